@@ -1,0 +1,24 @@
+# belvix_library(NAME DIR [DEPS ...]): one static library made of every source under DIR.
+# Sources are globbed so that folders grow without touching shared build files.
+function(belvix_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+    ${dir}/*.cpp ${dir}/*.h ${dir}/*.c)
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${BELVIX_ROOT}/src)
+  target_link_libraries(${name} PUBLIC belvix_options ${ARG_DEPS})
+endfunction()
+
+# belvix_test(NAME DIR [DEPS ...]): one GoogleTest executable of every test source under DIR,
+# each test registered with CTest so that its summary counts them.
+function(belvix_test name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  add_executable(${name} ${_srcs})
+  target_link_libraries(${name} PRIVATE belvix_test_support ${ARG_DEPS})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;TZ=UTC;LC_ALL=C.UTF-8"
+               TIMEOUT 120)
+endfunction()

@@ -1,0 +1,138 @@
+#include "kit/core/Bundle.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QXmlStreamReader>
+
+#ifndef BELVIX_BUILD_NUMBER
+#define BELVIX_BUILD_NUMBER "1"
+#endif
+#ifndef BELVIX_SHORT_VERSION
+#define BELVIX_SHORT_VERSION "1.0.0"
+#endif
+#ifndef BELVIX_RESOURCE_DIRS
+#define BELVIX_RESOURCE_DIRS ""
+#endif
+
+namespace kit::Bundle {
+
+namespace {
+QMutex g_mutex;
+QStringList g_dirs;
+bool g_dirsSet = false;
+
+QStringList defaultDirs()
+{
+    QStringList dirs;
+    const QString env = qEnvironmentVariable("BELVIX_RESOURCES");
+    if (!env.isEmpty()) dirs += env.split(u':', Qt::SkipEmptyParts);
+    dirs += QString::fromUtf8(BELVIX_RESOURCE_DIRS).split(u':', Qt::SkipEmptyParts);
+    return dirs;
+}
+
+QVariant readValue(QXmlStreamReader &xml);
+
+QVariant readDict(QXmlStreamReader &xml)
+{
+    QVariantMap map;
+    QString key;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("key")) {
+            key = xml.readElementText();
+        } else {
+            map.insert(key, readValue(xml));
+            key.clear();
+        }
+    }
+    return map;
+}
+
+QVariant readArray(QXmlStreamReader &xml)
+{
+    QVariantList list;
+    while (xml.readNextStartElement()) list.append(readValue(xml));
+    return list;
+}
+
+// Reads the element the reader stands on, leaving it at that element's end.
+QVariant readValue(QXmlStreamReader &xml)
+{
+    const auto name = xml.name();
+    if (name == QLatin1String("dict")) return readDict(xml);
+    if (name == QLatin1String("array")) return readArray(xml);
+    if (name == QLatin1String("string")) return xml.readElementText();
+    if (name == QLatin1String("integer")) return xml.readElementText().trimmed().toLongLong();
+    if (name == QLatin1String("real")) return xml.readElementText().trimmed().toDouble();
+    if (name == QLatin1String("true")) { xml.skipCurrentElement(); return true; }
+    if (name == QLatin1String("false")) { xml.skipCurrentElement(); return false; }
+    if (name == QLatin1String("date"))
+        return QDateTime::fromString(xml.readElementText().trimmed(), Qt::ISODate).toUTC();
+    if (name == QLatin1String("data"))
+        return QByteArray::fromBase64(xml.readElementText().toLatin1().simplified().replace(' ', ""));
+    xml.skipCurrentElement();
+    return {};
+}
+} // namespace
+
+QString buildNumber() { return QStringLiteral(BELVIX_BUILD_NUMBER); }
+QString shortVersion() { return QStringLiteral(BELVIX_SHORT_VERSION); }
+
+QStringList resourceDirs()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_dirsSet ? g_dirs : defaultDirs();
+}
+
+void setResourceDirs(const QStringList &dirs)
+{
+    QMutexLocker lock(&g_mutex);
+    g_dirs = dirs;
+    g_dirsSet = true;
+}
+
+QString resourcePath(const QString &name, const QString &type)
+{
+    if (name.isEmpty() || name.contains(QLatin1String("..")) || name.startsWith(u'/')) return {};
+    const QString file = type.isEmpty() ? name : name + u'.' + type;
+    for (const QString &dir : resourceDirs()) {
+        for (const QString &sub : {QString(), QStringLiteral("images/")}) {
+            const QString path = QDir(dir).filePath(sub + file);
+            if (QFileInfo(path).isFile()) return path;
+        }
+    }
+    return {};
+}
+
+QByteArray resourceData(const QString &name, const QString &type)
+{
+    const QString path = resourcePath(name, type);
+    if (path.isEmpty()) return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QVariant parsePropertyList(const QByteArray &data)
+{
+    QXmlStreamReader xml(data);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("plist")) {
+            if (!xml.readNextStartElement()) return {};
+            QVariant v = readValue(xml);
+            return xml.hasError() ? QVariant() : v;
+        }
+        xml.skipCurrentElement();
+    }
+    return {};
+}
+
+QVariant propertyList(const QString &name)
+{
+    const QByteArray data = resourceData(name, QStringLiteral("plist"));
+    return data.isEmpty() ? QVariant() : parsePropertyList(data);
+}
+
+} // namespace kit::Bundle

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// What the app ships with: its version numbers and its resources, found by name.
+//
+//   QByteArray der = kit::Bundle::resourceData("ios_public_key", "der");
+//   QVariant tmpl = kit::Bundle::propertyList("ZQLogInfoCenter");
+namespace kit::Bundle {
+
+QString buildNumber();  // set at build time (BELVIX_BUILD_NUMBER)
+QString shortVersion(); // set at build time (BELVIX_SHORT_VERSION)
+
+// Folders searched for resources, in order: $BELVIX_RESOURCES (colon-separated) if set, then
+// the build's generated resources, then the source resources. Sub-folder "images" is searched
+// for images. Tests may replace the list.
+QStringList resourceDirs();
+void setResourceDirs(const QStringList &dirs);
+
+// Path of resource `name` with extension `type` (type may be empty when name has one);
+// empty when there is none.
+QString resourcePath(const QString &name, const QString &type = QString());
+QByteArray resourceData(const QString &name, const QString &type = QString());
+// An XML property list resource (NAME.plist) as values: dict -> map, array -> list,
+// string/integer/real/true/false/date/data as such. Absent when missing or malformed.
+QVariant propertyList(const QString &name);
+QVariant parsePropertyList(const QByteArray &xml);
+
+} // namespace kit::Bundle

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <atomic>
+
+#include <memory>
+
+namespace kit {
+
+// The source of "now". Two clocks with different contracts:
+//  - wall time (now(), UTC) for what people see and for server time stamps; it may jump;
+//  - monotonic time (monotonicSeconds()) for countdowns and elapsed time; it never goes back.
+// Product code reads time only through Clock::shared(); tests install a ManualClock.
+// Thread-safe.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    virtual double monotonicSeconds() const = 0;
+
+    // Seconds since 1970-01-01 UTC as a double, with millisecond precision.
+    double secondsSince1970() const { return now().toMSecsSinceEpoch() / 1000.0; }
+
+    static std::shared_ptr<Clock> shared();
+    static void setShared(std::shared_ptr<Clock> clock); // nullptr restores the system clock
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override;
+    double monotonicSeconds() const override;
+};
+
+// A clock that moves only when told. Thread-safe.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(QDateTime start = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC));
+    QDateTime now() const override;
+    double monotonicSeconds() const override;
+
+    void setNow(const QDateTime &wall); // moves wall time only
+    void advance(double seconds);        // moves both clocks forward
+
+private:
+    mutable std::atomic<qint64> wallMs_;
+    std::atomic<qint64> monoUs_{0};
+};
+
+} // namespace kit

@@ -1,0 +1,321 @@
+#include "kit/core/Values.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace kit {
+
+QVariant nullValue() { return QVariant::fromValue(nullptr); }
+
+bool isNull(const QVariant &v) { return v.isValid() && v.typeId() == QMetaType::Nullptr; }
+
+bool isString(const QVariant &v) { return v.typeId() == QMetaType::QString; }
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDictionary(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantHash;
+}
+
+bool isList(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
+}
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+qint64 integerOfText(const QString &s)
+{
+    int i = 0;
+    const int n = s.size();
+    while (i < n && isBlank(s[i])) ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    // Accumulate as a negative number so that the minimum value is reachable.
+    qint64 acc = 0;
+    const qint64 min = std::numeric_limits<qint64>::min();
+    bool overflow = false;
+    for (; i < n && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        const int d = s[i].unicode() - u'0';
+        if (!overflow) {
+            if (acc < (min + d) / 10) overflow = true;
+            else acc = acc * 10 - d;
+        }
+    }
+    if (overflow) return negative ? min : std::numeric_limits<qint64>::max();
+    if (negative) return acc;
+    return acc == min ? std::numeric_limits<qint64>::max() : -acc;
+}
+
+double doubleOfText(const QString &s)
+{
+    // Longest prefix that is a decimal number: [blanks][sign]digits[.digits][e[sign]digits]
+    int i = 0;
+    const int n = s.size();
+    while (i < n && isBlank(s[i])) ++i;
+    const int start = i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    int digits = 0;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) { ++i; ++digits; }
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && s[i].unicode() >= '0' && s[i].unicode() <= '9') { ++i; ++digits; }
+    }
+    if (digits == 0) return 0.0;
+    int end = i;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        int j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+        int expDigits = 0;
+        while (j < n && s[j].unicode() >= '0' && s[j].unicode() <= '9') { ++j; ++expDigits; }
+        if (expDigits > 0) end = j;
+    }
+    bool ok = false;
+    const double d = QStringView(s).mid(start, end - start).toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+bool boolOfText(const QString &s)
+{
+    int i = 0;
+    const int n = s.size();
+    while (i < n && isBlank(s[i])) ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    while (i < n && s[i] == u'0') ++i;
+    if (i >= n) return false;
+    const QChar c = s[i];
+    return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
+}
+
+QString shortestNumber(double d)
+{
+    if (std::isnan(d)) return QStringLiteral("nan");
+    if (std::isinf(d)) return d > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+qint64 integerValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: return integerOfText(v.toString());
+    case QMetaType::QByteArray: return integerOfText(QString::fromUtf8(v.toByteArray()));
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d)) return 0;
+        if (d >= 9.2233720368547758e18) return std::numeric_limits<qint64>::max();
+        if (d <= -9.2233720368547758e18) return std::numeric_limits<qint64>::min();
+        return static_cast<qint64>(d);
+    }
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(u);
+    }
+    default:
+        return isNumber(v) ? v.toLongLong() : 0;
+    }
+}
+
+double doubleValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) return doubleOfText(v.toString());
+    if (v.typeId() == QMetaType::QByteArray) return doubleOfText(QString::fromUtf8(v.toByteArray()));
+    return isNumber(v) ? v.toDouble() : 0.0;
+}
+
+bool boolValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString) return boolOfText(v.toString());
+    if (v.typeId() == QMetaType::QByteArray) return boolOfText(QString::fromUtf8(v.toByteArray()));
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return v.toDouble() != 0.0;
+    return isNumber(v) ? v.toLongLong() != 0 : false;
+}
+
+QString describe(const QVariant &v)
+{
+    if (!v.isValid()) return QStringLiteral("(null)");
+    if (isNull(v)) return QStringLiteral("<null>");
+    switch (v.typeId()) {
+    case QMetaType::QString: return v.toString();
+    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double: case QMetaType::Float: return shortestNumber(v.toDouble());
+    case QMetaType::QDateTime:
+        return v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
+    default:
+        break;
+    }
+    if (isNumber(v)) return v.toString();
+    if (isDictionary(v) || isList(v)) return QString::fromUtf8(json::write(v, false));
+    return v.toString();
+}
+
+bool isEmptyString(const QString &s) { return s.isEmpty() || s == QLatin1String("<null>"); }
+
+bool isEmptyValue(const QVariant &v)
+{
+    if (!v.isValid() || isNull(v)) return true;
+    if (v.typeId() == QMetaType::QString) return isEmptyString(v.toString());
+    return false;
+}
+
+QVariant lookup(const QVariant &dict, const QString &key)
+{
+    if (dict.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap &m = *static_cast<const QVariantMap *>(dict.constData());
+        auto it = m.constFind(key);
+        return it == m.constEnd() ? QVariant() : *it;
+    }
+    if (dict.typeId() == QMetaType::QVariantHash) {
+        const QVariantHash &m = *static_cast<const QVariantHash *>(dict.constData());
+        auto it = m.constFind(key);
+        return it == m.constEnd() ? QVariant() : *it;
+    }
+    return {};
+}
+
+QVariant lookupPath(const QVariant &dict, const QStringList &keys)
+{
+    QVariant cur = dict;
+    for (const QString &k : keys) {
+        cur = lookup(cur, k);
+        if (!cur.isValid()) return {};
+    }
+    return cur;
+}
+
+QVariantMap toMap(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QVariantMap) return v.toMap();
+    if (v.typeId() == QMetaType::QVariantHash) {
+        QVariantMap m;
+        const QVariantHash h = v.toHash();
+        for (auto it = h.begin(); it != h.end(); ++it) m.insert(it.key(), it.value());
+        return m;
+    }
+    return {};
+}
+
+QVariantList toList(const QVariant &v) { return isList(v) ? v.toList() : QVariantList(); }
+
+namespace json {
+
+namespace {
+
+QJsonValue toJson(const QVariant &v)
+{
+    if (!v.isValid() || isNull(v)) return QJsonValue(QJsonValue::Null);
+    if (isDictionary(v)) {
+        QJsonObject o;
+        const QVariantMap m = toMap(v);
+        for (auto it = m.begin(); it != m.end(); ++it) o.insert(it.key(), toJson(it.value()));
+        return o;
+    }
+    if (isList(v)) {
+        QJsonArray a;
+        for (const QVariant &e : v.toList()) a.append(toJson(e));
+        return a;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: return QJsonValue(v.toBool());
+    case QMetaType::Double: case QMetaType::Float: return QJsonValue(v.toDouble());
+    case QMetaType::QString: return QJsonValue(v.toString());
+    case QMetaType::QDateTime: return QJsonValue(describe(v));
+    case QMetaType::QByteArray: return QJsonValue(QString::fromUtf8(v.toByteArray()));
+    default: break;
+    }
+    if (isNumber(v)) return QJsonValue(integerValue(v));
+    return QJsonValue(v.toString());
+}
+
+QVariant fromJson(const QJsonValue &j)
+{
+    switch (j.type()) {
+    case QJsonValue::Null: return nullValue();
+    case QJsonValue::Bool: return j.toBool();
+    case QJsonValue::Double: {
+        // Qt keeps integers that fit 64 bits exact inside QJsonValue; hand them out as such.
+        const QVariant raw = j.toVariant();
+        if (raw.typeId() == QMetaType::LongLong) return raw;
+        return j.toDouble();
+    }
+    case QJsonValue::String: return j.toString();
+    case QJsonValue::Array: {
+        QVariantList l;
+        const QJsonArray a = j.toArray();
+        l.reserve(a.size());
+        for (const QJsonValue &e : a) l.append(fromJson(e));
+        return l;
+    }
+    case QJsonValue::Object: {
+        QVariantMap m;
+        const QJsonObject o = j.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) m.insert(it.key(), fromJson(it.value()));
+        return m;
+    }
+    default: return {};
+    }
+}
+
+} // namespace
+
+QVariant parse(const QByteArray &text, Error *error)
+{
+    QJsonParseError pe;
+    QJsonDocument doc = QJsonDocument::fromJson(text, &pe);
+    if (pe.error != QJsonParseError::NoError) {
+        // A fragment (bare scalar) is read by wrapping it in an array.
+        QJsonParseError pe2;
+        QJsonDocument wrapped = QJsonDocument::fromJson("[" + text + "]", &pe2);
+        if (pe2.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1
+            && !text.trimmed().startsWith('[')) {
+            return fromJson(wrapped.array().at(0));
+        }
+        if (error) {
+            *error = Error{QStringLiteral("kit.json"), pe.error, pe.errorString(),
+                           {{QStringLiteral("offset"), pe.offset}}};
+        }
+        return {};
+    }
+    if (doc.isObject()) return fromJson(doc.object());
+    return fromJson(doc.array());
+}
+
+QByteArray write(const QVariant &value, bool pretty)
+{
+    const QJsonValue j = toJson(value);
+    const auto format = pretty ? QJsonDocument::Indented : QJsonDocument::Compact;
+    if (j.isObject()) return QJsonDocument(j.toObject()).toJson(format).trimmed();
+    if (j.isArray()) return QJsonDocument(j.toArray()).toJson(format).trimmed();
+    QByteArray wrapped = QJsonDocument(QJsonArray{j}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+} // namespace json
+} // namespace kit

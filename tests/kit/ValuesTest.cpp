@@ -1,0 +1,128 @@
+#include "kit/core/Values.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace kit;
+
+namespace {
+const QVariant kAbsent;
+const QVariant kNull = nullValue();
+} // namespace
+
+TEST(Values, IntegerValueTable)
+{
+    struct Row { QVariant in; qint64 out; };
+    const Row rows[] = {
+        {QStringLiteral("0"), 0},      {0, 0},
+        {QStringLiteral("35F"), 35},   {QStringLiteral("3F5"), 3},
+        {QStringLiteral(" 12"), 12},   {QStringLiteral("\t-7x"), -7},
+        {QStringLiteral("+8"), 8},     {QStringLiteral("abc"), 0},
+        {QStringLiteral(""), 0},       {QStringLiteral("<null>"), 0},
+        {kAbsent, 0},                  {kNull, 0},
+        {true, 1},                     {false, 0},
+        {3.9, 3},                      {-3.9, -3},
+        {QStringLiteral("12.7"), 12},  {QStringLiteral("- 5"), 0},
+        {QStringLiteral("99999999999999999999"), std::numeric_limits<qint64>::max()},
+        {QStringLiteral("-99999999999999999999"), std::numeric_limits<qint64>::min()},
+        {qint64(9007199254740993LL), 9007199254740993LL},
+        {QVariantMap{{"a", 1}}, 0},
+    };
+    for (const Row &r : rows) EXPECT_EQ(integerValue(r.in), r.out) << describe(r.in).toStdString();
+}
+
+TEST(Values, DoubleAndBoolValueTable)
+{
+    EXPECT_DOUBLE_EQ(doubleValue(QStringLiteral(" 3.5x")), 3.5);
+    EXPECT_DOUBLE_EQ(doubleValue(QStringLiteral("-1e3z")), -1000.0);
+    EXPECT_DOUBLE_EQ(doubleValue(QStringLiteral("1e")), 1.0);
+    EXPECT_DOUBLE_EQ(doubleValue(QStringLiteral(".5")), 0.5);
+    EXPECT_DOUBLE_EQ(doubleValue(QStringLiteral("abc")), 0.0);
+    EXPECT_DOUBLE_EQ(doubleValue(kNull), 0.0);
+    EXPECT_DOUBLE_EQ(doubleValue(7), 7.0);
+
+    struct Row { QVariant in; bool out; };
+    const Row rows[] = {
+        {QStringLiteral("1"), true},  {QStringLiteral("0"), false}, {QStringLiteral("YES"), true},
+        {QStringLiteral("true"), true}, {QStringLiteral("no"), false}, {QStringLiteral("  -0003"), true},
+        {QStringLiteral("000"), false}, {QStringLiteral(""), false}, {kAbsent, false}, {kNull, false},
+        {0, false}, {2, true}, {0.0, false}, {0.1, true}, {true, true},
+    };
+    for (const Row &r : rows) EXPECT_EQ(boolValue(r.in), r.out) << describe(r.in).toStdString();
+}
+
+TEST(Values, DescribeAndEmptyTable)
+{
+    struct Row { QVariant in; QString text; bool empty; };
+    const Row rows[] = {
+        {kAbsent, "(null)", true},
+        {kNull, "<null>", true},
+        {QStringLiteral(""), "", true},
+        {QStringLiteral("<null>"), "<null>", true},
+        {QStringLiteral("null"), "null", false},
+        {QStringLiteral("0"), "0", false},
+        {0, "0", false},
+        {true, "1", false},
+        {false, "0", false},
+        {3.5, "3.5", false},
+        {35.0, "35", false},
+        {0.1, "0.1", false},
+        {qint64(1234567890123LL), "1234567890123", false},
+        {QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC), "2026-03-04 05:06:07 +0000", false},
+        {QVariantList{1, "a"}, "[1,\"a\"]", false},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(describe(r.in), r.text);
+        EXPECT_EQ(isEmptyValue(r.in), r.empty) << r.text.toStdString();
+    }
+}
+
+TEST(Values, LookupGivesAbsentOnNonDictionaries)
+{
+    const QVariantMap inner{{"status", "0"}, {"n", kNull}};
+    const QVariant dict = QVariantMap{{"result", inner}, {"list", QVariantList{1}}};
+    EXPECT_EQ(lookup(dict, "result").toMap(), inner);
+    EXPECT_EQ(lookupPath(dict, {"result", "status"}).toString(), "0");
+    EXPECT_TRUE(isNull(lookupPath(dict, {"result", "n"})));
+    for (const QVariant &notDict : {kAbsent, kNull, QVariant("text"), QVariant(3), QVariant(QVariantList{1})})
+        EXPECT_FALSE(lookup(notDict, "status").isValid());
+    EXPECT_FALSE(lookupPath(dict, {"list", "x"}).isValid());
+    EXPECT_FALSE(lookupPath(dict, {"result", "missing", "deeper"}).isValid());
+}
+
+TEST(Values, JsonRoundTripKeepsNullAndExactIntegers)
+{
+    Error err;
+    const QVariant v = json::parse(R"({"status":"0","n":null,"big":9007199254740993,"f":1.5,"a":[true,{}]})", &err);
+    ASSERT_FALSE(err) << err.localizedDescription.toStdString();
+    const QVariantMap m = v.toMap();
+    EXPECT_TRUE(isNull(m["n"]));
+    EXPECT_EQ(m["big"].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(m["big"].toLongLong(), 9007199254740993LL);
+    EXPECT_DOUBLE_EQ(m["f"].toDouble(), 1.5);
+    EXPECT_EQ(m["status"].typeId(), QMetaType::QString);
+
+    const QByteArray compact = json::write(v);
+    EXPECT_EQ(json::parse(compact), v);
+    EXPECT_TRUE(compact.contains("\"big\":9007199254740993"));
+    EXPECT_TRUE(compact.contains("\"n\":null"));
+    EXPECT_TRUE(json::write(v, true).contains('\n'));
+}
+
+TEST(Values, JsonFragmentsAndErrors)
+{
+    EXPECT_EQ(json::parse("42"), QVariant(qint64(42)));
+    EXPECT_EQ(json::parse("\"hi\""), QVariant("hi"));
+    EXPECT_TRUE(isNull(json::parse("null")));
+    EXPECT_EQ(json::write(QVariant("a\"b")), QByteArray(R"("a\"b")"));
+    EXPECT_EQ(json::write(kNull), QByteArray("null"));
+    EXPECT_EQ(json::write(QVariant(7)), QByteArray("7"));
+
+    for (const QByteArray &bad : {QByteArray(""), QByteArray("{"), QByteArray("<html>"), QByteArray("1,2"), QByteArray("[1]]")}) {
+        Error err;
+        EXPECT_FALSE(json::parse(bad, &err).isValid()) << bad.constData();
+        EXPECT_TRUE(err) << bad.constData();
+    }
+}

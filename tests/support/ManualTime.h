@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kit/core/Clock.h"
+#include "kit/core/Scheduler.h"
+
+#include <memory>
+
+namespace kit::test {
+
+// Installs a manual clock and a manual scheduler as the shared clock, the main-thread scheduler
+// and the factory for thread schedulers, for the life of the object.
+//
+//   kit::test::ManualTime time;
+//   startCountdown();
+//   time.advance(15); // fires every timer due within 15 s, in order
+class ManualTime {
+public:
+    ManualTime()
+        : clock(std::make_shared<ManualClock>()), scheduler(std::make_shared<ManualScheduler>(clock))
+    {
+        Clock::setShared(clock);
+        Scheduler::setMain(scheduler);
+        auto s = scheduler;
+        Scheduler::setFactory([s] { return s; });
+    }
+    ~ManualTime()
+    {
+        Scheduler::setFactory(nullptr);
+        Scheduler::setMain(nullptr);
+        Clock::setShared(nullptr);
+    }
+    ManualTime(const ManualTime &) = delete;
+    ManualTime &operator=(const ManualTime &) = delete;
+
+    void advance(double seconds) { scheduler->advance(seconds); }
+
+    std::shared_ptr<ManualClock> clock;
+    std::shared_ptr<ManualScheduler> scheduler;
+};
+
+} // namespace kit::test

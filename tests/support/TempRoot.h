@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit/core/Paths.h"
+
+#include <QTemporaryDir>
+
+namespace kit::test {
+
+// Points kit::Paths at a fresh temporary folder for the life of the object.
+class TempRoot {
+public:
+    TempRoot() { Paths::setRoot(dir.path()); }
+    ~TempRoot() { Paths::setRoot(QString()); }
+    QString path() const { return dir.path(); }
+    QString file(const QString &rel) const { return dir.filePath(rel); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace kit::test
+
+#include <sys/stat.h>
+
+namespace kit::test {
+
+// The permission bits of a file (e.g. 0600), or -1 when it does not exist.
+inline int posixMode(const QString &path)
+{
+    struct stat st {};
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0) return -1;
+    return int(st.st_mode & 0777);
+}
+
+} // namespace kit::test

@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include <gmock/gmock.h>
+
+#include "kit/core/Debug.h"
+
+// Every test executable shares this main: one QApplication (offscreen in CI), UTC, quiet
+// debug lines unless BELVIX_TEST_DEBUG is set.
+int main(int argc, char **argv)
+{
+    qputenv("TZ", "UTC");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleMock(&argc, argv);
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("BELVIX_TEST_DEBUG")) kit::setDebugEnabled(false);
+    return RUN_ALL_TESTS();
+}
