@@ -7,6 +7,7 @@ function(belvix_library name dir)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${BELVIX_ROOT}/src)
   target_link_libraries(${name} PUBLIC belvix_options ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY BELVIX_LIBRARIES ${name})
 endfunction()
 
 # belvix_test(NAME DIR [DEPS ...]): one GoogleTest executable of every test source under DIR,
