@@ -16,7 +16,7 @@ function(belvix_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE belvix_test_support ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE belvix_test_main ${ARG_DEPS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
