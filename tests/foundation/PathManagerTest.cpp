@@ -69,10 +69,10 @@ TEST_F(PathManager, UserIdsThatCannotNameAFolderGiveNoUserPaths)
     };
     for (const Case &c : cases) EXPECT_EQ(ZQBiddingPathManager::isUsableUserId(c.id), c.usable) << c.id.toStdString();
 
+    // Such an id never becomes the current user, nor is one read back from a stored history.
     launch();
-    signIn("../escape");
-    EXPECT_TRUE(manager->isLogin());
-    EXPECT_TRUE(ZQBiddingPathManager::sharedManager().pathForCurrentUserSetting().isNull());
+    manager->userHistory()->changeLoginWithUser(makeUser("../escape"));
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_FALSE(makeUser("../escape")->isValid());
     EXPECT_FALSE(QFileInfo::exists(library() + "/escape"));
-    EXPECT_FALSE(QFileInfo::exists(library() + "/ZQAdminUsers/../escape"));
 }

@@ -1,6 +1,6 @@
 #include "foundation/account/ZQBiddingUser.h"
 
-#include "foundation/tools/OVCommonTools.h"
+#include "foundation/storage/ZQBiddingPathManager.h"
 #include "kit/core/Values.h"
 #include "kit/security/Keychain.h"
 
@@ -102,7 +102,12 @@ void ZQBiddingUser::updateUserInfo(const QVariant &value, const QString &key)
     else if (key == u"userCostRecordListFreshTimestamp") userCostRecordListFreshTimestamp_ = dateOf(value, distantPast());
 }
 
-bool ZQBiddingUser::isValid() const { return !OVCommonTools::isEmptyString(userId_); }
+bool ZQBiddingUser::isValid() const
+{
+    // The id names the user's folder and database file, so only ids that are safe there count;
+    // the login manager then fails a sign-in with any other id as an invalid user.
+    return ZQBiddingPathManager::isUsableUserId(userId_);
+}
 
 void ZQBiddingUser::keepPasswordInKeychain() const
 {

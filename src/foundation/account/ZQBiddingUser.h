@@ -25,7 +25,8 @@ public:
     // dates to distantPast(). Unknown keys change nothing. The record does not save itself.
     void updateUserInfo(const QVariant &value, const QString &key);
 
-    // Whether a user id is set (not null, "" or "<null>").
+    // Whether a user id is set and usable as a folder name (ZQBiddingPathManager::isUsableUserId);
+    // null, "", "<null>" and ids such as "../x" are not valid.
     bool isValid() const;
 
     // Mirrors the password into the keychain under the user id (removes it when empty).
