@@ -1,8 +1,7 @@
+#include "QtPrinters.h"
 #include "foundation/tools/ZQBaseModel.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
-
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

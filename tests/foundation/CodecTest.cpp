@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "foundation/tools/Base64ToHex.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "foundation/tools/RSAEncryptor.h"
@@ -5,8 +6,6 @@
 #include "support/TestCertificates.h"
 
 #include <QRegularExpression>
-#include "QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Values.h"
@@ -6,8 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include "QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 TEST(CommonTools, EmptyStringTest)

@@ -9,9 +9,9 @@
 #include "support/MemoryKeychain.h"
 #include "support/TempRoot.h"
 
-#include <QStringList>
 #include "QtPrinters.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>

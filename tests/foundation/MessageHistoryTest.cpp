@@ -1,7 +1,6 @@
 #include "FoundationFixture.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
-#include "QtPrinters.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

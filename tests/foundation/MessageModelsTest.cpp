@@ -1,9 +1,8 @@
+#include "QtPrinters.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/messages/ZQMessageModel.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
-#include "QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 namespace {

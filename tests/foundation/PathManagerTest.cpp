@@ -1,6 +1,5 @@
 #include "FoundationFixture.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
-#include "QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,6 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "foundation/tools/OVCommonTools.h"
-#include "QtPrinters.h"
 
 #include <QDir>
 #include <QDirIterator>

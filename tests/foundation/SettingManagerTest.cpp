@@ -5,7 +5,6 @@
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/tools/OVCommonTools.h"
-#include "QtPrinters.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

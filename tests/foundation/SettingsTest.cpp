@@ -2,7 +2,6 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "kit/core/Archive.h"
-#include "QtPrinters.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>

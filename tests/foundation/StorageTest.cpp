@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "foundation/storage/ZQArchiverStorage.h"
 #include "foundation/storage/ZQMessageQueue.h"
 #include "foundation/storage/ZQQueue.h"
@@ -6,8 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include "QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -1,6 +1,5 @@
 #include "FoundationFixture.h"
 #include "kit/core/Archive.h"
-#include "QtPrinters.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,6 @@
 #include "FoundationFixture.h"
 #include "kit/core/Archive.h"
 #include "kit/core/Values.h"
-#include "QtPrinters.h"
-
 #include <gtest/gtest.h>
 
 using UserRecord = FoundationTest;

@@ -1,10 +1,5 @@
 #include "foundation/storage/ZQFileHelper.h"
 
-#include <QFileInfo>
+#include "foundation/tools/OVCommonTools.h"
 
-bool ZQFileHelper::fileExistAtpath(const QString &path)
-{
-    if (path.isEmpty()) return false;
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
+bool ZQFileHelper::fileExistAtpath(const QString &path) { return OVCommonTools::fileIfExist(path); }
