@@ -434,7 +434,7 @@ std::vector<double> randomScenario(unsigned seed)
         const int op = pick(10);
         if (op < 6) {
             Expression e(pick(201) - 100);
-            for (int t = 0; t < 1 + pick(3); ++t) e += (pick(5) - 2 + 0.5 * pick(2)) * vars[size_t(pick(6))];
+            for (int t = 0; t < 1 + pick(3); ++t) e += ((pick(25) - 12) / 6.0) * vars[size_t(pick(6))];
             const Constraint c(e, relations[pick(3)], {}, priorities[pick(5)]);
             if (solver.addConstraint(c)) live.push_back(c);
         } else if (op < 8 && !live.empty()) {
