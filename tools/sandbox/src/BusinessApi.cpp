@@ -46,14 +46,14 @@ HttpOutcome BusinessApi::handle(const HttpRequest &request)
 
     QString missing;
     for (const char *h : kCommonHeaders) {
-        if (!request.hasHeader(h)) missing = QString::fromLatin1(h);
+        if (missing.isEmpty() && !request.hasHeader(h)) missing = QString::fromLatin1(h);
     }
     if (!missing.isEmpty()) {
         body = envelope(ApiAnswer::failed(QStringLiteral("缺少公共参数%1").arg(missing)));
     } else if (request.header("platform") != QLatin1String("2")) {
         body = envelope(ApiAnswer::failed(QStringLiteral("platform参数错误")));
-    } else if (route->access == Access::SignedIn
-               && !(merchant = state_.signedIn(request.header("ppu"), request.header("userId")))) {
+    } else if (merchant = state_.signedIn(request.header("ppu"), request.header("userId"));
+               !merchant && route->access == Access::SignedIn) {
         body = expiredEnvelope();
     } else {
         ApiCall call{request, state_, settings_, merchant};

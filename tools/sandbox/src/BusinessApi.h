@@ -38,7 +38,7 @@ struct ApiCall {
     const HttpRequest &request;
     State &state;
     Settings &settings;
-    Merchant *merchant; // the signed-in merchant; null on calls open to anyone
+    Merchant *merchant; // the signed-in merchant; null on calls open to anyone made signed out
 };
 
 // The business API server: checks the common header fields of every call, finds the signed-in

@@ -234,6 +234,10 @@ std::optional<QByteArray> rsaDecrypt(const QByteArray &keyPem, const QByteArray 
         ERR_clear_error();
         return std::nullopt;
     }
+    // Newer OpenSSL answers a bad block with made-up bytes instead of an error; the sandbox
+    // wants to tell a wrong key from a wrong password. (Older versions lack the switch.)
+    EVP_PKEY_CTX_ctrl_str(ctx.get(), "rsa_pkcs1_implicit_rejection", "0");
+    ERR_clear_error();
     QByteArray plain;
     QByteArray block(k, Qt::Uninitialized);
     for (qsizetype at = 0; at < cipher.size(); at += k) {

@@ -1,5 +1,5 @@
 #include "BusinessApi.h"
-#include "Inflate.h"
+#include "UploadCodec.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
