@@ -159,6 +159,22 @@ TEST_F(BusinessApi, BindsAFirstNumberWithTheCodeSentToIt)
     EXPECT_EQ(result(client.apiGet("/api/validate?mobile=15011112222&code=" + code, &fresh)), 1);
 }
 
+TEST_F(BusinessApi, SettingsChangeTheVersionHeaderAndTheInitialConfiguration)
+{
+    ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", 5}, {"forceUpdate", true}, {"incrementalPull", true}}));
+    const Answer a = client.apiPost("/app/global/params", {}, &demo);
+    EXPECT_EQ(a.headers.value("version"), "5F");
+    EXPECT_EQ(a.data().value("isIncrementalPull").toInt(), 1);
+    EXPECT_EQ(client.apiGet("/app/getversion/ios?platform=2", nullptr).data().value("version").toString(), "5");
+    EXPECT_EQ(sandbox.controlPost("/settings", {{"latestBuild", "five"}}).status, 400);
+
+    ASSERT_FALSE(sandbox.addMerchant({{"userName", "lapsed"}, {"password", "pw"}, {"kstExpired", true}}).isEmpty());
+    const Session s = client.signIn("lapsed", "pw");
+    const QJsonObject kst = client.apiPost("/app/global/params", {}, &s).data().value("kstAlertResult").toObject();
+    EXPECT_EQ(kst.value("expireState").toInt(), 1);
+    EXPECT_FALSE(kst.value("msg").toString().isEmpty());
+}
+
 TEST_F(BusinessApi, LogUploadInflatesAndKeepsWhatItGot)
 {
     const QByteArray records = R"([{"co":"293","sa":"10001"},{"co":"357","sa":"10001"},])";

@@ -21,7 +21,7 @@ On start it prints one JSON line on stdout, then serves until SIGTERM or SIGINT:
    "ports": {"api": P, "account": P, "static": P, "push": P, "control": P},
    "ca": "<file: the test certificate authority, PEM>",
    "passwordCertificate": "<file: the password key's certificate, DER>",
-   "seed": N, "pid": N, "demo": {"userName": …, "password": …} (with --demo only)}
+   "seed": "N", "pid": N, "demo": {"userName": …, "password": …} (with --demo only)}
 
 Demo account (the same for every seed): user name "demo", password "demo1234".
 
