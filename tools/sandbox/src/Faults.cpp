@@ -39,15 +39,15 @@ std::optional<Fault::Kind> Fault::kindFromName(const QString &name)
     return std::nullopt;
 }
 
-std::optional<Fault> Fault::parse(const QString &spec, QString *error)
+std::optional<Fault> Fault::parse(const QString &text, QString *error)
 {
-    const QStringList parts = spec.split(QLatin1Char(','));
+    const QStringList parts = text.split(QLatin1Char(','));
     Fault f;
     const QString head = parts.value(0);
     const qsizetype eq = head.indexOf(QLatin1Char('='));
     const auto kind = kindFromName(eq < 0 ? head : head.left(eq));
     if (!kind) {
-        if (error) *error = QStringLiteral("unknown fault kind in \"%1\"").arg(spec);
+        if (error) *error = QStringLiteral("unknown fault kind in \"%1\"").arg(text);
         return std::nullopt;
     }
     f.kind = *kind;
@@ -60,7 +60,7 @@ std::optional<Fault> Fault::parse(const QString &spec, QString *error)
             bool ok = false;
             f.times = p.mid(6).toInt(&ok);
             if (!ok || f.times < 0) {
-                if (error) *error = QStringLiteral("bad times in \"%1\"").arg(spec);
+                if (error) *error = QStringLiteral("bad times in \"%1\"").arg(text);
                 return std::nullopt;
             }
         } else if (p.startsWith(QLatin1String("msg="))) {

@@ -34,7 +34,7 @@ struct Fault {
     static std::optional<Kind> kindFromName(const QString &name);
 
     // From the command line: KIND[=VALUE][,path=PATH][,times=N][,msg=TEXT].
-    static std::optional<Fault> parse(const QString &spec, QString *error);
+    static std::optional<Fault> parse(const QString &text, QString *error);
     // From the control endpoint: {"kind", "value", "path", "times", "msg"}.
     static std::optional<Fault> fromJson(const QJsonObject &object, QString *error);
     QJsonObject toJson() const;

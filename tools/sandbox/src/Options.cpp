@@ -75,7 +75,7 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     const QCommandLineOption latestBuild(QStringLiteral("latest-build"), QStringLiteral("Newest build number, sent in the \"version\" header (default 1)."), QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption forceUpdate(QStringLiteral("force-update"), QStringLiteral("Mark the newest build as a forced update (\"F\" in the \"version\" header)."));
     const QCommandLineOption incremental(QStringLiteral("incremental-pull"), QStringLiteral("Answer \"isIncrementalPull\" 1 in the initial configuration."));
-    const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Inject a fault (see above); repeatable."), QStringLiteral("spec"));
+    const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Inject a fault (see above); repeatable."), QStringLiteral("fault"));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds."));
     const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 20)."), QStringLiteral("s"), QStringLiteral("20"));
     p.addOptions({help, host, port, accountPort, staticPort, pushPort, controlPort, dataDir, seed, merchants, caCert, caKey,
@@ -127,9 +127,9 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     o.settings.forceUpdate = p.isSet(forceUpdate);
     o.settings.incrementalPull = p.isSet(incremental);
 
-    for (const QString &spec : p.values(fault)) {
+    for (const QString &text : p.values(fault)) {
         QString why;
-        const auto f = Fault::parse(spec, &why);
+        const auto f = Fault::parse(text, &why);
         if (!f) return bad(QStringLiteral("--fault: %1").arg(why));
         o.faults << *f;
     }
