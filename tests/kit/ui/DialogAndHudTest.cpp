@@ -145,6 +145,13 @@ TEST(Hud, SpinnerStaysUntilHiddenAndHideAllClearsTheView)
     EXPECT_TRUE(kit::Hud::huds(&view).isEmpty());
     EXPECT_FALSE(kit::Hud::hideTopmost(&view));
     Q_UNUSED(second);
+
+    QPixmap tick(24, 24);
+    tick.fill(Qt::green);
+    kit::Hud *image = kit::Hud::showImage(&view, tick, "完成", 1.0);
+    EXPECT_EQ(image->mode(), kit::Hud::Mode::Image);
+    time.advance(1.0);
+    EXPECT_TRUE(kit::Hud::huds(&view).isEmpty());
 }
 
 TEST(Hud, AnimatedHideFadesOutBeforeLeavingTheView)

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTouchEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,46 @@ TEST_F(GestureFixture, GesturesOnAnAncestorSeeInputOnItsChildren)
     watch(new kit::TapGesture(child), "inner"); // the innermost view's gesture wins
     finger.tap({10, 10}, child);
     EXPECT_EQ(log, QStringList{"inner ended"});
+}
+
+// Input that enters through the window, as from the window system: Qt finds the widget under
+// the pointer, keeps sending to it until the release, and passes ignored events to parents.
+TEST_F(GestureFixture, InputDeliveredThroughTheWindow)
+{
+    auto *label = new QWidget(view); // a plain child that ignores the mouse
+    label->setGeometry(0, 0, 375, 300);
+    auto *button = new QPushButton("按钮", view);
+    button->setGeometry(100, 400, 100, 40);
+    label->show();
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    watch(new kit::TapGesture(view), "tap");
+    watch(new kit::PanGesture(view), "pan");
+    QWindow *handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    quint64 stamp = 5000;
+    auto send = [&](QEvent::Type type, QPoint at) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(at), handle->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        e.setTimestamp(stamp += 16);
+        QApplication::sendEvent(handle, &e);
+    };
+    send(QEvent::MouseButtonPress, {50, 100});
+    send(QEvent::MouseMove, {80, 100});
+    send(QEvent::MouseMove, {120, 130});
+    send(QEvent::MouseButtonRelease, {120, 130});
+    EXPECT_EQ(log, (QStringList{"pan began", "pan changed", "pan ended"}));
+
+    log.clear();
+    send(QEvent::MouseButtonPress, {150, 420});
+    send(QEvent::MouseButtonRelease, {150, 420});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(log.isEmpty()); // the button's tap
+    send(QEvent::MouseButtonPress, {150, 500});
+    send(QEvent::MouseButtonRelease, {150, 500});
+    EXPECT_EQ(log, QStringList{"tap ended"});
 }
 
 } // namespace

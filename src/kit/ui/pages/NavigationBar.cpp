@@ -124,8 +124,8 @@ NavigationBar::~NavigationBar()
 {
     // Views that belong to navigation items are not the bar's to delete.
     if (titleView_) titleView_->setParent(nullptr);
-    if (left_ && !left_->inherits("QAbstractButton")) left_->setParent(nullptr);
-    if (right_ && !right_->inherits("QAbstractButton")) right_->setParent(nullptr);
+    for (QWidget *w : {left_.data(), right_.data()})
+        if (w && !dynamic_cast<BarButton *>(w)) w->setParent(nullptr);
 }
 
 void NavigationBar::setBackgroundColor(const QColor &color)
