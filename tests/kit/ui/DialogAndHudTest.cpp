@@ -133,6 +133,7 @@ TEST(Hud, SpinnerStaysUntilHiddenAndHideAllClearsTheView)
     view.resize(375, 667);
     view.show();
     kit::Hud *first = kit::Hud::showSpinner(&view, "正在登录...");
+    EXPECT_EQ(time.scheduler->pendingCount(), 0); // animations off: the spinner sets no timer
     kit::Hud *second = kit::Hud::showText(&view, "请稍候", 5);
     time.advance(60);
     EXPECT_EQ(kit::Hud::huds(&view), (QList<kit::Hud *>{first}));

@@ -39,7 +39,7 @@ Hud::Hud(QWidget *view, Mode mode, const QString &text, const QPixmap &image)
     setObjectName(QStringLiteral("kit.hud"));
     setGeometry(view->rect());
     view->installEventFilter(this);
-    if (mode == Mode::Spinner) {
+    if (mode == Mode::Spinner && Animation::scaledDuration(1.0) > 0) { // still while animations are off
         auto scheduler = Scheduler::main();
         QPointer<Hud> self(this);
         spinTimer_ = ScopedTimer(scheduler, scheduler->every(kSpinFrame, [self] {

@@ -18,7 +18,8 @@ namespace kit {
 //
 // Showing fades in and an animated hide fades out (0.3 s, scaled by the animation factor); a
 // hidden overlay leaves its view and is deleted on a later event-loop turn. Timed hides and the
-// spinner's motion run on kit::Scheduler::main(), so tests drive them with ManualTime.
+// spinner's motion run on kit::Scheduler::main(), so tests drive them with ManualTime; with the
+// animation factor at 0 the spinner stands still and sets no timer.
 // Main thread only.
 class Hud : public QWidget {
     Q_OBJECT
