@@ -35,15 +35,15 @@ enum class ResponseBody {
 struct HttpRequest {
     enum class Method { Get = 0, Post = 1 };
 
-    QString url; // absolute http or https address; may already carry a query
+    QString url{}; // absolute http or https address; may already carry a query
     Method method = Method::Get;
-    QVariantMap arguments;
-    QList<std::pair<QString, QString>> headers;
+    QVariantMap arguments{};
+    QList<std::pair<QString, QString>> headers{};
     double timeoutSeconds = 30.0; // idle time without any progress before the call fails
     // Set on a POST: sent as multipart/form-data (arguments first, then these parts).
-    std::optional<MultipartBody> multipart;
+    std::optional<MultipartBody> multipart{};
     // Content types (without parameters) an answer with a body may have; empty accepts all.
-    QStringList acceptedContentTypes;
+    QStringList acceptedContentTypes{};
     ResponseBody responseBody = ResponseBody::Json;
     // Statuses that count as success; any other fails with NetError::BadServerResponse while
     // the response still carries the status, headers and body.

@@ -158,7 +158,11 @@ TEST_F(ImageLoaderTest, ViewsShareADownloadAndGoneOrReplacedViewsHearNothing)
     EXPECT_EQ(current.image.size(), QSize(2, 2));
 
     loader->cancel(&viewB);
-    server.respond(0, TestHttpResponse::withType("image/png", red));
+    int shared = -1;
+    for (const TestHttpRequest &r : server.requests()) {
+        if (r.path == "/held/shared.png") shared = r.index;
+    }
+    ASSERT_TRUE(server.respond(shared, TestHttpResponse::withType("image/png", red)));
     ASSERT_TRUE(test::waitFor([&] { return a.calls == 1; }));
     test::drainEvents(20);
     EXPECT_EQ(a.image.size(), QSize(4, 3));
