@@ -20,7 +20,7 @@ const QStringList &secretKeys()
         QStringLiteral("cipher"), QStringLiteral("vcode"), QStringLiteral("code"),
         QStringLiteral("smscode"), QStringLiteral("validatecode"),
         QStringLiteral("verifycode"), QStringLiteral("checkcode"), QStringLiteral("authcode"), QStringLiteral("captcha"),
-        QStringLiteral("captchakey"), QStringLiteral("cookie"), QStringLiteral("set-cookie"),
+        QStringLiteral("captchakey"), QStringLiteral("vcodekey"), QStringLiteral("validcode"), QStringLiteral("cookie"), QStringLiteral("set-cookie"),
         QStringLiteral("secret"), QStringLiteral("appkey"),
     };
     return keys;

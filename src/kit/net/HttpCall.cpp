@@ -1,6 +1,7 @@
 #include "kit/net/HttpCall.h"
 
 #include "kit/core/Clock.h"
+#include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/net/HttpCallState.h"
 #include "kit/net/HttpTransportPrivate.h"
@@ -53,7 +54,7 @@ void HttpCall::State::finish(const HttpCallPtr &call, HttpResponse response)
     if (s.context) s.context.release()->deleteLater();
 
     if (response.error.isSet() && !response.error.userInfo.contains(kNetErrorUrlKey))
-        response.error.userInfo.insert(kNetErrorUrlKey, s.request.url);
+        response.error.userInfo.insert(kNetErrorUrlKey, redactedText(s.request.url));
     s.response = std::move(response);
     // Let go of everything the handlers captured once the answer is handed over.
     auto finished = std::move(s.handlers.finished);

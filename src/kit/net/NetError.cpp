@@ -1,5 +1,7 @@
 #include "kit/net/NetError.h"
 
+#include "kit/core/Debug.h"
+
 namespace kit {
 
 QString networkErrorDescription(qint64 code)
@@ -25,7 +27,7 @@ QString networkErrorDescription(qint64 code)
 Error networkError(qint64 code, const QString &detail)
 {
     Error e{kNetworkErrorDomain, code, networkErrorDescription(code), {}};
-    if (!detail.isEmpty()) e.userInfo.insert(kNetErrorDetailKey, detail);
+    if (!detail.isEmpty()) e.userInfo.insert(kNetErrorDetailKey, redactedText(detail));
     return e;
 }
 

@@ -38,7 +38,7 @@ inline const QString kNetErrorDetailKey = QStringLiteral("detail");       // tex
 inline const QString kNetErrorContentTypeKey = QStringLiteral("contentType");
 
 // An error of the network domain with the code's standard description; `detail` goes into the
-// user information (never into the description shown to people).
+// user information, with secrets masked (never into the description shown to people).
 Error networkError(qint64 code, const QString &detail = QString());
 // The description shown for a code ("请求超时。" for TimedOut …).
 QString networkErrorDescription(qint64 code);
