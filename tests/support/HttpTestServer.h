@@ -86,7 +86,7 @@ public:
     ~HttpTestServer() override;
 
     void setHandler(Handler handler) { handler_ = std::move(handler); }
-    void useTls(const TestCertificate &certificate) { tls_ = certificate; }
+    void useTls(const CertificateAndKey &certificate) { tls_ = certificate; }
     bool start();
 
     quint16 port() const { return serverPort(); }
@@ -114,7 +114,7 @@ private:
     void answer(QTcpSocket *socket, const TestHttpResponse &response);
 
     Handler handler_;
-    std::optional<TestCertificate> tls_;
+    std::optional<CertificateAndKey> tls_;
     QList<TestHttpRequest> requests_;
     QHash<int, QPointer<QTcpSocket>> held_;
     QHash<QTcpSocket *, QByteArray> buffers_;

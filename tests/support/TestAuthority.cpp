@@ -112,10 +112,10 @@ TestAuthority::TestAuthority(const QString &commonName)
     addExtension(cert.get(), cert.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
     addExtension(cert.get(), cert.get(), NID_subject_key_identifier, "hash");
     check(X509_sign(cert.get(), key.get(), EVP_sha256()) > 0, "sign authority");
-    ca_ = TestCertificate{pemOf(cert.get()), pemOf(key.get())};
+    ca_ = CertificateAndKey{pemOf(cert.get()), pemOf(key.get())};
 }
 
-TestCertificate TestAuthority::issue(const QStringList &dnsNames, const QStringList &ipAddresses) const
+CertificateAndKey TestAuthority::issue(const QStringList &dnsNames, const QStringList &ipAddresses) const
 {
     Key caKey = readKey(ca_.keyPem);
     Cert caCert = readCert(ca_.certificatePem);
@@ -135,7 +135,7 @@ TestCertificate TestAuthority::issue(const QStringList &dnsNames, const QStringL
     for (const QString &ip : ipAddresses) alt << QStringLiteral("IP:") + ip;
     if (!alt.isEmpty()) addExtension(cert.get(), caCert.get(), NID_subject_alt_name, alt.join(',').toUtf8());
     check(X509_sign(cert.get(), caKey.get(), EVP_sha256()) > 0, "sign server");
-    return TestCertificate{pemOf(cert.get()), pemOf(key.get())};
+    return CertificateAndKey{pemOf(cert.get()), pemOf(key.get())};
 }
 
 bool TestAuthority::writeCertificate(const QString &path) const

@@ -9,7 +9,7 @@
 namespace kit::test {
 
 // A certificate and its private key, in PEM.
-struct TestCertificate {
+struct CertificateAndKey {
     QByteArray certificatePem;
     QByteArray keyPem;
     QSslCertificate certificate() const { return QSslCertificate(certificatePem, QSsl::Pem); }
@@ -30,16 +30,16 @@ class TestAuthority {
 public:
     explicit TestAuthority(const QString &commonName = QStringLiteral("Belvix Test Authority"));
 
-    const TestCertificate &self() const { return ca_; }
+    const CertificateAndKey &self() const { return ca_; }
     QSslCertificate certificate() const { return ca_.certificate(); }
     // A server certificate for these names (DNS names and IP addresses go in the subject
     // alternative names; the first one is also the common name).
-    TestCertificate issue(const QStringList &dnsNames = {QStringLiteral("localhost")},
+    CertificateAndKey issue(const QStringList &dnsNames = {QStringLiteral("localhost")},
                           const QStringList &ipAddresses = {QStringLiteral("127.0.0.1"), QStringLiteral("::1")}) const;
     bool writeCertificate(const QString &path) const;
 
 private:
-    TestCertificate ca_;
+    CertificateAndKey ca_;
 };
 
 } // namespace kit::test

@@ -397,7 +397,7 @@ TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
 
     struct Case {
         const char *name;
-        test::TestCertificate serverCertificate;
+        test::CertificateAndKey serverCertificate;
         QStringList trust;
         QString host;
         qint64 code;
