@@ -4,6 +4,7 @@
 //   build/bench/bench_HttpTransportBench --benchmark_min_time=2
 
 #include "kit/core/Debug.h"
+#include "kit/core/Values.h"
 #include "kit/net/HttpTransport.h"
 #include "support/HttpTestServer.h"
 
@@ -54,8 +55,10 @@ void TransportSequentialGets(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
+// With `parse`, the bare client also reads the JSON body, as a caller must to use the answer.
 void BareClientSequentialGets(benchmark::State &state)
 {
+    const bool parse = state.range(0) != 0;
     QNetworkAccessManager nam;
     QNetworkRequest request(QUrl(server().url("/app/userinfo?page=1")));
     request.setRawHeader("platform", "2");
@@ -65,7 +68,10 @@ void BareClientSequentialGets(benchmark::State &state)
         for (int i = 0; i < kCalls; ++i) {
             QNetworkReply *reply = nam.get(request);
             QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply] {
-                ok += reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+                const QByteArray body = reply->readAll();
+                bool good = reply->error() == QNetworkReply::NoError && !body.isEmpty();
+                if (parse) good = good && kit::json::parse(body).isValid();
+                ok += good;
                 reply->deleteLater();
                 loop.quit();
             });
@@ -79,7 +85,7 @@ void BareClientSequentialGets(benchmark::State &state)
 } // namespace
 
 BENCHMARK(TransportSequentialGets)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareClientSequentialGets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareClientSequentialGets)->Unit(benchmark::kMillisecond)->ArgName("parse")->Arg(0)->Arg(1);
 
 int main(int argc, char **argv)
 {

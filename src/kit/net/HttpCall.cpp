@@ -42,7 +42,6 @@ void HttpCall::State::finish(const HttpCallPtr &call, HttpResponse response)
     State &s = *call->d;
     if (!s.running) return;
     s.running = false;
-    s.timeout.reset();
     if (s.transport) s.transport->forget(call.get());
     s.transport = nullptr;
     if (QNetworkReply *reply = s.reply) {

@@ -2,7 +2,6 @@
 
 // Internal to kit/net: the state of one call, shared by HttpCall and the transport.
 
-#include "kit/core/Scheduler.h"
 #include "kit/net/HttpCall.h"
 
 #include <QObject>
@@ -29,12 +28,9 @@ struct HttpCall::State {
     std::unique_ptr<QObject> context;
     QStringList tlsErrors;
 
-    std::shared_ptr<Scheduler> scheduler;
-    ScopedTimer timeout;
-    double lastActivity = 0; // monotonic seconds of the last progress
+    double lastActivity = 0; // monotonic seconds of the start or of the last progress
 
-    // Ends the call with `response` (once): detaches and aborts the transfer, stops the timer,
-    // then hands the response to the handler on a later turn of the main loop.
+    // Ends the call with `response` (once): detaches and aborts the transfer, then hands the response to the handler on a later turn of the main loop.
     static void finish(const HttpCallPtr &call, HttpResponse response);
     void noteActivity();
 };

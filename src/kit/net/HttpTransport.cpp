@@ -16,6 +16,8 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 
+#include <vector>
+
 namespace kit {
 
 namespace {
@@ -180,7 +182,6 @@ HttpTransportPrivate::~HttpTransportPrivate()
             s.transport = nullptr;
             s.running = false;
             s.handlers = HttpHandlers{};
-            s.timeout.reset();
             if (s.reply) {
                 QObject::disconnect(s.reply, nullptr, s.context.get(), nullptr);
                 s.reply->abort();
@@ -264,11 +265,8 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         if (HttpCallPtr c = weak.lock(); c && c->d->running) c->d->noteActivity();
     });
 
-    if (r.timeoutSeconds > 0) {
-        s.scheduler = Scheduler::main();
-        s.noteActivity();
-        s.timeout = ScopedTimer(s.scheduler, s.scheduler->after(r.timeoutSeconds, [this, weak] { onTimer(weak); }));
-    }
+    s.noteActivity();
+    if (r.timeoutSeconds > 0) armWatchdog(s.lastActivity + r.timeoutSeconds);
 }
 
 QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkRequest &request, Error *error)
@@ -310,21 +308,36 @@ QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkReque
     return reply;
 }
 
-void HttpTransportPrivate::onTimer(const std::weak_ptr<HttpCall> &weak)
+void HttpTransportPrivate::armWatchdog(double due)
 {
-    HttpCallPtr call = weak.lock();
-    if (!call || !call->d->running) return;
-    HttpCall::State &s = *call->d;
-    const double idle = Clock::shared()->monotonicSeconds() - s.lastActivity;
-    const double left = s.request.timeoutSeconds - idle;
-    if (left > 1e-6) {
-        // Progress came in meanwhile: wait for the rest of the idle time.
-        s.timeout = ScopedTimer(s.scheduler, s.scheduler->after(left, [this, weak] { onTimer(weak); }));
-        return;
+    std::shared_ptr<Scheduler> scheduler = Scheduler::main();
+    if (watchdog_.isActive() && scheduler == watchScheduler_ && watchDue_ <= due) return;
+    watchScheduler_ = scheduler;
+    watchDue_ = due;
+    const double delay = std::max(0.0, due - Clock::shared()->monotonicSeconds());
+    watchdog_ = ScopedTimer(scheduler, scheduler->after(delay, [this] { onWatchdog(); }));
+}
+
+void HttpTransportPrivate::onWatchdog()
+{
+    watchdog_ = ScopedTimer();
+    const double now = Clock::shared()->monotonicSeconds();
+    double next = -1;
+    std::vector<HttpCallPtr> expired;
+    for (const auto &[raw, weak] : running) {
+        HttpCallPtr call = weak.lock();
+        if (!call || !call->d->running || call->d->request.timeoutSeconds <= 0) continue;
+        // Idle time: progress since the start moves the deadline on.
+        const double due = call->d->lastActivity + call->d->request.timeoutSeconds;
+        if (due <= now + 1e-6) expired.push_back(std::move(call));
+        else if (next < 0 || due < next) next = due;
     }
-    HttpResponse timedOut;
-    timedOut.error = networkError(NetError::TimedOut);
-    HttpCall::State::finish(call, std::move(timedOut));
+    for (const HttpCallPtr &call : expired) {
+        HttpResponse timedOut;
+        timedOut.error = networkError(NetError::TimedOut);
+        HttpCall::State::finish(call, std::move(timedOut));
+    }
+    if (next >= 0) armWatchdog(next);
 }
 
 Error HttpTransportPrivate::transportError(const HttpCallPtr &call, int qtError, const QString &detail) const
