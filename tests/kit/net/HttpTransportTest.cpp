@@ -281,6 +281,29 @@ TEST(HttpTransport, IdleTimeOutRunsOnTheScheduler)
     time.advance(10);
     ASSERT_TRUE(test::waitFor([&] { return calls == 1; }));
     EXPECT_EQ(answer.error.code, NetError::TimedOut);
+
+    // A shorter time-out sent later still ends first; the longer one keeps its own.
+    HttpRequest patient = get(server.url("/patient"));
+    HttpRequest hasty = get(server.url("/hasty"));
+    hasty.timeoutSeconds = 5;
+    QStringList ended;
+    auto note = [&](const char *name) {
+        return HttpHandlers{.finished = [&ended, name](const HttpResponse &a) {
+            if (a.error.code == NetError::TimedOut) ended << name;
+        }};
+    };
+    transport.send(patient, note("patient"));
+    transport.send(hasty, note("hasty"));
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 4; }));
+    time.advance(5);
+    ASSERT_TRUE(test::waitFor([&] { return ended.size() == 1; }));
+    EXPECT_EQ(ended, QStringList{"hasty"});
+    time.advance(24.9);
+    test::drainEvents();
+    EXPECT_EQ(ended.size(), 1);
+    time.advance(0.1);
+    ASSERT_TRUE(test::waitFor([&] { return ended.size() == 2; }));
+    EXPECT_EQ(transport.runningCount(), 0);
 }
 
 TEST(HttpTransport, CancelIsDeliveredOnceAndReleasesTheHandlers)
