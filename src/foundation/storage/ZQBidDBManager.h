@@ -42,7 +42,8 @@ public:
     static void setShareDBManager(std::shared_ptr<ZQBidDBManager> manager);
 
     // Selects the user's file for the next initDefault(); ignored for an id that is empty or
-    // cannot name a file. Until a user is selected there is no database.
+    // cannot name a file. Until a user is selected there is no database; after a sign-out the
+    // last user's file stays selected until another user signs in.
     void dbConfigWithUser(const QString &userId);
     // (Re)opens the selected file; without one, every operation does nothing.
     void initDefault();
