@@ -133,8 +133,8 @@ TEST_F(ObjectDatabase, EachUserHasAFileOfTheirOwn)
     ZQBidDBManager::shareDBManager()->createOrUpdateWithArray({bid(2)}, ZQBidDBModelBid);
     signIn("A");
     EXPECT_EQ(ids(ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 10), "bidId"), QStringList{"b1"});
-    EXPECT_EQ(ZQBidDBManager::shareDBManager()->databasePath(), kit::Paths::documents() + "/A.realm");
-    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/A.realm"), 0600);
-    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/B.realm"), 0600);
+    EXPECT_EQ(ZQBidDBManager::shareDBManager()->databasePath(), kit::Paths::documents() + "/A.sqlite");
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/A.sqlite"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/B.sqlite"), 0600);
     EXPECT_EQ(kit::test::posixMode(kit::Paths::documents()), 0700);
 }

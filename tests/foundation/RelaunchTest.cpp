@@ -108,11 +108,11 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
                                      "ZQGlobleSetting/ZQGlobalSetting* 600",
                                  }));
     // The database files lie in Documents, one per user, named after the user.
-    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/42.realm"), 0600);
-    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/earlier.realm"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/42.sqlite"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/earlier.sqlite"), 0600);
     EXPECT_EQ(kit::test::posixMode(kit::Paths::documents()), 0700);
     for (const QString &entry : layout(kit::Paths::documents()))
-        EXPECT_TRUE((entry.startsWith("42.realm") || entry.startsWith("earlier.realm")) && entry.endsWith("* 600"))
+        EXPECT_TRUE((entry.startsWith("42.sqlite") || entry.startsWith("earlier.sqlite")) && entry.endsWith("* 600"))
             << entry.toStdString();
 
     QDirIterator files(library(), QDir::Files, QDirIterator::Subdirectories);

@@ -16,7 +16,7 @@ TEST_F(SettingManager, PreparationRunsItsStepsInOrder)
     // A merchant signed in during an earlier launch.
     launch();
     signIn("42");
-    const QString expectedDatabase = kit::Paths::documents() + "/42.realm";
+    const QString expectedDatabase = kit::Paths::documents() + "/42.sqlite";
     ZQBidDBManager::setShareDBManager(nullptr);
     hooks->steps.clear();
 

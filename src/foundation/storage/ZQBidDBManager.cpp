@@ -132,7 +132,7 @@ void ZQBidDBManager::setShareDBManager(std::shared_ptr<ZQBidDBManager> manager)
 void ZQBidDBManager::dbConfigWithUser(const QString &userId)
 {
     if (!ZQBiddingPathManager::isUsableUserId(userId)) return;
-    databasePath_ = kit::Paths::documents() + u'/' + userId + QStringLiteral(".realm");
+    databasePath_ = kit::Paths::documents() + u'/' + userId + QStringLiteral(".sqlite");
     kit::debugLine(QStringLiteral("database: %1").arg(databasePath_));
 }
 

@@ -17,7 +17,7 @@ enum ZQBidDBModelType : qint64 {
 };
 
 // The signed-in merchant's cache of bids, orders, system notices and consumption records,
-// one database file per user (Documents/<userId>.realm), which the incremental lists page
+// one database file per user (Documents/<userId>.sqlite), which the incremental lists page
 // through newest first.
 //
 //   auto db = ZQBidDBManager::shareDBManager();
