@@ -1,0 +1,196 @@
+#include "foundation/log/ZQLogEngine.h"
+
+#include "foundation/log/ZQLogFile.h"
+#include "foundation/log/ZQLogPool.h"
+#include "foundation/storage/ZQBiddingPathManager.h"
+#include "kit/core/Debug.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QMutex g_sharedMutex;
+std::shared_ptr<ZQLogEngine> g_shared;
+
+constexpr double kTickSeconds = 1.0;
+constexpr int kRecordsPerWrite = 10;
+constexpr int kWritesPerUpload = 3;
+constexpr double kFlushSeconds = 300;
+} // namespace
+
+ZQLogEngine::ZQLogEngine() = default;
+
+ZQLogEngine::~ZQLogEngine() { stop(); }
+
+std::shared_ptr<ZQLogEngine> ZQLogEngine::sharedInstance()
+{
+    QMutexLocker lock(&g_sharedMutex);
+    if (!g_shared) g_shared = std::make_shared<ZQLogEngine>();
+    return g_shared;
+}
+
+void ZQLogEngine::setSharedInstance(std::shared_ptr<ZQLogEngine> engine)
+{
+    std::shared_ptr<ZQLogEngine> previous;
+    {
+        QMutexLocker lock(&g_sharedMutex);
+        previous = std::exchange(g_shared, std::move(engine));
+    }
+    if (previous) previous->stop();
+}
+
+void ZQLogEngine::stopSharedAtExit()
+{
+    std::shared_ptr<ZQLogEngine> engine;
+    {
+        QMutexLocker lock(&g_sharedMutex);
+        engine = g_shared;
+    }
+    if (engine) engine->stop();
+}
+
+void ZQLogEngine::registerEngine()
+{
+    publishUserSnapshot();
+    if (worker_ && worker_->isRunning()) return;
+
+    static bool exitRoutineAdded = false;
+    if (!exitRoutineAdded) {
+        exitRoutineAdded = true;
+        qAddPostRoutine(&ZQLogEngine::stopSharedAtExit);
+    }
+    auto &center = kit::NotificationCenter::defaultCenter();
+    userChanged_ = center.observe(QStringLiteral("userDidChanged"), [this](const kit::Notification &) {
+        publishUserSnapshot();
+    });
+    userLoggedOut_ = center.observe(QStringLiteral("userDidLogout"), [this](const kit::Notification &) {
+        publishUserSnapshot();
+    });
+
+    worker_ = std::make_unique<kit::Worker>(QStringLiteral("ZQLogEngine"));
+    worker_->start();
+    // The timer is made on the log thread and ticks there; waiting here means it is in place
+    // when registerEngine() returns.
+    worker_->postAndWait([this] {
+        scheduler_ = kit::Scheduler::createForCurrentThread();
+        timer_ = kit::ScopedTimer(scheduler_, scheduler_->every(kTickSeconds, [this] { processOn(); }));
+    });
+}
+
+void ZQLogEngine::stop()
+{
+    userChanged_.reset();
+    userLoggedOut_.reset();
+    if (!worker_) return;
+    worker_->postAndWait([this] {
+        timer_.reset();
+        scheduler_.reset();
+    });
+    worker_->stop();
+    worker_.reset();
+    QMutexLocker lock(&bufferMutex_);
+    buffer_.clear();
+    writeCount_ = 0;
+    elapsedTime_ = 0;
+}
+
+bool ZQLogEngine::isRunning() const { return worker_ && worker_->isRunning(); }
+
+bool ZQLogEngine::performAndWait(const std::function<void()> &fn)
+{
+    if (!isRunning()) return false;
+    return worker_->postAndWait(fn);
+}
+
+void ZQLogEngine::publishUserSnapshot()
+{
+    const QString folder = ZQBiddingPathManager::sharedManager().pathForUserLog();
+    QMutexLocker lock(&snapshotMutex_);
+    logFilePath_ = folder.isNull() ? QString() : folder + QStringLiteral("/log");
+}
+
+QString ZQLogEngine::logFilePath() const
+{
+    QMutexLocker lock(&snapshotMutex_);
+    return logFilePath_;
+}
+
+qsizetype ZQLogEngine::bufferCount() const
+{
+    QMutexLocker lock(&bufferMutex_);
+    return buffer_.size();
+}
+
+void ZQLogEngine::processOn()
+{
+    elapsedTime_ += 1;
+    parseLogModel();
+    writeToDisk();
+    if (logStrategy()) uploadLog();
+}
+
+bool ZQLogEngine::parseLogModel()
+{
+    auto &pool = ZQLogPool::sharedInstance();
+    if (pool.size() == 0) return false;
+    const auto model = pool.deQueue();
+    if (!model || !*model) return false;
+    const QByteArray json = QJsonDocument(QJsonObject::fromVariantMap((*model)->transef2Dic())).toJson(QJsonDocument::Compact);
+    {
+        QMutexLocker lock(&bufferMutex_);
+        kit::debugLine(QStringLiteral("add to buffer"));
+        buffer_.append(QString::fromUtf8(json));
+    }
+    kit::debugLine(QStringLiteral("正常解析"));
+    return true;
+}
+
+bool ZQLogEngine::writeToFileStrategy() const
+{
+    return bufferCount() >= kRecordsPerWrite || elapsedTime_ >= kFlushSeconds;
+}
+
+bool ZQLogEngine::logStrategy() const { return writeCount_ >= kWritesPerUpload || elapsedTime_ >= kFlushSeconds; }
+
+void ZQLogEngine::writeToDisk()
+{
+    if (!writeToFileStrategy()) return;
+    kit::debugLine(QStringLiteral("写文件中"));
+    QMutexLocker lock(&bufferMutex_);
+    writeCount_ += 1;
+    appendToFile(buffer_);
+    // Emptied also when nothing could be written (nobody signed in): those records are lost.
+    buffer_.clear();
+}
+
+QString ZQLogEngine::ArrayToString(const QStringList &array)
+{
+    QString text;
+    for (const QString &element : array) text += element + u',';
+    return text;
+}
+
+void ZQLogEngine::appendToFile(const QStringList &array)
+{
+    const QString path = logFilePath();
+    if (path.isEmpty()) return;
+    ZQLogFile::write(path, ArrayToString(array).toUtf8());
+}
+
+void ZQLogEngine::uploadLog()
+{
+    kit::debugLine(QStringLiteral("上传文件"));
+    writeCount_ = 0;
+    elapsedTime_ = 0;
+    const QString path = logFilePath();
+    std::weak_ptr<ZQLogEngine> weak = weak_from_this();
+    kit::dispatchMain([weak, path] {
+        if (auto self = weak.lock()) self->startUpload(path);
+    });
+}
+
+void ZQLogEngine::startUpload(const QString &path)
+{
+    Q_UNUSED(path);
+}

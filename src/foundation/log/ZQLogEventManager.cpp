@@ -1,0 +1,9 @@
+#include "foundation/log/ZQLogEventManager.h"
+
+#include "foundation/log/ZQLogPool.h"
+
+void ZQLogEventManager::trackLogEventWithEventType(qint64 type, const QVariantMap &userInfo)
+{
+    Q_UNUSED(type);
+    ZQLogPool::sharedInstance().enQueue(std::make_shared<ZQLogBaseModel>(userInfo));
+}

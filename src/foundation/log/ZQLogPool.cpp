@@ -1,0 +1,7 @@
+#include "foundation/log/ZQLogPool.h"
+
+ZQLogPool &ZQLogPool::sharedInstance()
+{
+    static ZQLogPool pool;
+    return pool;
+}
