@@ -20,7 +20,8 @@ const QStringList &secretKeys()
         QStringLiteral("cipher"), QStringLiteral("vcode"), QStringLiteral("code"),
         QStringLiteral("smscode"), QStringLiteral("validatecode"),
         QStringLiteral("verifycode"), QStringLiteral("checkcode"), QStringLiteral("authcode"), QStringLiteral("captcha"),
-        QStringLiteral("captchakey"), QStringLiteral("cookie"), QStringLiteral("set-cookie"),
+        QStringLiteral("captchakey"), QStringLiteral("vcodekey"), QStringLiteral("validcode"), QStringLiteral("p3"),
+        QStringLiteral("cookie"), QStringLiteral("set-cookie"),
         QStringLiteral("secret"), QStringLiteral("appkey"),
     };
     return keys;
@@ -60,7 +61,7 @@ QVariantMap redacted(const QVariantMap &values)
 QString redactedText(const QString &text)
 {
     // key=value (query strings, cookies) and "key": "value" / key: value (JSON, headers).
-    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z_\-]+)("?\s*[=:]\s*"?)([^&;,"\s}]*))"));
+    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)("?\s*[=:]\s*"?)([^&;,"\s}]*))"));
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;

@@ -1,0 +1,108 @@
+#include "kit/security/Keychain.h"
+
+#include "kit/core/Archive.h"
+#include "kit/core/Paths.h"
+
+#include <QEventLoop>
+#include <QMutex>
+
+#include <qt6keychain/keychain.h>
+
+namespace kit {
+
+namespace {
+QMutex g_mutex;
+std::shared_ptr<Keychain> g_shared;
+
+QString itemKey(const QString &service, const QString &account) { return service + u'\x1f' + account; }
+
+// Runs a QtKeychain job to its end; the job reports on the event loop, so wait on a local one.
+void runJob(QKeychain::Job &job)
+{
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+} // namespace
+
+std::shared_ptr<Keychain> Keychain::shared()
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_shared) {
+        if (SecretServiceKeychain::isAvailable()) g_shared = std::make_shared<SecretServiceKeychain>();
+        else g_shared = std::make_shared<FileKeychain>(Paths::library() + QStringLiteral("/Keychain/items.keychain"));
+    }
+    return g_shared;
+}
+
+void Keychain::setShared(std::shared_ptr<Keychain> keychain)
+{
+    QMutexLocker lock(&g_mutex);
+    g_shared = std::move(keychain);
+}
+
+FileKeychain::FileKeychain(QString path) : path_(std::move(path)) {}
+
+std::optional<QByteArray> FileKeychain::read(const QString &service, const QString &account)
+{
+    const QVariant v = Archive::read(path_).value(itemKey(service, account));
+    if (v.typeId() != QMetaType::QByteArray) return std::nullopt;
+    return v.toByteArray();
+}
+
+bool FileKeychain::write(const QString &service, const QString &account, const QByteArray &data)
+{
+    QVariantMap items = Archive::read(path_);
+    items.insert(itemKey(service, account), data);
+    return Archive::write(path_, items);
+}
+
+bool FileKeychain::remove(const QString &service, const QString &account)
+{
+    QVariantMap items = Archive::read(path_);
+    if (!items.remove(itemKey(service, account))) return true;
+    return Archive::write(path_, items);
+}
+
+std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, const QString &account)
+{
+    QKeychain::ReadPasswordJob job(service);
+    job.setAutoDelete(false);
+    job.setKey(account);
+    runJob(job);
+    if (job.error() != QKeychain::NoError) return std::nullopt;
+    return job.binaryData();
+}
+
+bool SecretServiceKeychain::write(const QString &service, const QString &account, const QByteArray &data)
+{
+    QKeychain::WritePasswordJob job(service);
+    job.setAutoDelete(false);
+    job.setKey(account);
+    job.setBinaryData(data);
+    runJob(job);
+    return job.error() == QKeychain::NoError;
+}
+
+bool SecretServiceKeychain::remove(const QString &service, const QString &account)
+{
+    QKeychain::DeletePasswordJob job(service);
+    job.setAutoDelete(false);
+    job.setKey(account);
+    runJob(job);
+    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
+bool SecretServiceKeychain::isAvailable()
+{
+    // Without a session bus the secret service cannot answer; don't wait for a bus time-out.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return false;
+    QKeychain::ReadPasswordJob probe(QStringLiteral("belvix.probe"));
+    probe.setAutoDelete(false);
+    probe.setKey(QStringLiteral("probe"));
+    runJob(probe);
+    return probe.error() == QKeychain::NoError || probe.error() == QKeychain::EntryNotFound;
+}
+
+} // namespace kit

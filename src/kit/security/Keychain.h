@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Secret items (device identifier, the signed-in user's password), by service and account.
+//
+//   kit::Keychain::shared()->write("belvix", userId, password.toUtf8());
+//   std::optional<QByteArray> pw = kit::Keychain::shared()->read("belvix", userId);
+//
+// The shared store is the desktop secret service when a session bus offers one, else a file of
+// mode 0600 under the library folder. Tests install an in-memory store (tests/support).
+// Main thread.
+namespace kit {
+
+class Keychain {
+public:
+    virtual ~Keychain() = default;
+    virtual std::optional<QByteArray> read(const QString &service, const QString &account) = 0;
+    virtual bool write(const QString &service, const QString &account, const QByteArray &data) = 0;
+    // True when the item is gone afterwards (also when there was none).
+    virtual bool remove(const QString &service, const QString &account) = 0;
+
+    static std::shared_ptr<Keychain> shared();
+    static void setShared(std::shared_ptr<Keychain> keychain); // nullptr: choose again
+};
+
+// Items in one CBOR file, rewritten atomically on every change, mode 0600 in a 0700 folder.
+class FileKeychain final : public Keychain {
+public:
+    explicit FileKeychain(QString path);
+    std::optional<QByteArray> read(const QString &service, const QString &account) override;
+    bool write(const QString &service, const QString &account, const QByteArray &data) override;
+    bool remove(const QString &service, const QString &account) override;
+    const QString &path() const { return path_; }
+
+private:
+    QString path_;
+};
+
+// The desktop secret service through QtKeychain.
+class SecretServiceKeychain final : public Keychain {
+public:
+    std::optional<QByteArray> read(const QString &service, const QString &account) override;
+    bool write(const QString &service, const QString &account, const QByteArray &data) override;
+    bool remove(const QString &service, const QString &account) override;
+    // True when a session bus is configured and the service answers a lookup.
+    static bool isAvailable();
+};
+
+} // namespace kit

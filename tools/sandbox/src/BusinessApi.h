@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Http.h"
+#include "Settings.h"
+#include "State.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <functional>
+
+namespace sandbox {
+
+// What a business call answers: the envelope's "status" and "msg", and "result" with its
+// "data" and "other". Calls that report a result of their own ("done" or "refused") put it
+// into "data" as {"status": n, "msg": text} and keep the envelope's status "0".
+struct ApiAnswer {
+    QString status = QStringLiteral("0");
+    QString msg;
+    QJsonValue data = QJsonObject();
+    QJsonObject other;
+    bool signInAnswer = false; // the business sign-in: "loginFlag" 1 with the new token
+
+    static ApiAnswer ok(QJsonValue data = QJsonObject()) { return ApiAnswer{QStringLiteral("0"), {}, std::move(data), {}, false}; }
+    static ApiAnswer done() { return ok(QJsonObject{{"status", 0}, {"msg", QString()}}); }
+    static ApiAnswer refused(const QString &msg, int code = 1) { return ok(QJsonObject{{"status", code}, {"msg", msg}}); }
+    // An envelope-level refusal (bad request): status other than "0".
+    static ApiAnswer failed(const QString &msg, const QString &status = QStringLiteral("1"))
+    {
+        return ApiAnswer{status, msg, QJsonObject(), {}, false};
+    }
+};
+
+// One business call being served.
+struct ApiCall {
+    const HttpRequest &request;
+    State &state;
+    Settings &settings;
+    Merchant *merchant; // the signed-in merchant; null on calls open to anyone made signed out
+};
+
+// The business API server: checks the common header fields of every call, finds the signed-in
+// merchant from "ppu" and "userId", runs the call and wraps its answer in the envelope, with
+// the merchant's single-device token and the "version" header.
+//
+//   api.addRoute("/app/appEnterForeground", "POST", Access::SignedIn, [](ApiCall &c) { … });
+class BusinessApi {
+public:
+    enum class Access { Anyone, SignedIn };
+    using Handler = std::function<ApiAnswer(ApiCall &)>;
+
+    BusinessApi(State &state, Settings &settings);
+
+    void addRoute(const QString &path, const QByteArray &method, Access access, Handler handler);
+    HttpOutcome handle(const HttpRequest &request);
+
+    // The envelope of an expired sign-in (also what the "expired" fault answers).
+    static QJsonObject expiredEnvelope();
+    static QJsonObject envelope(const ApiAnswer &answer);
+
+private:
+    struct Route {
+        QByteArray method;
+        Access access;
+        Handler handler;
+    };
+    State &state_;
+    Settings &settings_;
+    QHash<QString, Route> routes_;
+};
+
+// The calls, grouped by what they serve; each adds its routes.
+void addSignInCalls(BusinessApi &api);  // /api/login, /api/logout
+void addAppCalls(BusinessApi &api);     // /app/global/params, /app/getversion/ios, /app/appEnterForeground
+void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/updatePhoneNumber
+void addLogUploadCall(BusinessApi &api); // /log/upload
+
+} // namespace sandbox

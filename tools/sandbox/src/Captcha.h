@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sandbox {
+
+// A PNG picture of `text` with a little noise; the same text and seed give the same picture.
+// Needs a QGuiApplication (fonts).
+QByteArray renderCaptcha(const QString &text, quint64 seed);
+
+} // namespace sandbox

@@ -1,0 +1,167 @@
+#include "Http.h"
+
+#include "kit/core/Debug.h"
+
+#include <QHttpServerRequest>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace sandbox {
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QByteArray serialize(const HttpResponse &r, bool close)
+{
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reasonPhrase(r.status) + "\r\n";
+    out += "Content-Type: " + r.contentType + "\r\n";
+    out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+    out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+    for (const auto &[name, value] : r.headers) out += name + ": " + value + "\r\n";
+    out += "\r\n";
+    out += r.body;
+    return out;
+}
+
+QByteArray methodName(QHttpServerRequest::Method m)
+{
+    switch (m) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    default: return "OTHER";
+    }
+}
+
+void send(QTcpSocket *socket, const HttpResponse &response, bool close)
+{
+    socket->write(serialize(response, close));
+    if (close) socket->disconnectFromHost();
+}
+
+} // namespace
+
+QString HttpRequest::describe() const
+{
+    QStringList q;
+    for (auto it = query.begin(); it != query.end(); ++it) q << it.key() + QLatin1Char('=') + it.value();
+    QString line = QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    if (!q.isEmpty()) line += QLatin1Char('?') + q.join(QLatin1Char('&'));
+    return kit::redactedText(line);
+}
+
+HttpResponse HttpResponse::json(const QJsonObject &object, int status)
+{
+    HttpResponse r;
+    r.status = status;
+    r.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+HttpResponse HttpResponse::bytes(const QByteArray &body, const QByteArray &contentType, int status)
+{
+    HttpResponse r;
+    r.status = status;
+    r.contentType = contentType;
+    r.body = body;
+    return r;
+}
+
+HttpResponse HttpResponse::text(int status, const QString &text)
+{
+    return bytes(text.toUtf8(), "text/plain; charset=utf-8", status);
+}
+
+QMap<QString, QString> parseForm(const QByteArray &body)
+{
+    QMap<QString, QString> out;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty()) continue;
+        const qsizetype eq = pair.indexOf('=');
+        QByteArray key = eq < 0 ? pair : pair.left(eq);
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        key.replace('+', ' ');
+        value.replace('+', ' ');
+        const QString k = QString::fromUtf8(QByteArray::fromPercentEncoding(key));
+        if (!out.contains(k)) out.insert(k, QString::fromUtf8(QByteArray::fromPercentEncoding(value)));
+    }
+    return out;
+}
+
+HttpEndpoint::HttpEndpoint(QString name, Handler handler, QObject *parent)
+    : QAbstractHttpServer(parent), name_(std::move(name)), handler_(std::move(handler))
+{
+}
+
+quint16 HttpEndpoint::start(const QHostAddress &address, quint16 port, const QSslConfiguration *tls)
+{
+    if (!address.isLoopback()) return 0;
+    if (tls) sslSetup(*tls);
+    port_ = listen(address, port);
+    return port_;
+}
+
+bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    HttpRequest r;
+    r.server = name_;
+    r.method = methodName(request.method());
+    r.path = request.url().path(QUrl::FullyDecoded);
+    const QUrlQuery query = request.query();
+    for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
+        if (!r.query.contains(item.first)) r.query.insert(item.first, item.second);
+    }
+    for (const auto &[name, value] : request.headers()) r.headers.insert(name.toLower(), value);
+    r.body = request.body();
+    if (r.headers.value("content-type").startsWith("application/x-www-form-urlencoded")) r.form = parseForm(r.body);
+    const bool close = r.headers.value("connection").toLower() == "close";
+
+    const HttpOutcome outcome = handler_(r);
+    kit::debugLine(QStringLiteral("sandbox %1: %2 -> %3")
+                       .arg(name_, r.describe(),
+                            outcome.drop ? QStringLiteral("dropped") : QString::number(outcome.response.status)));
+
+    QPointer<QTcpSocket> guard(socket);
+    if (outcome.drop) {
+        // Deferred, so that the server finishes with the socket before it goes.
+        QTimer::singleShot(0, socket, [guard] {
+            if (guard) guard->abort();
+        });
+    } else if (outcome.delayMs > 0) {
+        QTimer::singleShot(outcome.delayMs, socket, [guard, response = outcome.response, close] {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState) send(guard, response, close);
+        });
+    } else {
+        send(socket, outcome.response, close);
+    }
+    return true;
+}
+
+void HttpEndpoint::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
+{
+    send(socket, HttpResponse::text(404, QStringLiteral("not found")), false);
+}
+
+} // namespace sandbox

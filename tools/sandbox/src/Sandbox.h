@@ -1,0 +1,66 @@
+#pragma once
+
+#include "AccountServer.h"
+#include "BusinessApi.h"
+#include "Faults.h"
+#include "Http.h"
+#include "Options.h"
+#include "State.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSslConfiguration>
+
+#include <memory>
+
+class QTimer;
+
+namespace sandbox {
+
+class PushGateway;
+
+// The whole sandbox: its servers, its state and its control endpoint.
+//
+//   sandbox::Sandbox box(options);
+//   if (!box.start(&error)) …;
+//   puts(box.info());   // the JSON line
+class Sandbox : public QObject {
+    Q_OBJECT
+public:
+    explicit Sandbox(Options options, QObject *parent = nullptr);
+    ~Sandbox() override;
+
+    // Prepares keys and certificates, then listens on every port. False with *error on failure.
+    bool start(QString *error);
+    // The addresses, ports and files a client needs (the JSON line).
+    QJsonObject info() const;
+
+private:
+    bool prepareKeys(QString *error);
+    HttpOutcome serve(const HttpRequest &request, const std::function<HttpOutcome(const HttpRequest &)> &normal);
+    HttpOutcome staticPage(const HttpRequest &request);
+    HttpOutcome control(const HttpRequest &request);
+    QJsonObject demoNotification();
+
+    Options options_;
+    State state_;
+    FaultTable faults_;
+    BusinessApi api_;
+    std::unique_ptr<AccountServer> account_;
+    QSslConfiguration tls_;
+    QString caPath_;
+    QString passwordCertificatePath_;
+    HttpEndpoint *apiServer_ = nullptr;
+    HttpEndpoint *accountServer_ = nullptr;
+    HttpEndpoint *staticServer_ = nullptr;
+    HttpEndpoint *controlServer_ = nullptr;
+    PushGateway *push_ = nullptr;
+    QTimer *demoTimer_ = nullptr;
+    int demoCount_ = 0;
+    quint16 pushPort_ = 0;
+};
+
+// Where the static pages live on their server.
+inline constexpr const char *kStaticPagePath = "/ds/pelmora/app_pelmora/html/";
+
+} // namespace sandbox

@@ -1,0 +1,168 @@
+#include "State.h"
+
+namespace sandbox {
+
+namespace {
+// Captcha characters without look-alikes (0/O, 1/l/I).
+constexpr QStringView kCaptchaAlphabet = u"23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr QStringView kPasswordAlphabet = u"abcdefghijkmnpqrstuvwxyz23456789";
+
+const char *const kCompanies[] = {
+    "安居装饰工程有限公司", "诚信财税咨询有限公司", "阳光家政服务有限公司", "优品保洁服务有限公司",
+    "恒通企业管理咨询有限公司", "佳美装饰设计有限公司", "汇众投资咨询有限公司", "福满家政服务中心",
+};
+} // namespace
+
+QJsonObject Merchant::toJson() const
+{
+    return {
+        {"userId", userId},
+        {"userName", userName},
+        {"companyName", companyName},
+        {"phone", phone},
+        {"balance", QString::asprintf("%lld.%02lld", balanceCents / 100, balanceCents % 100)},
+        {"kstExpired", kstExpired},
+        {"captchaAlways", captchaAlways},
+        {"securityHold", securityHold},
+        {"hasAccessToken", !accessToken.isEmpty()},
+        {"pushTokens", QJsonArray::fromStringList(pushTokens)},
+        {"foregroundReports", foregroundReports},
+    };
+}
+
+State::State(quint64 seed, int seededMerchants) : random_(seed)
+{
+    this->seed(seededMerchants);
+}
+
+void State::seed(int seededMerchants)
+{
+    Merchant demo;
+    demo.userName = QString::fromLatin1(kDemoUserName);
+    demo.password = QString::fromLatin1(kDemoPassword);
+    demo.companyName = QStringLiteral("贝维克斯演示装饰有限公司");
+    demo.phone = QStringLiteral("13800138000");
+    demo.balanceCents = 100000;
+    addMerchant(demo);
+    Q_ASSERT(merchant(QString::fromLatin1(kDemoUserId)));
+
+    for (int i = 1; i <= seededMerchants; ++i) {
+        Merchant m;
+        m.userName = QStringLiteral("merchant%1").arg(i, 2, 10, QLatin1Char('0'));
+        m.password = random_.text(10, kPasswordAlphabet);
+        m.companyName = QString::fromUtf8(kCompanies[random_.below(std::size(kCompanies))]);
+        if (random_.below(3) != 0) m.phone = QStringLiteral("13") + random_.digits(9);
+        m.balanceCents = qint64(random_.below(500001));
+        m.kstExpired = random_.below(4) == 0;
+        addMerchant(m);
+    }
+}
+
+Merchant *State::merchant(const QString &userId)
+{
+    auto it = merchants_.find(userId);
+    return it == merchants_.end() ? nullptr : &*it;
+}
+
+Merchant *State::merchantByName(const QString &userName)
+{
+    for (Merchant &m : merchants_) {
+        if (m.userName == userName) return &m;
+    }
+    return nullptr;
+}
+
+Merchant *State::merchantByPhone(const QString &phone)
+{
+    if (phone.isEmpty()) return nullptr;
+    for (Merchant &m : merchants_) {
+        if (m.phone == phone) return &m;
+    }
+    return nullptr;
+}
+
+Merchant *State::addMerchant(Merchant m)
+{
+    if (m.userName.isEmpty() || merchantByName(m.userName)) return nullptr;
+    m.userId = QString::number(nextUserId_++);
+    return &*merchants_.insert(m.userId, m);
+}
+
+QList<const Merchant *> State::merchants() const
+{
+    QList<const Merchant *> out;
+    for (const Merchant &m : merchants_) out << &m;
+    return out;
+}
+
+QString State::openSession(const QString &userId)
+{
+    // The shape the app's cookie reader expects: letters, digits and a few signs.
+    const QString ppu = QStringLiteral("UID=%1&TT=%2").arg(userId, random_.hex(32));
+    sessions_.insert(ppu, userId);
+    return ppu;
+}
+
+void State::closeSession(const QString &ppu)
+{
+    sessions_.remove(ppu);
+}
+
+Merchant *State::signedIn(const QString &ppu, const QString &userId)
+{
+    if (ppu.isEmpty() || sessions_.value(ppu) != userId) return nullptr;
+    return merchant(userId);
+}
+
+bool State::hasSession(const QString &userId) const
+{
+    for (const QString &id : sessions_) {
+        if (id == userId) return true;
+    }
+    return false;
+}
+
+QString State::newCaptcha()
+{
+    QString key;
+    do {
+        key = random_.hex(24);
+    } while (captchas_.contains(key));
+    captchas_.insert(key, random_.text(4, kCaptchaAlphabet));
+    lastCaptchaKey_ = key;
+    return key;
+}
+
+std::optional<QString> State::captchaText(const QString &key) const
+{
+    auto it = captchas_.find(key);
+    if (it == captchas_.end()) return std::nullopt;
+    return *it;
+}
+
+const SmsCode &State::sendSms(const QString &userId, const QString &mobile)
+{
+    // A newer code replaces what was sent before to the same number.
+    for (SmsCode &s : sms_) {
+        if (s.userId == userId && s.mobile == mobile) s.used = true;
+    }
+    sms_.append({userId, mobile, random_.digits(6), false});
+    return sms_.last();
+}
+
+SmsCode *State::pendingSms(const QString &userId, const QString &mobile)
+{
+    for (qsizetype i = sms_.size() - 1; i >= 0; --i) {
+        SmsCode &s = sms_[i];
+        if (s.userId == userId && s.mobile == mobile) return s.used ? nullptr : &s;
+    }
+    return nullptr;
+}
+
+void State::journal(const QJsonObject &request)
+{
+    requests_.append(request);
+    while (requests_.size() > kJournal) requests_.removeFirst();
+}
+
+} // namespace sandbox

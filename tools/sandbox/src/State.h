@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Random.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace sandbox {
+
+// A merchant account as both servers know it.
+struct Merchant {
+    QString userId;
+    QString userName;
+    QString password; // test data; never printed, never returned by the control endpoint
+    QString companyName;
+    QString phone; // the bound mobile number; empty while none is bound
+    qint64 balanceCents = 0;
+    bool kstExpired = false;
+    bool captchaAlways = false; // the account server asks for a captcha on every sign-in
+    bool securityHold = false;  // the account server refuses with code 9 (account security)
+
+    // Run-time state.
+    QString accessToken; // single-device token of the last business sign-in; empty before one
+    QStringList pushTokens;
+    int foregroundReports = 0;
+
+    bool isBound() const { return !phone.isEmpty(); }
+    QJsonObject toJson() const; // everything but the password
+};
+
+// A code sent by SMS: to whom, for which merchant, and whether it was used.
+struct SmsCode {
+    QString userId;
+    QString mobile;
+    QString code;
+    bool used = false;
+};
+
+// Everything the sandbox remembers, in memory only. Seeded, so that the same seed gives the
+// same merchants, tokens and codes. Later kinds of data (bids, orders, notices, records) get
+// their own members here and their seeding in seed().
+class State {
+public:
+    // The demo account: fixed, documented, the same for every seed.
+    static constexpr const char *kDemoUserName = "demo";
+    static constexpr const char *kDemoPassword = "demo1234";
+    static constexpr const char *kDemoUserId = "10001";
+    static constexpr const char *kKstExpiredMsg = "您的Kesto已过期，无法参与抢单。请及时续签，生意不等人哦！";
+
+    explicit State(quint64 seed, int seededMerchants);
+
+    Random &random() { return random_; }
+
+    // Merchants.
+    Merchant *merchant(const QString &userId);
+    Merchant *merchantByName(const QString &userName);
+    Merchant *merchantByPhone(const QString &phone);
+    // Adds a merchant with the next free id; nothing when the user name is taken.
+    Merchant *addMerchant(Merchant m);
+    QList<const Merchant *> merchants() const;
+
+    // Sign-in values (PPU) handed out by the account server, each naming one merchant.
+    QString openSession(const QString &userId);
+    void closeSession(const QString &ppu);
+    // The merchant signed in with `ppu`, when it names `userId`.
+    Merchant *signedIn(const QString &ppu, const QString &userId);
+    bool hasSession(const QString &userId) const;
+    QString newAccessToken() { return random_.hex(32); }
+
+    // Captchas: key -> text.
+    QString newCaptcha();
+    std::optional<QString> captchaText(const QString &key) const;
+    void dropCaptcha(const QString &key) { captchas_.remove(key); }
+    QString lastCaptchaKey() const { return lastCaptchaKey_; }
+
+    // SMS codes, newest last.
+    const SmsCode &sendSms(const QString &userId, const QString &mobile);
+    // The newest unused code sent to `mobile` for `userId`.
+    SmsCode *pendingSms(const QString &userId, const QString &mobile);
+    const QList<SmsCode> &smsLog() const { return sms_; }
+
+    // What the log upload received.
+    void addUpload(const QJsonObject &upload) { uploads_.append(upload); }
+    const QJsonArray &uploads() const { return uploads_; }
+
+    // Requests as they came (the control endpoint shows them to tests), at most kJournal.
+    static constexpr int kJournal = 500;
+    void journal(const QJsonObject &request);
+    const QJsonArray &requests() const { return requests_; }
+    void clearRequests() { requests_ = {}; }
+
+private:
+    void seed(int seededMerchants);
+
+    Random random_;
+    QMap<QString, Merchant> merchants_; // by user id
+    int nextUserId_ = 10001;
+    QMap<QString, QString> sessions_; // ppu -> user id
+    QMap<QString, QString> captchas_;
+    QString lastCaptchaKey_;
+    QList<SmsCode> sms_;
+    QJsonArray uploads_;
+    QJsonArray requests_;
+};
+
+} // namespace sandbox
