@@ -1,5 +1,7 @@
 #include "kit/ui/Geometry.h"
 
+#include "kit/ui/constraints/Layout.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -49,7 +51,11 @@ void setFrame(QWidget *widget, const QRectF &frame)
     if (!(f.height() > 0)) f.setHeight(0);
     widget->setProperty(kFrameProperty, f);
     const QRect r = roundedFrame(f);
-    if (widget->geometry() != r) widget->setGeometry(r);
+    if (widget->geometry() == r) return;
+    const bool resized = widget->size() != r.size();
+    widget->setGeometry(r);
+    // A hidden widget hears of its new size only when shown; its layout should not wait.
+    if (resized && !widget->isVisible()) setNeedsLayout(widget);
 }
 
 QRectF boundsOf(const QWidget *widget)

@@ -59,6 +59,16 @@ class ConstraintDescription {
 public:
     ConstraintDescription(QWidget *view, QList<Attribute> attributes);
 
+    // More attributes for the same target, before it is given: make.left().right().equalTo(v).
+    ConstraintDescription &left() { return also(Attribute::Left); }
+    ConstraintDescription &right() { return also(Attribute::Right); }
+    ConstraintDescription &top() { return also(Attribute::Top); }
+    ConstraintDescription &bottom() { return also(Attribute::Bottom); }
+    ConstraintDescription &width() { return also(Attribute::Width); }
+    ConstraintDescription &height() { return also(Attribute::Height); }
+    ConstraintDescription &centerX() { return also(Attribute::CenterX); }
+    ConstraintDescription &centerY() { return also(Attribute::CenterY); }
+
     ConstraintDescription &equalTo(QWidget *view) { return to(Relation::Equal, view, Attribute::None); }
     ConstraintDescription &equalTo(const Anchor &anchor) { return to(Relation::Equal, anchor.view, anchor.attribute); }
     ConstraintDescription &equalTo(double constant) { return toConstant(Relation::Equal, constant); }
@@ -88,6 +98,11 @@ public:
     const QList<ConstraintRef> &constraints() const { return made_; }
 
 private:
+    ConstraintDescription &also(Attribute attribute)
+    {
+        if (made_.isEmpty() && !attributes_.contains(attribute)) attributes_.append(attribute);
+        return *this;
+    }
     ConstraintDescription &to(Relation relation, QWidget *view, Attribute attribute);
     ConstraintDescription &toConstant(Relation relation, double constant);
     ConstraintDescription &toSize(Relation relation, const QSizeF &size);

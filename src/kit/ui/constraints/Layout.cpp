@@ -211,9 +211,15 @@ public:
             else
                 debugLine(QStringLiteral("layout: a required constraint contradicts the others and is left out"));
         }
-        // Forget variables of views no longer in the system.
-        for (auto it = st_.vars.begin(); it != st_.vars.end();)
-            it = present_.contains(it.key()) ? std::next(it) : st_.vars.erase(it);
+        // Forget variables of views no longer in the system (no row uses them any more).
+        for (auto it = st_.vars.begin(); it != st_.vars.end();) {
+            if (present_.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            for (int v : {it->left, it->top, it->width, it->height}) st_.system.releaseVariable(v);
+            it = st_.vars.erase(it);
+        }
     }
 
     QRectF solvedRect(const QWidget *w) const

@@ -33,6 +33,8 @@ public:
     LinearSystem &operator=(const LinearSystem &) = delete;
 
     int newVariable();
+    // The slot may be given to a later variable; rows must no longer use it.
+    void releaseVariable(int variable);
     // False when the row cannot be added (a required row that contradicts the others); the
     // row is then left out.
     bool add(quint64 key, const Row &row);
