@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Input for widget tests: presses, drags and wheel turns delivered the way the window would
 // (to the deepest widget under the pointer, moves and release to the widget that got the
@@ -83,6 +84,15 @@ inline void wheel(QWidget *widget, const QPointF &point, const QPoint &angleDelt
     const QPointF local = at - QPointF(target->mapTo(window, QPoint(0, 0)));
     QWheelEvent e(local, window->mapToGlobal(at.toPoint()), QPoint(), angleDelta, Qt::NoButton, mods, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &e);
+}
+
+// Counts a signal's emissions: auto taps = kit::test::countSignal(button, &kit::Control::touchUpInside);
+template <class Object, class Signal>
+std::shared_ptr<int> countSignal(Object *object, Signal signal)
+{
+    auto count = std::make_shared<int>(0);
+    QObject::connect(object, signal, [count] { ++*count; });
+    return count;
 }
 
 } // namespace kit::test

@@ -11,8 +11,8 @@
 // for the whole paragraph. Always plain text: nothing in it is read as markup.
 //
 //   kit::AttributedText fee;
-//   fee.append("¥30 ", {.color = kit::rgb(225, 47, 55), .fontSize = 18});
-//   fee.append("¥50", {.color = kit::rgb(128, 128, 128), .strikeThrough = true});
+//   fee.append("¥30 ", kit::TextAttributes().setColor(kit::rgb(225, 47, 55)).setFontSize(18));
+//   fee.append("¥50", kit::TextAttributes().setColor(kit::rgb(128, 128, 128)).setStrikeThrough());
 //   label->setAttributedText(fee);
 namespace kit {
 
@@ -23,6 +23,12 @@ struct TextAttributes {
     std::optional<QFont> font;
     bool strikeThrough = false;
     bool underline = false;
+
+    TextAttributes &setColor(const QColor &c) { color = c; return *this; }
+    TextAttributes &setFontSize(double size) { fontSize = size; return *this; }
+    TextAttributes &setFont(const QFont &f) { font = f; return *this; }
+    TextAttributes &setStrikeThrough(bool on = true) { strikeThrough = on; return *this; }
+    TextAttributes &setUnderline(bool on = true) { underline = on; return *this; }
 
     bool operator==(const TextAttributes &) const = default;
 };

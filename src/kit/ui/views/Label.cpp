@@ -78,7 +78,7 @@ double singleLineWidth(const QString &text, const QFont &font, const QList<QText
 struct Label::Layout {
     std::unique_ptr<QTextLayout> text;
     int lines = 0;
-    QSizeF size;
+    QSizeF size{0, 0};
     double width = 0; // the width lines were set at (for alignment)
 };
 
@@ -86,6 +86,10 @@ Label::Layout Label::layoutFor(double width, double maxHeight) const
 {
     Layout out;
     const QFont base = font();
+    if (text_.isEmpty()) {
+        out.text = std::make_unique<QTextLayout>();
+        return out;
+    }
     const bool bounded = width > 0;
     const double lineWidth = bounded ? width : kUnbounded;
     const bool wraps = lines_ != 1;
