@@ -100,11 +100,13 @@ TextField::~TextField() = default;
 
 QLineEdit *TextField::lineEdit() const { return editor_; }
 
-QString TextField::text() const { return editor_->text(); }
+// Inside a should-change hook the edit is not accepted yet: the text is still the old one.
+QString TextField::text() const { return inHook_ ? last_ : editor_->text(); }
 
 void TextField::setText(const QString &text)
 {
     ++generation_;
+    inHook_ = false;
     last_ = text;
     if (editor_->text() != text) editor_->setText(text);
     updateClearButton();
@@ -199,7 +201,9 @@ void TextField::userEdited(const QString &now)
         QString replacement;
         textDifference(before, now, editor_->cursorPosition(), &range, &replacement);
         const quint64 generation = generation_;
+        inHook_ = true;
         const bool allow = d->textFieldShouldChangeCharacters(this, range, replacement);
+        inHook_ = false;
         if (generation_ != generation) {
             updateClearButton(); // the hook set the text itself; keep it
             return;

@@ -107,6 +107,7 @@ private:
     ReturnKeyKind returnKey_ = ReturnKeyKind::Default;
     quint64 generation_ = 0;
     bool reverting_ = false;
+    bool inHook_ = false;
 };
 
 } // namespace kit

@@ -67,11 +67,13 @@ TextView::~TextView() = default;
 
 QPlainTextEdit *TextView::editor() const { return editor_; }
 
-QString TextView::text() const { return editor_->toPlainText(); }
+// Inside a should-change hook the edit is not accepted yet: the text is still the old one.
+QString TextView::text() const { return inHook_ ? last_ : editor_->toPlainText(); }
 
 void TextView::setText(const QString &text)
 {
     ++generation_;
+    inHook_ = false;
     programmatic_ = true;
     editor_->setPlainText(text);
     QTextCursor c = editor_->textCursor();
@@ -144,7 +146,9 @@ void TextView::contentsChanged()
         QString replacement;
         textDifference(before, now, editor_->textCursor().position(), &range, &replacement);
         const quint64 generation = generation_;
+        inHook_ = true;
         const bool allow = d->textViewShouldChangeText(this, range, replacement);
+        inHook_ = false;
         if (generation_ != generation) return; // the hook set the text itself; keep it
         if (!allow) {
             programmatic_ = true;

@@ -82,6 +82,7 @@ private:
     int markedAt_ = 0;
     quint64 generation_ = 0;
     bool programmatic_ = false;
+    bool inHook_ = false;
 };
 
 } // namespace kit
