@@ -81,9 +81,15 @@ inline void wheel(QWidget *widget, const QPointF &point, const QPoint &angleDelt
     const QPointF at = widget->mapTo(window, point.toPoint());
     QWidget *target = window->childAt(at.toPoint());
     if (!target) target = window;
-    const QPointF local = at - QPointF(target->mapTo(window, QPoint(0, 0)));
-    QWheelEvent e(local, window->mapToGlobal(at.toPoint()), QPoint(), angleDelta, Qt::NoButton, mods, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
+    // Qt passes only spontaneous wheel events up to parents; do it here.
+    for (QWidget *w = target; w; w = w->parentWidget()) {
+        const QPointF local = at - QPointF(w->mapTo(window, QPoint(0, 0)));
+        QWheelEvent e(local, window->mapToGlobal(at.toPoint()), QPoint(), angleDelta, Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        e.setAccepted(false);
+        QApplication::sendEvent(w, &e);
+        if (e.isAccepted()) return;
+    }
 }
 
 // Counts a signal's emissions: auto taps = kit::test::countSignal(button, &kit::Control::touchUpInside);
