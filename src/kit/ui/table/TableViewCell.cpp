@@ -117,7 +117,9 @@ void TableViewCell::layoutSubviews()
 {
     const QRectF b = bounds();
     const double right = accessory_ == CellAccessory::None ? 0 : kAccessoryWidth;
-    kit::setFrame(content_, QRectF(0, 0, std::max(0.0, b.width() - right), b.height()));
+    // The separator line has the bottom pixel to itself.
+    const double bottom = hasSeparator() ? 1 : 0;
+    kit::setFrame(content_, QRectF(0, 0, std::max(0.0, b.width() - right), std::max(0.0, b.height() - bottom)));
     // The plain row parts, when there are any: image, title, detail from left to right.
     const QRectF c = content_->bounds();
     double x = 15;

@@ -15,8 +15,9 @@
 //   table->registerCell<BidCell>("ZQBidServiceDecoration");
 //
 // The content view fills the cell, less the accessory on the right (a disclosure arrow or a
-// check mark, 33 points). textLabel() and imageView() make the plain row parts on first use.
-// The table draws the cell's separator along its bottom. Main thread only.
+// check mark, 33 points) and less the separator line along the bottom (1 point) when the table
+// draws one. textLabel() and imageView() make the plain row parts on first use.
+// Main thread only.
 namespace kit {
 
 enum class CellSelectionStyle { None, Default };
