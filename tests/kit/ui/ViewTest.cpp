@@ -1,3 +1,4 @@
+#include "kit/ui/Screen.h"
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/views/Button.h"
@@ -123,4 +124,36 @@ TEST(View, TouchesFallThroughViewsThatTakeNoInteraction)
     cover->setAlpha(0);
     kit::test::tap(&root, {50, 50});
     EXPECT_EQ(taps, 2);
+}
+
+TEST(Screen, PhoneSizedByDefaultAndConfigurable)
+{
+    EXPECT_EQ(kit::Screen::size(), QSizeF(375, 667));
+    EXPECT_EQ(kit::Screen::bounds(), QRectF(0, 0, 375, 667));
+    EXPECT_EQ(kit::Screen::scale(), 2);
+    kit::Screen::setSize({320, 480});
+    kit::Screen::setSize({0, 100}); // ignored
+    EXPECT_EQ(kit::Screen::width(), 320);
+    kit::Screen::setSize({375, 667});
+}
+
+TEST(View, ExactFramesKeepFractionsAndHairlines)
+{
+    kit::View root;
+    root.setFrame({0, 0, 100, 100});
+    auto *line = new kit::View;
+    root.addSubview(line);
+    line->setFrame({10.25, 20.5, 50, 0.5});
+    EXPECT_EQ(line->frame(), QRectF(10.25, 20.5, 50, 0.5));
+    EXPECT_EQ(line->geometry().height(), 1); // a hairline keeps one pixel
+    // Neighbours sharing a fractional edge still touch.
+    auto *left = new kit::View, *right = new kit::View;
+    root.addSubview(left);
+    root.addSubview(right);
+    left->setFrame({0, 0, 33.4, 10});
+    right->setFrame({33.4, 0, 33.3, 10});
+    EXPECT_EQ(left->geometry().right() + 1, right->geometry().left());
+    // A geometry changed behind the view's back wins over the remembered frame.
+    line->setGeometry(1, 2, 3, 4);
+    EXPECT_EQ(line->frame(), QRectF(1, 2, 3, 4));
 }

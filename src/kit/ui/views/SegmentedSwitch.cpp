@@ -129,7 +129,6 @@ void SegmentedSwitch::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF b = bounds();
     // Track
     if (backgroundColor().alpha() > 0) painter.fillPath(outlinePath(), backgroundColor());
     // Indicator
@@ -160,7 +159,6 @@ void SegmentedSwitch::paintEvent(QPaintEvent *)
         painter.setPen(chosen ? selectedColor_ : titleColor_);
         painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, items_.at(i));
     }
-    Q_UNUSED(b);
 }
 
 } // namespace kit
