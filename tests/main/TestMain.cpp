@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "kit/core/Debug.h"
+#include "kit/ui/anim/Animation.h"
 
 // Every test executable shares this main: one QApplication (offscreen in CI), UTC, quiet
-// debug lines unless BELVIX_TEST_DEBUG is set.
+// debug lines unless BELVIX_TEST_DEBUG is set, and animations that finish at once (tests of
+// animations raise the factor with kit::test::AnimationFactor).
 int main(int argc, char **argv)
 {
     qputenv("TZ", "UTC");
@@ -13,5 +15,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleMock(&argc, argv);
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("BELVIX_TEST_DEBUG")) kit::setDebugEnabled(false);
+    kit::Animation::setDurationFactor(0);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,166 @@
+#include "kit/ui/dialogs/DialogView.h"
+
+#include "kit/ui/windows/Window.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+constexpr int kCardWidth = 270;
+constexpr int kPadding = 16;
+constexpr int kButtonHeight = 44;
+const QColor kButtonColor(0, 122, 255);
+
+class DialogButton final : public QAbstractButton {
+public:
+    DialogButton(const QString &text, bool highlighted, QWidget *parent) : QAbstractButton(parent), highlighted_(highlighted)
+    {
+        setText(text);
+        setCursor(Qt::PointingHandCursor);
+        QFont f = font();
+        f.setPixelSize(17);
+        if (highlighted) f.setWeight(QFont::DemiBold);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 20));
+        p.setPen(kButtonColor);
+        p.setFont(font());
+        p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter,
+                   fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8));
+    }
+
+private:
+    bool highlighted_;
+};
+
+QLabel *makeLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setText(text);
+    QFont f = label->font();
+    f.setPixelSize(pixelSize);
+    if (bold) f.setWeight(QFont::DemiBold);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    label->setVisible(!text.isEmpty());
+    return label;
+}
+
+} // namespace
+
+DialogView::DialogView(const QString &title, const QString &message, const QStringList &buttons, int highlighted,
+                       Qt::Alignment messageAlignment, QWidget *host)
+    : QWidget(host), title_(title), message_(message), buttons_(buttons), highlighted_(highlighted)
+{
+    setObjectName(QStringLiteral("kit.dialog"));
+    titleLabel_ = makeLabel(title, 17, true, this);
+    titleLabel_->setObjectName(QStringLiteral("kit.dialog.title"));
+    titleLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    messageLabel_ = makeLabel(message, 14, false, this);
+    messageLabel_->setObjectName(QStringLiteral("kit.dialog.message"));
+    messageLabel_->setAlignment((messageAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *b = new DialogButton(buttons.at(i), i == highlighted, this);
+        b->setObjectName(QStringLiteral("kit.dialog.button.%1").arg(i));
+        connect(b, &QAbstractButton::clicked, this, [this, i] { choose(i); });
+        buttonViews_.append(b);
+    }
+    if (host) {
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+    } else {
+        resize(Window::defaultSize());
+    }
+    layoutCard();
+}
+
+Qt::Alignment DialogView::messageAlignment() const { return messageLabel_->alignment() & Qt::AlignHorizontal_Mask; }
+
+void DialogView::choose(int index)
+{
+    if (closed_ || index < 0 || index >= buttons_.size()) return;
+    closed_ = true;
+    hide();
+    if (parentWidget()) parentWidget()->removeEventFilter(this);
+    deleteLater(); // we are inside the tapped button's signal
+    auto handler = std::move(handler_);
+    if (handler) handler(index);
+}
+
+void DialogView::layoutCard()
+{
+    const int cardWidth = std::min(kCardWidth, std::max(120, width() - 40));
+    const int inner = cardWidth - 2 * kPadding;
+    int y = 20;
+    auto place = [&](QLabel *label, int gapAfter) {
+        if (!label->isVisibleTo(this)) return;
+        const int h = label->heightForWidth(inner);
+        label->setGeometry(kPadding, y, inner, h);
+        y += h + gapAfter;
+    };
+    place(titleLabel_, 6);
+    place(messageLabel_, 0);
+    y += 20;
+    const int buttonsTop = y;
+    const int cardHeight = buttonsTop + kButtonHeight;
+    card_ = QRect((width() - cardWidth) / 2, (height() - cardHeight) / 2, cardWidth, cardHeight);
+    const QPoint offset = card_.topLeft();
+    for (QLabel *label : {titleLabel_, messageLabel_}) label->move(label->pos() + offset);
+    const int n = std::max<int>(1, int(buttonViews_.size()));
+    for (int i = 0; i < buttonViews_.size(); ++i) {
+        const int x0 = i * cardWidth / n, x1 = (i + 1) * cardWidth / n;
+        buttonViews_.at(i)->setGeometry(card_.x() + x0, card_.y() + buttonsTop, x1 - x0, kButtonHeight);
+    }
+    update();
+}
+
+void DialogView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect(), QColor(0, 0, 0, 102));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(card_), 12, 12);
+    p.fillPath(path, QColor(250, 250, 250));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(0, 0, 0, 45));
+    if (!buttonViews_.isEmpty()) {
+        const int top = buttonViews_.first()->y();
+        p.drawLine(card_.left(), top, card_.right(), top);
+        for (int i = 1; i < buttonViews_.size(); ++i) {
+            const int x = buttonViews_.at(i)->x();
+            p.drawLine(x, top, x, card_.bottom());
+        }
+    }
+}
+
+void DialogView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutCard();
+}
+
+bool DialogView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kit

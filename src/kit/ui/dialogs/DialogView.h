@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+
+namespace kit {
+
+// One alert or popup dialog on screen: a dimmed cover over its host with a card in the middle
+// (title, text, a row of one or two buttons). Texts are shown as plain text. Tapping a button
+// (or choose()) closes the dialog, then runs its handler with the button's index. Made by
+// WidgetDialogPresenter; tests find it with host->findChildren<kit::DialogView *>().
+class DialogView : public QWidget {
+    Q_OBJECT
+public:
+    DialogView(const QString &title, const QString &message, const QStringList &buttons, int highlighted,
+               Qt::Alignment messageAlignment, QWidget *host);
+
+    QString title() const { return title_; }
+    QString message() const { return message_; }
+    QStringList buttonTitles() const { return buttons_; }
+    int highlightedIndex() const { return highlighted_; }
+    Qt::Alignment messageAlignment() const;
+    QAbstractButton *button(int index) const { return buttonViews_.value(index); }
+    bool isClosed() const { return closed_; }
+
+    void setHandler(std::function<void(int)> handler) { handler_ = std::move(handler); }
+    // Closes the dialog and runs the handler, as a tap on button `index` does. Once only.
+    void choose(int index);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void layoutCard();
+
+    QString title_;
+    QString message_;
+    QStringList buttons_;
+    int highlighted_;
+    bool closed_ = false;
+    QRect card_;
+    QLabel *titleLabel_ = nullptr;
+    QLabel *messageLabel_ = nullptr;
+    QList<QAbstractButton *> buttonViews_;
+    std::function<void(int)> handler_;
+};
+
+} // namespace kit

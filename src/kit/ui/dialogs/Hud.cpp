@@ -1,0 +1,214 @@
+#include "kit/ui/dialogs/Hud.h"
+
+#include "kit/core/Clock.h"
+#include "kit/ui/anim/Animation.h"
+#include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/windows/Window.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+namespace {
+
+constexpr double kFadeDuration = 0.3;
+constexpr double kSpinFrame = 1.0 / 12.0;
+constexpr int kMargin = 20;
+constexpr int kIndicatorSide = 37;
+
+QFont hudFont(const QFont &base)
+{
+    QFont f = base;
+    f.setPixelSize(15);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+} // namespace
+
+Hud::Hud(QWidget *view, Mode mode, const QString &text, const QPixmap &image)
+    : QWidget(view), mode_(mode), text_(text), image_(image)
+{
+    setObjectName(QStringLiteral("kit.hud"));
+    setGeometry(view->rect());
+    view->installEventFilter(this);
+    if (mode == Mode::Spinner && Animation::scaledDuration(1.0) > 0) { // still while animations are off
+        auto scheduler = Scheduler::main();
+        QPointer<Hud> self(this);
+        spinTimer_ = ScopedTimer(scheduler, scheduler->every(kSpinFrame, [self] {
+            if (self) self->update();
+        }));
+    }
+}
+
+Hud *Hud::present(Hud *hud, bool animated)
+{
+    hud->show();
+    hud->raise();
+    if (auto *window = qobject_cast<Window *>(hud->parentWidget())) window->raiseStatusStrip();
+    if (animated && Animation::scaledDuration(kFadeDuration) > 0) {
+        ui::setAlpha(hud, 0.0);
+        Animation::animate(kFadeDuration, [hud] { ui::setAlpha(hud, 1.0); });
+    }
+    return hud;
+}
+
+Hud *Hud::showSpinner(QWidget *view, const QString &text, bool animated)
+{
+    if (!view) return nullptr;
+    return present(new Hud(view, Mode::Spinner, text, {}), animated);
+}
+
+Hud *Hud::showText(QWidget *view, const QString &text, double hideAfterSeconds, bool animated)
+{
+    if (!view) return nullptr;
+    Hud *hud = present(new Hud(view, Mode::Text, text, {}), animated);
+    hud->dismissAfter(hideAfterSeconds, animated);
+    return hud;
+}
+
+Hud *Hud::showImage(QWidget *view, const QPixmap &image, const QString &text, double hideAfterSeconds, bool animated)
+{
+    if (!view) return nullptr;
+    Hud *hud = present(new Hud(view, Mode::Image, text, image), animated);
+    hud->dismissAfter(hideAfterSeconds, animated);
+    return hud;
+}
+
+QWidget *Hud::keyWindowView() { return Window::keyWindow(); }
+
+QList<Hud *> Hud::huds(QWidget *view)
+{
+    QList<Hud *> result;
+    if (!view) return result;
+    const auto children = view->findChildren<Hud *>(Qt::FindDirectChildrenOnly);
+    for (Hud *h : children)
+        if (!h->dismissing_) result.append(h);
+    return result;
+}
+
+int Hud::hideAll(QWidget *view, bool animated)
+{
+    const auto list = huds(view);
+    for (Hud *h : list) h->dismiss(animated);
+    return int(list.size());
+}
+
+bool Hud::hideTopmost(QWidget *view, bool animated)
+{
+    const auto list = huds(view);
+    if (list.isEmpty()) return false;
+    list.last()->dismiss(animated);
+    return true;
+}
+
+void Hud::setText(const QString &text)
+{
+    text_ = text;
+    update();
+}
+
+void Hud::dismissAfter(double seconds, bool animated)
+{
+    auto scheduler = Scheduler::main();
+    QPointer<Hud> self(this);
+    hideTimer_ = ScopedTimer(scheduler, scheduler->after(std::max(0.0, seconds), [self, animated] {
+        if (self) self->dismiss(animated);
+    }));
+}
+
+void Hud::dismiss(bool animated)
+{
+    if (dismissing_) return;
+    dismissing_ = true;
+    hideTimer_.reset();
+    if (animated && Animation::scaledDuration(kFadeDuration) > 0) {
+        QPointer<Hud> self(this);
+        Animation::animate(kFadeDuration, [this] { ui::setAlpha(this, 0.0); }, [self](bool) {
+            if (self) self->finishDismiss();
+        });
+    } else {
+        finishDismiss();
+    }
+}
+
+void Hud::finishDismiss()
+{
+    spinTimer_.reset();
+    QWidget::hide();
+    if (parentWidget()) parentWidget()->removeEventFilter(this);
+    setParent(nullptr);
+    deleteLater();
+    emit dismissed();
+}
+
+QRect Hud::boxRect() const
+{
+    const QFontMetrics fm(hudFont(font()));
+    const int maxText = std::max(40, width() - 4 * kMargin);
+    const QRect textBox = text_.isEmpty() ? QRect()
+                                          : fm.boundingRect(QRect(0, 0, maxText, 10000), Qt::TextWordWrap | Qt::AlignCenter, text_);
+    int w = textBox.width(), h = textBox.height();
+    if (mode_ != Mode::Text) {
+        const QSize top = mode_ == Mode::Image ? image_.deviceIndependentSize().toSize() : QSize(kIndicatorSide, kIndicatorSide);
+        w = std::max(w, top.width());
+        h += top.height() + (text_.isEmpty() ? 0 : 8);
+    }
+    w += 2 * kMargin;
+    h += 2 * kMargin;
+    if (mode_ != Mode::Text) w = std::max(w, h); // square-ish box around an indicator
+    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void Hud::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect box = boxRect();
+    QPainterPath path;
+    path.addRoundedRect(QRectF(box), 10, 10);
+    p.fillPath(path, QColor(0, 0, 0, 204));
+
+    int y = box.top() + kMargin;
+    if (mode_ == Mode::Spinner) {
+        const QPointF c(box.center().x() + 0.5, y + kIndicatorSide / 2.0);
+        const double phase = std::fmod(Clock::shared()->monotonicSeconds(), 1.0);
+        const int spokes = 12;
+        const int head = int(phase * spokes) % spokes; // the brightest spoke turns once a second
+        for (int i = 0; i < spokes; ++i) {
+            const double angle = 2 * M_PI * i / spokes - M_PI / 2;
+            const double fade = 1.0 - ((head - i + spokes) % spokes) / double(spokes);
+            p.setPen(QPen(QColor(255, 255, 255, int(50 + 205 * fade)), 3, Qt::SolidLine, Qt::RoundCap));
+            const QPointF dir(std::cos(angle), std::sin(angle));
+            p.drawLine(c + dir * 9.0, c + dir * 17.0);
+        }
+        y += kIndicatorSide + 8;
+    } else if (mode_ == Mode::Image && !image_.isNull()) {
+        const QSizeF s = image_.deviceIndependentSize();
+        p.drawPixmap(QPointF(box.center().x() - s.width() / 2 + 0.5, y), image_);
+        y += int(s.height()) + 8;
+    }
+    if (!text_.isEmpty()) {
+        p.setPen(Qt::white);
+        p.setFont(hudFont(font()));
+        p.drawText(QRect(box.left() + kMargin, y, box.width() - 2 * kMargin, box.bottom() - kMargin - y + 1),
+                   Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text_);
+    }
+}
+
+bool Hud::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void Hud::mousePressEvent(QMouseEvent *event) { event->accept(); } // covers the view while shown
+
+} // namespace kit

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kit/core/Scheduler.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace kit {
+
+// A progress and notice overlay over a view: a dark rounded box in the middle of the view with
+// a spinner, an image or nothing above a short text. It covers the whole view and takes its
+// input while shown.
+//
+//   kit::Hud::showSpinner(kit::Hud::keyWindowView(), "正在登录...");   // stays until hidden
+//   kit::Hud::hideTopmost(kit::Hud::keyWindowView());
+//   kit::Hud::showText(page->view(), "保存成功");                       // hides itself after 2 s
+//
+// Showing fades in and an animated hide fades out (0.3 s, scaled by the animation factor); a
+// hidden overlay leaves its view and is deleted on a later event-loop turn. Timed hides and the
+// spinner's motion run on kit::Scheduler::main(), so tests drive them with ManualTime; with the
+// animation factor at 0 the spinner stands still and sets no timer.
+// Main thread only.
+class Hud : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Spinner, Text, Image };
+
+    static Hud *showSpinner(QWidget *view, const QString &text, bool animated = true);
+    static Hud *showText(QWidget *view, const QString &text, double hideAfterSeconds = 2.0, bool animated = true);
+    static Hud *showImage(QWidget *view, const QPixmap &image, const QString &text, double hideAfterSeconds = 2.0,
+                          bool animated = true);
+
+    // The key window (the view that "on the key window" means), or null.
+    static QWidget *keyWindowView();
+    // The overlays shown on `view` (not those being hidden), oldest first.
+    static QList<Hud *> huds(QWidget *view);
+    // Hides every overlay on `view`; returns how many.
+    static int hideAll(QWidget *view, bool animated = false);
+    // Hides the newest overlay on `view`; false when there is none.
+    static bool hideTopmost(QWidget *view, bool animated = false);
+
+    Mode mode() const { return mode_; }
+    QString text() const { return text_; }
+    void setText(const QString &text);
+    bool isDismissing() const { return dismissing_; }
+
+    void dismiss(bool animated);
+    void dismissAfter(double seconds, bool animated = true);
+
+signals:
+    // After the overlay left its view.
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    Hud(QWidget *view, Mode mode, const QString &text, const QPixmap &image);
+    static Hud *present(Hud *hud, bool animated);
+    QRect boxRect() const;
+    void finishDismiss();
+
+    Mode mode_;
+    QString text_;
+    QPixmap image_;
+    bool dismissing_ = false;
+    ScopedTimer hideTimer_;
+    ScopedTimer spinTimer_;
+};
+
+} // namespace kit

@@ -1,0 +1,46 @@
+#include "kit/ui/dialogs/WidgetDialogPresenter.h"
+
+#include "kit/ui/dialogs/DialogView.h"
+#include "kit/ui/windows/Window.h"
+
+namespace kit {
+
+namespace {
+
+void open(DialogView *view)
+{
+    view->show();
+    view->raise();
+    if (auto *window = qobject_cast<Window *>(view->parentWidget())) window->raiseStatusStrip();
+    if (!view->parentWidget()) view->activateWindow();
+}
+
+} // namespace
+
+QWidget *WidgetDialogPresenter::host()
+{
+    Window *key = Window::keyWindow();
+    return key ? key->window() : nullptr;
+}
+
+void WidgetDialogPresenter::showAlert(const QString &title, const QString &message, const QString &button, Handler handler)
+{
+    auto *view = new DialogView(title, message, {button.isEmpty() ? QStringLiteral("确定") : button}, 0,
+                                Qt::AlignHCenter, host());
+    view->setHandler([handler = std::move(handler)](int) {
+        if (handler) handler();
+    });
+    open(view);
+}
+
+void WidgetDialogPresenter::showPopup(const QString &title, const QString &detail, const QStringList &buttons,
+                                      int highlighted, ChoiceHandler handler)
+{
+    const QStringList shown = normalizedButtons(buttons);
+    auto *view = new DialogView(title, detail, shown, highlighted < shown.size() ? highlighted : -1,
+                                popupDetailAlignment(), host());
+    view->setHandler(std::move(handler));
+    open(view);
+}
+
+} // namespace kit

@@ -1,0 +1,288 @@
+#include "kit/ui/windows/Window.h"
+
+#include "kit/core/Debug.h"
+#include "kit/ui/pages/PageSupport.h"
+#include "kit/ui/windows/Keyboard.h"
+#include "kit/ui/windows/StatusBar.h"
+
+#include <QChildEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShowEvent>
+
+namespace kit {
+
+namespace {
+
+QSize g_defaultSize(375, 667);
+
+QList<QPointer<Window>> &allWindows()
+{
+    static QList<QPointer<Window>> list;
+    list.removeAll(nullptr);
+    return list;
+}
+
+QList<QPointer<Window>> &keyHistory()
+{
+    static QList<QPointer<Window>> list;
+    list.removeAll(nullptr);
+    return list;
+}
+
+// The status bar's strip: signal dots at the left, a battery at the right, in the style's
+// colour, over the backing colour.
+class StatusStrip final : public QWidget {
+public:
+    explicit StatusStrip(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("kit.statusBar"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&StatusBar::shared(), &StatusBar::changed, this, [this] { sync(); });
+        sync();
+    }
+
+    void sync()
+    {
+        setVisible(!StatusBar::shared().isHidden());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const StatusBar &bar = StatusBar::shared();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (bar.backingColor().alpha() > 0) p.fillRect(rect(), bar.backingColor());
+        const QColor c = bar.contentColor();
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(8 + i * 7, height() / 2.0), 2.6, 2.6);
+        const QRectF battery(width() - 32, height() / 2.0 - 5, 22, 10);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, 1));
+        p.drawRoundedRect(battery, 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawRect(battery.adjusted(2, 2, -6, -2));
+        p.drawRect(QRectF(battery.right() + 1, battery.top() + 3, 2, 4));
+    }
+};
+
+} // namespace
+
+Window::Window(Window *over) : QWidget(over), over_(over)
+{
+    Keyboard::shared(); // keyboard tracking starts with the first window
+    allWindows().append(this);
+    if (over) {
+        setObjectName(QStringLiteral("kit.overlayWindow"));
+        background_ = Qt::transparent;
+        setGeometry(over->rect());
+        over->installEventFilter(this);
+        QWidget::hide();
+    } else {
+        setObjectName(QStringLiteral("kit.window"));
+        background_ = Qt::white;
+        resize(g_defaultSize);
+        statusStrip_ = new StatusStrip(this);
+        statusStrip_->setGeometry(0, 0, width(), StatusBar::kHeight);
+    }
+}
+
+Window::~Window()
+{
+    allWindows().removeAll(this);
+    keyHistory().removeAll(this);
+    if (root_) {
+        if (QWidget *v = root_->viewIfLoaded(); v && v->parentWidget() == this) {
+            v->hide();
+            v->setParent(nullptr);
+        }
+        detail::releaseLater(std::move(root_));
+    }
+}
+
+QSize Window::defaultSize() { return g_defaultSize; }
+
+void Window::setDefaultSize(const QSize &size) { g_defaultSize = size; }
+
+Window *Window::mainWindow()
+{
+    for (const auto &w : allWindows())
+        if (w && !w->isOverlay()) return w;
+    return nullptr;
+}
+
+Window *Window::keyWindow()
+{
+    const auto &history = keyHistory();
+    for (auto it = history.crbegin(); it != history.crend(); ++it)
+        if (*it && (*it)->isVisible()) return *it;
+    if (!history.isEmpty()) return history.last();
+    return mainWindow();
+}
+
+QList<Window *> Window::windows()
+{
+    QList<Window *> result;
+    for (const auto &w : allWindows()) result.append(w);
+    return result;
+}
+
+Window *Window::visibleWindow()
+{
+    Window *result = nullptr;
+    int best = 0;
+    for (Window *w : windows()) {
+        if (w->isVisible() && w->level() >= best && w->height() > 400) {
+            result = w;
+            best = w->level();
+        }
+    }
+    return result;
+}
+
+void Window::makeKeyAndVisible()
+{
+    show();
+    if (isOverlay()) {
+        restack();
+    } else {
+        raise();
+        activateWindow();
+    }
+    keyHistory().removeAll(this);
+    keyHistory().append(this);
+}
+
+void Window::setLevel(int level)
+{
+    level_ = level;
+    if (isOverlay() && isVisible()) restack();
+}
+
+void Window::restack()
+{
+    if (!over_) return;
+    raise();
+    for (Window *w : windows()) // higher levels stay on top, in their own order
+        if (w != this && w->over_ == over_ && w->level_ > level_ && w->isVisible()) w->raise();
+    over_->raiseStatusStrip();
+}
+
+void Window::setBackgroundColor(const QColor &color)
+{
+    background_ = color;
+    update();
+}
+
+void Window::raiseStatusStrip()
+{
+    if (statusStrip_) statusStrip_->raise();
+}
+
+void Window::setRootPage(const PagePtr &page)
+{
+    if (page == root_) return;
+    if (page && (page->parentPage() || page->presentingPage())) {
+        debugLine(QStringLiteral("kit: setRootPage refused a page that is in a container or presented"));
+        return;
+    }
+    detail::finishTransitions();
+    const PagePtr old = root_;
+    Page *oldTop = old ? old->topPresentedPage() : nullptr;
+    const bool onScreen = isVisible();
+    root_ = page;
+    if (page) {
+        QWidget *v = page->view();
+        v->setParent(this);
+        detail::fillParent(v);
+        v->lower();
+        v->show();
+    }
+    if (onScreen) {
+        if (oldTop) oldTop->beginAppearanceTransition(false, false);
+        if (page) page->beginAppearanceTransition(true, false);
+    }
+    if (old) {
+        if (QWidget *v = old->viewIfLoaded(); v && v->parentWidget() == this) {
+            v->hide();
+            v->setParent(nullptr);
+        }
+    }
+    if (onScreen) {
+        if (oldTop) oldTop->endAppearanceTransition();
+        if (page) page->endAppearanceTransition();
+    }
+    if (old) {
+        old->dropPresentationsSilently();
+        detail::releaseLater(old);
+    }
+    raiseStatusStrip();
+}
+
+Page *Window::visiblePageOf(Page *root)
+{
+    Page *p = root;
+    while (p) {
+        if (!p->parentPage() && p->presentedPage()) {
+            p = p->topPresentedPage();
+            continue;
+        }
+        Page *child = p->visibleChildPage();
+        if (!child) return p;
+        p = child;
+    }
+    return nullptr;
+}
+
+Page *Window::visiblePage() const { return visiblePageOf(root_.get()); }
+
+void Window::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !root_) return;
+    detail::finishTransitions();
+    Page *top = root_->topPresentedPage();
+    top->beginAppearanceTransition(true, false);
+    top->endAppearanceTransition();
+}
+
+void Window::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous() || !root_) return;
+    detail::finishTransitions();
+    Page *top = root_->topPresentedPage();
+    top->beginAppearanceTransition(false, false);
+    top->endAppearanceTransition();
+}
+
+void Window::paintEvent(QPaintEvent *)
+{
+    if (background_.alpha() == 0) return;
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (statusStrip_) statusStrip_->setGeometry(0, 0, width(), StatusBar::kHeight);
+}
+
+void Window::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->added() && statusStrip_ && event->child() != statusStrip_) statusStrip_->raise();
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == over_ && event->type() == QEvent::Resize) setGeometry(over_->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kit

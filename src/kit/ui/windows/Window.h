@@ -1,0 +1,92 @@
+#pragma once
+
+#include "kit/ui/pages/Page.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace kit {
+
+// A window of the app. The main window is a phone-sized top-level window (defaultSize(),
+// 375 × 667 unless set) whose root page fills it. An overlay window (made with `over`) lies
+// inside another window at the same size and position, above it and everything shown there
+// before it; it covers input to the window below while visible.
+//
+//   auto window = new kit::Window;               // the main window
+//   window->setRootPage(loginNavigation);
+//   window->makeKeyAndVisible();
+//
+//   auto popup = new kit::Window(kit::Window::mainWindow()); // e.g. a pop-up over the app
+//   popup->setBackgroundColor(QColor(0, 0, 0, 128));
+//   popup->makeKeyAndVisible();
+//   …
+//   popup->hide();                               // the previous key window is key again
+//
+// Appearance: the root page (or what it presents) appears when the window is shown and
+// disappears when it is hidden; replacing the root of a shown window makes the old visible page
+// disappear and the new root appear, in Page's fixed order, without animation. The old root,
+// and whatever it presented, is released on a later event-loop turn. Main thread only.
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    explicit Window(Window *over = nullptr);
+    ~Window() override;
+
+    static QSize defaultSize();
+    static void setDefaultSize(const QSize &size);
+
+    // The first top-level kit window still alive.
+    static Window *mainWindow();
+    // The window made key last that is still shown (else the last made key still alive, else
+    // the main window).
+    static Window *keyWindow();
+    // All kit windows alive, in the order they were made.
+    static QList<Window *> windows();
+    // The shown window of the highest level (the later one on equal levels) that is more than
+    // 400 px high, or null.
+    static Window *visibleWindow();
+
+    bool isOverlay() const { return over_ != nullptr; }
+    void makeKeyAndVisible();
+    bool isKeyWindow() const { return keyWindow() == this; }
+
+    // Overlays of a higher level stay above those of a lower one. 0 is the normal level.
+    int level() const { return level_; }
+    void setLevel(int level);
+
+    // Top-level windows are white by default, overlays clear.
+    QColor backgroundColor() const { return background_; }
+    void setBackgroundColor(const QColor &color);
+
+    const PagePtr &rootPage() const { return root_; }
+    // A page with a parent or a presenter is refused (debug line).
+    void setRootPage(const PagePtr &page);
+    // The page on screen: down from the root through what is presented and through each
+    // container's visible child (a navigation controller's top page).
+    Page *visiblePage() const;
+    static Page *visiblePageOf(Page *root);
+
+    // Keeps the status strip above views added later (dialogs, overlays, HUDs).
+    void raiseStatusStrip();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void restack();
+
+    QPointer<Window> over_;
+    QWidget *statusStrip_ = nullptr;
+    PagePtr root_;
+    int level_ = 0;
+    QColor background_;
+};
+
+} // namespace kit

@@ -1,0 +1,175 @@
+#include "kit/ui/dialogs/DialogView.h"
+#include "kit/ui/dialogs/Hud.h"
+#include "kit/ui/dialogs/WidgetDialogPresenter.h"
+#include "kit/ui/windows/Window.h"
+
+#include "support/AnimationFactor.h"
+#include "support/ManualTime.h"
+#include "support/RecordingDialogPresenter.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<kit::DialogView *> openDialogs(QWidget *host)
+{
+    QList<kit::DialogView *> result;
+    for (auto *d : host->findChildren<kit::DialogView *>())
+        if (!d->isClosed()) result.append(d);
+    return result;
+}
+
+TEST(Dialogs, AlertHandlerRunsAfterTheAlertClosed)
+{
+    kit::Window window;
+    window.makeKeyAndVisible();
+    kit::WidgetDialogPresenter presenter;
+    int calls = 0;
+    bool closedWhenCalled = false;
+    presenter.showAlert("提示", "网络连接失败", "确定", [&] {
+        ++calls;
+        closedWhenCalled = openDialogs(&window).isEmpty();
+    });
+    auto dialogs = openDialogs(&window);
+    ASSERT_EQ(dialogs.size(), 1);
+    kit::DialogView *alert = dialogs.first();
+    EXPECT_EQ(alert->geometry(), window.rect());
+    EXPECT_EQ(alert->findChild<QLabel *>("kit.dialog.title")->text(), "提示");
+    EXPECT_EQ(alert->findChild<QLabel *>("kit.dialog.message")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
+
+    QPointer<kit::DialogView> guard(alert);
+    alert->button(0)->click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(closedWhenCalled);
+    EXPECT_FALSE(guard->isVisible());
+    alert->choose(0); // a second tap does nothing
+    EXPECT_EQ(calls, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(Dialogs, PopupReportsTheTappedButtonAndStacksOverTheKeyWindow)
+{
+    kit::Window window;
+    window.makeKeyAndVisible();
+    kit::Window popupWindow(&window);
+    popupWindow.makeKeyAndVisible();
+    kit::WidgetDialogPresenter presenter;
+    QList<int> chosen;
+    presenter.showPopup("app有更新", "您的版本不是最新版本！", {"确定", "稍后再说", "第三个"}, 1,
+                        [&](int i) { chosen << i; });
+    presenter.showPopup("提示", "第二个", {}, 0, [&](int i) { chosen << 10 + i; });
+
+    auto dialogs = openDialogs(&window); // dialogs sit on the top-level window, above the overlay
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0]->buttonTitles(), (QStringList{"确定", "稍后再说"}));
+    EXPECT_EQ(dialogs[0]->highlightedIndex(), 1);
+    EXPECT_EQ(dialogs[1]->buttonTitles(), QStringList{"确定"});
+    dialogs[1]->button(0)->click();
+    dialogs[0]->button(1)->click();
+    EXPECT_EQ(chosen, (QList<int>{10, 1}));
+}
+
+TEST(Dialogs, PopupDetailAlignmentIsAppWide)
+{
+    kit::Window window;
+    window.makeKeyAndVisible();
+    kit::WidgetDialogPresenter presenter;
+    presenter.showPopup("提示", "居中", {"好"}, 0, {});
+    kit::DialogPresenter::setPopupDetailAlignment(Qt::AlignLeft);
+    presenter.showPopup("提示", "1、第一行\n2、第二行", {"确定"}, -1, {});
+    kit::DialogPresenter::setPopupDetailAlignment(Qt::AlignHCenter);
+    auto dialogs = openDialogs(&window);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0]->messageAlignment(), Qt::AlignHCenter);
+    EXPECT_EQ(dialogs[1]->messageAlignment(), Qt::AlignLeft);
+}
+
+TEST(Dialogs, RecordingFakeStandsInForTheSharedPresenter)
+{
+    kit::test::RecordingDialogs dialogs;
+    QStringList order;
+    kit::DialogPresenter::shared()->showAlert("提示", "验证码不能为空！", "确定", [&] {
+        order << QStringLiteral("handler, open: %1").arg(dialogs->open().size());
+        kit::DialogPresenter::shared()->showPopup("提示", "再来", {"好", "不"}, 0, [&](int i) { order << QString::number(i); });
+    });
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].kind, kit::test::RecordingDialogPresenter::Kind::Alert);
+    EXPECT_TRUE(dialogs->tap(0));
+    EXPECT_TRUE(dialogs->tap(1));
+    EXPECT_FALSE(dialogs->tap(0)); // nothing open any more
+    EXPECT_EQ(order, (QStringList{"handler, open: 0", "1"}));
+}
+
+TEST(Hud, TextHidesItselfAfterTwoSecondsOnTheManualClock)
+{
+    kit::test::ManualTime time;
+    kit::Window window;
+    window.makeKeyAndVisible();
+    kit::Hud *hud = kit::Hud::showText(kit::Hud::keyWindowView(), "保存成功");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->geometry(), window.rect());
+    EXPECT_EQ(kit::Hud::huds(&window), QList<kit::Hud *>{hud});
+    int dismissed = 0;
+    QObject::connect(hud, &kit::Hud::dismissed, [&] { ++dismissed; });
+    time.advance(1.999);
+    EXPECT_EQ(kit::Hud::huds(&window).size(), 1);
+    time.advance(0.001);
+    EXPECT_TRUE(kit::Hud::huds(&window).isEmpty());
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST(Hud, SpinnerStaysUntilHiddenAndHideAllClearsTheView)
+{
+    kit::test::ManualTime time;
+    QWidget view;
+    view.resize(375, 667);
+    view.show();
+    kit::Hud *first = kit::Hud::showSpinner(&view, "正在登录...");
+    EXPECT_EQ(time.scheduler->pendingCount(), 0); // animations off: the spinner sets no timer
+    kit::Hud *second = kit::Hud::showText(&view, "请稍候", 5);
+    time.advance(60);
+    EXPECT_EQ(kit::Hud::huds(&view), (QList<kit::Hud *>{first}));
+
+    kit::Hud::showSpinner(&view, "二");
+    EXPECT_TRUE(kit::Hud::hideTopmost(&view));
+    EXPECT_EQ(kit::Hud::huds(&view), (QList<kit::Hud *>{first}));
+    kit::Hud::showText(&view, "三");
+    EXPECT_EQ(kit::Hud::hideAll(&view), 2);
+    EXPECT_TRUE(kit::Hud::huds(&view).isEmpty());
+    EXPECT_FALSE(kit::Hud::hideTopmost(&view));
+    Q_UNUSED(second);
+
+    QPixmap tick(24, 24);
+    tick.fill(Qt::green);
+    kit::Hud *image = kit::Hud::showImage(&view, tick, "完成", 1.0);
+    EXPECT_EQ(image->mode(), kit::Hud::Mode::Image);
+    time.advance(1.0);
+    EXPECT_TRUE(kit::Hud::huds(&view).isEmpty());
+}
+
+TEST(Hud, AnimatedHideFadesOutBeforeLeavingTheView)
+{
+    kit::test::ManualTime time;
+    kit::test::AnimationFactor animated(1.0);
+    QWidget view;
+    view.resize(200, 200);
+    kit::Hud *hud = kit::Hud::showSpinner(&view, "加载中", true);
+    time.advance(0.3);
+    hud->dismiss(true);
+    EXPECT_TRUE(kit::Hud::huds(&view).isEmpty()); // hiding ones no longer count
+    EXPECT_EQ(hud->parentWidget(), &view);
+    time.advance(0.15);
+    EXPECT_EQ(hud->parentWidget(), &view);
+    time.advance(0.15);
+    EXPECT_EQ(hud->parentWidget(), nullptr);
+}
+
+} // namespace
