@@ -1,4 +1,4 @@
-#include "kit/ui/Screen.h"
+#include "kit/ui/windows/Screen.h"
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -56,7 +56,7 @@ TEST(Gallery, OneScreenOfEveryControl)
 {
     kit::test::ManualTime time;
     kit::View screen;
-    screen.setFrame(kit::Screen::bounds());
+    screen.setFrame(QRectF(QPointF(0, 0), QSizeF(kit::Screen::size()))); // 375 x 667
     screen.setBackgroundColor(kit::rgb(246, 247, 249));
 
     // Navigation bar: badge button, mode switch.

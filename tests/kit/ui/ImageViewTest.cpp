@@ -1,4 +1,4 @@
-#include "kit/ui/Screen.h"
+#include "kit/ui/Display.h"
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/views/ImageView.h"
 
@@ -57,8 +57,8 @@ TEST(ImageView, NamedImagesHaveTheirSizeInPoints)
     const kit::Image svg = kit::Image::named("kit_picture");
     ASSERT_FALSE(svg.isNull());
     EXPECT_EQ(svg.size(), QSizeF(120, 80));
-    EXPECT_EQ(svg.scale(), kit::Screen::scale());
-    EXPECT_EQ(svg.image().size(), QSize(int(120 * kit::Screen::scale()), int(80 * kit::Screen::scale())));
+    EXPECT_EQ(svg.scale(), kit::Display::scale());
+    EXPECT_EQ(svg.image().size(), QSize(int(120 * kit::Display::scale()), int(80 * kit::Display::scale())));
     EXPECT_TRUE(kit::Image::named("no_such_image").isNull());
     EXPECT_TRUE(kit::Image::named("../secret").isNull());
 

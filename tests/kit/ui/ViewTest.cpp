@@ -1,4 +1,4 @@
-#include "kit/ui/Screen.h"
+#include "kit/ui/Display.h"
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/views/Button.h"
@@ -126,15 +126,14 @@ TEST(View, TouchesFallThroughViewsThatTakeNoInteraction)
     EXPECT_EQ(taps, 2);
 }
 
-TEST(Screen, PhoneSizedByDefaultAndConfigurable)
+TEST(Display, ScaleIsTwoUnlessSet)
 {
-    EXPECT_EQ(kit::Screen::size(), QSizeF(375, 667));
-    EXPECT_EQ(kit::Screen::bounds(), QRectF(0, 0, 375, 667));
-    EXPECT_EQ(kit::Screen::scale(), 2);
-    kit::Screen::setSize({320, 480});
-    kit::Screen::setSize({0, 100}); // ignored
-    EXPECT_EQ(kit::Screen::width(), 320);
-    kit::Screen::setSize({375, 667});
+    EXPECT_EQ(kit::Display::scale(), 2);
+    kit::Display::setScale(0); // ignored
+    EXPECT_EQ(kit::Display::scale(), 2);
+    kit::Display::setScale(3);
+    EXPECT_EQ(kit::Display::scale(), 3);
+    kit::Display::setScale(2);
 }
 
 TEST(View, ExactFramesKeepFractionsAndHairlines)

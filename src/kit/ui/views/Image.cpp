@@ -1,7 +1,7 @@
 #include "kit/ui/views/Image.h"
 
 #include "kit/core/Bundle.h"
-#include "kit/ui/Screen.h"
+#include "kit/ui/Display.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -55,7 +55,7 @@ Image Image::named(const QString &name)
     Image result;
     if (QString path = Bundle::resourcePath(name, QStringLiteral("svg")); !path.isEmpty()) {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) result = Image(renderSvg(f.readAll(), Screen::scale()), Screen::scale());
+        if (f.open(QIODevice::ReadOnly)) result = Image(renderSvg(f.readAll(), Display::scale()), Display::scale());
     } else {
         const struct {
             const char *suffix;
@@ -86,7 +86,7 @@ Image Image::fromData(const QByteArray &data, double scale)
 {
     if (data.isEmpty()) return {};
     if (looksLikeSvg(data)) {
-        const double s = Screen::scale();
+        const double s = Display::scale();
         return Image(renderSvg(data, s), s);
     }
     QBuffer buffer;

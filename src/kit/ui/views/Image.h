@@ -17,7 +17,7 @@ class QPainter;
 //   imageView->setImage(frame);
 //
 // Names are looked up in resources/images/ (NAME.svg, NAME.png, NAME@2x.png, NAME@3x.png);
-// SVGs are drawn at the screen's scale. Images are values, cheap to copy. Loading by name
+// SVGs are drawn at the display's scale. Images are values, cheap to copy. Loading by name
 // caches; main thread only (the rest is thread-safe as QImage is).
 namespace kit {
 
