@@ -3,6 +3,8 @@
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/View.h"
 
+#include "support/AnimationFactor.h"
+#include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 
 #include <gtest/gtest.h>
@@ -247,12 +249,28 @@ TEST(Constraints, AnimatedRelayoutHandsTheFramesToTheAnimator)
     }).at(2);
     kit::layoutIfNeeded(&r.root);
 
-    // Without an animator the frames jump and the completion runs at once.
+    // With animations off (the tests' default) the frames jump and the completion runs at once.
     top->setConstant(45);
     bool done = false;
     kit::animateLayout(&r.root, 0.2, [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(a->frame().top(), 45);
+
+    // On: the animation module moves the view over the duration.
+    {
+        kit::test::ManualTime time;
+        kit::test::AnimationFactor animated(1.0);
+        top->setConstant(5);
+        done = false;
+        kit::animateLayout(&r.root, 0.2, [&] { done = true; });
+        time.advance(0.1);
+        EXPECT_GT(a->frame().top(), 5);
+        EXPECT_LT(a->frame().top(), 45);
+        EXPECT_FALSE(done);
+        time.advance(0.15);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(a->frame(), QRectF(0, 5, 100, 10));
+    }
 
     QList<kit::FrameChange> seen;
     double seenDuration = 0;
@@ -268,7 +286,7 @@ TEST(Constraints, AnimatedRelayoutHandsTheFramesToTheAnimator)
     kit::setLayoutAnimator(nullptr);
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].view, a);
-    EXPECT_EQ(seen[0].from, QRectF(0, 45, 100, 10));
+    EXPECT_EQ(seen[0].from, QRectF(0, 5, 100, 10));
     EXPECT_EQ(seen[0].to, QRectF(0, 0, 100, 10));
     EXPECT_EQ(seenDuration, 0.2);
     EXPECT_FALSE(done);

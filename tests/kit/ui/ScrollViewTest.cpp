@@ -2,6 +2,7 @@
 #include "kit/ui/views/ScrollView.h"
 
 #include "UiTestSupport.h"
+#include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
 
 #include <QStringList>
@@ -33,6 +34,7 @@ struct Recorder : kit::ScrollViewDelegate {
 
 struct Fixture {
     kit::test::ManualTime time;
+    kit::test::AnimationFactor animated{1.0};
     kit::View window;
     kit::ScrollView *scroll = new kit::ScrollView;
     Recorder recorder;
@@ -208,4 +210,37 @@ TEST(ScrollView, ZoomScalesTheViewForZooming)
     f.scroll->setMaximumZoomScale(3);
     f.scroll->setZoomScale(2);
     EXPECT_EQ(photo->frame().size(), QSizeF(400, 200));
+}
+
+TEST(ScrollView, WithAnimationsOffMotionsEndAtOnce)
+{
+    kit::test::ManualTime time;
+    kit::View window;
+    window.setFrame({0, 0, 300, 400});
+    auto *scroll = new kit::ScrollView;
+    window.addSubview(scroll);
+    scroll->setFrame({0, 0, 300, 400});
+    scroll->setContentSize({900, 400});
+    scroll->setPagingEnabled(true);
+    Recorder recorder;
+    scroll->setDelegate(&recorder);
+    window.show();
+
+    scroll->setContentOffset({300, 0}, true);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(300, 0));
+    kit::test::drag(scroll, {150, 200}, {-200, 0}, 20, [&] { time.advance(1.0 / 60); });
+    EXPECT_EQ(scroll->contentOffset(), QPointF(600, 0));
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(recorder.events, QStringList({"didEndScrollingAnimation", "willBeginDragging", "didEndDragging+",
+                                            "willBeginDecelerating", "didEndDecelerating"}));
+
+    // A flick comes to rest at once, stopped by the end of the content.
+    scroll->setPagingEnabled(false);
+    scroll->setContentSize({300, 3000});
+    scroll->setContentOffset({0, 0});
+    kit::test::drag(scroll, {150, 300}, {0, -100}, 5, [&] { time.advance(1.0 / 60); });
+    EXPECT_GT(scroll->contentOffset().y(), 500);
+    EXPECT_LE(scroll->contentOffset().y(), 2600);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(time.scheduler->pendingCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include "kit/ui/table/TableView.h"
 
 #include "UiTestSupport.h"
+#include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
 
 #include <QHash>
@@ -83,6 +84,7 @@ struct Source : kit::TableDataSource, kit::TableDelegate {
 
 struct Fixture {
     kit::test::ManualTime time;
+    kit::test::AnimationFactor animated{1.0};
     kit::View window;
     kit::TableView *table = new kit::TableView;
     Source source;

@@ -1,6 +1,8 @@
 #include "kit/ui/constraints/Layout.h"
 
 #include "kit/core/Debug.h"
+#include "kit/ui/anim/Animation.h"
+#include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/constraints/LayoutEngine.h"
 #include "kit/ui/constraints/LinearSystem.h"
 #include "kit/ui/views/View.h"
@@ -600,6 +602,28 @@ QList<ConstraintRef> constraintsOf(const QWidget *view)
 
 void setLayoutAnimator(LayoutAnimator animator) { g_animator = std::move(animator); }
 
+namespace {
+
+// The animation module moves the views (rounded frames); the exact frames land at the end.
+void animateWithAnimationModule(const QList<FrameChange> &changes, double duration, std::function<void()> done)
+{
+    Animation::animate(
+        duration,
+        [&changes] {
+            for (const FrameChange &c : changes)
+                if (c.view) ui::setFrame(c.view, roundedFrame(c.to));
+        },
+        [changes, done](bool finished) {
+            // Taken over by a newer animation: that one places the views.
+            if (finished)
+                for (const FrameChange &c : changes)
+                    if (c.view) kit::setFrame(c.view, c.to);
+            if (done) done();
+        });
+}
+
+} // namespace
+
 void animateLayout(QWidget *view, double duration, std::function<void()> completion)
 {
     QWidget *root = passRootFor(view);
@@ -608,7 +632,7 @@ void animateLayout(QWidget *view, double duration, std::function<void()> complet
         return;
     }
     runDirty([root](QWidget *r) { return r != root && r->isAncestorOf(root); });
-    if (!g_animator || !(duration > 0)) {
+    if (!(duration > 0)) {
         runPass(root, Apply::Now, {}, false);
         if (completion) completion();
         return;
@@ -619,11 +643,15 @@ void animateLayout(QWidget *view, double duration, std::function<void()> complet
         return;
     }
     QPointer<QWidget> guard(root);
-    g_animator(r.changes, duration, [guard, completion] {
+    auto done = [guard, completion] {
         if (guard)
             if (auto *v = qobject_cast<View *>(guard.data())) LayoutEngine::callLayoutSubviews(v);
         if (completion) completion();
-    });
+    };
+    if (g_animator)
+        g_animator(r.changes, duration, done);
+    else
+        animateWithAnimationModule(r.changes, duration, done);
 }
 
 } // namespace kit

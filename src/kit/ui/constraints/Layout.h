@@ -55,10 +55,17 @@ double contentCompressionResistancePriority(const QWidget *view, Axis axis);
 // The constraints a view holds as first view, in the order they were made.
 QList<ConstraintRef> constraintsOf(const QWidget *view);
 
-// Animated relayout. An animator, when installed, receives the frame changes of a pass that
-// animateLayout() asks for and moves the views over `duration` seconds (through setFrame(),
-// ending exactly at `to`), then calls `done` once. Without an animator, or with duration 0,
-// frames jump at once and `done` runs before animateLayout() returns.
+// Animated relayout: runs the pass of the root that lays out `view`, and moves the views whose
+// frames change over `duration` seconds. By default kit::Animation moves them (so its duration
+// factor applies: with factor 0 the frames jump and `completion` runs before animateLayout()
+// returns); an animator installed with setLayoutAnimator() replaces it: it receives the frame
+// changes, moves the views (ending exactly at `to`, through setFrame()) and calls `done` once.
+// With duration 0 the frames jump at once.
+//
+//   kit::updateConstraints(banner, [&](kit::ConstraintMaker &make) {
+//       make.bottom().equalTo(kit::topOf(page)).offset(45);
+//   });
+//   kit::animateLayout(page, 0.2);
 struct FrameChange {
     QPointer<QWidget> view;
     QRectF from;
@@ -66,6 +73,7 @@ struct FrameChange {
 };
 using LayoutAnimator =
     std::function<void(const QList<FrameChange> &changes, double duration, std::function<void()> done)>;
+// Null restores the default.
 void setLayoutAnimator(LayoutAnimator animator);
 void animateLayout(QWidget *view, double duration, std::function<void()> completion = {});
 

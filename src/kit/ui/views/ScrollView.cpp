@@ -1,6 +1,7 @@
 #include "kit/ui/views/ScrollView.h"
 
 #include "kit/core/Clock.h"
+#include "kit/ui/anim/Animation.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -206,6 +207,12 @@ void ScrollView::animateOffset(const QPointF &target, double duration, bool isDe
     motion_ = Motion::Animation;
     endsWithDecelerationEvent_ = isDeceleration;
     decelerating_ = isDeceleration;
+    duration = Animation::scaledDuration(duration);
+    if (duration <= 0) { // animations are off: there at once
+        applyOffset(target);
+        finishScrolling(!isDeceleration);
+        return;
+    }
     fromOffset_ = offset_;
     toOffset_ = target;
     motionStart_ = now();
@@ -224,6 +231,14 @@ void ScrollView::startDeceleration(const QPointF &velocity)
     motion_ = Motion::Deceleration;
     endsWithDecelerationEvent_ = true;
     decelerating_ = true;
+    if (Animation::scaledDuration(1) <= 0) {
+        // Animations are off: the glide ends where it would come to rest (the distance of a
+        // speed that decays by the rate every millisecond), stopped by the edges.
+        const double distance = 1.0 / (-1000.0 * std::log(decelerationRate_));
+        applyOffset(clamped(offset_ + velocity * distance));
+        finishScrolling(false);
+        return;
+    }
     velocity_ = velocity;
     lastTick_ = now();
     indicators_->active = true;
@@ -540,6 +555,11 @@ void ScrollView::setZoomScale(double scale, bool animated)
     const QSizeF b = bounds().size();
     target.setX(std::clamp(target.x(), -inset_.left, std::max(-inset_.left, size.width() + inset_.right - b.width())));
     target.setY(std::clamp(target.y(), -inset_.top, std::max(-inset_.top, size.height() + inset_.bottom - b.height())));
+    startZoomMotion(view, scale, target);
+}
+
+void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &target)
+{
     timer_.reset();
     motion_ = Motion::Zoom;
     zooming_ = true;
@@ -548,8 +568,12 @@ void ScrollView::setZoomScale(double scale, bool animated)
     fromOffset_ = offset_;
     toOffset_ = target;
     motionStart_ = now();
-    motionDuration_ = kAnimation;
+    motionDuration_ = Animation::scaledDuration(kAnimation);
     if (auto *d = delegate_.get()) d->scrollViewWillBeginZooming(this, view);
+    if (motionDuration_ <= 0) { // animations are off: there at once
+        tick();
+        return;
+    }
     auto scheduler = Scheduler::main();
     QPointer<ScrollView> self(this);
     timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
@@ -573,21 +597,7 @@ void ScrollView::zoomToRect(const QRectF &rect, bool animated)
         applyOffset(target);
         return;
     }
-    timer_.reset();
-    motion_ = Motion::Zoom;
-    zooming_ = true;
-    fromZoom_ = zoom_;
-    toZoom_ = scale;
-    fromOffset_ = offset_;
-    toOffset_ = target;
-    motionStart_ = now();
-    motionDuration_ = kAnimation;
-    if (auto *d = delegate_.get()) d->scrollViewWillBeginZooming(this, view);
-    auto scheduler = Scheduler::main();
-    QPointer<ScrollView> self(this);
-    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
-        if (self) self->tick();
-    }));
+    startZoomMotion(view, scale, target);
 }
 
 } // namespace kit

@@ -24,7 +24,9 @@
 // the nearest page (paging: a flick goes to the next page), or springs back from beyond the
 // edge. A press that does not become a drag is a tap (tapped() to subclasses). Animations and
 // deceleration run on the main-thread scheduler and read the shared clock, so tests drive them
-// with kit::test::ManualTime.
+// with kit::test::ManualTime; they follow kit::Animation's duration factor: with factor 0 the
+// content is at once where the motion would end (a glide where it would come to rest), and the
+// delegate hears the same events in the same order.
 //
 // Zoom scales the delegate's viewForZooming() (or setZoomView()): its frame becomes its base
 // size × the zoom scale, and so does the content size. A view for zooming must draw in
@@ -148,6 +150,7 @@ private:
     void tick();
     void finishScrolling(bool wasAnimation);
     void applyZoom(double scale, const QPointF *anchorInView);
+    void startZoomMotion(QWidget *view, double scale, const QPointF &target);
     QWidget *currentZoomView();
 
     View *content_;
