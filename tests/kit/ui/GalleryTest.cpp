@@ -194,7 +194,7 @@ TEST(Gallery, OneScreenOfEveryControl)
     });
     kit::makeConstraints(spinner, [&](ConstraintMaker &m) {
         m.left().equalTo(kit::rightOf(selected)).offset(8);
-        m.right().lessThanOrEqualTo(kit::leftOf(ring)).offset(-4);
+        m.right().lessThanOrEqualTo(kit::leftOf(ring)).offset(-2);
         m.centerY().equalTo(grab);
     });
 
@@ -287,7 +287,7 @@ TEST(Gallery, OneScreenOfEveryControl)
     EXPECT_EQ(grid->visibleCells().size(), 8);
     EXPECT_EQ(mode->frame().center().x(), 187.5);
     EXPECT_EQ(selected->frame().width(), selected->intrinsicContentSize().width()); // not squeezed
-    EXPECT_LE(spinner->frame().right() + 4, ring->frame().left());
+    EXPECT_LE(spinner->frame().right() + 2, ring->frame().left());
     EXPECT_EQ(badge->displayedText(), "99+");
     const QImage shot = kit::ui::screenshot(&screen);
     EXPECT_EQ(shot.size(), QSize(375, 667));

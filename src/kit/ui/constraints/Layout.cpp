@@ -12,6 +12,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QHash>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 
@@ -191,15 +192,18 @@ public:
         }
     }
 
+    // Rows go in and out in key order (the order in which their views and constraints were
+    // first met), so that the same layout always reaches the same answer: where constraints of
+    // equal priority conflict, the solver's choice depends on that order.
     void sync()
     {
-        for (auto it = st_.rows.begin(); it != st_.rows.end();) {
-            if (!rows_.contains(it.key())) {
-                st_.system.remove(it.key());
-                it = st_.rows.erase(it);
-            } else {
-                ++it;
-            }
+        QList<quint64> gone;
+        for (auto it = st_.rows.cbegin(); it != st_.rows.cend(); ++it)
+            if (!rows_.contains(it.key())) gone.append(it.key());
+        std::sort(gone.begin(), gone.end());
+        for (quint64 key : std::as_const(gone)) {
+            st_.system.remove(key);
+            st_.rows.remove(key);
         }
         for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
             auto old = st_.rows.find(it.key());
@@ -299,7 +303,7 @@ private:
     QSet<const QWidget *> drivenSet_;
     QSet<const QWidget *> pinned_;
     QSet<const QWidget *> present_;
-    QHash<quint64, detail::Row> rows_;
+    QMap<quint64, detail::Row> rows_;
 };
 
 // Solves the root's constraints; applies the frames, collects them, or only measures.

@@ -72,12 +72,17 @@ void GridView::recycle(const IndexPath &p, GridViewCell *cell)
         queue_.enqueue(cell);
 }
 
+void GridView::recycleAll()
+{
+    QList<IndexPath> all = visible_.keys();
+    std::sort(all.begin(), all.end());
+    for (const IndexPath &p : std::as_const(all)) recycle(p, visible_.take(p));
+}
+
 void GridView::reloadData()
 {
     emit willReload();
-    const auto old = visible_;
-    visible_.clear();
-    for (auto it = old.cbegin(); it != old.cend(); ++it) recycle(it.key(), it.value());
+    recycleAll();
     computeLayout();
     selected_.erase(std::remove_if(selected_.begin(), selected_.end(),
                                    [this](const IndexPath &p) { return p.row >= numberOfItems(p.section); }),
@@ -231,19 +236,15 @@ void GridView::layoutVisible(bool reposition)
             for (int i = it->first; i <= it->last; ++i)
                 if (!sections_[s].frames[i].isEmpty()) wanted.append({s, i});
     }
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!it.value()) {
-            it = visible_.erase(it);
-        } else if (!wanted.contains(it.key())) {
-            QPointer<GridViewCell> cell = it.value();
-            const IndexPath p = it.key();
-            it = visible_.erase(it);
-            recycle(p, cell);
-        } else {
-            if (reposition) kit::setFrame(it.value(), frameForItem(it.key()));
-            ++it;
-        }
-    }
+    // Items that left the screen give their cells back first (in item order, so that the same
+    // scroll reuses the same cells), then new items can reuse them.
+    QList<IndexPath> gone;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
+        if (!it.value() || !wanted.contains(it.key())) gone.append(it.key());
+    std::sort(gone.begin(), gone.end());
+    for (const IndexPath &p : std::as_const(gone)) recycle(p, visible_.take(p));
+    if (reposition)
+        for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) kit::setFrame(it.value(), frameForItem(it.key()));
     GridDataSource *ds = dataSource_.get();
     for (const IndexPath &p : std::as_const(wanted)) {
         if (visible_.contains(p) || !ds) continue;

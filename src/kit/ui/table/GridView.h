@@ -143,6 +143,7 @@ private:
     };
     void computeLayout();
     void layoutVisible(bool reposition);
+    void recycleAll();
     void recycle(const IndexPath &indexPath, GridViewCell *cell);
 
     WeakRef<GridDataSource> dataSource_;

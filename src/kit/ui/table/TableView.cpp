@@ -77,13 +77,18 @@ void TableView::recycle(const IndexPath &indexPath, TableViewCell *cell)
         queue_.enqueue(cell);
 }
 
+void TableView::recycleAll()
+{
+    QList<IndexPath> all = visible_.keys();
+    std::sort(all.begin(), all.end());
+    for (const IndexPath &p : std::as_const(all)) recycle(p, visible_.take(p));
+}
+
 void TableView::reloadData()
 {
     emit willReload();
     unhighlight();
-    const auto old = visible_;
-    visible_.clear();
-    for (auto it = old.cbegin(); it != old.cend(); ++it) recycle(it.key(), it.value());
+    recycleAll();
     computeLayout();
     // Selected rows that no longer exist are forgotten.
     selected_.erase(std::remove_if(selected_.begin(), selected_.end(),
@@ -262,20 +267,15 @@ void TableView::layoutVisible(bool reposition)
         for (; r + 1 < tops.size() && tops[r] < bottom; ++r)
             if (tops[r + 1] > tops[r]) wanted.append({s, r});
     }
-    // Rows that left the screen give their cells back first, so that new rows can reuse them.
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!it.value()) {
-            it = visible_.erase(it);
-        } else if (!wanted.contains(it.key())) {
-            QPointer<TableViewCell> cell = it.value();
-            const IndexPath p = it.key();
-            it = visible_.erase(it);
-            recycle(p, cell);
-        } else {
-            if (reposition) kit::setFrame(it.value(), rectForRow(it.key()));
-            ++it;
-        }
-    }
+    // Rows that left the screen give their cells back first (in row order, so that the same
+    // scroll reuses the same cells), then new rows can reuse them.
+    QList<IndexPath> gone;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
+        if (!it.value() || !wanted.contains(it.key())) gone.append(it.key());
+    std::sort(gone.begin(), gone.end());
+    for (const IndexPath &p : std::as_const(gone)) recycle(p, visible_.take(p));
+    if (reposition)
+        for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) kit::setFrame(it.value(), rectForRow(it.key()));
     TableDataSource *ds = dataSource_.get();
     for (const IndexPath &p : std::as_const(wanted)) {
         if (visible_.contains(p) || !ds) continue;

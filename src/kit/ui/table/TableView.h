@@ -153,6 +153,7 @@ private:
     };
     void computeLayout();
     void layoutVisible(bool reposition);
+    void recycleAll();
     void recycle(const IndexPath &indexPath, TableViewCell *cell);
     void configureCell(TableViewCell *cell, const IndexPath &indexPath);
     void placeHeaders();
