@@ -59,7 +59,8 @@ public:
     explicit ScrollView(QWidget *parent = nullptr);
     ~ScrollView() override;
 
-    // Subviews of the scrolled content go here (addSubview does that).
+    // Subviews of the scrolled content go here: addSubview() puts them there (a widget made
+    // with the scroll view itself as parent does not scroll). Constrain them to contentView().
     View *contentView() const { return content_; }
     void addSubview(QWidget *view) override;
 

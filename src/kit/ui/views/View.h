@@ -18,9 +18,12 @@ class QPainter;
 //   card->setBorder(0.5, kit::rgb(233, 233, 233));
 //   kit::makeConstraints(card, [&](kit::ConstraintMaker &make) { make.edges().equalTo(parent); });
 //
-// Frames are in points (Geometry.h). Subviews are shown when added, unless hidden. Hidden views
-// keep their constraints and their place in the layout. Views ignore mouse input unless a
-// subclass takes it, so touches reach the control or scroll view underneath. Main thread only.
+// Frames are in points (Geometry.h). addSubview() shows the view it adds (unless it was hidden
+// on purpose); a view made with a parent (new kit::Label(parent)) shows with that parent, or,
+// if the parent is on screen already, when shown or added. Hidden views keep their
+// constraints and their place in the layout. A plain view takes no mouse input: touches on it
+// go on to its superviews (so a scroll view or table behind it drags and selects), while
+// controls take theirs. Main thread only.
 namespace kit {
 
 class View : public QWidget {
