@@ -17,12 +17,11 @@
 // cell per kind, fills it with a row's model, measures the smallest height its constraints
 // allow at the table's width (plus one point for the separator), and caches it per row.
 //
-//   kit::CellHeightCalculator<ZQBaseModel> heights;
-//   heights.setKindFunction([](const ZQBaseModel &m) { return m.className(); });
-//   heights.registerCell("ZQBidServiceDecorationModel", [] { return new ZQBidServiceDecorationCell; },
-//       [](kit::TableViewCell *cell, const std::shared_ptr<ZQBaseModel> &m) {
-//           static_cast<ZQBaseCell *>(cell)->setCellModel(m);
-//           static_cast<ZQBaseCell *>(cell)->updateCell();
+//   kit::CellHeightCalculator<RowModel> heights;
+//   heights.setKindFunction([](const RowModel &m) { return m.kindName(); });
+//   heights.registerCell("OrderModel", [] { return new OrderCell; },
+//       [](kit::TableViewCell *cell, const std::shared_ptr<RowModel> &m) {
+//           static_cast<OrderCell *>(cell)->fill(*m);
 //       });
 //   heights.attach(table);                        // cache cleared whenever the table reloads
 //   double h = heights.height(models[row], {0, row});

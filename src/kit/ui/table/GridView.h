@@ -19,7 +19,7 @@
 //   grid->setMinimumInteritemSpacing(5);
 //   grid->setMinimumLineSpacing(5);
 //   grid->setSectionInset({5, 5, 5, 5});
-//   grid->registerCell<PhotoCell>("GridCell");
+//   grid->registerCell<ThumbnailCell>("thumbnail");
 //   grid->setDataSource(browser);
 //   grid->reloadData();
 //

@@ -14,7 +14,7 @@
 //
 //   auto *header = new kit::RefreshHeader;
 //   header->setTitle("下拉刷新", kit::RefreshState::Idle);
-//   header->setRefreshingAction([this] { source->refreshDataSource(); });
+//   header->setRefreshingAction([this] { list->reload(); });
 //   table->setRefreshHeader(header);
 //   …
 //   header->endRefreshing();          // after the answer, and after a failure too

@@ -14,14 +14,14 @@
 // A table: sections of rows, each row a cell. Only the rows on screen have cells; a cell that
 // scrolls away waits for reuse under its reuse identifier.
 //
-//   table->registerCell<BidCell>("ZQBidServiceDecoration");
+//   table->registerCell<OrderCell>("order");
 //   table->setDataSource(source);     // both held weakly
 //   table->setDelegate(page);
 //   table->reloadData();
 //
 //   // in the data source:
 //   kit::TableViewCell *cellForRow(kit::TableView *t, const kit::IndexPath &p) override {
-//       auto *cell = static_cast<BidCell *>(t->dequeueReusableCell("ZQBidServiceDecoration", p));
+//       auto *cell = static_cast<OrderCell *>(t->dequeueReusableCell("order", p));
 //       cell->fill(models[p.row]);
 //       return cell;
 //   }

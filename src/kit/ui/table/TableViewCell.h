@@ -7,12 +7,12 @@
 // A row of a table. Subclasses build their views in contentView() in their constructor and
 // fill them per row; the table reuses cells, so prepareForReuse() clears what a row left.
 //
-//   class BidCell : public kit::TableViewCell {
+//   class OrderCell : public kit::TableViewCell {
 //   public:
-//       BidCell() { title_ = new kit::Label(contentView()); kit::makeConstraints(title_, …); }
+//       OrderCell() { title_ = new kit::Label(contentView()); kit::makeConstraints(title_, …); }
 //       void prepareForReuse() override { TableViewCell::prepareForReuse(); title_->setText({}); }
 //   };
-//   table->registerCell<BidCell>("ZQBidServiceDecoration");
+//   table->registerCell<OrderCell>("order");
 //
 // The content view fills the cell, less the accessory on the right (a disclosure arrow or a
 // check mark, 33 points) and less the separator line along the bottom (1 point) when the table

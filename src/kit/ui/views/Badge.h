@@ -8,7 +8,7 @@
 // A badge: a short text (usually a count) in a coloured pill.
 //
 //   auto *badge = new kit::Badge;
-//   badge->attachTo(userButton, kit::HorizontalAlignment::Right, kit::VerticalAlignment::Top);
+//   badge->attachTo(menuButton, kit::HorizontalAlignment::Right, kit::VerticalAlignment::Top);
 //   badge->setMaxNumber(99);
 //   badge->setText(QString::number(unread));   // "150" shows as "99+", "0" hides the badge
 //

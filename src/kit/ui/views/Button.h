@@ -8,11 +8,11 @@
 
 // A button with a title, a title colour, an image and a background image per state.
 //
-//   auto *grab = new kit::Button(card);
-//   grab->setBackgroundImage(kit::Image::named("normal_qiangdan_button"), kit::ControlState::Normal);
-//   grab->setTitle("抢单");
-//   grab->setTitleColor(Qt::white);
-//   connect(grab, &kit::Button::touchUpInside, cell, &BidCell::grab);
+//   auto *submit = new kit::Button(card);
+//   submit->setBackgroundImage(kit::Image::named("button_red"), kit::ControlState::Normal);
+//   submit->setTitle("提交");
+//   submit->setTitleColor(Qt::white);
+//   connect(submit, &kit::Button::touchUpInside, cell, &OrderCell::submit);
 //
 // For a state without its own value the button falls back to disabled, then highlighted, then
 // selected (whichever the state includes and has a value), then normal. The background image

@@ -12,7 +12,7 @@ class QPainter;
 // An image with a size in points, loaded by name from the app's resources, optionally
 // stretchable (nine-slice: the corners keep their size, the edges and middle stretch).
 //
-//   kit::Image frame = kit::Image::named("myOder_frameView_icon");
+//   kit::Image frame = kit::Image::named("card_frame");
 //   frame = frame.stretchable(int(frame.size().width() / 2), int(frame.size().height() / 2));
 //   imageView->setImage(frame);
 //

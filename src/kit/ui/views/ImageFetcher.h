@@ -12,7 +12,7 @@
 // The HTTP image loader (with its memory and disk cache) implements it; tests use a fake.
 //
 //   kit::ImageFetcher::setShared(loaderAdapter);
-//   imageView->setImageUrl(url, kit::Image::named("defaultPhoto"));
+//   imageView->setImageUrl(url, kit::Image::named("photo_placeholder"));
 namespace kit {
 
 class ImageFetcher {

@@ -14,7 +14,7 @@
 //
 //   auto *photo = new kit::ImageView(cell);
 //   photo->setContentMode(kit::ContentMode::AspectFill);
-//   photo->setImageUrl(url, kit::Image::named("defaultPhoto"));   // placeholder until it arrives
+//   photo->setImageUrl(url, kit::Image::named("photo_placeholder"));   // placeholder until it arrives
 //
 // Its intrinsic size is the image's size. A URL load replaces the image only if no other image
 // or URL was set meanwhile; a failed load keeps the placeholder. Main thread only.

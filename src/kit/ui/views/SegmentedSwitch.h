@@ -8,7 +8,7 @@
 // A segmented switch: one of several titled segments is selected; a sliding indicator marks it.
 //
 //   auto *mode = new kit::SegmentedSwitch({"服务", "休息"});
-//   mode->setSelectedIndex(serviceType);              // no valueChanged from code
+//   mode->setSelectedIndex(savedMode);                // no valueChanged from code
 //   connect(mode, &kit::Control::valueChanged, page, &Page::modeChanged);   // from a tap
 //
 // The view's background colour, border and corner radius draw the track; the indicator is a
