@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class ZQBiddingGlobalSetting;
+class ZQBiddingUserSetting;
+class ZQBiddingUserHistory;
+class ZQBiddingMessageHistory;
+
+// The app-wide owner of the loaded state (global and per-user settings, user history,
+// message history). It prepares the application at launch and after every change of
+// account, holds the environment switch and the one-shot flags of a new build, and turns a
+// lost network into a banner. Steps that belong to other parts go through ZQApplicationHooks.
+//
+//   auto manager = ZQBiddingSettingManager::sharedManager();
+//   manager->setTestEnv(false);
+//   manager->startUsageStatistics();
+//   manager->prepareApplication();
+//   bool showGuide = manager->isNewVersion();
+//   auto user = manager->userHistory()->currentUser(); // null when nobody is signed in
+//
+// Main thread only.
+class ZQBiddingSettingManager : public std::enable_shared_from_this<ZQBiddingSettingManager> {
+public:
+    ZQBiddingSettingManager();
+    ~ZQBiddingSettingManager();
+    ZQBiddingSettingManager(const ZQBiddingSettingManager &) = delete;
+    ZQBiddingSettingManager &operator=(const ZQBiddingSettingManager &) = delete;
+
+    // The process's manager, made on first use. setSharedManager() replaces it (a fresh
+    // manager models a new launch); nullptr lets the next call make a new one.
+    static std::shared_ptr<ZQBiddingSettingManager> sharedManager();
+    static void setSharedManager(std::shared_ptr<ZQBiddingSettingManager> manager);
+
+    std::shared_ptr<ZQBiddingGlobalSetting> globalSetting() const { return globalSetting_; }
+    std::shared_ptr<ZQBiddingUserSetting> userSetting() const { return userSetting_; }
+    std::shared_ptr<ZQBiddingUserHistory> userHistory() const { return userHistory_; }
+    std::shared_ptr<ZQBiddingMessageHistory> messageHistory() const { return messageHistory_; }
+
+    bool testEnv() const { return testEnv_; }
+    bool isTestEnv() const { return testEnv_; }
+    void setTestEnv(bool on) { testEnv_ = on; }
+
+    void startUsageStatistics();
+    // Loads the state objects from their archives (for the current user), opens the user's
+    // object database (ZQBidDBManager), creates the folders, points the response cache,
+    // resets the badge, registers for notifications, checks the version and, at the first
+    // preparation only, starts the log engine and the reachability watch; the reporters
+    // start every time.
+    void prepareApplication();
+    // Whether this build is newer than the stored one; raises the one-shot flags.
+    bool isNewVersion();
+    // One-shot readers: true at most once per new build and process run.
+    bool needShowAppUpdateInfo();
+    bool needShowConditionSettingPage();
+    bool showAppUpdateDetailInfo() const { return showAppUpdateDetailInfo_; }
+    bool showConditionSettingPage() const { return showConditionSettingPage_; }
+
+    bool isLogin() const;
+    // Whether the signed-in user still has to bind a phone (false when signed out).
+    bool needValidate() const;
+    void logout();
+    void savePushTokenToServer();
+
+    // Starts the in-app issue reporter (test environment) or the crash reporter.
+    void initLogObjects();
+    // Watches the business host and reports changes to networkReachabilityChanged().
+    void networkStatusWatch();
+    // Posts "MessageBarHide" when reachable, else "MessageBarShow" with the network banner
+    // unless the application is in the background.
+    void networkReachabilityChanged(bool reachable);
+
+    bool hasShowUpdateAppAlertView() const { return hasShowUpdateAppAlertView_; }
+    void setHasShowUpdateAppAlertView(bool on) { hasShowUpdateAppAlertView_ = on; }
+    bool hasShowForceQuitAlertView() const { return hasShowForceQuitAlertView_; }
+    void setHasShowForceQuitAlertView(bool on) { hasShowForceQuitAlertView_ = on; }
+
+private:
+    std::shared_ptr<ZQBiddingGlobalSetting> globalSetting_;
+    std::shared_ptr<ZQBiddingUserSetting> userSetting_;
+    std::shared_ptr<ZQBiddingUserHistory> userHistory_;
+    std::shared_ptr<ZQBiddingMessageHistory> messageHistory_;
+    bool testEnv_ = false;
+    bool showAppUpdateDetailInfo_ = false;
+    bool showConditionSettingPage_ = false;
+    bool hasShowUpdateAppAlertView_ = false;
+    bool hasShowForceQuitAlertView_ = false;
+    bool logEngineRegistered_ = false;
+    bool watchingNetwork_ = false;
+};

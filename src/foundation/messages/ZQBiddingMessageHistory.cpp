@@ -1,0 +1,107 @@
+#include "foundation/messages/ZQBiddingMessageHistory.h"
+
+#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/messages/ZQMessageBarModel.h"
+#include "foundation/storage/ZQBiddingPathManager.h"
+#include "foundation/storage/ZQBiddingUserSetting.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Registry.h"
+#include "kit/core/Values.h"
+
+namespace {
+const QString kDictionaryKey = QStringLiteral("ZQMessageHistoryDictionaryKey");
+const QString kDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
+const QString kCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
+const QString kSystemKey = QStringLiteral("ZQMessageHistorySystemKey");
+} // namespace
+
+std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory()
+{
+    return kit::make<ZQBiddingMessageHistory>();
+}
+
+QString ZQBiddingMessageHistory::messageHistoryPath()
+{
+    // The file sits beside the folder of the same name, its name written twice.
+    const QString folder = ZQBiddingPathManager::sharedManager().pathForUserMessageHistory();
+    return folder.isNull() ? QString() : folder + QStringLiteral("ZQUserMessageHistroy");
+}
+
+void ZQBiddingMessageHistory::initSubObjects()
+{
+    ZQBaseModel::initSubObjects();
+    storage_ = std::make_shared<ZQArchiverStorage>(messageHistoryPath());
+    const QVariantMap stored = kit::toMap(storage_->objectForKey(kDictionaryKey));
+    if (stored.isEmpty()) return;
+    detainArray_ = kit::toList(stored.value(kDetainKey));
+    countDownArray_ = kit::toList(stored.value(kCountDownKey));
+    systemArray_ = kit::toList(stored.value(kSystemKey));
+}
+
+QVariantList *ZQBiddingMessageHistory::listOfType(qint64 type)
+{
+    switch (type) {
+    case ZQPushTypeDetain: return &detainArray_;
+    case ZQPushTypeCountDown: return &countDownArray_;
+    case ZQPushTypeSystem: return &systemArray_;
+    default: return nullptr;
+    }
+}
+
+void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMessageModel> &model)
+{
+    if (!model) return;
+    QVariantList *list = listOfType(model->messageType());
+    if (!list) return;
+    list->prepend(model->contentDic());
+    saveMessageHistory();
+
+    auto settings = ZQBiddingSettingManager::sharedManager()->userSetting();
+    const char *countChanged = nullptr;
+    const char *received = nullptr;
+    switch (model->messageType()) {
+    case ZQPushTypeDetain:
+        if (settings) settings->setUserNewMessageDetainCount(settings->userNewMessageDetainCount() + 1);
+        countChanged = "userNewDetainMessageCountChanged";
+        received = "userReceiveNewDetainMessage";
+        break;
+    case ZQPushTypeCountDown:
+        if (settings) settings->setUserNewMessageCountDownCount(settings->userNewMessageCountDownCount() + 1);
+        countChanged = "userNewCountDownMessageCountChanged";
+        received = "userReceiveNewCountDownMessage";
+        break;
+    default:
+        if (settings) settings->setUserNewMessageSystemCount(settings->userNewMessageSystemCount() + 1);
+        countChanged = "userNewSystemMessageCountChanged";
+        received = "userReceiveNewSystemMessage";
+        break;
+    }
+    OVCommonTools::postNotificationName(QString::fromLatin1(countChanged));
+    OVCommonTools::postNotificationName(QString::fromLatin1(received));
+}
+
+std::optional<QVariantList> ZQBiddingMessageHistory::getMessageHistory(qint64 type) const
+{
+    const QVariantList *list = const_cast<ZQBiddingMessageHistory *>(this)->listOfType(type);
+    if (!list) return std::nullopt;
+    return *list;
+}
+
+void ZQBiddingMessageHistory::removeMessageHistory(qint64 type)
+{
+    if (QVariantList *list = listOfType(type)) list->clear();
+    saveMessageHistory();
+}
+
+void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
+{
+    if (QVariantList *list = listOfType(type); list && list->size() > 1) *list = list->mid(0, 1);
+    saveMessageHistory();
+}
+
+bool ZQBiddingMessageHistory::saveMessageHistory()
+{
+    storage_->setObject(QVariantMap{{kDetainKey, detainArray_}, {kCountDownKey, countDownArray_}, {kSystemKey, systemArray_}},
+                        kDictionaryKey);
+    return true;
+}

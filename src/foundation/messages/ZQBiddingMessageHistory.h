@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/messages/ZQMessageModel.h"
+#include "foundation/storage/ZQArchiverStorage.h"
+#include "foundation/tools/ZQBaseModel.h"
+
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+// The signed-in merchant's stored messages in three lists, newest first: grab results (101),
+// contact reminders (102) and system notices (103). Kept in the user's folder; while nobody
+// is signed in the lists live in memory only.
+//
+//   auto history = ZQBiddingSettingManager::sharedManager()->messageHistory();
+//   history->addNewMessageWithModel(message); // saves, raises the unread counter, notifies
+//
+// Main thread only.
+class ZQBiddingMessageHistory : public ZQBaseModel {
+public:
+    static std::shared_ptr<ZQBiddingMessageHistory> resumeMessageHistory();
+    // Null while nobody is signed in.
+    static QString messageHistoryPath();
+
+    void initSubObjects() override;
+
+    // Files the model's content dictionary at the head of its kind's list, saves, raises the
+    // kind's unread counter in the user settings and posts the count notification, then the
+    // receive notification. Other kinds are dropped.
+    void addNewMessageWithModel(const std::shared_ptr<ZQMessageModel> &model);
+    // The list of kind 101, 102 or 103; nullopt for any other kind.
+    std::optional<QVariantList> getMessageHistory(qint64 type) const;
+    // Empties the kind's list, then saves.
+    void removeMessageHistory(qint64 type);
+    // Keeps only the newest entry of the kind's list, then saves.
+    void removeMessagesWithoutLatestOne(qint64 type);
+    bool saveMessageHistory();
+
+    const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
+
+private:
+    QVariantList *listOfType(qint64 type);
+
+    QVariantList detainArray_;
+    QVariantList countDownArray_;
+    QVariantList systemArray_;
+    std::shared_ptr<ZQArchiverStorage> storage_;
+};

@@ -1,0 +1,84 @@
+#include "foundation/storage/ZQBiddingUserSetting.h"
+
+#include "foundation/storage/ZQBiddingPathManager.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Registry.h"
+#include "kit/core/Values.h"
+
+namespace {
+const QString kDictionaryKey = QStringLiteral("ZQUserSettingDictionaryKey");
+const QString kRecordKey = QStringLiteral("ZQUserSettingRecodeKey");
+const QString kServiceTypeKey = QStringLiteral("ZQUserSettingServiceTypeKey");
+const QString kDetainKey = QStringLiteral("ZQUserSettingMessageDetainKey");
+const QString kCountDownKey = QStringLiteral("ZQUserSettingMessageCountDownKey");
+const QString kSystemKey = QStringLiteral("ZQUserSettingMessageSystemKey");
+} // namespace
+
+std::shared_ptr<ZQBiddingUserSetting> ZQBiddingUserSetting::resumeSetting()
+{
+    return kit::make<ZQBiddingUserSetting>();
+}
+
+QString ZQBiddingUserSetting::settingFilePath()
+{
+    const QString folder = ZQBiddingPathManager::sharedManager().pathForCurrentUserSetting();
+    return folder.isNull() ? QString() : folder + QStringLiteral("/ZQUserSetting");
+}
+
+void ZQBiddingUserSetting::initSubObjects()
+{
+    ZQBaseSetting::initSubObjects();
+    storage_ = std::make_shared<ZQArchiverStorage>(settingFilePath());
+    const QVariantMap stored = kit::toMap(storage_->objectForKey(kDictionaryKey));
+    if (stored.isEmpty()) return;
+    userRecordServiceType_ = kit::boolValue(stored.value(kRecordKey));
+    userServiceType_ = ZQUserServiceType(kit::integerValue(stored.value(kServiceTypeKey)));
+    detainCount_ = kit::integerValue(stored.value(kDetainKey));
+    countDownCount_ = kit::integerValue(stored.value(kCountDownKey));
+    systemCount_ = kit::integerValue(stored.value(kSystemKey));
+}
+
+QVariantMap ZQBiddingUserSetting::theDictionary() const
+{
+    return {
+        {kRecordKey, userRecordServiceType_},
+        {kServiceTypeKey, qint64(userServiceType_)},
+        {kDetainKey, detainCount_},
+        {kCountDownKey, countDownCount_},
+        {kSystemKey, systemCount_},
+    };
+}
+
+bool ZQBiddingUserSetting::saveSetting()
+{
+    storage_->setObject(theDictionary(), kDictionaryKey);
+    return true;
+}
+
+void ZQBiddingUserSetting::setUserRecordServiceType(bool on)
+{
+    if (on == userRecordServiceType_) return;
+    userRecordServiceType_ = on;
+    saveSetting();
+}
+
+void ZQBiddingUserSetting::setUserServiceType(ZQUserServiceType type)
+{
+    if (type == userServiceType_) return;
+    userServiceType_ = type;
+    saveSetting();
+    OVCommonTools::postNotificationName(QStringLiteral("userServiceTypeChanged"));
+}
+
+void ZQBiddingUserSetting::setCounter(qint64 &field, qint64 count)
+{
+    if (count == field) return;
+    field = count;
+    saveSetting();
+}
+
+void ZQBiddingUserSetting::setUserNewMessageDetainCount(qint64 count) { setCounter(detainCount_, count); }
+
+void ZQBiddingUserSetting::setUserNewMessageCountDownCount(qint64 count) { setCounter(countDownCount_, count); }
+
+void ZQBiddingUserSetting::setUserNewMessageSystemCount(qint64 count) { setCounter(systemCount_, count); }

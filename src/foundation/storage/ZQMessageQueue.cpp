@@ -1,0 +1,7 @@
+#include "foundation/storage/ZQMessageQueue.h"
+
+ZQMessageQueue &ZQMessageQueue::sharedInstance()
+{
+    static ZQMessageQueue queue;
+    return queue;
+}

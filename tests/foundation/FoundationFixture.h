@@ -1,0 +1,130 @@
+#pragma once
+
+#include "foundation/account/ZQApplicationHooks.h"
+#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/account/ZQBiddingUser.h"
+#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/NotificationCenter.h"
+#include "kit/core/Registry.h"
+#include "support/MemoryKeychain.h"
+#include "support/TempRoot.h"
+
+#include "QtPrinters.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Records the preparation steps that go through the hooks, in order.
+class RecordingHooks : public ZQApplicationHooks {
+public:
+    void setResponseCachePath(const QString &path) override { record("cache " + path); }
+    void setApplicationIconBadgeNumber(qint64 n) override { record(QStringLiteral("badge %1").arg(n)); }
+    void registerForRemoteNotifications(int types) override { record(QStringLiteral("notifications %1").arg(types)); }
+    void startVersionCheck() override { record("versionCheck"); }
+    void registerLogEngine() override { record("logEngine"); }
+    void startIssueReporter() override { record("issueReporter"); }
+    void startCrashReporter() override { record("crashReporter"); }
+    void startUsageStatistics(const QString &version, bool testEnv) override
+    {
+        record(QStringLiteral("statistics %1 %2").arg(version).arg(testEnv));
+    }
+    void savePushTokenToServer() override { record("pushToken"); }
+    QString businessHost() override { return host; }
+    void startReachabilityWatch(const QString &h, bool asAddress, std::function<void(bool)> changed) override
+    {
+        record(QStringLiteral("watch %1 %2").arg(h).arg(asAddress));
+        reachabilityChanged = std::move(changed);
+    }
+    bool isApplicationInBackground() override { return background; }
+
+    void record(const QString &step)
+    {
+        steps.append(step);
+        if (onStep) onStep(step);
+    }
+    int count(const QString &prefix) const
+    {
+        int n = 0;
+        for (const QString &s : steps) n += s.startsWith(prefix);
+        return n;
+    }
+
+    QStringList steps;
+    std::function<void(const QString &)> onStep;
+    QString host = QStringLiteral("https://biz.example.test:8443");
+    bool background = false;
+    std::function<void(bool)> reachabilityChanged;
+};
+
+// Names of every notification posted while it lives, in order.
+class NotificationLog {
+public:
+    NotificationLog()
+        : observation_(kit::NotificationCenter::defaultCenter().observe(QString(), [this](const kit::Notification &n) {
+              names.append(n.name);
+              last = n;
+          }))
+    {
+    }
+    QStringList names;
+    kit::Notification last;
+
+private:
+    kit::Observation observation_;
+};
+
+// A private library root, an in-memory keychain, recording hooks and no setting manager yet.
+// launch() models a start of the app: a new manager over the same files, prepared.
+class FoundationTest : public ::testing::Test {
+protected:
+    FoundationTest()
+    {
+        kit::Keychain::setShared(keychain);
+        ZQApplicationHooks::setShared(hooks);
+        ZQBiddingSettingManager::setSharedManager(nullptr);
+        ZQBidDBManager::setShareDBManager(nullptr);
+    }
+    ~FoundationTest() override
+    {
+        ZQBiddingSettingManager::setSharedManager(nullptr);
+        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQApplicationHooks::setShared(nullptr);
+        kit::Keychain::setShared(nullptr);
+    }
+
+    // A new process: new managers over the same files.
+    std::shared_ptr<ZQBiddingSettingManager> launch()
+    {
+        ZQBidDBManager::setShareDBManager(nullptr);
+        manager = std::make_shared<ZQBiddingSettingManager>();
+        ZQBiddingSettingManager::setSharedManager(manager);
+        manager->prepareApplication();
+        return manager;
+    }
+
+    static std::shared_ptr<ZQBiddingUser> makeUser(const QString &userId, const QString &ppu = QString())
+    {
+        auto user = kit::make<ZQBiddingUser>();
+        user->updateUserInfo(userId, QStringLiteral("userId"));
+        user->updateUserInfo(ppu.isNull() ? "ppu-" + userId : ppu, QStringLiteral("ppu"));
+        return user;
+    }
+
+    // Signs in the way the login manager does: a new record, then name and password.
+    void signIn(const QString &userId, const QString &password = QStringLiteral("secret-pw"))
+    {
+        manager->userHistory()->changeLoginWithUser(makeUser(userId));
+        manager->userHistory()->updateUserInfo("name-" + userId, QStringLiteral("userName"));
+        manager->userHistory()->updateUserInfo(password, QStringLiteral("userPassword"));
+    }
+
+    QString library() const { return kit::Paths::library(); }
+
+    kit::test::TempRoot root;
+    std::shared_ptr<kit::test::MemoryKeychain> keychain = std::make_shared<kit::test::MemoryKeychain>();
+    std::shared_ptr<RecordingHooks> hooks = std::make_shared<RecordingHooks>();
+    std::shared_ptr<ZQBiddingSettingManager> manager;
+};
