@@ -28,7 +28,7 @@ public:
     // After cancel() the completion of that ticket is never called. Unknown tickets are ignored.
     virtual void cancel(Ticket ticket) = 0;
 
-    // The fetcher image views use unless given their own; null until the app installs one.
+    // The fetcher image views use unless given their own: by default the HTTP image loader's.
     static std::shared_ptr<ImageFetcher> shared();
     static void setShared(std::shared_ptr<ImageFetcher> fetcher);
 };

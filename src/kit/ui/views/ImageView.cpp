@@ -1,5 +1,8 @@
 #include "kit/ui/views/ImageView.h"
 
+#include "kit/net/ImageLoader.h"
+#include "kit/ui/views/LoaderImageFetcher.h"
+
 #include <QPainter>
 
 namespace kit {
@@ -12,7 +15,13 @@ std::shared_ptr<ImageFetcher> &sharedFetcher()
 }
 } // namespace
 
-std::shared_ptr<ImageFetcher> ImageFetcher::shared() { return sharedFetcher(); }
+std::shared_ptr<ImageFetcher> ImageFetcher::shared()
+{
+    // Views load through the process-wide image loader unless something else was installed.
+    auto &f = sharedFetcher();
+    if (!f) f = std::make_shared<LoaderImageFetcher>(ImageLoader::shared());
+    return f;
+}
 void ImageFetcher::setShared(std::shared_ptr<ImageFetcher> fetcher) { sharedFetcher() = std::move(fetcher); }
 
 ImageView::ImageView(QWidget *parent) : View(parent) {}
