@@ -2,6 +2,10 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Values.h"
+#include "kit/ui/pages/BarItem.h"
+#include "kit/ui/pages/Page.h"
+#include "kit/ui/views/Image.h"
+#include "kit/ui/windows/StatusBar.h"
 #include "support/ManualTime.h"
 #include "support/TempRoot.h"
 
@@ -122,4 +126,42 @@ TEST(CommonTools, DeviceModelTable)
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("x86_64"), "iPhone Simulator");
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("iPhone8,1"), "iPhone8,1");
     EXPECT_FALSE(OVCommonTools::getCurrentDeviceModel().isEmpty());
+}
+
+TEST(CommonTools, StatusBarStylesAndDeviceImages)
+{
+    struct Row { int style; kit::StatusBarStyle marks; QColor strip; };
+    const Row rows[] = {
+        {2, kit::StatusBarStyle::LightContent, Qt::black},
+        {3, kit::StatusBarStyle::DarkContent, Qt::white},
+        {0, kit::StatusBarStyle::LightContent, Qt::transparent},
+        {1, kit::StatusBarStyle::DarkContent, Qt::transparent},
+    };
+    auto &bar = kit::StatusBar::shared();
+    for (const Row &r : rows) {
+        OVCommonTools::setStatusBarStyle(r.style);
+        EXPECT_EQ(bar.style(), r.marks) << r.style;
+        EXPECT_EQ(bar.backingColor(), r.strip) << r.style;
+    }
+    OVCommonTools::setStatusBarStyle(7); // ignored
+    EXPECT_EQ(bar.style(), kit::StatusBarStyle::DarkContent);
+
+    EXPECT_EQ(OVCommonTools::deviceImageNameForModel("bg", "iPhone 6"), "bg_1334");
+    EXPECT_EQ(OVCommonTools::deviceImageNameForModel("bg", "iPhone 4S"), "bg_960");
+    EXPECT_EQ(OVCommonTools::deviceImageNameForModel("bg", "iPhone 6 Plus"), "bg");
+    EXPECT_FALSE(OVCommonTools::imageNamed("btn_common_back").isNull());
+}
+
+TEST(CommonTools, BackButtonAndCurrentPage)
+{
+    int taps = 0;
+    std::unique_ptr<kit::BarItem> back(ZQBiddingTools::createCommonBackButton([&] { ++taps; }));
+    back->trigger();
+    EXPECT_EQ(taps, 1);
+
+    EXPECT_EQ(ZQBiddingTools::getCurrentVC(), nullptr);
+    kit::Page page;
+    ZQBiddingTools::setCurrentPageProvider([&] { return &page; });
+    EXPECT_EQ(ZQBiddingTools::getCurrentVC(), &page);
+    ZQBiddingTools::setCurrentPageProvider(nullptr);
 }

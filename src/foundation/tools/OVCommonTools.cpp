@@ -6,6 +6,9 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
+#include "kit/ui/views/Image.h"
+#include "kit/ui/windows/Screen.h"
+#include "kit/ui/windows/StatusBar.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -234,3 +237,43 @@ QDateTime OVCommonTools::dateFromString(const QString &text)
     if (!date.isValid()) return QDateTime();
     return date.toUTC();
 }
+
+kit::Image OVCommonTools::imageNamed(const QString &name) { return kit::Image::named(name); }
+
+QString OVCommonTools::deviceImageNameForModel(const QString &name, const QString &model)
+{
+    if (model == QLatin1String("iPhone 4") || model == QLatin1String("iPhone 4S"))
+        return QStringLiteral("%1_%2").arg(name, QStringLiteral("960"));
+    if (model == QLatin1String("iPhone 6")) return QStringLiteral("%1_%2").arg(name, QStringLiteral("1334"));
+    return name;
+}
+
+kit::Image OVCommonTools::imageNamedDependentDeviceImage(const QString &name)
+{
+    return imageNamed(deviceImageNameForModel(name, getCurrentDeviceModel()));
+}
+
+void OVCommonTools::setStatusBarHidden(bool hidden) { kit::Screen::setStatusBarHidden(hidden); }
+
+void OVCommonTools::setStatusBarStyle(int style)
+{
+    auto &bar = kit::StatusBar::shared();
+    switch (style) {
+    case 0:
+    case 1:
+        bar.setBackingColor(Qt::transparent);
+        bar.setStyle(style == 0 ? kit::StatusBarStyle::LightContent : kit::StatusBarStyle::DarkContent);
+        break;
+    case 2:
+    case 3:
+        // The strip is drawn by every window above its page, so it is always in front.
+        bar.setStyle(style == 2 ? kit::StatusBarStyle::LightContent : kit::StatusBarStyle::DarkContent);
+        bar.setBackingColor(style == 2 ? QColor(Qt::black) : QColor(Qt::white));
+        break;
+    default:
+        break;
+    }
+}
+
+kit::Window *OVCommonTools::visibleWindow() { return kit::Screen::visibleWindow(); }
+

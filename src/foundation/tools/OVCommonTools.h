@@ -9,6 +9,11 @@
 
 #include <optional>
 
+namespace kit {
+class Image;
+class Window;
+} // namespace kit
+
 // Stateless helpers that every layer uses: texts, time stamps, dates, JSON, files,
 // notifications, the device model, bundle versions, MD5 and the emoji test.
 //
@@ -68,4 +73,19 @@ public:
     static QString stringTimeStampFromNSDate(const QDateTime &date);
     // Parses "yyyy-MM-dd HH:mm:ss" in the device's time zone; invalid for empty or bad text.
     static QDateTime dateFromString(const QString &text);
+
+    // --- Screen helpers: main thread only. ---
+
+    // The bundle image of that name (cached by kit).
+    static kit::Image imageNamed(const QString &name);
+    // Full-screen backgrounds drawn per device height: "NAME_960" on the 3.5-inch models,
+    // "NAME_1334" on the 4.7-inch one, NAME elsewhere.
+    static kit::Image imageNamedDependentDeviceImage(const QString &name);
+    static QString deviceImageNameForModel(const QString &name, const QString &model);
+    static void setStatusBarHidden(bool hidden);
+    // 0 light marks, 1 dark marks, both without a backing strip; 2 light marks on a black strip,
+    // 3 dark marks on a white strip; other values do nothing.
+    static void setStatusBarStyle(int style);
+    // The shown window of the highest level that is more than 400 points high, or null.
+    static kit::Window *visibleWindow();
 };

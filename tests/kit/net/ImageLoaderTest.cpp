@@ -1,6 +1,8 @@
 #include "kit/net/HttpTransport.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/net/NetError.h"
+#include "kit/ui/views/ImageView.h"
+#include "kit/ui/views/LoaderImageFetcher.h"
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
 #include "support/TempRoot.h"
@@ -195,4 +197,34 @@ TEST_F(ImageLoaderTest, ShowPutsThePlaceholderFirstAndKeepsItOnFailure)
     loader->show(url("/red.png"), &view, placeholder, apply);
     EXPECT_EQ(shown, QList<QSize>{QSize(4, 3)});
     EXPECT_EQ(server.requestCount(), 2);
+}
+
+// Image views load through the loader by default; a view given another address or destroyed
+// cancels its own load only.
+TEST_F(ImageLoaderTest, ImageViewsLoadThroughTheLoaderAndCancelTheirOwnLoads)
+{
+    auto loader = std::shared_ptr<ImageLoader>(makeLoader());
+    auto fetcher = std::make_shared<LoaderImageFetcher>(loader);
+    ImageFetcher::setShared(fetcher);
+
+    ImageView shown;
+    int shownCalls = 0;
+    shown.setImageUrl(url("/red.png"), Image(), [&](const Image &image, const Error &error) {
+        ++shownCalls;
+        EXPECT_FALSE(error);
+        EXPECT_EQ(image.image().pixelColor(0, 0), QColor(Qt::red));
+    });
+    auto gone = std::make_unique<ImageView>();
+    int goneCalls = 0;
+    gone->setImageUrl(url("/held/never.png"), Image(), [&](const Image &, const Error &) { ++goneCalls; });
+    EXPECT_EQ(fetcher->pendingCount(), 2);
+    gone.reset();
+    EXPECT_EQ(fetcher->pendingCount(), 1);
+
+    ASSERT_TRUE(test::waitFor([&] { return shownCalls == 1; }));
+    test::drainEvents();
+    EXPECT_EQ(goneCalls, 0);
+    EXPECT_EQ(fetcher->pendingCount(), 0);
+    EXPECT_EQ(shown.image().image().pixelColor(0, 0), QColor(Qt::red));
+    ImageFetcher::setShared(nullptr);
 }
