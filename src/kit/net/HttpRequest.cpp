@@ -1,0 +1,47 @@
+#include "kit/net/HttpRequest.h"
+
+#include "kit/core/Values.h"
+
+#include <QUrl>
+
+namespace kit {
+
+void HttpRequest::setHeader(const QString &name, const QString &value)
+{
+    for (auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0) {
+            h.second = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+QByteArray HttpRequest::encodeForm(const QVariantMap &arguments)
+{
+    QByteArray out;
+    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+        if (!out.isEmpty()) out += '&';
+        out += QUrl::toPercentEncoding(it.key());
+        out += '=';
+        out += QUrl::toPercentEncoding(describe(it.value()));
+    }
+    return out;
+}
+
+QByteArray HttpRequest::encodedUrl() const
+{
+    QByteArray base = url.toUtf8();
+    if (arguments.isEmpty()) return base;
+    // A fragment stays at the end, after the query.
+    QByteArray fragment;
+    if (const qsizetype hash = base.indexOf('#'); hash >= 0) {
+        fragment = base.mid(hash);
+        base.truncate(hash);
+    }
+    if (!base.contains('?')) base += '?';
+    else if (!base.endsWith('?') && !base.endsWith('&')) base += '&';
+    return base + encodeForm(arguments) + fragment;
+}
+
+} // namespace kit

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "kit/net/MultipartBody.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+#include <utility>
+
+namespace kit {
+
+// What to do with the body of an answer.
+enum class ResponseBody {
+    Json,           // parse as JSON (an empty body gives no body; an unparsable one fails)
+    Raw,            // keep the bytes as they came (body holds a QByteArray)
+    JsonUnlessImage // image/* answers keep their bytes, every other answer is parsed as JSON
+};
+
+// One HTTP call, as a value: build it, then hand it to HttpTransport::send().
+//
+//   kit::HttpRequest r;
+//   r.url = "https://api.example.test/app/userinfo?source=2";
+//   r.arguments = {{"page", 1}, {"q", "a+b"}};      // GET: appended as "&page=1&q=a%2Bb"
+//   r.setHeader("ppu", ppu);
+//   r.acceptedContentTypes = {"application/json", "text/plain"};
+//
+// Form arguments are the query of a GET and the form fields of a POST (as text parts first in a
+// multipart POST). Names and values are percent-encoded as UTF-8, every byte but the unreserved
+// A-Z a-z 0-9 - . _ ~; values take the text form of kit::describe (numbers in shortest decimal,
+// booleans 1/0). Arguments go out in the order of their names.
+struct HttpRequest {
+    enum class Method { Get = 0, Post = 1 };
+
+    QString url{}; // absolute http or https address; may already carry a query
+    Method method = Method::Get;
+    QVariantMap arguments{};
+    QList<std::pair<QString, QString>> headers{};
+    double timeoutSeconds = 30.0; // idle time without any progress before the call fails
+    // Set on a POST: sent as multipart/form-data (arguments first, then these parts).
+    std::optional<MultipartBody> multipart{};
+    // Content types (without parameters) an answer with a body may have; empty accepts all.
+    QStringList acceptedContentTypes{};
+    ResponseBody responseBody = ResponseBody::Json;
+    // Statuses that count as success; any other fails with NetError::BadServerResponse while
+    // the response still carries the status, headers and body.
+    int minStatus = 200;
+    int maxStatus = 299;
+
+    void setHeader(const QString &name, const QString &value);
+
+    // The form encoding of `arguments` ("a=1&b=x%20y"), used for queries and form bodies.
+    static QByteArray encodeForm(const QVariantMap &arguments);
+    // The address with `arguments` appended to its query; exact bytes, never re-encoded.
+    QByteArray encodedUrl() const;
+};
+
+} // namespace kit

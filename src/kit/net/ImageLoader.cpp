@@ -1,0 +1,264 @@
+#include "kit/net/ImageLoader.h"
+
+#include "kit/core/Dispatch.h"
+#include "kit/core/Paths.h"
+#include "kit/net/HttpTransport.h"
+#include "kit/net/NetError.h"
+
+#include <QCache>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QSet>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace kit {
+
+namespace {
+QMutex g_sharedMutex;
+std::shared_ptr<ImageLoader> g_shared;
+
+QString keyFor(const QUrl &url) { return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)); }
+
+qint64 costOf(const QImage &image) { return std::max<qint64>(1, image.sizeInBytes() / 1024); }
+} // namespace
+
+struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
+    struct Waiter {
+        quint64 id = 0;
+        QPointer<QObject> owner;
+        bool owned = false;
+        Completion done;
+        Progress progress;
+    };
+    struct Fetch {
+        QUrl url;
+        QList<Waiter> waiters;
+        HttpCallPtr call;
+    };
+
+    std::shared_ptr<HttpTransport> transport;
+    QString dir;
+    QCache<QString, QImage> memory;
+    QHash<QString, std::shared_ptr<Fetch>> fetches;
+    QHash<QObject *, std::pair<QString, quint64>> owners; // owner -> (key, waiter id)
+    QSet<QObject *> watched;                              // owners whose destruction we follow
+    QObject context; // receiver of the owners' destroyed() signals
+    quint64 nextId = 1;
+
+    QString pathFor(const QString &key) const
+    {
+        return dir + '/' + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+
+    void remember(const QString &key, const QImage &image) { memory.insert(key, new QImage(image), costOf(image)); }
+
+    void removeWaiter(QObject *owner)
+    {
+        auto it = owners.find(owner);
+        if (it == owners.end()) return;
+        const auto [key, id] = *it;
+        owners.erase(it);
+        auto fit = fetches.find(key);
+        if (fit == fetches.end()) return;
+        std::shared_ptr<Fetch> fetch = *fit;
+        fetch->waiters.removeIf([id = id](const Waiter &w) { return w.id == id; });
+        // Nobody waits any more: stop the download (a disk read just ends unheard).
+        if (fetch->waiters.isEmpty() && fetch->call) {
+            fetches.erase(fit);
+            fetch->call->cancel();
+        }
+    }
+
+    void complete(const QString &key, const std::shared_ptr<Fetch> &fetch, const QImage &image, const Error &error)
+    {
+        if (fetches.value(key) == fetch) fetches.remove(key);
+        if (!image.isNull()) remember(key, image);
+        const QList<Waiter> waiters = std::move(fetch->waiters);
+        for (const Waiter &w : waiters) {
+            if (w.owned) {
+                auto it = owners.find(w.owner.data());
+                if (!w.owner || it == owners.end() || it->second != w.id) continue;
+                owners.erase(it);
+            }
+            if (w.done) w.done(image, error);
+        }
+    }
+
+    void startDownload(const QString &key, const std::shared_ptr<Fetch> &fetch)
+    {
+        HttpRequest request;
+        request.url = QString::fromUtf8(fetch->url.toEncoded(QUrl::FullyEncoded));
+        request.responseBody = ResponseBody::Raw;
+        std::weak_ptr<Impl> weak = weak_from_this();
+        HttpHandlers handlers;
+        handlers.finished = [weak, key, fetch](const HttpResponse &answer) {
+            auto self = weak.lock();
+            if (!self || answer.cancelled()) return;
+            if (!answer.ok()) {
+                self->complete(key, fetch, QImage(), answer.error);
+                return;
+            }
+            self->decodeDownload(key, fetch, answer.data);
+        };
+        handlers.downloadProgress = [weak, fetch](qint64 received, qint64 total) {
+            if (!weak.lock()) return;
+            for (const Waiter &w : fetch->waiters) {
+                if (w.progress && (!w.owned || w.owner)) w.progress(received, total);
+            }
+        };
+        fetch->call = transport->send(std::move(request), std::move(handlers), CallGuard::of(weak));
+    }
+
+    void decodeDownload(const QString &key, const std::shared_ptr<Fetch> &fetch, const QByteArray &bytes)
+    {
+        std::weak_ptr<Impl> weak = weak_from_this();
+        const QString path = pathFor(key);
+        (void)QtConcurrent::run([weak, key, fetch, bytes, path] {
+            QImage image = QImage::fromData(bytes);
+            if (!image.isNull()) Paths::writePrivateFile(path, bytes);
+            dispatchMain([weak, key, fetch, image] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (image.isNull()) self->complete(key, fetch, QImage(), networkError(NetError::CannotParseResponse));
+                else self->complete(key, fetch, image, Error{});
+            });
+        });
+    }
+
+    void startDiskRead(const QString &key, const std::shared_ptr<Fetch> &fetch)
+    {
+        std::weak_ptr<Impl> weak = weak_from_this();
+        const QString path = pathFor(key);
+        (void)QtConcurrent::run([weak, key, fetch, path] {
+            QImage image;
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());
+            dispatchMain([weak, key, fetch, image] {
+                auto self = weak.lock();
+                if (!self) return;
+                if (!image.isNull()) self->complete(key, fetch, image, Error{});
+                else if (!fetch->waiters.isEmpty()) self->startDownload(key, fetch);
+                else if (self->fetches.value(key) == fetch) self->fetches.remove(key);
+            });
+        });
+    }
+};
+
+ImageLoader::ImageLoader(std::shared_ptr<HttpTransport> transport, const QString &diskCacheDir, qint64 memoryCacheBytes)
+    : d(std::make_shared<Impl>())
+{
+    d->transport = std::move(transport);
+    d->dir = QDir::cleanPath(diskCacheDir);
+    d->memory.setMaxCost(std::max<qint64>(1, memoryCacheBytes / 1024));
+    Paths::makePrivateDir(d->dir);
+}
+
+ImageLoader::~ImageLoader()
+{
+    for (const auto &fetch : std::as_const(d->fetches)) {
+        if (fetch->call) fetch->call->cancel();
+    }
+}
+
+std::shared_ptr<ImageLoader> ImageLoader::shared()
+{
+    QMutexLocker lock(&g_sharedMutex);
+    if (!g_shared)
+        g_shared = std::make_shared<ImageLoader>(HttpTransport::shared(), Paths::library() + QStringLiteral("/Caches/images"));
+    return g_shared;
+}
+
+void ImageLoader::setShared(std::shared_ptr<ImageLoader> loader)
+{
+    QMutexLocker lock(&g_sharedMutex);
+    g_shared = std::move(loader);
+}
+
+void ImageLoader::load(const QUrl &url, QObject *owner, Completion done, Progress progress)
+{
+    if (owner) cancel(owner);
+    const QString key = keyFor(url);
+    Impl::Waiter waiter{d->nextId++, owner, owner != nullptr, std::move(done), std::move(progress)};
+    if (owner) {
+        d->owners.insert(owner, {key, waiter.id});
+        if (!d->watched.contains(owner)) {
+            d->watched.insert(owner);
+            QObject::connect(owner, &QObject::destroyed, &d->context, [impl = d.get(), owner] {
+                impl->watched.remove(owner);
+                impl->removeWaiter(owner);
+            });
+        }
+    }
+
+    auto fetch = d->fetches.value(key);
+    if (fetch) {
+        fetch->waiters.append(std::move(waiter));
+        return;
+    }
+    fetch = std::make_shared<Impl::Fetch>();
+    fetch->url = url;
+    fetch->waiters.append(std::move(waiter));
+    d->fetches.insert(key, fetch);
+
+    const QString scheme = url.scheme().toLower();
+    std::weak_ptr<Impl> weak = d;
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        dispatchMain([weak, key, fetch] {
+            if (auto self = weak.lock()) self->complete(key, fetch, QImage(), networkError(NetError::BadUrl));
+        });
+        return;
+    }
+    if (QImage *cached = d->memory.object(key)) {
+        const QImage image = *cached;
+        dispatchMain([weak, key, fetch, image] {
+            if (auto self = weak.lock()) self->complete(key, fetch, image, Error{});
+        });
+        return;
+    }
+    d->startDiskRead(key, fetch);
+}
+
+void ImageLoader::show(const QUrl &url, QObject *owner, const QImage &placeholder,
+                       std::function<void(const QImage &)> apply)
+{
+    if (owner) cancel(owner);
+    if (!apply) return;
+    if (QImage *cached = d->memory.object(keyFor(url))) {
+        apply(*cached);
+        return;
+    }
+    apply(placeholder);
+    if (url.isEmpty()) return;
+    load(url, owner, [apply](const QImage &image, const Error &error) {
+        if (!error.isSet() && !image.isNull()) apply(image);
+    });
+}
+
+void ImageLoader::cancel(QObject *owner)
+{
+    if (owner) d->removeWaiter(owner);
+}
+
+QImage ImageLoader::cachedImage(const QUrl &url) const
+{
+    QImage *cached = d->memory.object(keyFor(url));
+    return cached ? *cached : QImage();
+}
+
+void ImageLoader::clearMemoryCache() { d->memory.clear(); }
+
+void ImageLoader::clearDiskCache()
+{
+    QDir dir(d->dir);
+    for (const QString &name : dir.entryList(QDir::Files)) dir.remove(name);
+}
+
+QString ImageLoader::diskCacheDir() const { return d->dir; }
+QString ImageLoader::diskCachePath(const QUrl &url) const { return d->pathFor(keyFor(url)); }
+int ImageLoader::pendingCount() const { return int(d->owners.size()); }
+
+} // namespace kit

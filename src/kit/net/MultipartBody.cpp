@@ -1,0 +1,48 @@
+#include "kit/net/MultipartBody.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace kit {
+
+void MultipartBody::appendText(const QString &name, const QString &value)
+{
+    parts_.append(Part{name, QString(), QString(), value.toUtf8(), QString()});
+}
+
+void MultipartBody::appendData(const QString &name, const QByteArray &data, const QString &fileName,
+                               const QString &contentType)
+{
+    parts_.append(Part{name, fileName.isEmpty() ? name : fileName,
+                       contentType.isEmpty() ? QStringLiteral("application/octet-stream") : contentType, data,
+                       QString()});
+}
+
+bool MultipartBody::appendFile(const QString &name, const QString &path)
+{
+    return appendFile(name, path, QFileInfo(path).fileName(), contentTypeForPath(path));
+}
+
+bool MultipartBody::appendFile(const QString &name, const QString &path, const QString &fileName,
+                               const QString &contentType)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable()) return false;
+    parts_.append(Part{name, fileName.isEmpty() ? info.fileName() : fileName,
+                       contentType.isEmpty() ? QStringLiteral("application/octet-stream") : contentType, QByteArray(),
+                       info.absoluteFilePath()});
+    return true;
+}
+
+QString MultipartBody::contentTypeForPath(const QString &path)
+{
+    static const QMimeDatabase db;
+    const QString suffix = QFileInfo(path).suffix();
+    if (!suffix.isEmpty()) {
+        const QMimeType type = db.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        if (type.isValid() && !type.isDefault()) return type.name();
+    }
+    return QStringLiteral("application/octet-stream");
+}
+
+} // namespace kit

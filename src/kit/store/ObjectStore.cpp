@@ -1,0 +1,482 @@
+#include "kit/store/ObjectStore.h"
+
+#include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
+#include "kit/core/Paths.h"
+#include "kit/core/Values.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kit {
+
+namespace {
+
+const QString kDomain = QStringLiteral("kit.store");
+
+Error storeError(sqlite3 *db, int code, const QString &what)
+{
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    return Error{kDomain, code, what + QStringLiteral(": ") + message, {}};
+}
+
+Error usageError(const QString &message) { return Error{kDomain, SQLITE_MISUSE, message, {}}; }
+
+QByteArray quoted(const QString &identifier) { return '"' + identifier.toUtf8() + '"'; }
+
+const char *sqlType(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Text: return "TEXT";
+    case ColumnType::Integer: return "INTEGER";
+    case ColumnType::Real: return "REAL";
+    case ColumnType::Date: return "INTEGER";
+    }
+    return "";
+}
+
+// The primary key of a row as text, or null when the row has none that can serve.
+QString keyText(const QVariant &v)
+{
+    if (isEmptyValue(v) || isDictionary(v) || isList(v)) return {};
+    return isString(v) ? v.toString() : describe(v);
+}
+
+// Owns a connection used by one thread at a time, and its prepared statements.
+class Connection {
+public:
+    ~Connection() { close(); }
+
+    Error open(const QString &path)
+    {
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = storeError(db_, rc, QStringLiteral("open"));
+            close();
+            return e;
+        }
+        sqlite3_busy_timeout(db_, 5000);
+        return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    }
+
+    void close()
+    {
+        for (sqlite3_stmt *s : std::as_const(statements_)) sqlite3_finalize(s);
+        statements_.clear();
+        if (db_) sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    Error exec(const QByteArray &sql)
+    {
+        char *message = nullptr;
+        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
+        Error e;
+        if (rc != SQLITE_OK) e = Error{kDomain, rc, QString::fromUtf8(message ? message : sqlite3_errstr(rc)), {}};
+        sqlite3_free(message);
+        return e;
+    }
+
+    // A cached prepared statement (reset and unbound), or null with *error set.
+    sqlite3_stmt *statement(const QByteArray &sql, Error *error)
+    {
+        if (sqlite3_stmt *s = statements_.value(sql)) return s;
+        sqlite3_stmt *s = nullptr;
+        const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK) {
+            if (error) *error = storeError(db_, rc, QStringLiteral("prepare"));
+            return nullptr;
+        }
+        statements_.insert(sql, s);
+        return s;
+    }
+
+    sqlite3 *db() const { return db_; }
+
+private:
+    sqlite3 *db_ = nullptr;
+    QHash<QByteArray, sqlite3_stmt *> statements_;
+};
+
+// Resets a statement when leaving a scope, so that no read transaction stays open.
+struct StatementReset {
+    sqlite3_stmt *s;
+    ~StatementReset()
+    {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+// Binds a value as the column's type. Texts are bound from `keep`, which outlives the step.
+void bindValue(sqlite3_stmt *s, int index, ColumnType type, const QVariant &v, QList<QByteArray> &keep)
+{
+    if (!v.isValid() || isNull(v)) {
+        sqlite3_bind_null(s, index);
+        return;
+    }
+    switch (type) {
+    case ColumnType::Text: {
+        keep.append(isString(v) ? v.toString().toUtf8() : describe(v).toUtf8());
+        const QByteArray &bytes = keep.constLast();
+        sqlite3_bind_text(s, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        return;
+    }
+    case ColumnType::Integer: sqlite3_bind_int64(s, index, integerValue(v)); return;
+    case ColumnType::Real: sqlite3_bind_double(s, index, doubleValue(v)); return;
+    case ColumnType::Date: {
+        const QDateTime date = v.toDateTime();
+        if (v.typeId() == QMetaType::QDateTime && date.isValid()) sqlite3_bind_int64(s, index, date.toMSecsSinceEpoch());
+        else sqlite3_bind_null(s, index);
+        return;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *s, int index, ColumnType type)
+{
+    switch (sqlite3_column_type(s, index)) {
+    case SQLITE_NULL: return {};
+    default: break;
+    }
+    switch (type) {
+    case ColumnType::Text:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, index)), sqlite3_column_bytes(s, index));
+    case ColumnType::Integer: return QVariant(qint64(sqlite3_column_int64(s, index)));
+    case ColumnType::Real: return sqlite3_column_double(s, index);
+    case ColumnType::Date: return QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, index), Qt::UTC);
+    }
+    return {};
+}
+
+// Creates the database file with mode 0600 before SQLite opens it; SQLite gives its -wal and
+// -shm files the mode of the database file.
+bool preparePrivateFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!Paths::makePrivateDir(info.absolutePath())) return false;
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    return Paths::makePrivateFile(path);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct ObjectStore::Impl {
+    QString path;
+    QList<RecordType> types;
+    Connection main;
+    QHash<QString, QByteArray> upsertSql;
+    QHash<QString, QByteArray> selectColumns;
+
+    std::unique_ptr<Worker> worker;
+    std::shared_ptr<Connection> workerConnection; // used on the worker thread only
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+    const RecordType *type(const QString &name) const
+    {
+        for (const RecordType &t : types) {
+            if (t.name == name) return &t;
+        }
+        return nullptr;
+    }
+
+    Error createTables()
+    {
+        for (const RecordType &t : types) {
+            QByteArray sql = "CREATE TABLE IF NOT EXISTS " + quoted(t.name) + " (" + quoted(t.primaryKey)
+                + " TEXT NOT NULL PRIMARY KEY";
+            for (const Column &c : t.columns) sql += ", " + quoted(c.name) + ' ' + sqlType(c.type);
+            sql += ')';
+            if (Error e = main.exec(sql)) return e;
+            if (Error e = addMissingColumns(t)) return e;
+            const QByteArray index = quoted(t.name + QStringLiteral("__by_") + t.sortColumn);
+            if (Error e = main.exec("CREATE INDEX IF NOT EXISTS " + index + " ON " + quoted(t.name) + " ("
+                                    + quoted(t.sortColumn) + " DESC, " + quoted(t.primaryKey) + " DESC)"))
+                return e;
+
+            QByteArray names = quoted(t.primaryKey), params = "?1", updates;
+            for (int i = 0; i < t.columns.size(); ++i) {
+                const QByteArray c = quoted(t.columns[i].name);
+                names += ", " + c;
+                params += ", ?" + QByteArray::number(i + 2);
+                updates += (i ? ", " : "") + c + " = excluded." + c;
+            }
+            QByteArray upsert = "INSERT INTO " + quoted(t.name) + " (" + names + ") VALUES (" + params + ')';
+            upsert += updates.isEmpty() ? QByteArray(" ON CONFLICT DO NOTHING")
+                                        : " ON CONFLICT(" + quoted(t.primaryKey) + ") DO UPDATE SET " + updates;
+            upsertSql.insert(t.name, upsert);
+            selectColumns.insert(t.name, names);
+        }
+        return {};
+    }
+
+    // A file made by an older declaration gets the columns added since (empty in old rows).
+    Error addMissingColumns(const RecordType &t)
+    {
+        Error error;
+        sqlite3_stmt *s = main.statement("SELECT name FROM pragma_table_info(?1)", &error);
+        if (!s) return error;
+        QSet<QString> existing;
+        {
+            StatementReset reset{s};
+            const QByteArray table = t.name.toUtf8();
+            sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_STATIC);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                existing.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))).toLower());
+        }
+        for (const Column &c : t.columns) {
+            if (existing.contains(c.name.toLower())) continue;
+            if (Error e = main.exec("ALTER TABLE " + quoted(t.name) + " ADD COLUMN " + quoted(c.name) + ' ' + sqlType(c.type)))
+                return e;
+        }
+        return {};
+    }
+
+    // " WHERE …" for the filters, with their values bound from index 1; sets *error on an
+    // unknown column.
+    QByteArray whereClause(const RecordType &t, const QList<StoreFilter> &filters, Error *error) const
+    {
+        QByteArray sql;
+        for (const StoreFilter &f : filters) {
+            if (f.column != t.primaryKey && !t.column(f.column)) {
+                *error = usageError(QStringLiteral("unknown column '%1' of '%2'").arg(f.column, t.name));
+                return {};
+            }
+            sql += sql.isEmpty() ? " WHERE " : " AND ";
+            if (f.values.isEmpty()) {
+                sql += "0";
+            } else if (f.values.size() == 1) {
+                sql += quoted(f.column) + " = ?";
+            } else {
+                sql += quoted(f.column) + " IN (?";
+                for (int i = 1; i < f.values.size(); ++i) sql += ", ?";
+                sql += ')';
+            }
+        }
+        return sql;
+    }
+
+    int bindFilters(sqlite3_stmt *s, const RecordType &t, const QList<StoreFilter> &filters, QList<QByteArray> &keep) const
+    {
+        int index = 1;
+        for (const StoreFilter &f : filters) {
+            const Column *c = t.column(f.column);
+            const ColumnType type = c ? c->type : ColumnType::Text;
+            for (const QVariant &v : f.values) {
+                if (!c) bindValue(s, index++, type, QVariant(keyText(v)), keep); // the primary key
+                else bindValue(s, index++, type, v, keep);
+            }
+        }
+        return index;
+    }
+};
+
+ObjectStore::ObjectStore() : d(std::make_unique<Impl>()) {}
+
+ObjectStore::~ObjectStore()
+{
+    if (d->worker && d->worker->isRunning()) {
+        // Blocks until the deletions queued before it have run, then closes their connection.
+        auto connection = d->workerConnection;
+        d->worker->postAndWait([connection] { connection->close(); });
+        d->worker->stop();
+    }
+}
+
+std::shared_ptr<ObjectStore> ObjectStore::open(const QString &path, const QList<RecordType> &types, Error *error)
+{
+    auto fail = [&](Error e) -> std::shared_ptr<ObjectStore> {
+        debugLine(QStringLiteral("object store not opened: %1").arg(e.localizedDescription));
+        if (error) *error = std::move(e);
+        return nullptr;
+    };
+    QSet<QString> names;
+    for (const RecordType &t : types) {
+        if (const QString problem = t.problem(); !problem.isEmpty()) return fail(usageError(problem));
+        if (names.contains(t.name.toLower())) return fail(usageError(QStringLiteral("duplicate record type '%1'").arg(t.name)));
+        names.insert(t.name.toLower());
+    }
+    if (path.isEmpty() || !preparePrivateFile(path))
+        return fail(Error{kDomain, SQLITE_CANTOPEN, QStringLiteral("cannot create '%1'").arg(path), {}});
+
+    std::shared_ptr<ObjectStore> store(new ObjectStore);
+    store->d->path = path;
+    store->d->types = types;
+    if (Error e = store->d->main.open(path)) return fail(e);
+    if (Error e = store->d->createTables()) return fail(e);
+    if (error) *error = Error{};
+    return store;
+}
+
+QString ObjectStore::path() const { return d->path; }
+const RecordType *ObjectStore::recordType(const QString &name) const { return d->type(name); }
+
+UpsertResult ObjectStore::upsert(const QString &typeName, const QList<QVariantMap> &rows)
+{
+    UpsertResult result;
+    const RecordType *t = d->type(typeName);
+    if (!t) {
+        result.error = usageError(QStringLiteral("unknown record type '%1'").arg(typeName));
+        return result;
+    }
+    if (rows.isEmpty()) return result;
+    sqlite3_stmt *s = d->main.statement(d->upsertSql.value(t->name), &result.error);
+    if (!s) return result;
+    if (Error e = d->main.exec("BEGIN IMMEDIATE")) {
+        result.error = e;
+        return result;
+    }
+    QList<QByteArray> keep;
+    for (const QVariantMap &row : rows) {
+        const QString key = keyText(row.value(t->primaryKey));
+        if (key.isEmpty()) {
+            ++result.skipped;
+            continue;
+        }
+        keep.clear();
+        StatementReset reset{s};
+        bindValue(s, 1, ColumnType::Text, key, keep);
+        for (int i = 0; i < t->columns.size(); ++i) bindValue(s, i + 2, t->columns[i].type, row.value(t->columns[i].name), keep);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            result.error = storeError(d->main.db(), rc, QStringLiteral("upsert"));
+            break;
+        }
+        ++result.written;
+    }
+    if (result.error.isSet()) {
+        d->main.exec("ROLLBACK");
+        result.written = 0;
+        return result;
+    }
+    if (Error e = d->main.exec("COMMIT")) {
+        d->main.exec("ROLLBACK");
+        result.error = e;
+        result.written = 0;
+    }
+    if (result.skipped) debugLine(QStringLiteral("object store: %1 rows without key skipped").arg(result.skipped));
+    return result;
+}
+
+QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery &q, Error *error)
+{
+    Error local;
+    Error &err = error ? *error : local;
+    err = Error{};
+    const RecordType *t = d->type(typeName);
+    if (!t) {
+        err = usageError(QStringLiteral("unknown record type '%1'").arg(typeName));
+        return {};
+    }
+    const QByteArray where = d->whereClause(*t, q.filters, &err);
+    if (err.isSet()) return {};
+    const QByteArray sql = "SELECT " + d->selectColumns.value(t->name) + " FROM " + quoted(t->name) + where + " ORDER BY "
+        + quoted(t->sortColumn) + " DESC, " + quoted(t->primaryKey) + " DESC LIMIT ? OFFSET ?";
+    sqlite3_stmt *s = d->main.statement(sql, &err);
+    if (!s) return {};
+    StatementReset reset{s};
+    QList<QByteArray> keep;
+    const int next = d->bindFilters(s, *t, q.filters, keep);
+    sqlite3_bind_int64(s, next, q.limit < 0 ? -1 : q.limit);
+    sqlite3_bind_int64(s, next + 1, std::max(0, q.offset));
+
+    QList<QVariantMap> out;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        QVariantMap row;
+        row.insert(t->primaryKey, columnValue(s, 0, ColumnType::Text));
+        for (int i = 0; i < t->columns.size(); ++i) {
+            QVariant v = columnValue(s, i + 1, t->columns[i].type);
+            if (v.isValid()) row.insert(t->columns[i].name, std::move(v));
+        }
+        out.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        err = storeError(d->main.db(), rc, QStringLiteral("query"));
+        return {};
+    }
+    return out;
+}
+
+qint64 ObjectStore::count(const QString &typeName, const QList<StoreFilter> &filters, Error *error)
+{
+    Error local;
+    Error &err = error ? *error : local;
+    err = Error{};
+    const RecordType *t = d->type(typeName);
+    if (!t) {
+        err = usageError(QStringLiteral("unknown record type '%1'").arg(typeName));
+        return 0;
+    }
+    const QByteArray where = d->whereClause(*t, filters, &err);
+    if (err.isSet()) return 0;
+    sqlite3_stmt *s = d->main.statement("SELECT COUNT(*) FROM " + quoted(t->name) + where, &err);
+    if (!s) return 0;
+    StatementReset reset{s};
+    QList<QByteArray> keep;
+    d->bindFilters(s, *t, filters, keep);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        err = storeError(d->main.db(), rc, QStringLiteral("count"));
+        return 0;
+    }
+    return sqlite3_column_int64(s, 0);
+}
+
+void ObjectStore::removeInBackground(const QString &typeName, const QString &key,
+                                     std::function<void(bool removed, const Error &error)> done)
+{
+    std::weak_ptr<int> alive = d->alive;
+    auto report = [alive, done](bool removed, Error error) {
+        if (!done) return;
+        dispatchMain([alive, done, removed, error] {
+            if (alive.lock()) done(removed, error);
+        });
+    };
+    const RecordType *t = d->type(typeName);
+    if (!t) {
+        report(false, usageError(QStringLiteral("unknown record type '%1'").arg(typeName)));
+        return;
+    }
+    if (!d->worker) {
+        d->worker = std::make_unique<Worker>(QStringLiteral("object store"));
+        d->workerConnection = std::make_shared<Connection>();
+    }
+    if (!d->worker->isRunning()) d->worker->start();
+    const QByteArray sql = "DELETE FROM " + quoted(t->name) + " WHERE " + quoted(t->primaryKey) + " = ?1";
+    d->worker->post([connection = d->workerConnection, path = d->path, sql, key, report] {
+        Error error;
+        if (!connection->db()) error = connection->open(path);
+        sqlite3_stmt *s = error.isSet() ? nullptr : connection->statement(sql, &error);
+        if (!s) {
+            report(false, error);
+            return;
+        }
+        StatementReset reset{s};
+        const QByteArray k = key.toUtf8();
+        sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) {
+            report(false, storeError(connection->db(), rc, QStringLiteral("delete")));
+            return;
+        }
+        report(sqlite3_changes(connection->db()) > 0, Error{});
+    });
+}
+
+} // namespace kit

@@ -1,0 +1,456 @@
+#include "kit/net/HttpTransport.h"
+#include "kit/net/NetError.h"
+#include "support/FakeReachability.h"
+#include "support/HttpTestServer.h"
+#include "support/ManualTime.h"
+#include "support/ProcessEvents.h"
+#include "support/TestAuthority.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kit;
+using test::HttpTestServer;
+using test::TestHttpRequest;
+using test::TestHttpResponse;
+
+namespace {
+
+// Sends one request and waits (on socket events only) for its single answer.
+struct Outcome {
+    HttpResponse response;
+    int deliveries = 0;
+    QList<double> progress;
+};
+
+Outcome run(HttpTransport &transport, const HttpRequest &request)
+{
+    auto out = std::make_shared<Outcome>();
+    HttpHandlers h;
+    h.finished = [out](const HttpResponse &r) {
+        out->response = r;
+        ++out->deliveries;
+    };
+    h.uploadProgress = [out](double f) { out->progress << f; };
+    transport.send(request, h);
+    EXPECT_TRUE(test::waitFor([&] { return out->deliveries > 0; }));
+    test::drainEvents();
+    EXPECT_EQ(out->deliveries, 1);
+    return *out;
+}
+
+HttpRequest get(const QString &url)
+{
+    HttpRequest r;
+    r.url = url;
+    return r;
+}
+
+} // namespace
+
+TEST(HttpTransport, GetEncodesQueryAndCarriesHeaderFieldsBothWays)
+{
+    HttpTestServer server([](const TestHttpRequest &) {
+        TestHttpResponse r = TestHttpResponse::json(R"({"status":"0","result":{"n":1}})");
+        r.addHeader("version", "35F");
+        r.addHeader("Set-Cookie", "PPU=\"UID=42&TT=1\"; path=/");
+        return r;
+    });
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+
+    HttpRequest r = get(server.url("/app/list?source=2"));
+    r.arguments = {{"q", "a+b c:/?&="}, {"n", 5}, {"flag", true}, {QString::fromUtf8("城市"), QString::fromUtf8("北京")}};
+    r.setHeader("ppu", "abc");
+    r.setHeader("userId", "42");
+    r.setHeader("evil", "x\r\nInjected: 1"); // would start a header line of its own
+    const Outcome out = run(transport, r);
+
+    ASSERT_TRUE(out.response.ok()) << out.response.error.localizedDescription.toStdString();
+    ASSERT_EQ(server.requestCount(), 1);
+    const TestHttpRequest &seen = server.requests()[0];
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.target, "/app/list?source=2&flag=1&n=5&q=a%2Bb%20c%3A%2F%3F%26%3D&%E5%9F%8E%E5%B8%82=%E5%8C%97%E4%BA%AC");
+    EXPECT_EQ(seen.header("ppu"), "abc");
+    EXPECT_EQ(seen.header("userId"), "42");
+    EXPECT_TRUE(seen.header("evil").isEmpty());
+    EXPECT_TRUE(seen.header("Injected").isEmpty());
+
+    EXPECT_EQ(out.response.statusCode, 200);
+    EXPECT_EQ(out.response.header("VERSION"), "35F");
+    EXPECT_TRUE(out.response.header("set-cookie").contains("PPU=\"UID=42&TT=1\""));
+    EXPECT_EQ(out.response.headers.value("version").toString(), "35F");
+    EXPECT_EQ(out.response.contentType, "application/json");
+    EXPECT_EQ(out.response.body.toMap().value("status").toString(), "0");
+}
+
+TEST(HttpTransport, FormPostIsUrlEncodedUtf8)
+{
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+
+    HttpRequest r = get(server.url("/app/cancel"));
+    r.method = HttpRequest::Method::Post;
+    r.arguments = {{"detailDesc", QString::fromUtf8("退款 100% & more")}, {"t", 0}};
+    ASSERT_TRUE(run(transport, r).response.ok());
+
+    const TestHttpRequest &seen = server.requests().value(0);
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.target, "/app/cancel");
+    EXPECT_EQ(seen.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen.body, "detailDesc=%E9%80%80%E6%AC%BE%20100%25%20%26%20more&t=0");
+    EXPECT_EQ(seen.formField("detailDesc"), QString::fromUtf8("退款 100% & more"));
+}
+
+TEST(HttpTransport, MultipartSendsTextPartsThenFilePartsWithUploadProgress)
+{
+    QTemporaryDir dir;
+    QByteArray photo(300 * 1024, '\0');
+    for (int i = 0; i < photo.size(); ++i) photo[i] = char(i * 7 % 256);
+    photo.replace(1000, 8, "\r\n--x\r\n"); // bytes that look like a delimiter stay bytes
+    {
+        QFile f(dir.filePath("1700000000000.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(photo);
+        QFile g(dir.filePath("notes"));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("plain");
+    }
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+
+    HttpRequest r = get(server.url("/app/evidence"));
+    r.method = HttpRequest::Method::Post;
+    r.arguments = {{"orderId", "7"}, {"loginToken", "tok"}};
+    MultipartBody body;
+    EXPECT_TRUE(body.appendFile("image1", dir.filePath("1700000000000.jpg")));
+    EXPECT_FALSE(body.appendFile("image2", dir.filePath("gone.jpg")));
+    EXPECT_TRUE(body.appendFile("image3", dir.filePath("notes")));
+    body.appendData("say\"x", "hi", "a\r\nb.txt", "text/plain");
+    r.multipart = body;
+    const Outcome out = run(transport, r);
+    ASSERT_TRUE(out.response.ok()) << out.response.error.localizedDescription.toStdString();
+
+    const TestHttpRequest &seen = server.requests().value(0);
+    EXPECT_TRUE(seen.header("Content-Type").startsWith("multipart/form-data; boundary="));
+    const auto parts = seen.parts();
+    ASSERT_EQ(parts.size(), 5);
+    // Form arguments first, in the order of their names, as text parts without a file name.
+    EXPECT_EQ(parts[0].name, "loginToken");
+    EXPECT_EQ(parts[0].data, "tok");
+    EXPECT_TRUE(parts[0].fileName.isEmpty());
+    EXPECT_EQ(parts[1].name, "orderId");
+    EXPECT_EQ(parts[1].data, "7");
+    EXPECT_EQ(parts[2].name, "image1");
+    EXPECT_EQ(parts[2].fileName, "1700000000000.jpg");
+    EXPECT_EQ(parts[2].contentType, "image/jpeg");
+    EXPECT_EQ(parts[2].data, photo);
+    EXPECT_EQ(parts[3].name, "image3");
+    EXPECT_EQ(parts[3].fileName, "notes");
+    EXPECT_EQ(parts[3].contentType, "application/octet-stream");
+    EXPECT_EQ(parts[3].data, "plain");
+    // Quotes and line breaks in names cannot leave the quoted value.
+    EXPECT_EQ(parts[4].name, "say%22x");
+    EXPECT_EQ(parts[4].fileName, "a%0D%0Ab.txt");
+    EXPECT_EQ(parts[4].data, "hi");
+
+    ASSERT_FALSE(out.progress.isEmpty());
+    EXPECT_DOUBLE_EQ(out.progress.last(), 1.0);
+    EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end()));
+}
+
+TEST(HttpTransport, MultipartWhoseFileVanishedFailsLater)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+    HttpRequest r = get(server.url("/up"));
+    r.method = HttpRequest::Method::Post;
+    r.multipart.emplace();
+    ASSERT_TRUE(r.multipart->appendFile("image1", f.fileName()));
+    f.remove();
+
+    int calls = 0;
+    HttpResponse answer;
+    transport.send(r, {.finished = [&](const HttpResponse &a) { answer = a, ++calls; }});
+    EXPECT_EQ(calls, 0); // never from inside send()
+    test::drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(answer.error.code, NetError::FileNotReadable);
+    EXPECT_EQ(server.requestCount(), 0);
+}
+
+TEST(HttpTransport, AnswersThatFailKeepStatusHeadersAndBytes)
+{
+    struct Case {
+        const char *name;
+        TestHttpResponse answer;
+        ResponseBody mode;
+        qint64 code; // 0: success
+        QVariant body;
+    };
+    const QVariantMap envelope{{"status", "1"}};
+    const QList<Case> cases = {
+        {"server error with an envelope", TestHttpResponse::json(R"({"status":"1"})", 500), ResponseBody::Json,
+         NetError::BadServerResponse, envelope},
+        {"not found page", TestHttpResponse::withType("text/html", "<html>", 404), ResponseBody::Json,
+         NetError::BadServerResponse, QVariant()},
+        {"refused content type", TestHttpResponse::withType("application/xml", "<a/>"), ResponseBody::Json,
+         NetError::UnacceptableContentType, QVariant()},
+        {"unparsable body", TestHttpResponse::json("{not json"), ResponseBody::Json, NetError::CannotParseResponse,
+         QVariant()},
+        {"empty body", TestHttpResponse::json(""), ResponseBody::Json, 0, QVariant()},
+        {"bare number", TestHttpResponse::withType("text/plain", "0"), ResponseBody::Json, 0, QVariant(qint64(0))},
+        {"picture kept as bytes", TestHttpResponse::withType("image/jpeg", "\xff\xd8\xff"), ResponseBody::JsonUnlessImage,
+         0, QVariant(QByteArray("\xff\xd8\xff"))},
+        {"envelope beside pictures", TestHttpResponse::json(R"({"status":"1"})"), ResponseBody::JsonUnlessImage, 0,
+         envelope},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer server([&](const TestHttpRequest &) {
+            TestHttpResponse r = c.answer;
+            r.addHeader("X-Trace", "t1");
+            return r;
+        });
+        ASSERT_TRUE(server.start());
+        HttpTransport transport;
+        HttpRequest r = get(server.url("/x"));
+        r.responseBody = c.mode;
+        r.acceptedContentTypes = {"application/json", "text/json", "text/javascript", "text/html", "image/jpeg", "text/plain"};
+        const HttpResponse answer = run(transport, r).response;
+
+        EXPECT_EQ(answer.error.code, c.code);
+        if (c.code) {
+            EXPECT_EQ(answer.error.domain, kNetworkErrorDomain);
+            EXPECT_EQ(answer.error.userInfo.value(kNetErrorStatusKey).toInt(), c.answer.status);
+        }
+        EXPECT_EQ(answer.statusCode, c.answer.status);
+        EXPECT_EQ(answer.header("x-trace"), "t1");
+        EXPECT_EQ(answer.data, c.answer.body);
+        EXPECT_EQ(answer.body, c.body);
+    }
+}
+
+TEST(HttpTransport, IdleTimeOutRunsOnTheScheduler)
+{
+    test::ManualTime time;
+    HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::held(); });
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+
+    int calls = 0;
+    HttpResponse answer;
+    qint64 received = 0;
+    HttpHandlers h{.finished = [&](const HttpResponse &a) { answer = a, ++calls; },
+                   .downloadProgress = [&](qint64 n, qint64) { received = n; }};
+
+    // Silent server: nothing at 29.9 s, the time-out at 30 s.
+    transport.send(get(server.url("/slow")), h);
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 1; }));
+    time.advance(29.9);
+    test::drainEvents();
+    EXPECT_EQ(calls, 0);
+    time.advance(0.1);
+    ASSERT_TRUE(test::waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(answer.error.code, NetError::TimedOut);
+    EXPECT_EQ(answer.statusCode, -1);
+    EXPECT_TRUE(test::waitFor([&] { return server.disconnectedHeldCount() == 1; })); // the transfer was dropped
+
+    // Progress at 20 s starts the idle time again: still running at 40 s, timed out at 50 s.
+    calls = 0;
+    HttpRequest r = get(server.url("/trickle"));
+    r.timeoutSeconds = 30;
+    transport.send(r, h);
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 2; }));
+    time.advance(20);
+    ASSERT_TRUE(server.writeRaw(1, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 10\r\n\r\n{\"a\""));
+    ASSERT_TRUE(test::waitFor([&] { return received == 4; }));
+    time.advance(20);
+    test::drainEvents();
+    EXPECT_EQ(calls, 0);
+    time.advance(10);
+    ASSERT_TRUE(test::waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(answer.error.code, NetError::TimedOut);
+
+    // A shorter time-out sent later still ends first; the longer one keeps its own.
+    HttpRequest patient = get(server.url("/patient"));
+    HttpRequest hasty = get(server.url("/hasty"));
+    hasty.timeoutSeconds = 5;
+    QStringList ended;
+    auto note = [&](const char *name) {
+        return HttpHandlers{.finished = [&ended, name](const HttpResponse &a) {
+            if (a.error.code == NetError::TimedOut) ended << name;
+        }};
+    };
+    transport.send(patient, note("patient"));
+    transport.send(hasty, note("hasty"));
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 4; }));
+    time.advance(5);
+    ASSERT_TRUE(test::waitFor([&] { return ended.size() == 1; }));
+    EXPECT_EQ(ended, QStringList{"hasty"});
+    time.advance(24.9);
+    test::drainEvents();
+    EXPECT_EQ(ended.size(), 1);
+    time.advance(0.1);
+    ASSERT_TRUE(test::waitFor([&] { return ended.size() == 2; }));
+    EXPECT_EQ(transport.runningCount(), 0);
+}
+
+TEST(HttpTransport, CancelIsDeliveredOnceAndReleasesTheHandlers)
+{
+    HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::held(); });
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+
+    int calls = 0;
+    HttpResponse answer;
+    auto captured = std::make_shared<int>(0);
+    HttpCallPtr call = transport.send(get(server.url("/held")),
+                                      {.finished = [&, captured](const HttpResponse &a) { answer = a, ++calls; }});
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 1; }));
+    EXPECT_TRUE(call->isRunning());
+    call->cancel();
+    call->cancel();
+    EXPECT_FALSE(call->isRunning());
+    EXPECT_EQ(calls, 0); // later, not from inside cancel()
+    ASSERT_TRUE(test::waitFor([&] { return calls > 0; }));
+    server.respond(0, TestHttpResponse::json("{}")); // too late to matter
+    test::drainEvents(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(answer.cancelled());
+    EXPECT_EQ(answer.error.code, -999);
+    EXPECT_EQ(captured.use_count(), 1);
+    EXPECT_EQ(transport.runningCount(), 0);
+
+    // A finished call ignores cancel().
+    server.setHandler([](const TestHttpRequest &) { return TestHttpResponse::json("{}"); });
+    calls = 0;
+    HttpCallPtr done = transport.send(get(server.url("/ok")), {.finished = [&](const HttpResponse &) { ++calls; }});
+    ASSERT_TRUE(test::waitFor([&] { return calls == 1; }));
+    done->cancel();
+    test::drainEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(done->response().ok());
+}
+
+TEST(HttpTransport, ReleasedOwnerHearsNothing)
+{
+    HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::held(); });
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+    int calls = 0;
+    auto answered = [&](const HttpResponse &) { ++calls; };
+
+    // Answered after the owner is gone.
+    auto owner = std::make_shared<int>(1);
+    HttpCallPtr a = transport.send(get(server.url("/a")), {.finished = answered}, CallGuard::of(owner));
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 1; }));
+    owner.reset();
+    server.respond(0, TestHttpResponse::json("{}"));
+    ASSERT_TRUE(test::waitFor([&] { return !a->isRunning(); }));
+
+    // Cancelled as its owner goes away (a request released while running).
+    auto view = std::make_unique<QObject>();
+    HttpCallPtr b = transport.send(get(server.url("/b")), {.finished = answered}, CallGuard::of(view.get()));
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 2; }));
+    view.reset();
+    b->cancel();
+    test::drainEvents(20);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpTransport, FailuresWithoutAnAnswerMapToStableCodes)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const QString closed = QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort);
+    test::FakeReachabilityScope net;
+    auto internet = Reachability::forInternet();
+
+    struct Case {
+        const char *name;
+        QString url;
+        Reachability::Status network;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"closed port", closed, Reachability::Status::ReachableViaWiFi, NetError::CannotConnect},
+        {"closed port without a network", closed, Reachability::Status::NotReachable, NetError::NotConnected},
+        {"other scheme", "ftp://127.0.0.1/x", Reachability::Status::ReachableViaWiFi, NetError::UnsupportedUrl},
+        {"no host", "http:///x", Reachability::Status::ReachableViaWiFi, NetError::BadUrl},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        net.setAll(c.network);
+        HttpTransport transport;
+        transport.setReachability(internet);
+        const HttpResponse answer = run(transport, get(c.url)).response;
+        EXPECT_EQ(answer.error.domain, kNetworkErrorDomain);
+        EXPECT_EQ(answer.error.code, c.code);
+        EXPECT_FALSE(answer.error.localizedDescription.isEmpty());
+        EXPECT_EQ(answer.statusCode, -1);
+    }
+}
+
+TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
+{
+    QTemporaryDir dir;
+    test::TestAuthority trusted;
+    test::TestAuthority stranger(QStringLiteral("Stranger"));
+    ASSERT_TRUE(trusted.writeCertificate(dir.filePath("ca.pem")));
+    {
+        QFile der(dir.filePath("ca.der"));
+        ASSERT_TRUE(der.open(QIODevice::WriteOnly));
+        der.write(trusted.certificate().toDer());
+    }
+
+    struct Case {
+        const char *name;
+        test::CertificateAndKey serverCertificate;
+        QStringList trust;
+        QString host;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"trusted authority (PEM)", trusted.issue(), {dir.filePath("ca.pem")}, "127.0.0.1", 0},
+        {"trusted authority (DER), by name", trusted.issue(), {dir.filePath("ca.der")}, "localhost", 0},
+        {"unknown authority", stranger.issue(), {dir.filePath("ca.pem")}, "127.0.0.1", NetError::SecureConnectionFailed},
+        {"only the system's authorities", trusted.issue(), {}, "127.0.0.1", NetError::SecureConnectionFailed},
+        {"certificate for another host", trusted.issue({"api.other.test"}, {}), {dir.filePath("ca.pem")}, "127.0.0.1",
+         NetError::SecureConnectionFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestServer server;
+        server.useTls(c.serverCertificate);
+        ASSERT_TRUE(server.start());
+        HttpTransport transport;
+        ASSERT_FALSE(transport.setExtraCertificateAuthorities(c.trust).isSet());
+        const HttpResponse answer = run(transport, get(server.url("/secure", c.host))).response;
+        EXPECT_EQ(answer.error.code, c.code) << answer.error.userInfo.value(kNetErrorDetailKey).toString().toStdString();
+        EXPECT_EQ(server.requestCount(), c.code ? 0 : 1);
+    }
+
+    HttpTransport transport;
+    const Error missing = transport.setExtraCertificateAuthorities({dir.filePath("none.pem")});
+    EXPECT_EQ(missing.code, NetError::FileNotReadable);
+    QFile junk(dir.filePath("junk.pem"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a certificate");
+    junk.close();
+    EXPECT_TRUE(transport.setExtraCertificateAuthorities({junk.fileName()}).isSet());
+}

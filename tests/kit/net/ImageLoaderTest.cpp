@@ -1,0 +1,198 @@
+#include "kit/net/HttpTransport.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/net/NetError.h"
+#include "support/HttpTestServer.h"
+#include "support/ProcessEvents.h"
+#include "support/TempRoot.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kit;
+using test::HttpTestServer;
+using test::TestHttpRequest;
+using test::TestHttpResponse;
+
+namespace {
+
+QByteArray png(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Serves /red.png and /blue.png, "not a picture" at /junk, 404 elsewhere; /held/… never answers.
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.setHandler([this](const TestHttpRequest &r) {
+            if (r.path.startsWith("/held/")) return TestHttpResponse::held();
+            if (r.path == "/red.png") return TestHttpResponse::withType("image/png", red);
+            if (r.path == "/blue.png") return TestHttpResponse::withType("image/png", blue);
+            if (r.path == "/junk") return TestHttpResponse::withType("image/png", "not a picture");
+            return TestHttpResponse::withType("text/html", "missing", 404);
+        });
+        ASSERT_TRUE(server.start());
+    }
+
+    QUrl url(const QString &path) const { return QUrl(server.url(path)); }
+    std::unique_ptr<ImageLoader> makeLoader() { return std::make_unique<ImageLoader>(transport, root.file("cache/images")); }
+
+    test::TempRoot root;
+    HttpTestServer server;
+    std::shared_ptr<HttpTransport> transport = std::make_shared<HttpTransport>();
+    QByteArray red = png(4, 3, Qt::red);
+    QByteArray blue = png(2, 2, Qt::blue);
+};
+
+struct Result {
+    QImage image;
+    Error error;
+    int calls = 0;
+};
+
+ImageLoader::Completion into(Result &r)
+{
+    return [&r](const QImage &image, const Error &error) {
+        r.image = image;
+        r.error = error;
+        ++r.calls;
+    };
+}
+
+} // namespace
+
+TEST_F(ImageLoaderTest, DownloadsOnceThenAnswersFromMemoryAndDisk)
+{
+    auto loader = makeLoader();
+    QObject view;
+    Result first;
+    loader->load(url("/red.png"), &view, into(first));
+    EXPECT_EQ(first.calls, 0);
+    ASSERT_TRUE(test::waitFor([&] { return first.calls == 1; }));
+    EXPECT_FALSE(first.error.isSet());
+    EXPECT_EQ(first.image.size(), QSize(4, 3));
+    EXPECT_EQ(first.image.pixelColor(0, 0), QColor(Qt::red));
+
+    const QString file = loader->diskCachePath(url("/red.png"));
+    ASSERT_TRUE(test::waitFor([&] { return QFileInfo::exists(file); }));
+    EXPECT_EQ(test::posixMode(file), 0600);
+    EXPECT_EQ(test::posixMode(loader->diskCacheDir()), 0700);
+
+    Result again;
+    loader->load(url("/red.png"), &view, into(again));
+    EXPECT_EQ(again.calls, 0); // even a memory hit answers later
+    ASSERT_TRUE(test::waitFor([&] { return again.calls == 1; }));
+    EXPECT_EQ(again.image.size(), QSize(4, 3));
+
+    // A new loader over the same folder reads the disk copy.
+    auto other = makeLoader();
+    Result fromDisk;
+    other->load(url("/red.png"), &view, into(fromDisk));
+    ASSERT_TRUE(test::waitFor([&] { return fromDisk.calls == 1; }));
+    EXPECT_EQ(fromDisk.image.size(), QSize(4, 3));
+    EXPECT_EQ(server.requestCount(), 1);
+
+    other->clearMemoryCache();
+    other->clearDiskCache();
+    EXPECT_TRUE(other->cachedImage(url("/red.png")).isNull());
+    Result fetched;
+    other->load(url("/red.png"), &view, into(fetched));
+    ASSERT_TRUE(test::waitFor([&] { return fetched.calls == 1; }));
+    EXPECT_EQ(server.requestCount(), 2);
+}
+
+TEST_F(ImageLoaderTest, FailuresReportAnErrorAndStoreNothing)
+{
+    auto loader = makeLoader();
+    struct Case {
+        const char *name;
+        QUrl url;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"not found", url("/nothing.png"), NetError::BadServerResponse},
+        {"bytes that are no picture", url("/junk"), NetError::CannotParseResponse},
+        {"not a web address", QUrl("file:///etc/passwd"), NetError::BadUrl},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r;
+        loader->load(c.url, nullptr, into(r));
+        ASSERT_TRUE(test::waitFor([&] { return r.calls == 1; }));
+        EXPECT_TRUE(r.image.isNull());
+        EXPECT_EQ(r.error.code, c.code);
+        EXPECT_FALSE(QFileInfo::exists(loader->diskCachePath(c.url)));
+    }
+}
+
+TEST_F(ImageLoaderTest, ViewsShareADownloadAndGoneOrReplacedViewsHearNothing)
+{
+    auto loader = makeLoader();
+    Result a, b, gone, replaced;
+    QObject viewA, viewB;
+    auto viewC = std::make_unique<QObject>();
+
+    // Two views, one address: one download, both answered.
+    loader->load(url("/held/shared.png"), &viewA, into(a));
+    loader->load(url("/held/shared.png"), &viewB, into(b));
+    // A view that goes away, and one whose load is replaced by another address.
+    loader->load(url("/held/gone.png"), viewC.get(), into(gone));
+    QObject viewD;
+    loader->load(url("/held/old.png"), &viewD, into(replaced));
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 3; }));
+    EXPECT_EQ(loader->pendingCount(), 4);
+
+    viewC.reset();
+    Result current;
+    loader->load(url("/blue.png"), &viewD, into(current));
+    // Nobody waits for "gone" and "old" any more: their downloads stop.
+    ASSERT_TRUE(test::waitFor([&] { return server.disconnectedHeldCount() == 2 && current.calls == 1; }));
+    EXPECT_EQ(current.image.size(), QSize(2, 2));
+
+    loader->cancel(&viewB);
+    int shared = -1;
+    for (const TestHttpRequest &r : server.requests()) {
+        if (r.path == "/held/shared.png") shared = r.index;
+    }
+    ASSERT_TRUE(server.respond(shared, TestHttpResponse::withType("image/png", red)));
+    ASSERT_TRUE(test::waitFor([&] { return a.calls == 1; }));
+    test::drainEvents(20);
+    EXPECT_EQ(a.image.size(), QSize(4, 3));
+    EXPECT_EQ(b.calls + gone.calls + replaced.calls, 0);
+    EXPECT_EQ(loader->pendingCount(), 0);
+}
+
+TEST_F(ImageLoaderTest, ShowPutsThePlaceholderFirstAndKeepsItOnFailure)
+{
+    auto loader = makeLoader();
+    QImage placeholder(1, 1, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    QObject view;
+    QList<QSize> shown;
+    auto apply = [&](const QImage &image) { shown << image.size(); };
+
+    loader->show(url("/nothing.png"), &view, placeholder, apply);
+    EXPECT_EQ(shown, QList<QSize>{QSize(1, 1)});
+    test::waitFor([&] { return loader->pendingCount() == 0; });
+    test::drainEvents();
+    EXPECT_EQ(shown, QList<QSize>{QSize(1, 1)});
+
+    shown.clear();
+    loader->show(url("/red.png"), &view, placeholder, apply);
+    ASSERT_TRUE(test::waitFor([&] { return shown.size() == 2; }));
+    EXPECT_EQ(shown, (QList<QSize>{QSize(1, 1), QSize(4, 3)}));
+
+    // Cached: the image at once, no placeholder, no download.
+    shown.clear();
+    loader->show(url("/red.png"), &view, placeholder, apply);
+    EXPECT_EQ(shown, QList<QSize>{QSize(4, 3)});
+    EXPECT_EQ(server.requestCount(), 2);
+}
