@@ -4,6 +4,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "support/MemoryKeychain.h"
@@ -84,16 +85,20 @@ protected:
         kit::Keychain::setShared(keychain);
         ZQApplicationHooks::setShared(hooks);
         ZQBiddingSettingManager::setSharedManager(nullptr);
+        ZQBidDBManager::setShareDBManager(nullptr);
     }
     ~FoundationTest() override
     {
         ZQBiddingSettingManager::setSharedManager(nullptr);
+        ZQBidDBManager::setShareDBManager(nullptr);
         ZQApplicationHooks::setShared(nullptr);
         kit::Keychain::setShared(nullptr);
     }
 
+    // A new process: new managers over the same files.
     std::shared_ptr<ZQBiddingSettingManager> launch()
     {
+        ZQBidDBManager::setShareDBManager(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
         ZQBiddingSettingManager::setSharedManager(manager);
         manager->prepareApplication();

@@ -52,6 +52,9 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
     manager->userSetting()->setUserServiceType(ZQUserServiceTypeRelax);
     manager->messageHistory()->addNewMessageWithModel(grabResult("O-1"));
     manager->messageHistory()->addNewMessageWithModel(grabResult("O-2"));
+    ZQBidDBManager::shareDBManager()->createOrUpdateWithArray(
+        {QVariantMap{{"orderId", "O-1"}, {"orderTime", "2026-04-05 06:07:08"}, {"displayType", 3}, {"orderState", 31}}},
+        ZQBidDBModelOrder);
 
     launch();
     EXPECT_FALSE(manager->isNewVersion());
@@ -77,6 +80,9 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].toMap().value("orderId"), "O-2");
     EXPECT_EQ(messages[1].toMap().value("success"), 1);
+    const auto finished = ZQBidDBManager::shareDBManager()->objectsForOrderModelWithState(3, 1, 10).value();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0].toMap().value("orderId"), "O-1");
 
     // Every file where it belongs, private to this user; no secret in any of them.
     EXPECT_EQ(layout(library()), (QStringList{
@@ -101,6 +107,14 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
                                      "ZQGlobleSetting 700",
                                      "ZQGlobleSetting/ZQGlobalSetting* 600",
                                  }));
+    // The database files lie in Documents, one per user, named after the user.
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/42.sqlite"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/earlier.sqlite"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents()), 0700);
+    for (const QString &entry : layout(kit::Paths::documents()))
+        EXPECT_TRUE((entry.startsWith("42.sqlite") || entry.startsWith("earlier.sqlite")) && entry.endsWith("* 600"))
+            << entry.toStdString();
+
     QDirIterator files(library(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile f(files.next());

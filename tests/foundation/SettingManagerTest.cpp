@@ -13,20 +13,28 @@ using SettingManager = FoundationTest;
 
 TEST_F(SettingManager, PreparationRunsItsStepsInOrder)
 {
+    // A merchant signed in during an earlier launch.
+    launch();
+    signIn("42");
+    const QString expectedDatabase = kit::Paths::documents() + "/42.sqlite";
+    ZQBidDBManager::setShareDBManager(nullptr);
+    hooks->steps.clear();
+
     manager = std::make_shared<ZQBiddingSettingManager>();
     ZQBiddingSettingManager::setSharedManager(manager);
     bool stateLoadedBeforeCache = false;
     hooks->onStep = [&](const QString &step) {
         if (!step.startsWith("cache ")) return;
         stateLoadedBeforeCache = manager->globalSetting() && manager->userHistory() && manager->userSetting()
-                                 && manager->messageHistory() && QDir(library() + "/ZQBidTemp").exists();
+                                 && manager->messageHistory() && QDir(library() + "/ZQBidTemp").exists()
+                                 && ZQBidDBManager::shareDBManager()->databasePath() == expectedDatabase;
     };
     manager->startUsageStatistics();
     manager->prepareApplication();
     EXPECT_TRUE(stateLoadedBeforeCache);
     EXPECT_EQ(hooks->steps, (QStringList{
                                 "statistics " + OVCommonTools::appBundleVersion() + " 0",
-                                "cache " + library() + "/ZQGlobleJsonCache",
+                                "cache " + library() + "/ZQAdminUsers/42/ZQJsonCache",
                                 "badge 0",
                                 "notifications 7",
                                 "versionCheck",
@@ -41,7 +49,7 @@ TEST_F(SettingManager, PreparationRunsItsStepsInOrder)
     hooks->steps.clear();
     manager->prepareApplication();
     EXPECT_NE(manager->userHistory(), firstHistory);
-    EXPECT_EQ(hooks->steps, (QStringList{"cache " + library() + "/ZQGlobleJsonCache", "badge 0", "notifications 7",
+    EXPECT_EQ(hooks->steps, (QStringList{"cache " + library() + "/ZQAdminUsers/42/ZQJsonCache", "badge 0", "notifications 7",
                                          "versionCheck", "crashReporter"}));
 }
 

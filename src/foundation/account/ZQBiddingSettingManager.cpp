@@ -5,6 +5,7 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/messages/ZQMessageBarModel.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
@@ -54,6 +55,9 @@ void ZQBiddingSettingManager::prepareApplication()
     // The per-user objects below follow the current record just loaded.
     userSetting_ = ZQBiddingUserSetting::resumeSetting();
     messageHistory_ = ZQBiddingMessageHistory::resumeMessageHistory();
+    auto database = ZQBidDBManager::shareDBManager();
+    if (isLogin()) database->dbConfigWithUser(userHistory_->currentUser()->userId());
+    database->initDefault();
     paths.createAllPathIfNeeded();
     if (isLogin()) paths.changeCachePathToUser();
     else paths.changeCachePathToGloble();

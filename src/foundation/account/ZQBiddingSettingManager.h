@@ -45,9 +45,10 @@ public:
 
     void startUsageStatistics();
     // Loads the state objects from their archives (for the current user), opens the user's
-    // object database, creates the folders, points the response cache, resets the badge,
-    // registers for notifications, checks the version and, at the first preparation only,
-    // starts the log engine and the reachability watch; the reporters start every time.
+    // object database (ZQBidDBManager), creates the folders, points the response cache,
+    // resets the badge, registers for notifications, checks the version and, at the first
+    // preparation only, starts the log engine and the reachability watch; the reporters
+    // start every time.
     void prepareApplication();
     // Whether this build is newer than the stored one; raises the one-shot flags.
     bool isNewVersion();

@@ -1,0 +1,196 @@
+#include "foundation/storage/ZQBidDBManager.h"
+
+#include "foundation/storage/ZQBiddingPathManager.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Debug.h"
+#include "kit/core/Paths.h"
+#include "kit/core/Values.h"
+
+#include <QMutex>
+
+namespace {
+
+QMutex g_sharedMutex;
+std::shared_ptr<ZQBidDBManager> g_shared;
+
+using kit::ColumnType;
+
+const QList<kit::RecordType> &recordTypes()
+{
+    static const QList<kit::RecordType> types{
+        {"ZQBidInfoModel",
+         "bidId",
+         {{"bidTime", ColumnType::Date}, {"displayType", ColumnType::Integer}, {"bidContent", ColumnType::Text}},
+         "bidTime"},
+        {"ZQOrderInfoModel",
+         "orderId",
+         {{"orderTime", ColumnType::Date},
+          {"displayType", ColumnType::Integer},
+          {"orderState", ColumnType::Integer},
+          {"orderContent", ColumnType::Text}},
+         "orderTime"},
+        {"ZQSysInfoModel",
+         "sysId",
+         {{"title", ColumnType::Text},
+          {"content", ColumnType::Text},
+          {"sysTime", ColumnType::Date},
+          {"sysType", ColumnType::Integer},
+          {"sysUrl", ColumnType::Text}},
+         "sysTime"},
+        {"ZQCostRecordModel",
+         "costId",
+         {{"costTime", ColumnType::Date}, {"title", ColumnType::Text}, {"costMoney", ColumnType::Text}},
+         "costTime"},
+    };
+    return types;
+}
+
+const kit::RecordType *recordType(qint64 type)
+{
+    if (type < ZQBidDBModelBid || type > ZQBidDBModelCostRecord) return nullptr;
+    return &recordTypes()[int(type)];
+}
+
+QVariant dateValue(const QVariant &text)
+{
+    const QDateTime date = OVCommonTools::dateFromString(kit::isString(text) ? text.toString() : QString());
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+// The stored record of one server row.
+QVariantMap recordOfRow(qint64 type, const QVariantMap &row)
+{
+    switch (type) {
+    case ZQBidDBModelBid:
+        return {{"bidId", row.value("bidId")},
+                {"bidTime", dateValue(row.value("bidTime"))},
+                {"displayType", kit::integerValue(row.value("displayType"))},
+                {"bidContent", OVCommonTools::jsonStringFromDic(row)}};
+    case ZQBidDBModelOrder:
+        return {{"orderId", row.value("orderId")},
+                {"orderTime", dateValue(row.value("orderTime"))},
+                {"displayType", kit::integerValue(row.value("displayType"))},
+                {"orderState", kit::integerValue(row.value("orderState"))},
+                {"orderContent", OVCommonTools::jsonStringFromDic(row)}};
+    case ZQBidDBModelSysInfo:
+        return {{"sysId", row.value("sysId")},
+                {"title", row.value("title")},
+                {"content", row.value("content")},
+                {"sysTime", dateValue(row.value("time"))},
+                {"sysType", kit::integerValue(row.value("sysType"))},
+                {"sysUrl", row.value("url")}};
+    default:
+        return {{"costId", row.value("costId")},
+                {"costTime", dateValue(row.value("costTime"))},
+                {"title", row.value("title")},
+                {"costMoney", row.value("cost")}};
+    }
+}
+
+// A stored record as the lists read it. Missing values read as empty texts.
+QVariant rowOfRecord(qint64 type, const QVariantMap &record)
+{
+    const auto text = [&record](const char *key) { return record.value(key).toString(); };
+    const auto time = [&record](const char *key) {
+        const QString s = OVCommonTools::stringFromNSDate(record.value(key).toDateTime());
+        return s.isNull() ? QString("") : s;
+    };
+    switch (type) {
+    case ZQBidDBModelBid: return OVCommonTools::dicFromJsonString(text("bidContent"));
+    case ZQBidDBModelOrder: return OVCommonTools::dicFromJsonString(text("orderContent"));
+    case ZQBidDBModelSysInfo:
+        return QVariantMap{{"sysId", text("sysId")},
+                           {"sysType", QString::number(kit::integerValue(record.value("sysType")))},
+                           {"content", text("content")},
+                           {"title", text("title")},
+                           {"url", text("sysUrl")},
+                           {"time", time("sysTime")}};
+    default:
+        return QVariantMap{
+            {"costId", text("costId")}, {"costTime", time("costTime")}, {"title", text("title")}, {"cost", text("costMoney")}};
+    }
+}
+
+} // namespace
+
+ZQBidDBManager::ZQBidDBManager() = default;
+ZQBidDBManager::~ZQBidDBManager() = default;
+
+std::shared_ptr<ZQBidDBManager> ZQBidDBManager::shareDBManager()
+{
+    QMutexLocker lock(&g_sharedMutex);
+    if (!g_shared) g_shared = std::make_shared<ZQBidDBManager>();
+    return g_shared;
+}
+
+void ZQBidDBManager::setShareDBManager(std::shared_ptr<ZQBidDBManager> manager)
+{
+    QMutexLocker lock(&g_sharedMutex);
+    g_shared = std::move(manager);
+}
+
+void ZQBidDBManager::dbConfigWithUser(const QString &userId)
+{
+    if (!ZQBiddingPathManager::isUsableUserId(userId)) return;
+    databasePath_ = kit::Paths::documents() + u'/' + userId + QStringLiteral(".sqlite");
+    kit::debugLine(QStringLiteral("database: %1").arg(databasePath_));
+}
+
+void ZQBidDBManager::initDefault()
+{
+    store_.reset(); // finishes the old file's background work before the new one opens
+    if (databasePath_.isEmpty()) return;
+    kit::Error error;
+    store_ = kit::ObjectStore::open(databasePath_, recordTypes(), &error);
+    if (!store_) kit::debugLine(QStringLiteral("database: cannot open: %1").arg(error.localizedDescription));
+}
+
+void ZQBidDBManager::createOrUpdateWithArray(const QVariantList &rows, qint64 type)
+{
+    const kit::RecordType *recordType = ::recordType(type);
+    if (rows.isEmpty() || !recordType || !store_) return;
+    QList<QVariantMap> records;
+    records.reserve(rows.size());
+    for (const QVariant &row : rows) records.append(recordOfRow(type, kit::toMap(row)));
+    const kit::UpsertResult result = store_->upsert(recordType->name, records);
+    if (result.error) kit::debugLine(QStringLiteral("database: %1").arg(result.error.localizedDescription));
+}
+
+std::optional<QVariantList> ZQBidDBManager::objectsForModel(qint64 type, qint64 pageNum, qint64 pageSize)
+{
+    return searchResultArray(type, {}, pageNum, pageSize);
+}
+
+std::optional<QVariantList> ZQBidDBManager::objectsForOrderModelWithState(qint64 state, qint64 pageNum, qint64 pageSize)
+{
+    QVariantList states;
+    switch (state) {
+    case 1: states = {1}; break;
+    case 2: states = {2}; break;
+    case 3: states = {3, 31, 32}; break;
+    default: return std::nullopt;
+    }
+    return searchResultArray(ZQBidDBModelOrder, {kit::StoreFilter{"orderState", states}}, pageNum, pageSize);
+}
+
+std::optional<QVariantList> ZQBidDBManager::searchResultArray(qint64 type, const QList<kit::StoreFilter> &filters,
+                                                              qint64 pageNum, qint64 pageSize)
+{
+    const kit::RecordType *recordType = ::recordType(type);
+    if (pageNum < 1 || pageSize < 1 || pageSize > INT_MAX || !recordType || !store_) return std::nullopt;
+    if (pageNum - 1 > INT_MAX / pageSize) return QVariantList(); // far past any end
+    const qint64 offset = (pageNum - 1) * pageSize;
+    QVariantList page;
+    kit::Error error;
+    const auto records = store_->query(recordType->name, {filters, int(pageSize), int(offset)}, &error);
+    if (error) kit::debugLine(QStringLiteral("database: %1").arg(error.localizedDescription));
+    for (const QVariantMap &record : records) page.append(rowOfRecord(type, record));
+    return page;
+}
+
+void ZQBidDBManager::deleteObjectForModel(qint64 type, const QString &primaryKey)
+{
+    const kit::RecordType *recordType = ::recordType(type);
+    if (!recordType || !store_) return;
+    store_->removeInBackground(recordType->name, primaryKey);
+}

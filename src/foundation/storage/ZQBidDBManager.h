@@ -1,0 +1,72 @@
+#pragma once
+
+#include "kit/store/ObjectStore.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+
+// The record kinds of the per-user object database.
+enum ZQBidDBModelType : qint64 {
+    ZQBidDBModelBid = 0,
+    ZQBidDBModelOrder = 1,
+    ZQBidDBModelSysInfo = 2,
+    ZQBidDBModelCostRecord = 3,
+};
+
+// The signed-in merchant's cache of bids, orders, system notices and consumption records,
+// one database file per user (Documents/<userId>.sqlite), which the incremental lists page
+// through newest first.
+//
+//   auto db = ZQBidDBManager::shareDBManager();
+//   db->createOrUpdateWithArray(rows, ZQBidDBModelBid);            // one transaction
+//   auto page = db->objectsForModel(ZQBidDBModelBid, 2, 10);       // rows 11-20, newest first
+//   auto finished = db->objectsForOrderModelWithState(3, 1, 10);   // states 3, 31 and 32
+//   db->deleteObjectForModel(ZQBidDBModelBid, bidId);              // on a background thread
+//
+// The setting manager configures and opens it at every preparation of the application.
+// Queries and writes run on the main thread; deletions run on the store's worker and are seen
+// by the queries that start after their commit.
+class ZQBidDBManager {
+public:
+    ZQBidDBManager();
+    ~ZQBidDBManager();
+    ZQBidDBManager(const ZQBidDBManager &) = delete;
+    ZQBidDBManager &operator=(const ZQBidDBManager &) = delete;
+
+    // The process's manager, made on first use; setShareDBManager() replaces it (nullptr lets
+    // the next call make a new one).
+    static std::shared_ptr<ZQBidDBManager> shareDBManager();
+    static void setShareDBManager(std::shared_ptr<ZQBidDBManager> manager);
+
+    // Selects the user's file for the next initDefault(); ignored for an id that is empty or
+    // cannot name a file. Until a user is selected there is no database; after a sign-out the
+    // last user's file stays selected until another user signs in.
+    void dbConfigWithUser(const QString &userId);
+    // (Re)opens the selected file; without one, every operation does nothing.
+    void initDefault();
+    // The file initDefault() opens; null before any user was selected.
+    QString databasePath() const { return databasePath_; }
+
+    // Inserts the server rows or replaces the stored rows of the same id, in one transaction.
+    // Rows without an id are skipped.
+    void createOrUpdateWithArray(const QVariantList &rows, qint64 type);
+    // Page `pageNum` (from 1) of `pageSize` rows of the kind, newest first (orders of every
+    // state): the server's rows as they arrived for bids and orders, rebuilt dictionaries for
+    // notices and cost records. An empty list past the end; nullopt for a page or size below
+    // 1, an unknown kind, or no open database.
+    std::optional<QVariantList> objectsForModel(qint64 type, qint64 pageNum, qint64 pageSize);
+    // The same for orders of state 1 (waiting), 2 (serving) or 3 (finished: 3, 31 and 32).
+    std::optional<QVariantList> objectsForOrderModelWithState(qint64 state, qint64 pageNum, qint64 pageSize);
+    // Deletes the row of that id on the background thread and returns at once.
+    void deleteObjectForModel(qint64 type, const QString &primaryKey);
+
+private:
+    std::optional<QVariantList> searchResultArray(qint64 type, const QList<kit::StoreFilter> &filters, qint64 pageNum,
+                                                  qint64 pageSize);
+
+    QString databasePath_;
+    std::shared_ptr<kit::ObjectStore> store_;
+};

@@ -1,0 +1,408 @@
+#include "kit/ui/table/TableView.h"
+
+#include "kit/ui/constraints/Layout.h"
+#include "kit/ui/table/RefreshControl.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+
+TableView::TableView(QWidget *parent) : ScrollView(parent)
+{
+    setAlwaysBounceVertical(true);
+    setBackgroundColor(Qt::white);
+    connect(this, &ScrollView::willBeginDragging, this, &TableView::unhighlight);
+}
+
+TableView::~TableView()
+{
+    // The header and footer restore insets when they go; do it while the table is whole.
+    delete header_.data();
+    delete footer_.data();
+}
+
+void TableView::setDelegate(TableDelegate *delegate)
+{
+    delegate_ = delegate;
+    ScrollView::setDelegate(delegate);
+}
+
+void TableView::registerCell(const QString &identifier, CellFactory factory)
+{
+    queue_.registerFactory(identifier, std::move(factory));
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
+{
+    return queue_.dequeue(identifier, [this](TableViewCell *cell) {
+        cell->hide();
+        cell->setParent(contentView());
+    });
+}
+
+TableViewCell *TableView::dequeueReusableCell(const QString &identifier, const IndexPath &)
+{
+    return dequeueReusableCell(identifier);
+}
+
+int TableView::numberOfRows(int section) const
+{
+    if (section < 0 || section >= sections_.size()) return 0;
+    return int(sections_[section].rowTops.size()) - 1;
+}
+
+void TableView::setSeparatorStyle(SeparatorStyle style)
+{
+    if (separatorStyle_ == style) return;
+    separatorStyle_ = style;
+    for (const QPointer<TableViewCell> &cell : std::as_const(visible_))
+        if (cell) cell->setSeparator(style == SeparatorStyle::SingleLine, separatorColor_, separatorInset_);
+}
+
+void TableView::setSeparatorColor(const QColor &color) { separatorColor_ = color; }
+void TableView::setSeparatorInset(const EdgeInsets &inset) { separatorInset_ = inset; }
+
+void TableView::recycle(const IndexPath &indexPath, TableViewCell *cell)
+{
+    if (!cell) return;
+    cell->hide();
+    if (cell == highlightedCell_) highlightedCell_ = nullptr;
+    if (auto *d = delegate_.get()) d->didEndDisplayingCell(this, cell, indexPath);
+    if (cell->reuseIdentifier().isEmpty())
+        cell->deleteLater(); // made by the data source itself: nothing can reuse it
+    else
+        queue_.enqueue(cell);
+}
+
+void TableView::recycleAll()
+{
+    QList<IndexPath> all = visible_.keys();
+    std::sort(all.begin(), all.end());
+    for (const IndexPath &p : std::as_const(all)) recycle(p, visible_.take(p));
+}
+
+void TableView::reloadData()
+{
+    emit willReload();
+    unhighlight();
+    recycleAll();
+    computeLayout();
+    // Selected rows that no longer exist are forgotten.
+    selected_.erase(std::remove_if(selected_.begin(), selected_.end(),
+                                   [this](const IndexPath &p) { return p.row >= numberOfRows(p.section); }),
+                    selected_.end());
+    layoutVisible(false);
+}
+
+void TableView::reloadRows(const QList<IndexPath> &rows)
+{
+    for (const IndexPath &p : rows) {
+        auto it = visible_.find(p);
+        if (it == visible_.end()) continue;
+        QPointer<TableViewCell> cell = *it;
+        visible_.erase(it);
+        recycle(p, cell);
+    }
+    layoutVisible(false);
+}
+
+void TableView::computeLayout()
+{
+    sections_.clear();
+    QHash<int, QPointer<QWidget>> oldHeaders = headers_;
+    headers_.clear();
+    TableDataSource *ds = dataSource_.get();
+    TableDelegate *d = delegate_.get();
+    double y = 0;
+    const int count = ds ? std::max(0, ds->numberOfSections(this)) : 0;
+    sections_.reserve(count);
+    for (int s = 0; s < count; ++s) {
+        Section sec;
+        QWidget *header = d ? d->viewForHeader(this, s) : nullptr;
+        double hh = d ? d->heightForHeader(this, s) : -1;
+        if (!(hh >= 0)) hh = header ? frameOf(header).height() : headerHeight_;
+        sec.headerTop = y;
+        sec.headerHeight = hh;
+        y += hh;
+        if (header) {
+            if (header->parentWidget() != contentView()) header->setParent(contentView());
+            headers_.insert(s, header);
+        }
+        const int rows = std::max(0, ds->numberOfRows(this, s));
+        sec.rowTops.reserve(rows + 1);
+        for (int r = 0; r < rows; ++r) {
+            sec.rowTops.append(y);
+            double h = d ? d->heightForRow(this, {s, r}) : -1;
+            if (!(h >= 0) || !std::isfinite(h)) h = rowHeight_;
+            y += h;
+        }
+        sec.rowTops.append(y);
+        sections_.append(sec);
+    }
+    // Header views not given again are the table's to drop.
+    for (const QPointer<QWidget> &h : std::as_const(oldHeaders)) {
+        if (!h) continue;
+        bool kept = false;
+        for (const QPointer<QWidget> &n : std::as_const(headers_)) kept |= n == h;
+        if (!kept && h->parentWidget() == contentView()) {
+            h->hide();
+            h->deleteLater();
+        }
+    }
+    laidOutWidth_ = bounds().width();
+    setContentSize(QSizeF(bounds().width(), y));
+    placeHeaders();
+}
+
+void TableView::placeHeaders()
+{
+    const double w = bounds().width();
+    for (auto it = headers_.cbegin(); it != headers_.cend(); ++it) {
+        QWidget *h = it.value();
+        if (!h || it.key() >= sections_.size()) continue;
+        const Section &sec = sections_[it.key()];
+        kit::setFrame(h, QRectF(0, sec.headerTop, w, sec.headerHeight));
+        h->show();
+    }
+}
+
+QRectF TableView::rectForRow(const IndexPath &p) const
+{
+    if (p.section < 0 || p.section >= sections_.size()) return {};
+    const Section &sec = sections_[p.section];
+    if (p.row < 0 || p.row + 1 >= sec.rowTops.size()) return {};
+    return QRectF(0, sec.rowTops[p.row], bounds().width(), sec.rowTops[p.row + 1] - sec.rowTops[p.row]);
+}
+
+QRectF TableView::rectForHeader(int section) const
+{
+    if (section < 0 || section >= sections_.size()) return {};
+    return QRectF(0, sections_[section].headerTop, bounds().width(), sections_[section].headerHeight);
+}
+
+IndexPath TableView::indexPathForRowAt(const QPointF &point) const
+{
+    for (int s = 0; s < sections_.size(); ++s) {
+        const QList<double> &tops = sections_[s].rowTops;
+        if (tops.size() < 2 || point.y() < tops.first() || point.y() >= tops.last()) continue;
+        const auto it = std::upper_bound(tops.begin(), tops.end(), point.y());
+        return IndexPath{s, int(it - tops.begin()) - 1};
+    }
+    return IndexPath{-1, -1};
+}
+
+QList<IndexPath> TableView::indexPathsForVisibleRows() const
+{
+    QList<IndexPath> list;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
+        if (it.value()) list.append(it.key());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+QList<TableViewCell *> TableView::visibleCells() const
+{
+    QList<TableViewCell *> cells;
+    for (const IndexPath &p : indexPathsForVisibleRows()) cells.append(visible_.value(p));
+    return cells;
+}
+
+TableViewCell *TableView::cellForRow(const IndexPath &p) const { return visible_.value(p); }
+
+IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
+{
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
+        if (it.value() == cell) return it.key();
+    return IndexPath{-1, -1};
+}
+
+QWidget *TableView::headerView(int section) const { return headers_.value(section); }
+
+void TableView::scrollToRow(const IndexPath &p, ScrollPosition position, bool animated)
+{
+    const QRectF r = rectForRow(p);
+    if (r.isNull()) return;
+    const double h = bounds().height();
+    double y = contentOffset().y();
+    switch (position) {
+    case ScrollPosition::Top: y = r.top(); break;
+    case ScrollPosition::Middle: y = r.center().y() - h / 2; break;
+    case ScrollPosition::Bottom: y = r.bottom() - h; break;
+    case ScrollPosition::None:
+        if (r.top() < y)
+            y = r.top();
+        else if (r.bottom() > y + h)
+            y = r.bottom() - h;
+        break;
+    }
+    y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());
+    setContentOffset(QPointF(contentOffset().x(), y), animated);
+}
+
+void TableView::configureCell(TableViewCell *cell, const IndexPath &p)
+{
+    if (cell->parentWidget() != contentView()) cell->setParent(contentView());
+    cell->setSelected(selected_.contains(p));
+    cell->setSeparator(separatorStyle_ == SeparatorStyle::SingleLine, separatorColor_, separatorInset_);
+    kit::setFrame(cell, rectForRow(p));
+    kit::layoutIfNeeded(cell);
+    cell->show();
+}
+
+void TableView::layoutVisible(bool reposition)
+{
+    if (updating_) return;
+    updating_ = true;
+    const double top = contentOffset().y();
+    const double bottom = top + bounds().height();
+    QList<IndexPath> wanted;
+    for (int s = 0; s < sections_.size(); ++s) {
+        const QList<double> &tops = sections_[s].rowTops;
+        if (tops.size() < 2 || tops.last() <= top || tops.first() >= bottom) continue;
+        auto it = std::upper_bound(tops.begin(), tops.end(), top);
+        int r = std::max(0, int(it - tops.begin()) - 1);
+        for (; r + 1 < tops.size() && tops[r] < bottom; ++r)
+            if (tops[r + 1] > tops[r]) wanted.append({s, r});
+    }
+    // Rows that left the screen give their cells back first (in row order, so that the same
+    // scroll reuses the same cells), then new rows can reuse them.
+    QList<IndexPath> gone;
+    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
+        if (!it.value() || !wanted.contains(it.key())) gone.append(it.key());
+    std::sort(gone.begin(), gone.end());
+    for (const IndexPath &p : std::as_const(gone)) recycle(p, visible_.take(p));
+    if (reposition)
+        for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) kit::setFrame(it.value(), rectForRow(it.key()));
+    TableDataSource *ds = dataSource_.get();
+    for (const IndexPath &p : std::as_const(wanted)) {
+        if (visible_.contains(p) || !ds) continue;
+        TableViewCell *cell = ds->cellForRow(this, p);
+        if (!cell) continue;
+        configureCell(cell, p);
+        visible_.insert(p, cell);
+        if (auto *d = delegate_.get()) d->willDisplayCell(this, cell, p);
+    }
+    updating_ = false;
+}
+
+void TableView::offsetChanged()
+{
+    if (!sections_.isEmpty()) layoutVisible(false);
+}
+
+void TableView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (sections_.isEmpty()) return;
+    if (bounds().width() != laidOutWidth_) {
+        // Heights may follow the width: ask again, and move the cells on screen.
+        computeLayout();
+        layoutVisible(true);
+    } else {
+        layoutVisible(false);
+    }
+}
+
+void TableView::selectRow(const IndexPath &p, bool, ScrollPosition position)
+{
+    if (rectForRow(p).isNull()) return;
+    if (!allowsMultiple_) {
+        for (const IndexPath &old : std::as_const(selected_))
+            if (auto *c = cellForRow(old)) c->setSelected(false);
+        selected_.clear();
+    }
+    if (!selected_.contains(p)) selected_.append(p);
+    if (auto *c = cellForRow(p)) c->setSelected(true);
+    if (position != ScrollPosition::None) scrollToRow(p, position, false);
+}
+
+void TableView::deselectRow(const IndexPath &p, bool animated)
+{
+    selected_.removeAll(p);
+    if (auto *c = cellForRow(p)) c->setSelected(false, animated);
+}
+
+IndexPath TableView::indexPathForSelectedRow() const
+{
+    if (selected_.isEmpty()) return IndexPath{-1, -1};
+    return *std::min_element(selected_.begin(), selected_.end());
+}
+
+QList<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    QList<IndexPath> list = selected_;
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+void TableView::tapped(const QPointF &contentPoint)
+{
+    if (!allowsSelection_) return;
+    const IndexPath p = indexPathForRowAt(contentPoint);
+    if (!p.isValid()) return;
+    TableDelegate *d = delegate_.get();
+    if (allowsMultiple_ && selected_.contains(p)) {
+        deselectRow(p);
+        if (d) d->didDeselectRow(this, p);
+        return;
+    }
+    if (!allowsMultiple_) {
+        const QList<IndexPath> previous = selected_;
+        for (const IndexPath &old : previous) {
+            if (old == p) continue;
+            deselectRow(old);
+            if (auto *dd = delegate_.get()) dd->didDeselectRow(this, old);
+        }
+    }
+    selectRow(p);
+    if (auto *dd = delegate_.get()) dd->didSelectRow(this, p);
+}
+
+void TableView::unhighlight()
+{
+    if (highlightedCell_) highlightedCell_->setHighlighted(false);
+    highlightedCell_ = nullptr;
+}
+
+void TableView::mousePressEvent(QMouseEvent *event)
+{
+    ScrollView::mousePressEvent(event);
+    if (!event->isAccepted() || !allowsSelection_) return;
+    const IndexPath p = indexPathForRowAt(event->position() + contentOffset());
+    TableViewCell *cell = p.isValid() ? cellForRow(p) : nullptr;
+    if (cell && cell->selectionStyle() != CellSelectionStyle::None) {
+        cell->setHighlighted(true);
+        highlightedCell_ = cell;
+    }
+}
+
+void TableView::mouseReleaseEvent(QMouseEvent *event)
+{
+    unhighlight();
+    ScrollView::mouseReleaseEvent(event);
+}
+
+void TableView::setRefreshHeader(RefreshHeader *header)
+{
+    if (header_ == header) return;
+    delete header_.data();
+    header_ = header;
+    if (header) header->attachTo(this);
+}
+
+RefreshHeader *TableView::refreshHeader() const { return header_; }
+
+void TableView::setLoadMoreFooter(LoadMoreFooter *footer)
+{
+    if (footer_ == footer) return;
+    delete footer_.data();
+    footer_ = footer;
+    if (footer) footer->attachTo(this);
+}
+
+LoadMoreFooter *TableView::loadMoreFooter() const { return footer_; }
+
+} // namespace kit

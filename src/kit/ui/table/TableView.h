@@ -1,0 +1,183 @@
+#pragma once
+
+#include "kit/ui/WeakRef.h"
+#include "kit/ui/table/IndexPath.h"
+#include "kit/ui/table/ReuseQueue.h"
+#include "kit/ui/table/TableViewCell.h"
+#include "kit/ui/views/ScrollView.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+// A table: sections of rows, each row a cell. Only the rows on screen have cells; a cell that
+// scrolls away waits for reuse under its reuse identifier.
+//
+//   table->registerCell<OrderCell>("order");
+//   table->setDataSource(source);     // both held weakly
+//   table->setDelegate(page);
+//   table->reloadData();
+//
+//   // in the data source:
+//   kit::TableViewCell *cellForRow(kit::TableView *t, const kit::IndexPath &p) override {
+//       auto *cell = static_cast<OrderCell *>(t->dequeueReusableCell("order", p));
+//       cell->fill(models[p.row]);
+//       return cell;
+//   }
+//
+// reloadData() asks for the counts and every row's height (delegate, else rowHeight()), then
+// for the cells of the visible rows. While scrolling, the data source is asked for a cell only
+// when its row comes into view: a row that stays on screen is configured once. Section headers
+// are views (delegate), or blank space of their height. A tap on a row selects it (one row at
+// a time unless multiple selection is on) and tells the delegate. Main thread only.
+namespace kit {
+
+class TableView;
+
+class TableDataSource : public Referable {
+public:
+    virtual int numberOfSections(TableView *) { return 1; }
+    virtual int numberOfRows(TableView *table, int section) = 0;
+    // Usually a dequeued cell; a cell made otherwise is adopted by the table.
+    virtual TableViewCell *cellForRow(TableView *table, const IndexPath &indexPath) = 0;
+};
+
+class TableDelegate : public ScrollViewDelegate {
+public:
+    // Below 0: the table's rowHeight().
+    virtual double heightForRow(TableView *, const IndexPath &) { return -1; }
+    // Below 0: the header view's height, else the table's sectionHeaderHeight().
+    virtual double heightForHeader(TableView *, int /*section*/) { return -1; }
+    // Owned by the table once returned; asked again at every reload.
+    virtual QWidget *viewForHeader(TableView *, int /*section*/) { return nullptr; }
+    virtual void willDisplayCell(TableView *, TableViewCell *, const IndexPath &) {}
+    virtual void didEndDisplayingCell(TableView *, TableViewCell *, const IndexPath &) {}
+    virtual void didSelectRow(TableView *, const IndexPath &) {}
+    virtual void didDeselectRow(TableView *, const IndexPath &) {}
+};
+
+enum class SeparatorStyle { None, SingleLine };
+enum class ScrollPosition { None, Top, Middle, Bottom };
+
+class RefreshHeader;
+class LoadMoreFooter;
+
+class TableView : public ScrollView {
+    Q_OBJECT
+public:
+    explicit TableView(QWidget *parent = nullptr);
+    ~TableView() override;
+
+    TableDataSource *dataSource() const { return dataSource_.get(); }
+    void setDataSource(TableDataSource *dataSource) { dataSource_ = dataSource; }
+    TableDelegate *delegate() const { return delegate_.get(); }
+    void setDelegate(TableDelegate *delegate);
+
+    using CellFactory = std::function<TableViewCell *()>;
+    void registerCell(const QString &identifier, CellFactory factory);
+    template <class Cell>
+    void registerCell(const QString &identifier)
+    {
+        registerCell(identifier, [] { return new Cell; });
+    }
+    // A cell waiting for reuse (after prepareForReuse()) or a new one from the factory; null
+    // when the identifier is not registered.
+    TableViewCell *dequeueReusableCell(const QString &identifier);
+    TableViewCell *dequeueReusableCell(const QString &identifier, const IndexPath &indexPath);
+
+    void reloadData();
+    // Asks again for the cells of these rows if they are on screen (heights stay).
+    void reloadRows(const QList<IndexPath> &rows);
+
+    int numberOfSections() const { return int(sections_.size()); }
+    int numberOfRows(int section) const;
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height) { rowHeight_ = std::max(0.0, height); }
+    double sectionHeaderHeight() const { return headerHeight_; }
+    void setSectionHeaderHeight(double height) { headerHeight_ = std::max(0.0, height); }
+
+    SeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(SeparatorStyle style);
+    void setSeparatorColor(const QColor &color);
+    void setSeparatorInset(const EdgeInsets &inset);
+
+    // Geometry in content coordinates.
+    QRectF rectForRow(const IndexPath &indexPath) const;
+    QRectF rectForHeader(int section) const;
+    IndexPath indexPathForRowAt(const QPointF &contentPoint) const; // invalid (-1, -1) if none
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    QList<TableViewCell *> visibleCells() const;
+    // The cell of a visible row, else null.
+    TableViewCell *cellForRow(const IndexPath &indexPath) const;
+    IndexPath indexPathForCell(const TableViewCell *cell) const;
+    QWidget *headerView(int section) const;
+    void scrollToRow(const IndexPath &indexPath, ScrollPosition position, bool animated);
+
+    bool allowsSelection() const { return allowsSelection_; }
+    void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    bool allowsMultipleSelection() const { return allowsMultiple_; }
+    void setAllowsMultipleSelection(bool allows) { allowsMultiple_ = allows; }
+    void selectRow(const IndexPath &indexPath, bool animated = false, ScrollPosition position = ScrollPosition::None);
+    void deselectRow(const IndexPath &indexPath, bool animated = false);
+    IndexPath indexPathForSelectedRow() const; // invalid if none
+    QList<IndexPath> indexPathsForSelectedRows() const;
+
+    // The pull-down header and the load-more footer; the table owns them, null removes.
+    void setRefreshHeader(RefreshHeader *header);
+    RefreshHeader *refreshHeader() const;
+    void setLoadMoreFooter(LoadMoreFooter *footer);
+    LoadMoreFooter *loadMoreFooter() const;
+
+    // Counts since the table was made, for tests and benchmarks: cells made by factories, and
+    // cells handed out again after waiting for reuse.
+    int cellsMade() const { return queue_.madeCount(); }
+    int cellsReused() const { return queue_.reuseCount(); }
+
+signals:
+    // Sent at the start of reloadData(): caches keyed by row go stale here.
+    void willReload();
+
+protected:
+    void offsetChanged() override;
+    void layoutSubviews() override;
+    void tapped(const QPointF &contentPoint) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    struct Section {
+        double headerTop = 0;
+        double headerHeight = 0;
+        QList<double> rowTops; // rows + 1 entries: the last is the section's end
+    };
+    void computeLayout();
+    void layoutVisible(bool reposition);
+    void recycleAll();
+    void recycle(const IndexPath &indexPath, TableViewCell *cell);
+    void configureCell(TableViewCell *cell, const IndexPath &indexPath);
+    void placeHeaders();
+    void unhighlight();
+
+    WeakRef<TableDataSource> dataSource_;
+    WeakRef<TableDelegate> delegate_;
+    detail::ReuseQueue<TableViewCell> queue_;
+    QList<Section> sections_;
+    QHash<IndexPath, QPointer<TableViewCell>> visible_;
+    QHash<int, QPointer<QWidget>> headers_;
+    QList<IndexPath> selected_;
+    QPointer<TableViewCell> highlightedCell_;
+    double rowHeight_ = 44;
+    double headerHeight_ = 0;
+    SeparatorStyle separatorStyle_ = SeparatorStyle::SingleLine;
+    QColor separatorColor_ = QColor(200, 199, 204);
+    EdgeInsets separatorInset_{0, 15, 0, 0};
+    bool allowsSelection_ = true;
+    bool allowsMultiple_ = false;
+    bool updating_ = false;
+    double laidOutWidth_ = -1;
+    QPointer<RefreshHeader> header_;
+    QPointer<LoadMoreFooter> footer_;
+};
+
+} // namespace kit

@@ -1,0 +1,88 @@
+#include "kit/ui/views/Control.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+
+namespace kit {
+
+namespace {
+constexpr double kTouchSlop = 20;
+}
+
+Control::Control(QWidget *parent) : View(parent) { setFocusPolicy(Qt::NoFocus); }
+
+void Control::setSelected(bool selected)
+{
+    if (selected_ == selected) return;
+    selected_ = selected;
+    stateChanged();
+}
+
+void Control::setHighlighted(bool highlighted)
+{
+    if (highlighted_ == highlighted) return;
+    highlighted_ = highlighted;
+    stateChanged();
+}
+
+ControlState Control::state() const
+{
+    int s = 0;
+    if (!isEnabled()) s |= int(ControlState::Disabled);
+    if (highlighted_) s |= int(ControlState::Highlighted);
+    if (selected_) s |= int(ControlState::Selected);
+    return ControlState(s);
+}
+
+void Control::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    tracking_ = true;
+    setHighlighted(true);
+    emit touchDown();
+}
+
+void Control::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!tracking_) {
+        event->ignore();
+        return;
+    }
+    const QRectF area = bounds().adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
+    setHighlighted(area.contains(event->position()));
+}
+
+void Control::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!tracking_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    tracking_ = false;
+    const QRectF area = bounds().adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
+    const bool inside = area.contains(event->position());
+    setHighlighted(false);
+    if (inside)
+        emit touchUpInside();
+    else
+        emit touchUpOutside();
+}
+
+void Control::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled() && tracking_) {
+            tracking_ = false;
+            highlighted_ = false;
+            emit touchCancel();
+        }
+        stateChanged();
+    }
+    View::changeEvent(event);
+}
+
+} // namespace kit

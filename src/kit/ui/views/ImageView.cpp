@@ -1,0 +1,124 @@
+#include "kit/ui/views/ImageView.h"
+
+#include <QPainter>
+
+namespace kit {
+
+namespace {
+std::shared_ptr<ImageFetcher> &sharedFetcher()
+{
+    static std::shared_ptr<ImageFetcher> f;
+    return f;
+}
+} // namespace
+
+std::shared_ptr<ImageFetcher> ImageFetcher::shared() { return sharedFetcher(); }
+void ImageFetcher::setShared(std::shared_ptr<ImageFetcher> fetcher) { sharedFetcher() = std::move(fetcher); }
+
+ImageView::ImageView(QWidget *parent) : View(parent) {}
+
+ImageView::ImageView(const Image &image, QWidget *parent) : View(parent), image_(image) {}
+
+ImageView::~ImageView() { cancelImageLoad(); }
+
+std::shared_ptr<ImageFetcher> ImageView::fetcher() const { return fetcher_ ? fetcher_ : ImageFetcher::shared(); }
+
+void ImageView::setImage(const Image &image)
+{
+    cancelImageLoad();
+    url_ = QUrl();
+    const bool sizeChanged = image.size() != image_.size() || image.isNull() != image_.isNull();
+    image_ = image;
+    if (sizeChanged) invalidateIntrinsicContentSize();
+    update();
+}
+
+void ImageView::setImageNamed(const QString &name) { setImage(Image::named(name)); }
+
+void ImageView::setContentMode(ContentMode mode)
+{
+    if (mode_ == mode) return;
+    mode_ = mode;
+    update();
+}
+
+void ImageView::cancelImageLoad()
+{
+    if (!ticket_) return;
+    if (auto f = ticketOwner_.lock()) f->cancel(ticket_);
+    ticket_ = 0;
+}
+
+void ImageView::setImageUrl(const QUrl &url, const Image &placeholder, LoadCompletion done)
+{
+    setImage(placeholder);
+    url_ = url;
+    auto f = fetcher();
+    if (url.isEmpty() || !url.isValid() || !f) {
+        if (done && !url.isEmpty())
+            done(Image(), Error{QStringLiteral("kit.ui"), -1, QStringLiteral("no image loader"), {}});
+        return;
+    }
+    std::weak_ptr<char> alive = alive_;
+    auto *self = this;
+    auto ticketBox = std::make_shared<ImageFetcher::Ticket>(0);
+    const ImageFetcher::Ticket ticket = f->fetch(url, [alive, self, ticketBox, done](const QImage &picture, const Error &error) {
+        if (alive.expired() || self->ticket_ != *ticketBox) return; // replaced meanwhile
+        self->ticket_ = 0;
+        Image result;
+        if (!picture.isNull() && !error) {
+            result = Image(picture, 1.0);
+            const bool sizeChanged = result.size() != self->image_.size();
+            self->image_ = result;
+            if (sizeChanged) self->invalidateIntrinsicContentSize();
+            self->update();
+        }
+        if (done) done(result, error);
+    });
+    *ticketBox = ticket;
+    ticket_ = ticket;
+    ticketOwner_ = f;
+}
+
+QSizeF ImageView::intrinsicContentSize() const
+{
+    if (image_.isNull()) return QSizeF(NoIntrinsicMetric, NoIntrinsicMetric);
+    return image_.size();
+}
+
+QRectF ImageView::imageRect() const
+{
+    const QRectF b = bounds();
+    const QSizeF s = image_.size();
+    if (s.isEmpty() || b.isEmpty()) return b;
+    switch (mode_) {
+    case ContentMode::ScaleToFill:
+        return b;
+    case ContentMode::AspectFit:
+    case ContentMode::AspectFill: {
+        const double kx = b.width() / s.width();
+        const double ky = b.height() / s.height();
+        const double k = mode_ == ContentMode::AspectFit ? std::min(kx, ky) : std::max(kx, ky);
+        const QSizeF size(s.width() * k, s.height() * k);
+        return QRectF(b.center().x() - size.width() / 2, b.center().y() - size.height() / 2, size.width(), size.height());
+    }
+    case ContentMode::Center:
+        return QRectF(b.center().x() - s.width() / 2, b.center().y() - s.height() / 2, s.width(), s.height());
+    }
+    return b;
+}
+
+void ImageView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintBackground(painter);
+    if (image_.isNull()) return;
+    if (cornerRadius() > 0 && clipsToBounds()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(outlinePath());
+    }
+    // Stretchable images fill the bounds whatever the mode, as they are made to.
+    image_.draw(painter, image_.isResizable() ? bounds() : imageRect());
+}
+
+} // namespace kit

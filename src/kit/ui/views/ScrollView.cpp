@@ -1,0 +1,603 @@
+#include "kit/ui/views/ScrollView.h"
+
+#include "kit/core/Clock.h"
+#include "kit/ui/anim/Animation.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace kit {
+
+namespace {
+constexpr double kTick = 1.0 / 60;
+constexpr double kTouchSlop = 4;
+constexpr double kAnimation = 0.3;
+constexpr double kMinFlick = 50;       // points per second that start a deceleration
+constexpr double kPageFlick = 300;     // points per second that turn a page
+constexpr double kStopSpeed = 10;      // a deceleration ends below this
+
+double now() { return Clock::shared()->monotonicSeconds(); }
+double easeOut(double t) { return 1 - std::pow(1 - std::clamp(t, 0.0, 1.0), 3); }
+} // namespace
+
+class ScrollView::Indicators : public QWidget {
+public:
+    explicit Indicators(ScrollView *owner) : QWidget(owner), owner_(owner)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    bool showVertical = true;
+    bool showHorizontal = true;
+    bool active = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!active) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF b = rect();
+        const QSizeF content = owner_->contentSize();
+        const QPointF off = owner_->contentOffset();
+        const QColor color(0, 0, 0, 90);
+        if (showVertical && content.height() > b.height() && b.height() > 0) {
+            const double len = std::max(20.0, b.height() * b.height() / content.height());
+            const double range = std::max(1.0, content.height() - b.height());
+            const double y = std::clamp(off.y() / range, 0.0, 1.0) * (b.height() - len);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(b.width() - 4.5, y + 1, 2.5, len - 2), 1.25, 1.25);
+        }
+        if (showHorizontal && content.width() > b.width() && b.width() > 0) {
+            const double len = std::max(20.0, b.width() * b.width() / content.width());
+            const double range = std::max(1.0, content.width() - b.width());
+            const double x = std::clamp(off.x() / range, 0.0, 1.0) * (b.width() - len);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(x + 1, b.height() - 4.5, len - 2, 2.5), 1.25, 1.25);
+        }
+    }
+
+private:
+    ScrollView *owner_;
+};
+
+ScrollView::ScrollView(QWidget *parent) : View(parent), content_(new View(this)), indicators_(new Indicators(this))
+{
+    setClipsToBounds(true);
+    content_->show();
+    indicators_->raise();
+    placeContent();
+}
+
+ScrollView::~ScrollView() = default;
+
+void ScrollView::addSubview(QWidget *view)
+{
+    content_->addSubview(view);
+    indicators_->raise();
+}
+
+void ScrollView::setContentSize(const QSizeF &size)
+{
+    const QSizeF s(std::max(0.0, size.width()), std::max(0.0, size.height()));
+    if (contentSize_ == s) return;
+    contentSize_ = s;
+    placeContent();
+    indicators_->update();
+    emit contentSizeChanged();
+}
+
+void ScrollView::setContentInset(const EdgeInsets &inset)
+{
+    inset_ = inset;
+    indicators_->update();
+}
+
+QPointF ScrollView::minimumContentOffset() const { return QPointF(-inset_.left, -inset_.top); }
+
+QPointF ScrollView::maximumContentOffset() const
+{
+    const QPointF min = minimumContentOffset();
+    const QSizeF b = bounds().size();
+    return QPointF(std::max(min.x(), contentSize_.width() + inset_.right - b.width()),
+                   std::max(min.y(), contentSize_.height() + inset_.bottom - b.height()));
+}
+
+QPointF ScrollView::clamped(const QPointF &o) const
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    return QPointF(std::clamp(o.x(), min.x(), max.x()), std::clamp(o.y(), min.y(), max.y()));
+}
+
+QPointF ScrollView::rubberBand(const QPointF &o) const
+{
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    auto axis = [&](double v, double lo, double hi) {
+        if (!bounces_) return std::clamp(v, lo, hi);
+        if (v < lo) return lo - (lo - v) / 2;
+        if (v > hi) return hi + (v - hi) / 2;
+        return v;
+    };
+    return QPointF(axis(o.x(), min.x(), max.x()), axis(o.y(), min.y(), max.y()));
+}
+
+bool ScrollView::canScrollHorizontally() const
+{
+    return scrollEnabled_ && (alwaysBounceH_ || contentSize_.width() + inset_.horizontal() > bounds().width());
+}
+
+bool ScrollView::canScrollVertically() const
+{
+    return scrollEnabled_ && (alwaysBounceV_ || contentSize_.height() + inset_.vertical() > bounds().height());
+}
+
+void ScrollView::placeContent()
+{
+    const QSizeF b = bounds().size();
+    const QSizeF size(std::max(contentSize_.width(), b.width()), std::max(contentSize_.height(), b.height()));
+    kit::setFrame(content_, QRectF(-offset_, size));
+    indicators_->setGeometry(rect());
+}
+
+void ScrollView::applyOffset(const QPointF &offset)
+{
+    if (!std::isfinite(offset.x()) || !std::isfinite(offset.y())) return;
+    if (offset == offset_) return;
+    offset_ = offset;
+    placeContent();
+    indicators_->update();
+    offsetChanged();
+    emit didScroll();
+    if (auto *d = delegate_.get()) d->scrollViewDidScroll(this);
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated)
+{
+    if (animated) {
+        animateOffset(offset, kAnimation, false);
+        return;
+    }
+    if (motion_ != Motion::None) stopScrolling();
+    applyOffset(offset);
+}
+
+void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
+{
+    const QSizeF b = bounds().size();
+    QPointF o = offset_;
+    if (rect.right() > o.x() + b.width()) o.setX(rect.right() - b.width());
+    if (rect.left() < o.x()) o.setX(rect.left());
+    if (rect.bottom() > o.y() + b.height()) o.setY(rect.bottom() - b.height());
+    if (rect.top() < o.y()) o.setY(rect.top());
+    setContentOffset(clamped(o), animated);
+}
+
+void ScrollView::setShowsVerticalScrollIndicator(bool shows)
+{
+    indicators_->showVertical = shows;
+    indicators_->update();
+}
+
+void ScrollView::setShowsHorizontalScrollIndicator(bool shows)
+{
+    indicators_->showHorizontal = shows;
+    indicators_->update();
+}
+
+void ScrollView::setDecelerationRate(double rate) { decelerationRate_ = std::clamp(rate, 0.5, 0.9999); }
+
+void ScrollView::layoutSubviews()
+{
+    placeContent();
+}
+
+// ---- motion ----
+
+void ScrollView::animateOffset(const QPointF &target, double duration, bool isDeceleration)
+{
+    timer_.reset();
+    motion_ = Motion::Animation;
+    endsWithDecelerationEvent_ = isDeceleration;
+    decelerating_ = isDeceleration;
+    duration = Animation::scaledDuration(duration);
+    if (duration <= 0) { // animations are off: there at once
+        applyOffset(target);
+        finishScrolling(!isDeceleration);
+        return;
+    }
+    fromOffset_ = offset_;
+    toOffset_ = target;
+    motionStart_ = now();
+    motionDuration_ = duration;
+    indicators_->active = true;
+    auto scheduler = Scheduler::main();
+    QPointer<ScrollView> self(this);
+    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
+        if (self) self->tick();
+    }));
+}
+
+void ScrollView::startDeceleration(const QPointF &velocity)
+{
+    timer_.reset();
+    motion_ = Motion::Deceleration;
+    endsWithDecelerationEvent_ = true;
+    decelerating_ = true;
+    if (Animation::scaledDuration(1) <= 0) {
+        // Animations are off: the glide ends where it would come to rest (the distance of a
+        // speed that decays by the rate every millisecond), stopped by the edges.
+        const double distance = 1.0 / (-1000.0 * std::log(decelerationRate_));
+        applyOffset(clamped(offset_ + velocity * distance));
+        finishScrolling(false);
+        return;
+    }
+    velocity_ = velocity;
+    lastTick_ = now();
+    indicators_->active = true;
+    auto scheduler = Scheduler::main();
+    QPointer<ScrollView> self(this);
+    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
+        if (self) self->tick();
+    }));
+}
+
+void ScrollView::tick()
+{
+    const double t = now();
+    switch (motion_) {
+    case Motion::None:
+        timer_.reset();
+        return;
+    case Motion::Animation: {
+        const double k = motionDuration_ > 0 ? (t - motionStart_) / motionDuration_ : 1.0;
+        const double e = easeOut(k);
+        applyOffset(fromOffset_ + (toOffset_ - fromOffset_) * e);
+        if (k >= 1) finishScrolling(!endsWithDecelerationEvent_);
+        return;
+    }
+    case Motion::Deceleration: {
+        const double dt = std::max(0.0, t - lastTick_);
+        lastTick_ = t;
+        const double factor = std::pow(decelerationRate_, dt * 1000);
+        velocity_ *= factor;
+        QPointF next = offset_ + velocity_ * dt;
+        const QPointF limit = clamped(next);
+        // Reaching an edge ends the glide there.
+        if (limit.x() != next.x()) velocity_.setX(0);
+        if (limit.y() != next.y()) velocity_.setY(0);
+        applyOffset(limit);
+        if (std::hypot(velocity_.x(), velocity_.y()) < kStopSpeed) finishScrolling(false);
+        return;
+    }
+    case Motion::Zoom: {
+        const double k = motionDuration_ > 0 ? (t - motionStart_) / motionDuration_ : 1.0;
+        const double e = easeOut(k);
+        applyZoom(fromZoom_ + (toZoom_ - fromZoom_) * e, nullptr);
+        applyOffset(fromOffset_ + (toOffset_ - fromOffset_) * e);
+        if (k >= 1) {
+            timer_.reset();
+            motion_ = Motion::None;
+            zooming_ = false;
+            indicators_->active = false;
+            indicators_->update();
+            if (auto *d = delegate_.get()) d->scrollViewDidEndZooming(this, currentZoomView(), zoom_);
+            emit didEndScrolling();
+        }
+        return;
+    }
+    }
+}
+
+void ScrollView::finishScrolling(bool wasAnimation)
+{
+    timer_.reset();
+    const bool decelerated = decelerating_;
+    motion_ = Motion::None;
+    decelerating_ = false;
+    indicators_->active = false;
+    indicators_->update();
+    if (decelerated) {
+        if (auto *d = delegate_.get()) d->scrollViewDidEndDecelerating(this);
+    } else if (wasAnimation) {
+        if (auto *d = delegate_.get()) d->scrollViewDidEndScrollingAnimation(this);
+    }
+    emit didEndScrolling();
+}
+
+void ScrollView::stopScrolling()
+{
+    if (motion_ == Motion::None) return;
+    const bool decelerated = decelerating_;
+    timer_.reset();
+    motion_ = Motion::None;
+    decelerating_ = false;
+    zooming_ = false;
+    indicators_->active = false;
+    indicators_->update();
+    if (decelerated)
+        if (auto *d = delegate_.get()) d->scrollViewDidEndDecelerating(this);
+}
+
+QPointF ScrollView::pagedTarget(const QPointF &velocity) const
+{
+    const QSizeF page = bounds().size();
+    auto axis = [&](double offset, double start, double v, double size, double lo, double hi) {
+        if (size <= 0) return std::clamp(offset, lo, hi);
+        const double startPage = std::round(start / size);
+        double target;
+        if (v > kPageFlick)
+            target = startPage + 1;
+        else if (v < -kPageFlick)
+            target = startPage - 1;
+        else
+            target = std::round(offset / size);
+        return std::clamp(target * size, lo, hi);
+    };
+    const QPointF lo = minimumContentOffset();
+    const QPointF hi = maximumContentOffset();
+    return QPointF(axis(offset_.x(), dragStartOffset_.x(), velocity.x(), page.width(), lo.x(), hi.x()),
+                   axis(offset_.y(), dragStartOffset_.y(), velocity.y(), page.height(), lo.y(), hi.y()));
+}
+
+// ---- touches ----
+
+void ScrollView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (motion_ == Motion::Animation || motion_ == Motion::Deceleration) stopScrolling();
+    tracking_ = true;
+    dragging_ = false;
+    pressPos_ = event->position();
+    dragStartOffset_ = offset_;
+    samples_ = {{pressPos_, now()}};
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!tracking_) {
+        event->ignore();
+        return;
+    }
+    const QPointF pos = event->position();
+    QPointF delta = pos - pressPos_;
+    if (!canScrollHorizontally()) delta.setX(0);
+    if (!canScrollVertically()) delta.setY(0);
+    if (!dragging_) {
+        if (std::hypot(delta.x(), delta.y()) < kTouchSlop) return;
+        dragging_ = true;
+        // The drag starts from here, without a jump by the slop.
+        pressPos_ = pos;
+        dragStartOffset_ = offset_;
+        delta = QPointF(0, 0);
+        indicators_->active = true;
+        emit willBeginDragging();
+        if (auto *d = delegate_.get()) d->scrollViewWillBeginDragging(this);
+    }
+    const double t = now();
+    samples_.append({pos, t});
+    while (samples_.size() > 2 && t - samples_.first().time > 0.1) samples_.removeFirst();
+    applyOffset(rubberBand(dragStartOffset_ - delta));
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!tracking_ || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    tracking_ = false;
+    if (!dragging_) {
+        tapped(event->position() + offset_);
+        return;
+    }
+    dragging_ = false;
+    // Velocity of the offset (points per second) over the last tenth of a second.
+    QPointF velocity;
+    const double t = now();
+    samples_.append({event->position(), t});
+    const Sample &first = samples_.first();
+    const double dt = t - first.time;
+    if (dt > 0.001) velocity = -(event->position() - first.pos) / dt;
+    if (!canScrollHorizontally()) velocity.setX(0);
+    if (!canScrollVertically()) velocity.setY(0);
+
+    emit didEndDragging();
+    QPointF target = offset_;
+    enum { Stop, Animate, Glide } next = Stop;
+    if (paging_) {
+        target = pagedTarget(velocity);
+        next = target != offset_ ? Animate : Stop;
+    } else if (clamped(offset_) != offset_) {
+        target = clamped(offset_);
+        next = Animate;
+    } else if (std::hypot(velocity.x(), velocity.y()) > kMinFlick) {
+        next = Glide;
+    }
+    if (auto *d = delegate_.get()) d->scrollViewDidEndDragging(this, next != Stop);
+    if (next == Stop) {
+        indicators_->active = false;
+        indicators_->update();
+        emit didEndScrolling();
+        return;
+    }
+    decelerating_ = true;
+    if (auto *d = delegate_.get()) d->scrollViewWillBeginDecelerating(this);
+    if (next == Animate)
+        animateOffset(target, kAnimation, true);
+    else
+        startDeceleration(velocity);
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (!scrollEnabled_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / 3.0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (currentZoomView() && maxZoom_ > minZoom_) {
+            const double scale = std::clamp(zoom_ * std::pow(1.0015, event->angleDelta().y()), minZoom_, maxZoom_);
+            const QPointF anchor = event->position();
+            applyZoom(scale, &anchor);
+        }
+        return;
+    }
+    if (!canScrollHorizontally()) delta.setX(0);
+    if (!canScrollVertically()) delta.setY(0);
+    if (delta.isNull()) return;
+    if (paging_) {
+        const QSizeF page = bounds().size();
+        QPointF target = offset_;
+        if (delta.y() != 0 && page.height() > 0)
+            target.setY((std::round(offset_.y() / page.height()) + (delta.y() < 0 ? 1 : -1)) * page.height());
+        else if (delta.x() != 0 && page.width() > 0)
+            target.setX((std::round(offset_.x() / page.width()) + (delta.x() < 0 ? 1 : -1)) * page.width());
+        animateOffset(clamped(target), kAnimation, true);
+        return;
+    }
+    if (motion_ != Motion::None) stopScrolling();
+    applyOffset(clamped(offset_ - delta));
+}
+
+// ---- zoom ----
+
+void ScrollView::setMinimumZoomScale(double scale) { minZoom_ = std::max(0.0, scale); }
+void ScrollView::setMaximumZoomScale(double scale) { maxZoom_ = std::max(0.0, scale); }
+
+void ScrollView::setZoomView(QWidget *view)
+{
+    zoomView_ = view;
+    currentZoomView();
+}
+
+QWidget *ScrollView::zoomView() const
+{
+    return const_cast<ScrollView *>(this)->currentZoomView();
+}
+
+QWidget *ScrollView::currentZoomView()
+{
+    QWidget *view = nullptr;
+    if (auto *d = delegate_.get()) view = d->viewForZooming(this);
+    if (!view) view = zoomView_;
+    if (view != observedZoomView_) {
+        if (observedZoomView_) observedZoomView_->removeEventFilter(this);
+        observedZoomView_ = view;
+        zoomBase_ = QSizeF();
+        if (view) view->installEventFilter(this);
+    }
+    if (view && !zoomBase_.isValid())
+        zoomBase_ = zoom_ > 0 ? frameOf(view).size() / zoom_ : frameOf(view).size();
+    return view;
+}
+
+bool ScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == observedZoomView_ && event->type() == QEvent::Resize && !settingZoomFrame_ && zoom_ > 0)
+        zoomBase_ = frameOf(observedZoomView_).size() / zoom_;
+    return View::eventFilter(watched, event);
+}
+
+void ScrollView::applyZoom(double scale, const QPointF *anchorInView)
+{
+    QWidget *view = currentZoomView();
+    if (!view || !std::isfinite(scale)) return;
+    const double old = zoom_;
+    zoom_ = std::max(0.0, scale);
+    const QRectF f = frameOf(view);
+    const QSizeF size = zoomBase_ * zoom_;
+    settingZoomFrame_ = true;
+    kit::setFrame(view, QRectF(f.topLeft(), size));
+    settingZoomFrame_ = false;
+    contentSize_ = size;
+    placeContent();
+    emit contentSizeChanged();
+    if (anchorInView && old > 0) {
+        const QPointF point = (offset_ + *anchorInView) * (zoom_ / old);
+        applyOffset(clamped(point - *anchorInView));
+    }
+    emit didZoom();
+    if (auto *d = delegate_.get()) d->scrollViewDidZoom(this);
+}
+
+void ScrollView::setZoomScale(double scale, bool animated)
+{
+    scale = std::clamp(std::isfinite(scale) ? scale : 1.0, minZoom_, std::max(minZoom_, maxZoom_));
+    QWidget *view = currentZoomView();
+    if (!view) {
+        zoom_ = scale;
+        return;
+    }
+    const QPointF centre(bounds().width() / 2, bounds().height() / 2);
+    if (!animated) {
+        if (motion_ == Motion::Zoom) stopScrolling();
+        applyZoom(scale, &centre);
+        return;
+    }
+    const double k = zoom_ > 0 ? scale / zoom_ : 1.0;
+    QPointF target = (offset_ + centre) * k - centre;
+    // Clamp against the content size the new scale will give.
+    const QSizeF size = zoomBase_ * scale;
+    const QSizeF b = bounds().size();
+    target.setX(std::clamp(target.x(), -inset_.left, std::max(-inset_.left, size.width() + inset_.right - b.width())));
+    target.setY(std::clamp(target.y(), -inset_.top, std::max(-inset_.top, size.height() + inset_.bottom - b.height())));
+    startZoomMotion(view, scale, target);
+}
+
+void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &target)
+{
+    timer_.reset();
+    motion_ = Motion::Zoom;
+    zooming_ = true;
+    fromZoom_ = zoom_;
+    toZoom_ = scale;
+    fromOffset_ = offset_;
+    toOffset_ = target;
+    motionStart_ = now();
+    motionDuration_ = Animation::scaledDuration(kAnimation);
+    if (auto *d = delegate_.get()) d->scrollViewWillBeginZooming(this, view);
+    if (motionDuration_ <= 0) { // animations are off: there at once
+        tick();
+        return;
+    }
+    auto scheduler = Scheduler::main();
+    QPointer<ScrollView> self(this);
+    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
+        if (self) self->tick();
+    }));
+}
+
+void ScrollView::zoomToRect(const QRectF &rect, bool animated)
+{
+    QWidget *view = currentZoomView();
+    if (!view || rect.width() <= 0 || rect.height() <= 0) return;
+    const QSizeF b = bounds().size();
+    const double scale =
+        std::clamp(std::min(b.width() / rect.width(), b.height() / rect.height()), minZoom_, std::max(minZoom_, maxZoom_));
+    const QSizeF size = zoomBase_ * scale;
+    QPointF target = rect.center() * scale - QPointF(b.width() / 2, b.height() / 2);
+    target.setX(std::clamp(target.x(), -inset_.left, std::max(-inset_.left, size.width() + inset_.right - b.width())));
+    target.setY(std::clamp(target.y(), -inset_.top, std::max(-inset_.top, size.height() + inset_.bottom - b.height())));
+    if (!animated) {
+        applyZoom(scale, nullptr);
+        applyOffset(target);
+        return;
+    }
+    startZoomMotion(view, scale, target);
+}
+
+} // namespace kit

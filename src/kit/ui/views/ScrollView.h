@@ -1,0 +1,205 @@
+#pragma once
+
+#include "kit/core/Scheduler.h"
+#include "kit/ui/WeakRef.h"
+#include "kit/ui/views/View.h"
+
+#include <QPointer>
+
+// A scrolling view: content of a given size moved by an offset, dragged with the mouse (as a
+// finger would), scrolled by the wheel, with bouncing, paging and zoom.
+//
+//   auto *guide = new kit::ScrollView(page);
+//   guide->setContentSize({4 * w, h});
+//   guide->setPagingEnabled(true);
+//   guide->setBounces(false);
+//   guide->addSubview(pictureView);          // goes into contentView()
+//
+// Geometry: content point (0, 0) is at -contentOffset in the view; the offset normally ranges
+// from (-inset.left, -inset.top) to the content size plus insets minus the view's size
+// (minimumContentOffset()/maximumContentOffset()). Code may set any offset; drags stay in range
+// except for the rubber band of a bouncing view, which springs back on release.
+//
+// A drag starts after the pointer moved 4 points; a release then decelerates (flick), pages to
+// the nearest page (paging: a flick goes to the next page), or springs back from beyond the
+// edge. A press that does not become a drag is a tap (tapped() to subclasses). Animations and
+// deceleration run on the main-thread scheduler and read the shared clock, so tests drive them
+// with kit::test::ManualTime; they follow kit::Animation's duration factor: with factor 0 the
+// content is at once where the motion would end (a glide where it would come to rest), and the
+// delegate hears the same events in the same order.
+//
+// Zoom scales the delegate's viewForZooming() (or setZoomView()): its frame becomes its base
+// size × the zoom scale, and so does the content size. A view for zooming must draw in
+// proportion to its frame (an image view does). Ctrl + wheel zooms around the pointer.
+//
+// Delegate events and Qt signals are both sent; the signals first (attached controls such as a
+// pull-down header react to them before the delegate and before a release decides where to
+// go). Main thread only.
+namespace kit {
+
+class ScrollView;
+
+class ScrollViewDelegate : public Referable {
+public:
+    virtual void scrollViewDidScroll(ScrollView *) {}
+    virtual void scrollViewWillBeginDragging(ScrollView *) {}
+    virtual void scrollViewDidEndDragging(ScrollView *, bool /*willDecelerate*/) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView *) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView *) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView *) {}
+    virtual QWidget *viewForZooming(ScrollView *) { return nullptr; }
+    virtual void scrollViewWillBeginZooming(ScrollView *, QWidget * /*view*/) {}
+    virtual void scrollViewDidZoom(ScrollView *) {}
+    virtual void scrollViewDidEndZooming(ScrollView *, QWidget * /*view*/, double /*scale*/) {}
+};
+
+class ScrollView : public View {
+    Q_OBJECT
+public:
+    explicit ScrollView(QWidget *parent = nullptr);
+    ~ScrollView() override;
+
+    // Subviews of the scrolled content go here: addSubview() puts them there (a widget made
+    // with the scroll view itself as parent does not scroll). Constrain them to contentView().
+    View *contentView() const { return content_; }
+    void addSubview(QWidget *view) override;
+
+    QSizeF contentSize() const { return contentSize_; }
+    void setContentSize(const QSizeF &size);
+    QPointF contentOffset() const { return offset_; }
+    void setContentOffset(const QPointF &offset, bool animated = false);
+    EdgeInsets contentInset() const { return inset_; }
+    void setContentInset(const EdgeInsets &inset);
+    QPointF minimumContentOffset() const;
+    QPointF maximumContentOffset() const;
+    // Scrolls the least so that the rectangle (content coordinates) is visible.
+    void scrollRectToVisible(const QRectF &rect, bool animated);
+
+    bool isPagingEnabled() const { return paging_; }
+    void setPagingEnabled(bool paging) { paging_ = paging; }
+    bool bounces() const { return bounces_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
+    bool alwaysBounceVertical() const { return alwaysBounceV_; }
+    void setAlwaysBounceVertical(bool always) { alwaysBounceV_ = always; }
+    bool alwaysBounceHorizontal() const { return alwaysBounceH_; }
+    void setAlwaysBounceHorizontal(bool always) { alwaysBounceH_ = always; }
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    void setShowsVerticalScrollIndicator(bool shows);
+    void setShowsHorizontalScrollIndicator(bool shows);
+    // Per millisecond: 0.998 normal, 0.99 fast.
+    void setDecelerationRate(double rate);
+    static constexpr double NormalDeceleration = 0.998;
+    static constexpr double FastDeceleration = 0.99;
+
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+    bool isTracking() const { return tracking_; }
+
+    double minimumZoomScale() const { return minZoom_; }
+    void setMinimumZoomScale(double scale);
+    double maximumZoomScale() const { return maxZoom_; }
+    void setMaximumZoomScale(double scale);
+    double zoomScale() const { return zoom_; }
+    void setZoomScale(double scale, bool animated = false);
+    // Zooms so that the rectangle (in the zoom view's unscaled coordinates) fills the view.
+    void zoomToRect(const QRectF &rect, bool animated);
+    bool isZooming() const { return zooming_; }
+    void setZoomView(QWidget *view);
+    QWidget *zoomView() const;
+
+    ScrollViewDelegate *delegate() const { return delegate_.get(); }
+    void setDelegate(ScrollViewDelegate *delegate) { delegate_ = delegate; }
+
+    // Stops a running animation or deceleration where it is.
+    void stopScrolling();
+
+signals:
+    void didScroll();
+    void willBeginDragging();
+    // Sent before the release decides where to go.
+    void didEndDragging();
+    // Dragging, deceleration and scrolling animations have all ended.
+    void didEndScrolling();
+    void didZoom();
+    void contentSizeChanged();
+
+protected:
+    // A press and release without a drag, at a point of the content.
+    virtual void tapped(const QPointF &contentPoint) { Q_UNUSED(contentPoint); }
+    // The offset changed (before didScroll): subclasses place what depends on it.
+    virtual void offsetChanged() {}
+
+    void layoutSubviews() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Indicators;
+    void applyOffset(const QPointF &offset);
+    void placeContent();
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
+    QPointF clamped(const QPointF &offset) const;
+    QPointF rubberBand(const QPointF &offset) const;
+    QPointF pagedTarget(const QPointF &velocity) const;
+    void animateOffset(const QPointF &target, double duration, bool isDeceleration);
+    void startDeceleration(const QPointF &velocity);
+    void tick();
+    void finishScrolling(bool wasAnimation);
+    void applyZoom(double scale, const QPointF *anchorInView);
+    void startZoomMotion(QWidget *view, double scale, const QPointF &target);
+    QWidget *currentZoomView();
+
+    View *content_;
+    Indicators *indicators_;
+    QSizeF contentSize_;
+    QPointF offset_;
+    EdgeInsets inset_;
+    bool paging_ = false;
+    bool bounces_ = true;
+    bool alwaysBounceV_ = false;
+    bool alwaysBounceH_ = false;
+    bool scrollEnabled_ = true;
+    double decelerationRate_ = NormalDeceleration;
+    WeakRef<ScrollViewDelegate> delegate_;
+
+    // Touch tracking
+    bool tracking_ = false;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    QPointF pressPos_;
+    QPointF dragStartOffset_;
+    struct Sample {
+        QPointF pos;
+        double time;
+    };
+    QList<Sample> samples_;
+
+    // Animation
+    enum class Motion { None, Animation, Deceleration, Zoom };
+    Motion motion_ = Motion::None;
+    ScopedTimer timer_;
+    double motionStart_ = 0;
+    double motionDuration_ = 0;
+    QPointF fromOffset_, toOffset_;
+    QPointF velocity_;
+    double lastTick_ = 0;
+    double fromZoom_ = 1, toZoom_ = 1;
+    bool endsWithDecelerationEvent_ = false;
+
+    // Zoom
+    double minZoom_ = 1;
+    double maxZoom_ = 1;
+    double zoom_ = 1;
+    bool zooming_ = false;
+    QPointer<QWidget> zoomView_;
+    QPointer<QWidget> observedZoomView_;
+    QSizeF zoomBase_;
+    bool settingZoomFrame_ = false;
+};
+
+} // namespace kit

@@ -1,0 +1,172 @@
+#include "kit/ui/Display.h"
+#include "kit/ui/Screenshot.h"
+#include "kit/ui/views/ImageView.h"
+
+#include "support/ProcessEvents.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers fetches only when told, like a loader whose download ends later.
+class FakeFetcher : public kit::ImageFetcher {
+public:
+    Ticket fetch(const QUrl &url, Completion done) override
+    {
+        const Ticket t = ++next;
+        pending.insert(t, {url, std::move(done)});
+        return t;
+    }
+    void cancel(Ticket ticket) override
+    {
+        pending.remove(ticket);
+        ++cancelled;
+    }
+    void answer(const QUrl &url, const QImage &image, const kit::Error &error = {})
+    {
+        for (auto it = pending.begin(); it != pending.end(); ++it) {
+            if (it->url != url) continue;
+            auto done = it->done;
+            pending.erase(it);
+            done(image, error);
+            return;
+        }
+    }
+    struct Pending {
+        QUrl url;
+        Completion done;
+    };
+    QHash<Ticket, Pending> pending;
+    Ticket next = 0;
+    int cancelled = 0;
+};
+
+QImage solid(QColor c, QSize size = QSize(40, 20))
+{
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(c);
+    return img;
+}
+
+} // namespace
+
+TEST(ImageView, NamedImagesHaveTheirSizeInPoints)
+{
+    const kit::Image svg = kit::Image::named("kit_picture");
+    ASSERT_FALSE(svg.isNull());
+    EXPECT_EQ(svg.size(), QSizeF(120, 80));
+    EXPECT_EQ(svg.scale(), kit::Display::scale());
+    EXPECT_EQ(svg.image().size(), QSize(int(120 * kit::Display::scale()), int(80 * kit::Display::scale())));
+    EXPECT_TRUE(kit::Image::named("no_such_image").isNull());
+    EXPECT_TRUE(kit::Image::named("../secret").isNull());
+
+    kit::ImageView view(svg);
+    EXPECT_EQ(view.intrinsicContentSize(), QSizeF(120, 80));
+    view.setImage(kit::Image());
+    EXPECT_LT(view.intrinsicContentSize().width(), 0);
+}
+
+TEST(ImageView, ContentModesPlaceTheImage)
+{
+    kit::ImageView view(kit::Image::named("kit_picture")); // 120 x 80
+    view.setFrame({0, 0, 60, 60});
+    struct Case {
+        kit::ContentMode mode;
+        QRectF rect;
+    } cases[] = {
+        {kit::ContentMode::ScaleToFill, {0, 0, 60, 60}},
+        {kit::ContentMode::AspectFit, {0, 10, 60, 40}},
+        {kit::ContentMode::AspectFill, {-15, 0, 90, 60}},
+        {kit::ContentMode::Center, {-30, -10, 120, 80}},
+    };
+    for (const Case &c : cases) {
+        view.setContentMode(c.mode);
+        EXPECT_EQ(view.imageRect(), c.rect);
+    }
+    // Aspect fit leaves the bands above and below the picture empty.
+    view.setContentMode(kit::ContentMode::AspectFit);
+    view.setBackgroundColor(Qt::white);
+    const QImage shot = kit::ui::screenshot(&view);
+    EXPECT_EQ(shot.pixelColor(30, 5), QColor(Qt::white));
+    EXPECT_NE(shot.pixelColor(30, 15), QColor(Qt::white));
+}
+
+TEST(ImageView, NineSliceKeepsTheCorners)
+{
+    // A 10 x 10 picture: red corners of 3 points, blue elsewhere.
+    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if ((x < 3 || x >= 7) && (y < 3 || y >= 7)) img.setPixelColor(x, y, Qt::red);
+    kit::ImageView view(kit::Image(img).resizable({3, 3, 3, 3}));
+    view.setFrame({0, 0, 100, 50});
+    const QImage shot = kit::ui::screenshot(&view);
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(98, 48), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(4, 1), QColor(Qt::blue));  // the corner did not grow
+    EXPECT_EQ(shot.pixelColor(50, 25), QColor(Qt::blue));
+    // The classic form: caps at half the size leave one stretching point.
+    const kit::Image half = kit::Image(img).stretchable(5, 5);
+    EXPECT_EQ(half.capInsets(), (kit::EdgeInsets{5, 5, 4, 4}));
+}
+
+TEST(ImageView, LoadsFromAUrlWithAPlaceholder)
+{
+    auto fetcher = std::make_shared<FakeFetcher>();
+    kit::ImageView view;
+    view.setImageFetcher(fetcher);
+    const kit::Image placeholder = kit::Image::named("kit_icon");
+    const QUrl first("https://img.example/1.png"), second("https://img.example/2.png");
+
+    int calls = 0;
+    kit::Error lastError;
+    view.setImageUrl(first, placeholder, [&](const kit::Image &, const kit::Error &e) {
+        ++calls;
+        lastError = e;
+    });
+    EXPECT_TRUE(view.image() == placeholder);
+    EXPECT_TRUE(view.isLoadingImage());
+    fetcher->answer(first, solid(Qt::green));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(view.image().size(), QSizeF(40, 20));
+    EXPECT_EQ(view.intrinsicContentSize(), QSizeF(40, 20));
+    EXPECT_FALSE(view.isLoadingImage());
+
+    // A second URL while the first loads: the first is cancelled and its answer, if it still
+    // came, would change nothing.
+    view.setImageUrl(first, placeholder);
+    auto staleDone = fetcher->pending.begin()->done;
+    view.setImageUrl(second, placeholder);
+    EXPECT_EQ(fetcher->cancelled, 1);
+    staleDone(solid(Qt::red), {});
+    EXPECT_TRUE(view.image() == placeholder);
+    fetcher->answer(second, solid(Qt::blue, QSize(8, 8)));
+    EXPECT_EQ(view.image().size(), QSizeF(8, 8));
+
+    // A failure keeps the placeholder and reports the error.
+    calls = 0;
+    view.setImageUrl(first, placeholder, [&](const kit::Image &img, const kit::Error &e) {
+        ++calls;
+        lastError = e;
+        EXPECT_TRUE(img.isNull());
+    });
+    fetcher->answer(first, QImage(), kit::Error{"net", -1001, "timeout", {}});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lastError.code, -1001);
+    EXPECT_TRUE(view.image() == placeholder);
+
+    // Setting an image by hand cancels a load; destroying the view does too.
+    view.setImageUrl(second, placeholder);
+    view.setImage(kit::Image());
+    EXPECT_EQ(fetcher->cancelled, 2);
+    {
+        kit::ImageView shortLived;
+        shortLived.setImageFetcher(fetcher);
+        shortLived.setImageUrl(second);
+    }
+    EXPECT_EQ(fetcher->cancelled, 3);
+    EXPECT_TRUE(fetcher->pending.isEmpty());
+}
