@@ -39,6 +39,11 @@ public:
         reachabilityChanged = std::move(changed);
     }
     bool isApplicationInBackground() override { return background; }
+    void reLogin() override
+    {
+        record("reLogin");
+        if (reLoginAction) reLoginAction();
+    }
 
     void record(const QString &step)
     {
@@ -57,6 +62,7 @@ public:
     QString host = QStringLiteral("https://biz.example.test:8443");
     bool background = false;
     std::function<void(bool)> reachabilityChanged;
+    std::function<void()> reLoginAction;
 };
 
 // Names of every notification posted while it lives, in order.

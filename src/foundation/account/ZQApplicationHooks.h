@@ -55,6 +55,10 @@ public:
     }
     // Whether the application currently runs in the background.
     virtual bool isApplicationInBackground() { return false; }
+    // Signs the current account out locally and shows the login page (the application
+    // delegate's re-login). Called by the standard error reaction and the pages that end a
+    // session.
+    virtual void reLogin() {}
 
     // The process's hooks; the defaults until setShared() installs others (nullptr restores them).
     static std::shared_ptr<ZQApplicationHooks> shared();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// Values this client is issued by others and must send or present as they are: the constant
+// that the account server expects inside the sign-in check value, the outside reporters' keys
+// and ids, and the speech engine's application id. They are deployment values kept apart from
+// the code; the built-in ones are the defaults.
+//
+//   QString constant = ZQClientSettings::shared()->passportClientConstant; // "bx4m"
+//
+//   auto s = std::make_shared<ZQClientSettings>(ZQClientSettings::defaults());
+//   s->statisticsExcludedUserIds = {"10001"};
+//   ZQClientSettings::setShared(s);
+//
+// shared() and setShared() may be called from any thread.
+class ZQClientSettings {
+public:
+    // 4 characters, part of the account sign-in's "vcode".
+    QString passportClientConstant;
+    // The in-app issue reporter of test builds: 32 hexadecimal characters.
+    QString issueReporterAppKey;
+    // The usage-statistics reporter: 10 hexadecimal characters each.
+    QString statisticsAppId;
+    QString statisticsTestAppId;
+    // Accounts whose use is never counted in production (the reporter does not start).
+    QStringList statisticsExcludedUserIds;
+    // The speech engine's application id (8 hexadecimal characters).
+    QString speechAppId;
+
+    static ZQClientSettings defaults();
+
+    static std::shared_ptr<const ZQClientSettings> shared();
+    static void setShared(std::shared_ptr<const ZQClientSettings> settings); // nullptr: the defaults
+};

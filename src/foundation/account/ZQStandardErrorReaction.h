@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kit/core/Error.h"
+
+#include <functional>
+
+// The one way every caller of the business server reacts to the failures they all meet. By
+// the error's code alone, whatever its domain:
+//   -1009  popup "提示" / "网络连接异常，请检查网络设置" with the button "好";
+//   2002   the update alert "app有更新" / "您的版本不是最新版本！" with "确定" (opens the update
+//          page) and "稍后再说", or "确定" alone when userInfo "forceUpdate" is true; while one is
+//          up (or after "稍后再说", for the rest of the run) no other is shown;
+//   2000   "提示" / "账号在其他手机登录，您已被迫下线。请注意密码安全。" with "确定", then the
+//          re-login; one such alert at a time, so a burst gives one alert and one re-login;
+//   2001   the re-login at once, without a word; only while an account is signed in, so the
+//          failures of a burst of requests sent with the same expired session sign out once;
+//   other  the caller's own handling.
+//
+//   void dataSourceFailed(OVDataSource *, const kit::Error &error) override
+//   {
+//       ZQStandardErrorReaction::reactWithAlert(error);            // alert variant
+//       ZQStandardErrorReaction::react(error, [this](const kit::Error &e) { showEmpty(e); });
+//   }
+//
+// The guards are the setting manager's hasShowUpdateAppAlertView/hasShowForceQuitAlertView;
+// the re-login is ZQApplicationHooks::reLogin(); dialogs go through kit::DialogPresenter.
+// Main thread only.
+class ZQStandardErrorReaction {
+public:
+    using OtherErrors = std::function<void(const kit::Error &error)>;
+
+    ZQStandardErrorReaction() = delete;
+
+    // Runs the row of the error's code; any other code goes to `otherErrors` (when set).
+    // True when a row of the table took the error.
+    static bool react(const kit::Error &error, const OtherErrors &otherErrors = {});
+    // react() whose other errors show "提示" with their description (nothing for an empty one).
+    static void reactWithAlert(const kit::Error &error);
+    // The 2002 row alone (the version check, the login screen): true for an update error.
+    static bool reactToUpdate(const kit::Error &error);
+
+    // The single rows and the alert variant's own handling.
+    static void showNetworkAlert();
+    static void showUpdateAlert(bool forceUpdate);
+    static void showForceQuitAlert();
+    static void reLoginIfSignedIn();
+    static void showDescriptionAlert(const kit::Error &error);
+};

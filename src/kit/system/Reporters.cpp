@@ -1,0 +1,76 @@
+#include "kit/system/Reporters.h"
+
+#include "kit/core/Clock.h"
+#include "kit/core/Paths.h"
+
+#include <QFile>
+#include <QMutex>
+
+namespace kit {
+
+namespace {
+QMutex g_mutex;
+std::shared_ptr<Reporters> g_shared;
+} // namespace
+
+std::shared_ptr<Reporters> Reporters::shared()
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_shared) g_shared = std::make_shared<LocalLogReporters>();
+    return g_shared;
+}
+
+void Reporters::setShared(std::shared_ptr<Reporters> reporters)
+{
+    QMutexLocker lock(&g_mutex);
+    g_shared = std::move(reporters);
+}
+
+LocalLogReporters::LocalLogReporters(QString path)
+    : path_(path.isEmpty() ? Paths::library() + QStringLiteral("/Reporters/reporters.log") : std::move(path))
+{
+}
+
+void LocalLogReporters::append(const QString &line)
+{
+    const QString text = Clock::shared()->now().toString(Qt::ISODateWithMs) + u' ' + line + u'\n';
+    if (!QFile::exists(path_)) {
+        Paths::writePrivateFile(path_, text.toUtf8());
+        return;
+    }
+    QFile file(path_);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(text.toUtf8());
+}
+
+void LocalLogReporters::startUsageStatistics(const QString &appId, const QString &shortVersion)
+{
+    statisticsStarted_ = true;
+    append(QStringLiteral("statistics start version=%1 appId=%2").arg(shortVersion, appId.isEmpty() ? "none" : "set"));
+}
+
+void LocalLogReporters::event(const QString &eventId, const QString &label)
+{
+    if (statisticsStarted_) append(QStringLiteral("event %1 label=%2").arg(eventId, label));
+}
+
+void LocalLogReporters::beginPageView(const QString &pageName)
+{
+    if (statisticsStarted_) append(QStringLiteral("page begin %1").arg(pageName));
+}
+
+void LocalLogReporters::endPageView(const QString &pageName)
+{
+    if (statisticsStarted_) append(QStringLiteral("page end %1").arg(pageName));
+}
+
+void LocalLogReporters::startCrashReporter() { append(QStringLiteral("crash reporter start")); }
+
+void LocalLogReporters::startIssueReporter(const QString &appKey, int invocation, bool trackCrashes)
+{
+    append(QStringLiteral("issue reporter start key=%1 invocation=%2 crashes=%3")
+               .arg(appKey.isEmpty() ? "none" : "set")
+               .arg(invocation)
+               .arg(trackCrashes ? 1 : 0));
+}
+
+} // namespace kit
