@@ -6,13 +6,14 @@
 #include <memory>
 
 // The steps of preparing the application that belong to parts built above or beside the
-// account state: the response cache, push registration, the app-level requests, the event
-// log engine, reachability and the outside reporters. The app installs its implementation
-// with setShared() before it prepares the application. Two defaults do real work, because
-// foundation can take those steps itself: the response cache's folder and the business host;
-// every other default does nothing.
+// account state, and the application delegate's re-login. The defaults take the steps that
+// foundation can take itself: the response cache's folder, the version check, the log engine,
+// the outside reporters (kit::Reporters), the push-token upload, the business host and its
+// reachability watch. The app shell fills the rest (badge, remote notifications, background
+// state, re-login) in a subclass that it installs with setShared() before it prepares the
+// application; tests install recording hooks.
 //
-//   class AppHooks : public ZQApplicationHooks { void registerLogEngine() override { … } };
+//   class AppHooks : public ZQApplicationHooks { void reLogin() override { … } };
 //   ZQApplicationHooks::setShared(std::make_shared<AppHooks>());
 //
 // Called on the main thread.
@@ -27,32 +28,28 @@ public:
     virtual void setApplicationIconBadgeNumber(qint64 number) { Q_UNUSED(number); }
     // Registration for remote notifications with a type mask (badge 1, sound 2, alert 4).
     virtual void registerForRemoteNotifications(int types) { Q_UNUSED(types); }
-    // Starts a new version check, which replaces any earlier one.
-    virtual void startVersionCheck() {}
-    // Starts the event log engine; called once per process.
-    virtual void registerLogEngine() {}
-    // The in-app issue reporter (test environment) or the crash reporter (production).
-    virtual void startIssueReporter() {}
-    virtual void startCrashReporter() {}
-    // The usage-statistics reporter with the app's short version, for the given environment.
-    virtual void startUsageStatistics(const QString &shortVersion, bool testEnv)
-    {
-        Q_UNUSED(shortVersion);
-        Q_UNUSED(testEnv);
-    }
-    // Uploads the stored push token for the signed-in user (no delegate).
-    virtual void savePushTokenToServer() {}
+    // Starts a new version check, which replaces any earlier one as the setting manager's
+    // appVersionDataSource.
+    virtual void startVersionCheck();
+    // Starts the event log engine (ZQLogEngine::sharedInstance()); called once per process.
+    virtual void registerLogEngine();
+    // The in-app issue reporter (test environment: its key from ZQClientSettings, invocation
+    // 2, crash tracking on) or the crash reporter (production).
+    virtual void startIssueReporter();
+    virtual void startCrashReporter();
+    // The usage-statistics reporter with the app's short version: the test id in the test
+    // environment, else the production id unless the signed-in user is excluded
+    // (ZQClientSettings), in which case it does not start.
+    virtual void startUsageStatistics(const QString &shortVersion, bool testEnv);
+    // Uploads the stored push token for the signed-in user (ZQSavePushTokenDataSource).
+    virtual void savePushTokenToServer();
     // The business server's base address with its scheme ("https://host:port"); empty when
     // none is known, which leaves reachability unwatched. By default ZQBiddingURLProxy::host().
     virtual QString businessHost();
     // Watches whether `host` (an IPv4 address text when asAddress) can be reached and calls
-    // `changed` on the main thread at every change, for the life of the process.
-    virtual void startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool reachable)> changed)
-    {
-        Q_UNUSED(host);
-        Q_UNUSED(asAddress);
-        Q_UNUSED(changed);
-    }
+    // `changed` on the main thread at every change, for the life of the process
+    // (kit::Reachability).
+    virtual void startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool reachable)> changed);
     // Whether the application currently runs in the background.
     virtual bool isApplicationInBackground() { return false; }
     // Signs the current account out locally and shows the login page (the application

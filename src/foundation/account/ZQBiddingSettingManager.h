@@ -8,6 +8,7 @@ class ZQBiddingGlobalSetting;
 class ZQBiddingUserSetting;
 class ZQBiddingUserHistory;
 class ZQBiddingMessageHistory;
+class OVDataSource;
 
 // The app-wide owner of the loaded state (global and per-user settings, user history,
 // message history). It prepares the application at launch and after every change of
@@ -72,6 +73,11 @@ public:
     // unless the application is in the background.
     void networkReachabilityChanged(bool reachable);
 
+    // The version check started by the last preparation (kept for reference; the call keeps
+    // itself alive until it is answered).
+    std::shared_ptr<OVDataSource> appVersionDataSource() const { return appVersionDataSource_; }
+    void setAppVersionDataSource(std::shared_ptr<OVDataSource> dataSource) { appVersionDataSource_ = std::move(dataSource); }
+
     bool hasShowUpdateAppAlertView() const { return hasShowUpdateAppAlertView_; }
     void setHasShowUpdateAppAlertView(bool on) { hasShowUpdateAppAlertView_ = on; }
     bool hasShowForceQuitAlertView() const { return hasShowForceQuitAlertView_; }
@@ -82,6 +88,7 @@ private:
     std::shared_ptr<ZQBiddingUserSetting> userSetting_;
     std::shared_ptr<ZQBiddingUserHistory> userHistory_;
     std::shared_ptr<ZQBiddingMessageHistory> messageHistory_;
+    std::shared_ptr<OVDataSource> appVersionDataSource_;
     bool testEnv_ = false;
     bool showAppUpdateDetailInfo_ = false;
     bool showConditionSettingPage_ = false;

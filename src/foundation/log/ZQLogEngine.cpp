@@ -2,8 +2,11 @@
 
 #include "foundation/log/ZQLogFile.h"
 #include "foundation/log/ZQLogPool.h"
+#include "foundation/log/ZQUploadDataSource.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Registry.h"
+#include "kit/core/Values.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -192,5 +195,17 @@ void ZQLogEngine::uploadLog()
 
 void ZQLogEngine::startUpload(const QString &path)
 {
-    Q_UNUSED(path);
+    // The previous upload is let go, not cancelled: it runs to its end on its own.
+    uploadDataSource_ = kit::make<ZQUploadDataSource>(std::weak_ptr<OVDataSourceDelegate>(shared_from_this()));
+    uploadDataSource_->setFilePath(path);
+    uploadDataSource_->startUpload();
+}
+
+void ZQLogEngine::dataSourceDidFinish(OVDataSource *dataSource)
+{
+    auto *upload = dynamic_cast<ZQUploadDataSource *>(dataSource);
+    if (!upload) return;
+    const QVariant status = kit::lookupPath(dataSource->data(), {QStringLiteral("data"), QStringLiteral("status")});
+    if (kit::integerValue(status) != 0) return;
+    ZQLogFile::removeSent(upload->filePath(), upload->sentText());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/network/OVDataSourceDelegate.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Scheduler.h"
@@ -11,12 +12,17 @@
 #include <functional>
 #include <memory>
 
+class ZQUploadDataSource;
+
 // Moves usage-event records from ZQLogPool into the signed-in user's log file and has the file
 // uploaded. It runs on a thread of its own with a 1-second timer; every tick it
 //   1. takes at most one record from the pool into its buffer,
 //   2. appends the buffer to the file when it holds 10 records or 300 ticks have passed,
 //   3. starts an upload (on the main thread) after 3 writes or 300 ticks, and resets both.
 // With nobody signed in records pass through the buffer and are dropped at the next write.
+// When the server has accepted an upload, what it sent is removed from the head of the file;
+// records written meanwhile stay for the next upload. A failed or cancelled upload leaves the
+// file to the next one.
 //
 //   ZQLogEngine::sharedInstance()->registerEngine(); // once per process, on the main thread
 //   ZQLogEventManager::trackLogEventWithEventType(35, record);
@@ -26,10 +32,10 @@
 // thread reads that copy under a lock. The timer comes from kit::Scheduler::createForCurrentThread()
 // on the log thread. stop() (also run when the application object goes away, and by the
 // destructor) cancels the timer there and joins the thread.
-class ZQLogEngine : public std::enable_shared_from_this<ZQLogEngine> {
+class ZQLogEngine : public OVDataSourceDelegate, public std::enable_shared_from_this<ZQLogEngine> {
 public:
     ZQLogEngine();
-    virtual ~ZQLogEngine();
+    ~ZQLogEngine() override;
     ZQLogEngine(const ZQLogEngine &) = delete;
     ZQLogEngine &operator=(const ZQLogEngine &) = delete;
 
@@ -67,6 +73,12 @@ public:
     // Appends the records to the log file (made when missing); nothing without a path.
     void appendToFile(const QStringList &array);
 
+    // Main thread: the upload in flight or made last (null before the first).
+    std::shared_ptr<ZQUploadDataSource> uploadDataSource() const { return uploadDataSource_; }
+    // The upload's answer (main thread): a result "data" whose "status" reads as 0 (also when
+    // missing) removes what was sent; failures and cancels keep the file.
+    void dataSourceDidFinish(OVDataSource *dataSource) override;
+
     // Read on the log thread (or through performAndWait()).
     int writeCount() const { return writeCount_; }
     double elapsedTime() const { return elapsedTime_; }
@@ -78,6 +90,7 @@ private:
     static void stopSharedAtExit();
 
     std::unique_ptr<kit::Worker> worker_;
+    std::shared_ptr<ZQUploadDataSource> uploadDataSource_;
     // Log thread only.
     std::shared_ptr<kit::Scheduler> scheduler_;
     kit::ScopedTimer timer_;

@@ -1,6 +1,6 @@
 #include "LogEngineFixture.h"
 
-#include <QFile>
+#include <QDirIterator>
 
 using LogEngine = LogEngineTest;
 
@@ -21,14 +21,9 @@ TEST_F(LogEngine, WritesEveryTenRecordsOneRecordPerTick)
     for (const Step &s : steps) {
         tickTo(s.tick);
         EXPECT_EQ(recordsInFile(), s.inFile) << "tick " << s.tick;
-        qsizetype buffered = -1;
-        int writes = -1;
-        engine->performAndWait([&] {
-            buffered = engine->bufferCount();
-            writes = engine->writeCount();
-        });
-        EXPECT_EQ(buffered, s.inBuffer) << "tick " << s.tick;
-        EXPECT_EQ(writes, s.writes) << "tick " << s.tick;
+        EXPECT_EQ(onLogThread([&] { return engine->bufferCount(); }), s.inBuffer) << "tick " << s.tick;
+        EXPECT_EQ(onLogThread([&] { return engine->writeCount(); }), s.writes) << "tick " << s.tick;
+        EXPECT_EQ(uploads(), 0) << "tick " << s.tick;
     }
     EXPECT_EQ(kit::test::posixMode(engine->logFilePath()), 0600);
 
@@ -48,9 +43,9 @@ TEST_F(LogEngine, SignedOutRecordsAreDrawnAndDropped)
     track(12);
     tick(12);
     EXPECT_EQ(ZQLogPool::sharedInstance().size(), 0);
-    qsizetype buffered = -1;
-    engine->performAndWait([&] { buffered = engine->bufferCount(); });
-    EXPECT_EQ(buffered, 2); // ten were dropped at the write of tick 10
+    EXPECT_EQ(onLogThread([&] { return engine->bufferCount(); }), 2); // ten were dropped at tick 10
+    QDirIterator files(library(), {"log"}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext()) << "no log file while signed out";
 
     // After a sign-in the engine follows the new account.
     signIn("42");
@@ -58,7 +53,6 @@ TEST_F(LogEngine, SignedOutRecordsAreDrawnAndDropped)
     track(8);
     tick(8);
     EXPECT_EQ(recordsInFile(), 10);
-    EXPECT_FALSE(QDir(library() + "/ZQAdminUsers").entryList(QDir::Dirs | QDir::NoDotAndDotDot).contains("-"));
 
     manager->logout();
     EXPECT_TRUE(engine->logFilePath().isNull());
@@ -72,9 +66,7 @@ TEST_F(LogEngine, NullRecordsAreDroppedAndTheEngineStopsCleanly)
     ZQLogPool::sharedInstance().enQueue(nullptr);
     track(1);
     tick(2);
-    qsizetype buffered = -1;
-    engine->performAndWait([&] { buffered = engine->bufferCount(); });
-    EXPECT_EQ(buffered, 1);
+    EXPECT_EQ(onLogThread([&] { return engine->bufferCount(); }), 1);
 
     engine->registerEngine(); // a second registration adds no second thread or timer
     tick(1);

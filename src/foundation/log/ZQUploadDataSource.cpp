@@ -1,0 +1,38 @@
+#include "foundation/log/ZQUploadDataSource.h"
+
+#include "foundation/log/ZQLogCommonInfo.h"
+#include "foundation/log/ZQLogFile.h"
+#include "foundation/network/ZQBiddingURLProxy.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Compress.h"
+
+void ZQUploadDataSource::createRequest()
+{
+    OVDataSource::createRequest();
+    request()->setAutoCancelWhenRelease(false);
+}
+
+QString ZQUploadDataSource::compressAndEncodeString(const QString &text)
+{
+    if (text.isEmpty()) return QString();
+    const QByteArray packed = kit::gzip(text.toUtf8());
+    if (packed.isEmpty()) return QString();
+    return QString::fromLatin1(packed.toBase64());
+}
+
+void ZQUploadDataSource::startUpload()
+{
+    sentText_.clear();
+    request()->setRequestMethod(1);
+    const QByteArray bytes = ZQLogFile::read(filePath_);
+    const QString text = QString::fromUtf8(bytes);
+    if (OVCommonTools::isEmptyString(text)) return;
+    const QString data = compressAndEncodeString(u'[' + text + u']');
+    const QString common =
+        compressAndEncodeString(OVCommonTools::jsonStringFromDic(ZQLogCommonInfo::sharedInstance()->getCurrentCommonInfoDic()));
+    if (data.isNull() || common.isNull()) return;
+    request()->setRequestArgument({{QStringLiteral("data"), data}, {QStringLiteral("common"), common}, {QStringLiteral("t"), 0}});
+    request()->setRequestURL(ZQBiddingURLProxy::getUploadUrl());
+    sentText_ = bytes;
+    start();
+}
