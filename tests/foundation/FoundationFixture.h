@@ -4,6 +4,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/log/ZQLogEngine.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
@@ -98,6 +99,7 @@ protected:
         ZQBiddingSettingManager::setSharedManager(nullptr);
         ZQBidDBManager::setShareDBManager(nullptr);
         ZQApplicationHooks::setShared(nullptr);
+        ZQLogEngine::setSharedInstance(nullptr); // a log thread the default hooks started
         kit::Keychain::setShared(nullptr);
     }
 
