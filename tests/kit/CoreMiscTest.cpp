@@ -67,14 +67,16 @@ TEST(Debug, SecretsNeverReachTheConsole)
     debugLine("GET /api/x?userId=7&ppu=SECRETPPU&password=hunter2&vcode=abc page=1");
     debugLine("GET /validcode/get?source=zqpm-ios&vcodekey=CAPKEY&validcode=CAPTEXT&p3=CIPHERHEX");
     debugLine(R"({"token": "TKN", "status": "0"})");
+    debugLine("requestURL:http://127.0.0.1:8080/api/logout?loginToken=LOGINTKN&x=1");
     setDebugSink(nullptr);
     setDebugEnabled(false);
-    ASSERT_EQ(lines.size(), 3);
-    for (const char *secret : {"SECRETPPU", "hunter2", "abc", "TKN", "CAPKEY", "CAPTEXT", "CIPHERHEX"})
+    ASSERT_EQ(lines.size(), 4);
+    for (const char *secret : {"SECRETPPU", "hunter2", "abc", "TKN", "CAPKEY", "CAPTEXT", "CIPHERHEX", "LOGINTKN"})
         EXPECT_FALSE(lines.join("\n").contains(secret)) << secret;
     EXPECT_TRUE(lines[0].contains("userId=7"));
     EXPECT_TRUE(lines[1].contains("source=zqpm-ios"));
     EXPECT_TRUE(lines[2].contains("\"status\": \"0\""));
+    EXPECT_EQ(lines[3], "requestURL:http://127.0.0.1:8080/api/logout?loginToken=<redacted>&x=1");
 
     const QVariantMap r = redacted({{"password", "x"}, {"inner", QVariantMap{{"accessToken", "y"}}}, {"name", "n"}});
     EXPECT_EQ(r["password"].toString(), "<redacted>");

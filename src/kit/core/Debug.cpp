@@ -60,18 +60,26 @@ QVariantMap redacted(const QVariantMap &values)
 
 QString redactedText(const QString &text)
 {
-    // key=value (query strings, cookies) and "key": "value" / key: value (JSON, headers).
-    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)("?\s*[=:]\s*"?)([^&;,"\s}]*))"));
+    // key=value (query strings, cookies) and "key": "value" / key: value (JSON, headers). Only
+    // a secret key's value is consumed: the value of any other key (the "//host:port/path?…"
+    // after "http:") is searched for further pairs.
+    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)("?\s*[=:]\s*"?))"));
+    static const QString valueEnd = QStringLiteral("&;,\"}");
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
-    auto it = pair.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (!isSecretKey(m.captured(1)) || m.captured(3).isEmpty()) continue;
-        out += QStringView(text).mid(last, m.capturedStart(3) - last);
+    qsizetype from = 0;
+    for (;;) {
+        const auto m = pair.match(text, from);
+        if (!m.hasMatch()) break;
+        from = m.capturedEnd(2);
+        if (!isSecretKey(m.captured(1))) continue;
+        qsizetype end = from;
+        while (end < text.size() && !valueEnd.contains(text[end]) && !text[end].isSpace()) ++end;
+        if (end == from) continue;
+        out += QStringView(text).mid(last, from - last);
         out += QStringLiteral("<redacted>");
-        last = m.capturedEnd(3);
+        last = from = end;
     }
     out += QStringView(text).mid(last);
     return out;
