@@ -1,0 +1,173 @@
+#include "LoginFixture.h"
+#include "foundation/network/ZQErrorDomain.h"
+#include "kit/net/NetError.h"
+
+#include <QFile>
+
+using kit::test::TestHttpRequest;
+using kit::test::TestHttpResponse;
+
+namespace {
+
+// Both servers played by one local test server whose answers each case chooses.
+class LoginAnswers : public LoginTest {
+protected:
+    LoginAnswers()
+    {
+        server.setHandler([this](const TestHttpRequest &r) {
+            if (r.path == "/pso/domclientunionlogin") return passportAnswer;
+            if (r.path == "/validcode/get") return captchaAnswer;
+            return businessAnswer;
+        });
+        EXPECT_TRUE(server.start());
+        auto settings = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+        settings->businessBase = settings->passportBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+        EXPECT_TRUE(ZQServerSettings::setShared(settings));
+        launch();
+    }
+
+    static TestHttpResponse signedIn(const QByteArray &body)
+    {
+        return TestHttpResponse::json(body).addHeader("Set-Cookie", "PPU=\"UID=43&PPU=abc\"; Path=/");
+    }
+
+    kit::test::HttpTestServer server;
+    TestHttpResponse passportAnswer, captchaAnswer, businessAnswer;
+};
+
+} // namespace
+
+TEST_F(LoginAnswers, EmptyInputIsRefusedAtOnce)
+{
+    struct Case {
+        const char *name, *password;
+        qint64 code;
+        const char *text;
+    } cases[] = {
+        {"", "pw", -100, "用户名为空"},
+        {"demo", "", -101, "密码为空"},
+        {"", "", -102, "用户名和密码为空"},
+        {"<null>", "pw", -100, "用户名为空"},
+    };
+    for (const Case &c : cases) {
+        passports.clear();
+        login->ZQLoginPassportWithUserName(c.name, c.password, "", collect(passports));
+        ASSERT_EQ(passports.size(), 1) << c.name;
+        EXPECT_EQ(passports[0].error, ZQError(c.code, c.text));
+    }
+    kit::test::drainEvents();
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(listener->starts, 0);
+    EXPECT_TRUE(loggedEvents().isEmpty());
+}
+
+TEST_F(LoginAnswers, AnswersOfTheWrongShapeEndInAnError)
+{
+    struct Case {
+        const char *name;
+        TestHttpResponse answer;
+        qint64 code;
+        QString text;
+    } cases[] = {
+        {"accepted without a user id", signedIn(R"({"code":"0","errorMsg":""})"), -103, "服务端返回无效用户"},
+        {"user id that cannot name a folder", signedIn(R"({"code":"0","userId":"../x"})"), -103, "服务端返回无效用户"},
+        {"captcha wanted without a key", TestHttpResponse::json(R"({"code":"785","errorMsg":"请输入图片验证码","data":{}})"), -1, "未知错误"},
+        {"not an object", TestHttpResponse::json(R"([1,2])"), 0, "未知错误"},
+        {"not JSON", TestHttpResponse::withType("text/html", "<html>"), kit::NetError::CannotParseResponse, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        passports.clear();
+        passportAnswer = c.answer;
+        passport("demo", "pw");
+        ASSERT_EQ(passports.size(), 1);
+        EXPECT_EQ(passports[0].error.code, c.code);
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(passports[0].error.localizedDescription, c.text);
+        }
+        EXPECT_FALSE(manager->isLogin());
+        EXPECT_FALSE(QFile::exists(ZQBiddingUserHistory::userHistoryPath())) << "nothing stored";
+    }
+
+    // The business sign-in of a signed-in account.
+    signIn("43");
+    struct BusinessCase {
+        const char *name;
+        QByteArray body;
+    } business[] = {
+        {"data is not an object", R"({"status":"0","result":{"data":"x"}})"},
+        {"no data", R"({"status":"0","result":{}})"},
+        {"no result", R"({"status":"0"})"},
+    };
+    for (const BusinessCase &c : business) {
+        SCOPED_TRACE(c.name);
+        businesses.clear();
+        businessAnswer = TestHttpResponse::json(c.body);
+        this->business();
+        ASSERT_EQ(businesses.size(), 1);
+        EXPECT_EQ(businesses[0].error, ZQError(-1, "未知错误"));
+    }
+
+    // A captcha answer that is not a picture.
+    passportAnswer = TestHttpResponse::json(R"({"code":"785","data":{"vcodekey":"K1"}})");
+    captchaAnswer = TestHttpResponse::json(R"([])");
+    passport("demo", "pw");
+    ASSERT_EQ(listener->imageErrors.size(), 1);
+    EXPECT_EQ(listener->imageErrors[0].localizedDescription, "未知错误");
+    EXPECT_EQ(server.requests().last().target, "/validcode/get?source=zqpm-ios&vcodekey=K1");
+}
+
+TEST_F(LoginAnswers, BusinessSignInKeepsTheTokenUnlessTheAnswerMarksANewOne)
+{
+    signIn("43");
+    manager->userHistory()->updateUserInfo("T1", "userAccess_token");
+    struct Case {
+        const char *name;
+        QByteArray body;
+        const char *token;
+        bool needValidate;
+    } cases[] = {
+        {"no flag", R"({"status":"0","result":{"data":{"companyName":"甲","hasValidated":true}}})", "T1", true},
+        {"flag 1", R"({"status":"0","loginFlag":1,"token":"T2","result":{"data":{"companyName":"乙","hasValidated":false}}})", "T2",
+         false},
+        {"flag 0, same token", R"({"status":"0","loginFlag":0,"token":"T2","result":{"data":{"companyName":"丙","hasValidated":false}}})",
+         "T2", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        businesses.clear();
+        businessAnswer = TestHttpResponse::json(c.body);
+        business();
+        ASSERT_EQ(businesses.size(), 1);
+        EXPECT_FALSE(businesses[0].error);
+        EXPECT_EQ(manager->userHistory()->currentUser()->userAccesstoken(), c.token);
+        EXPECT_EQ(manager->needValidate(), c.needValidate);
+    }
+    EXPECT_EQ(manager->userHistory()->currentUser()->userCompanyName(), "丙");
+}
+
+TEST_F(LoginAnswers, AnotherAccountsAnswerLeavesTheCurrentRecordAlone)
+{
+    signIn("42");
+    manager->userHistory()->updateUserInfo("公司42", "companyName");
+    manager->userHistory()->updateUserInfo("T42", "userAccess_token");
+
+    passportAnswer = signedIn(R"({"code":"0","userId":"43"})");
+    passport("other", "pw43");
+    ASSERT_EQ(passports.size(), 1);
+    ASSERT_FALSE(passports[0].error);
+    const auto user = manager->userHistory()->currentUser();
+    EXPECT_EQ(user->userId(), "43");
+    EXPECT_EQ(user->userName(), "other");
+    EXPECT_EQ(user->userPassword(), "pw43");
+    EXPECT_TRUE(user->userCompanyName().isEmpty());
+    EXPECT_TRUE(user->userAccesstoken().isEmpty());
+    EXPECT_EQ(user->userPPU(), "UID=43&PPU=abc");
+
+    // The same account again only refreshes its sign-in value.
+    passportAnswer = TestHttpResponse::json(R"({"code":"0","userId":"43"})")
+                         .addHeader("Set-Cookie", "PPU=\"UID=43&PPU=new\"; Path=/");
+    passport("typed-again", "other-pw");
+    EXPECT_EQ(manager->userHistory()->currentUser()->userPPU(), "UID=43&PPU=new");
+    EXPECT_EQ(manager->userHistory()->currentUser()->userName(), "other");
+}
