@@ -1,0 +1,38 @@
+#include "kit/system/Reporters.h"
+#include "support/ManualTime.h"
+#include "support/TempRoot.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+TEST(LocalLogReporters, CountsUsageOnlyOnceStartedAndNeverWritesKeys)
+{
+    test::TempRoot root;
+    test::ManualTime time;
+    LocalLogReporters reporters;
+    reporters.event("ZQBidPopWindowRobBtn", "ZQBidPopWindowRobBtn"); // not started: dropped
+    reporters.beginPageView("ZQMainViewController");
+    reporters.startIssueReporter("0123456789abcdef0123456789abcdef", 2, true);
+    reporters.startUsageStatistics("a3f91c07e2", "1.0.0");
+    reporters.event("ZQBidPopWindowRobBtn", "ZQBidPopWindowRobBtn");
+    reporters.beginPageView("ZQMainViewController");
+    reporters.endPageView("ZQMainViewController");
+    reporters.startCrashReporter();
+
+    QFile file(reporters.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QString at = time.clock->now().toString(Qt::ISODateWithMs) + " ";
+    EXPECT_EQ(lines, (QStringList{
+                         at + "issue reporter start key=set invocation=2 crashes=1",
+                         at + "statistics start version=1.0.0 appId=set",
+                         at + "event ZQBidPopWindowRobBtn label=ZQBidPopWindowRobBtn",
+                         at + "page begin ZQMainViewController",
+                         at + "page end ZQMainViewController",
+                         at + "crash reporter start",
+                     }));
+    EXPECT_EQ(test::posixMode(reporters.path()), 0600);
+    EXPECT_TRUE(reporters.path().startsWith(root.path()));
+}
