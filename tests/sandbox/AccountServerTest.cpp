@@ -86,8 +86,8 @@ TEST_F(AccountServer, AsksForACaptchaAfterThreeFailuresAndAcceptsItsText)
     ASSERT_FALSE(key.isEmpty());
 
     const Answer picture = client.get(QUrl(sandbox.account().toString() + "/validcode/get?source=zqpm-ios&vcodekey=" + encode(key)));
-    EXPECT_EQ(picture.headers.value("content-type"), "image/png");
-    EXPECT_FALSE(QImage::fromData(picture.body, "PNG").isNull());
+    EXPECT_EQ(picture.headers.value("content-type"), "image/jpeg");
+    EXPECT_FALSE(QImage::fromData(picture.body, "JPEG").isNull());
     const QString text = sandbox.lastCaptcha().value("text").toString();
     ASSERT_EQ(sandbox.lastCaptcha().value("key").toString(), key);
 

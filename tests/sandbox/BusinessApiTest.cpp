@@ -206,3 +206,19 @@ TEST_F(BusinessApi, LogUploadInflatesAndKeepsWhatItGot)
 }
 
 } // namespace
+
+TEST_F(BusinessApi, ASessionOpenedFromTheControlEndpointSignsInLikeBothSignIns)
+{
+    const QJsonObject opened = sandbox.openSession(SandboxProcess::demoUserId());
+    ASSERT_FALSE(opened.value("ppu").toString().isEmpty());
+    const Session session{opened.value("userId").toString(), opened.value("ppu").toString(),
+                          opened.value("token").toString(), QStringLiteral("device-C")};
+    EXPECT_EQ(session.userId, SandboxProcess::demoUserId());
+
+    const Answer a = client.apiPost("/app/appEnterForeground", {}, &session);
+    EXPECT_EQ(a.json().value("status").toString(), "0");
+    EXPECT_EQ(a.json().value("token").toString(), session.token);
+    // The device signed in before now sees another device's token.
+    EXPECT_NE(client.apiPost("/app/appEnterForeground", {}, &demo).json().value("token").toString(), demo.token);
+    EXPECT_TRUE(sandbox.openSession("no-such-merchant").isEmpty());
+}

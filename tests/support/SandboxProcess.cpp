@@ -202,6 +202,12 @@ QJsonObject SandboxProcess::merchant(const QString &userId)
     return {};
 }
 
+QJsonObject SandboxProcess::openSession(const QString &userId)
+{
+    const Reply r = controlPost(QStringLiteral("/sessions"), {{"userId", userId}});
+    return r.ok() ? r.body : QJsonObject();
+}
+
 QJsonArray SandboxProcess::requests()
 {
     return controlGet(QStringLiteral("/requests")).body.value(QLatin1String("requests")).toArray();

@@ -96,6 +96,9 @@ public:
     // "companyName", "captchaAlways", "securityHold"}); its record with "userId", or empty.
     QJsonObject addMerchant(const QJsonObject &fields);
     QJsonObject merchant(const QString &userId);
+    // Signs a merchant in as the account and business sign-ins would: {"userId", "ppu",
+    // "token"} with a new single-device token; empty when there is no such merchant.
+    QJsonObject openSession(const QString &userId);
     // Requests as the api, account and static servers got them.
     QJsonArray requests();
     bool clearRequests();

@@ -1,5 +1,8 @@
 #include "foundation/account/ZQApplicationHooks.h"
 
+#include "foundation/network/OVRequestCache.h"
+#include "foundation/network/ZQBiddingURLProxy.h"
+
 #include <QMutex>
 
 namespace {
@@ -19,3 +22,7 @@ void ZQApplicationHooks::setShared(std::shared_ptr<ZQApplicationHooks> hooks)
     QMutexLocker lock(&g_mutex);
     g_hooks = std::move(hooks);
 }
+
+void ZQApplicationHooks::setResponseCachePath(const QString &path) { OVRequestCache::sharedCache()->setStoragePath(path); }
+
+QString ZQApplicationHooks::businessHost() { return ZQBiddingURLProxy::host(); }

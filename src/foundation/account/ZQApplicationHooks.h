@@ -7,8 +7,10 @@
 
 // The steps of preparing the application that belong to parts built above or beside the
 // account state: the response cache, push registration, the app-level requests, the event
-// log engine, reachability and the outside reporters. Every default does nothing; the app
-// installs its implementation with setShared() before it prepares the application.
+// log engine, reachability and the outside reporters. The app installs its implementation
+// with setShared() before it prepares the application. Two defaults do real work, because
+// foundation can take those steps itself: the response cache's folder and the business host;
+// every other default does nothing.
 //
 //   class AppHooks : public ZQApplicationHooks { void registerLogEngine() override { … } };
 //   ZQApplicationHooks::setShared(std::make_shared<AppHooks>());
@@ -18,8 +20,9 @@ class ZQApplicationHooks {
 public:
     virtual ~ZQApplicationHooks() = default;
 
-    // The folder where the response cache keeps answers: the user's or the global one.
-    virtual void setResponseCachePath(const QString &path) { Q_UNUSED(path); }
+    // The folder where the response cache keeps answers: the user's or the global one. By
+    // default it switches the shared OVRequestCache.
+    virtual void setResponseCachePath(const QString &path);
     // The application icon's badge number (set to 0 at every preparation).
     virtual void setApplicationIconBadgeNumber(qint64 number) { Q_UNUSED(number); }
     // Registration for remote notifications with a type mask (badge 1, sound 2, alert 4).
@@ -40,8 +43,8 @@ public:
     // Uploads the stored push token for the signed-in user (no delegate).
     virtual void savePushTokenToServer() {}
     // The business server's base address with its scheme ("https://host:port"); empty when
-    // none is known, which leaves reachability unwatched.
-    virtual QString businessHost() { return QString(); }
+    // none is known, which leaves reachability unwatched. By default ZQBiddingURLProxy::host().
+    virtual QString businessHost();
     // Watches whether `host` (an IPv4 address text when asAddress) can be reached and calls
     // `changed` on the main thread at every change, for the life of the process.
     virtual void startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool reachable)> changed)

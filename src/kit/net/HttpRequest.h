@@ -50,6 +50,8 @@ struct HttpRequest {
     int minStatus = 200;
     int maxStatus = 299;
 
+    // Sets (or replaces, by case-insensitive name) a header field. An empty or null value is
+    // sent as a field with an empty value, never left out.
     void setHeader(const QString &name, const QString &value);
 
     // The form encoding of `arguments` ("a=1&b=x%20y"), used for queries and form bodies.

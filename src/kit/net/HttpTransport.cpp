@@ -214,7 +214,10 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
             debugLine(QStringLiteral("header field skipped: %1").arg(redactedText(name)));
             continue;
         }
-        request.setRawHeader(name.toUtf8(), value.toUtf8());
+        // A null value would remove the field; an empty one is still sent ("ppu:" before sign-in).
+        QByteArray raw = value.toUtf8();
+        if (raw.isNull()) raw = QByteArray("", 0);
+        request.setRawHeader(name.toUtf8(), raw);
     }
 
     QNetworkReply *reply = nullptr;

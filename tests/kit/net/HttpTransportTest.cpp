@@ -86,6 +86,28 @@ TEST(HttpTransport, GetEncodesQueryAndCarriesHeaderFieldsBothWays)
     EXPECT_EQ(out.response.body.toMap().value("status").toString(), "0");
 }
 
+TEST(HttpTransport, EmptyHeaderValuesAreSentAsEmptyFields)
+{
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+
+    HttpRequest r = get(server.url("/app/x"));
+    r.setHeader("ppu", QString());              // null: nobody signed in yet
+    r.setHeader("userId", QStringLiteral(""));  // empty
+    r.setHeader("platform", QStringLiteral("2"));
+    ASSERT_TRUE(run(transport, r).response.ok());
+
+    ASSERT_EQ(server.requestCount(), 1);
+    QMap<QByteArray, QByteArray> sent;
+    for (const auto &[name, value] : server.requests()[0].headers) sent.insert(name.toLower(), value);
+    ASSERT_TRUE(sent.contains("ppu"));
+    ASSERT_TRUE(sent.contains("userid"));
+    EXPECT_EQ(sent.value("ppu"), "");
+    EXPECT_EQ(sent.value("userid"), "");
+    EXPECT_EQ(sent.value("platform"), "2");
+}
+
 TEST(HttpTransport, FormPostIsUrlEncodedUtf8)
 {
     HttpTestServer server;

@@ -105,7 +105,7 @@ HttpOutcome AccountServer::captchaPicture(const HttpRequest &r)
     const auto text = state_.captchaText(key);
     if (r.query.value(QStringLiteral("source")) != QLatin1String("zqpm-ios") || !text)
         return HttpResponse::json({{"code", "1"}, {"msg", "验证码已失效"}});
-    return HttpResponse::bytes(renderCaptcha(*text, qHash(key, 0)), "image/png");
+    return HttpResponse::bytes(renderCaptcha(*text, qHash(key, 0)), "image/jpeg");
 }
 
 } // namespace sandbox

@@ -36,11 +36,12 @@ QByteArray renderCaptcha(const QString &text, quint64 seed)
             p.restore();
         }
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    // JPEG: the app accepts image answers of that type only.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    image.save(&buffer, "JPEG", 90);
+    return jpeg;
 }
 
 } // namespace sandbox

@@ -5,7 +5,7 @@
 
 namespace sandbox {
 
-// A PNG picture of `text` with a little noise; the same text and seed give the same picture.
+// A JPEG picture of `text` with a little noise; the same text and seed give the same picture.
 // Needs a QGuiApplication (fonts).
 QByteArray renderCaptcha(const QString &text, quint64 seed);
 

@@ -16,6 +16,8 @@
 //   GET  /sms[?mobile=]        codes sent; GET /sms/last[?mobile=] the newest one
 //   GET  /captcha/last         {"key", "text"} of the newest open captcha
 //   GET  /merchants            POST /merchants {"userName", "password", …} -> the merchant
+//   POST /sessions {"userId"}  signs the merchant in as both sign-ins would -> {"userId",
+//                              "ppu", "token"} (a new single-device token)
 //   GET  /requests             POST /requests/clear
 //   GET  /push/devices         POST /push {"payload", "deviceToken" | "userId"} -> {"delivered"}
 namespace sandbox {
@@ -110,6 +112,14 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
         const Merchant *added = state_.addMerchant(m);
         if (!added) return controlError(409, QStringLiteral("that userName is taken or empty"));
         return HttpResponse::json(added->toJson());
+    }
+
+    if (post && p == QLatin1String("/sessions")) {
+        Merchant *m = state_.merchant(body.value("userId").toString());
+        if (!m) return controlError(404, QStringLiteral("no such merchant"));
+        const QString ppu = state_.openSession(m->userId);
+        m->accessToken = state_.newAccessToken();
+        return HttpResponse::json({{"userId", m->userId}, {"ppu", ppu}, {"token", m->accessToken}});
     }
 
     if (get && p == QLatin1String("/requests")) return HttpResponse::json({{"requests", state_.requests()}});

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "foundation/network/OVRequestDelegate.h"
+#include "kit/net/HttpCall.h"
+#include "kit/net/MultipartBody.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+// One HTTP call of the app on kit's transport: an absolute address, GET (0) or POST (1), form
+// arguments, header fields, an idle time-out and, for uploads, a callback that fills a
+// multipart body. It keeps the parsed answer, its header fields and its status, tells its
+// delegate (the data source that made it) what happened, and hands every answer to the
+// response cache.
+//
+//   auto request = std::make_shared<OVBaseRequest>(weakDataSource);
+//   request->setRequestURL(ZQBiddingURLProxy::userinfo());
+//   request->requestHeaderFieldValueDictionary().insert("platform", "2");
+//   request->start();   // requestWillStart() now, one of the other messages later
+//
+// Lifetime: a started request keeps itself and its delegate alive until its answer has been
+// handled, so a call whose owner let go of it is still answered and parsed. The delegate is
+// otherwise held weakly. A request destroyed while its call runs cancels the call when
+// autoCancelWhenRelease() is true (the default) and otherwise lets it finish unheard; either
+// way nobody hears of it afterwards.
+//
+// Answers: the body is parsed as JSON (image answers keep their bytes); the answer's content
+// type must be one of acceptedContentTypes(). Answers with a status inside the accepted
+// status window reach requestDidFinish(); outside it the transport's "bad status" failure
+// reaches requestFailed(). A status outside 200-299 that the window accepts but whose body is
+// not JSON arrives as an answer without a body (the status is what counts then).
+//
+// TLS certificates and host names are always verified; an invalid certificate fails the call.
+//
+// Main thread only.
+class OVBaseRequest : public std::enable_shared_from_this<OVBaseRequest> {
+public:
+    using ConstructingBodyBlock = std::function<void(kit::MultipartBody &formData)>;
+
+    explicit OVBaseRequest(std::weak_ptr<OVRequestDelegate> delegate = {}, QString requestURL = QString(), qint64 requestMethod = 0);
+    ~OVBaseRequest();
+    OVBaseRequest(const OVBaseRequest &) = delete;
+    OVBaseRequest &operator=(const OVBaseRequest &) = delete;
+
+    // The content types an answer with a body may have.
+    static const QStringList &acceptedContentTypes();
+
+    // Sends the call. Does nothing (and tells nobody) without an address or while a call runs.
+    void start();
+    // Cancels the running call; the delegate later hears requestCanceled().
+    void cancel();
+    bool isExecuting() const;
+
+    std::shared_ptr<OVRequestDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<OVRequestDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    QString requestURL() const { return requestURL_; }
+    void setRequestURL(const QString &url) { requestURL_ = url; }
+    qint64 requestMethod() const { return requestMethod_; }
+    void setRequestMethod(qint64 method) { requestMethod_ = method; }
+    double requestTimeoutInterval() const { return requestTimeoutInterval_; }
+    void setRequestTimeoutInterval(double seconds) { requestTimeoutInterval_ = seconds; }
+    QVariantMap &requestArgument() { return requestArgument_; }
+    const QVariantMap &requestArgument() const { return requestArgument_; }
+    void setRequestArgument(const QVariantMap &arguments) { requestArgument_ = arguments; }
+    // Header fields to send; entries whose key or value is not a text are skipped.
+    QVariantMap &requestHeaderFieldValueDictionary() { return requestHeaderFieldValueDictionary_; }
+    const QVariantMap &requestHeaderFieldValueDictionary() const { return requestHeaderFieldValueDictionary_; }
+    ConstructingBodyBlock constructingBodyBlock() const { return constructingBodyBlock_; }
+    void setConstructingBodyBlock(ConstructingBodyBlock block) { constructingBodyBlock_ = std::move(block); }
+    bool autoCancelWhenRelease() const { return autoCancelWhenRelease_; }
+    void setAutoCancelWhenRelease(bool on) { autoCancelWhenRelease_ = on; }
+
+    // The HTTP statuses that count as an answer (inclusive); 200-299 by default.
+    void setAcceptedStatusRange(int lowest, int highest);
+    int lowestAcceptedStatus() const { return lowestStatus_; }
+    int highestAcceptedStatus() const { return highestStatus_; }
+
+    // The call of the last start (null before the first).
+    kit::HttpCallPtr requestOperation() const { return requestOperation_; }
+    // The parsed body of the last answer: a dictionary or list, the bytes of an image answer,
+    // or absent (no body, and after every failure).
+    QVariant responseJSONObject() const { return responseJSONObject_; }
+    // The header fields of the last HTTP answer (name as received -> text); kept when a later
+    // call ends without one.
+    QVariantMap responseHeaders() const { return responseHeaders_; }
+    // The HTTP status of the last call's answer; -1 while it runs or when none arrived.
+    qint64 responseStatusCode() const { return responseStatusCode_; }
+
+private:
+    void handleResponse(const kit::HttpResponse &response, const std::shared_ptr<OVRequestDelegate> &keptDelegate);
+
+    kit::HttpCallPtr requestOperation_;
+    QVariant responseJSONObject_;
+    QVariantMap responseHeaders_;
+    qint64 responseStatusCode_ = -1;
+    std::weak_ptr<OVRequestDelegate> delegate_;
+    QString requestURL_;
+    double requestTimeoutInterval_ = 30.0;
+    QVariantMap requestArgument_;
+    qint64 requestMethod_ = 0;
+    QVariantMap requestHeaderFieldValueDictionary_;
+    ConstructingBodyBlock constructingBodyBlock_;
+    bool autoCancelWhenRelease_ = true;
+    int lowestStatus_ = 200;
+    int highestStatus_ = 299;
+};

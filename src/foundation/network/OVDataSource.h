@@ -1,0 +1,108 @@
+#pragma once
+
+#include "foundation/network/OVBaseRequest.h"
+#include "foundation/network/OVDataSourceDelegate.h"
+#include "foundation/network/OVNetworkTag.h"
+#include "foundation/network/OVRequestDelegate.h"
+#include "foundation/tools/ZQBaseModel.h"
+#include "kit/core/Error.h"
+
+#include <QVariant>
+
+#include <memory>
+
+// Base of every server call: owns one request, stamps the common header fields on it when it
+// is made, and turns whatever comes back into exactly one outcome for its delegate: success,
+// with the payload in data(), or failure, with one error. parseServerData() knows the business
+// envelope {"status", "msg", "result"} and, by tag, the account server's sign-in and captcha
+// answers; after a good envelope it still fails for a newer build (2002), a sign-in on another
+// device (2000) and an expired sign-in (2001).
+//
+// A subclass sets its tag in initSubObjects() (or in its start method) and offers a start
+// method that fills the request and calls start():
+//
+//   class ZQUserinfoDataSource : public OVDataSource {
+//   public:
+//       using OVDataSource::OVDataSource;
+//       void initSubObjects() override { setNetworkTag(EZQNetworkUserInfoTag); }
+//       void getUserInfo()
+//       {
+//           request()->setRequestURL(ZQBiddingURLProxy::userinfo());
+//           request()->setRequestMethod(0);
+//           start();
+//       }
+//   };
+//   auto ds = kit::make<ZQUserinfoDataSource>(weak_from_this()); // runs the hooks
+//   ds->getUserInfo();                                          // → dataSourceDidFinish(ds)
+//
+// Lifetime: the owner holds the data source, the data source its request; the delegate is
+// held weakly. A started call keeps the data source alive until its answer has been handled,
+// so a data source whose owner let go of it is still answered and parsed (its delegate, if
+// gone, is simply not told). Made with kit::make (two-phase: initSubObjects, then
+// createRequest). Main thread only.
+class OVDataSource : public ZQBaseModel, public OVRequestDelegate {
+public:
+    explicit OVDataSource(std::weak_ptr<OVDataSourceDelegate> delegate = {});
+    ~OVDataSource() override;
+
+    // initSubObjects(), then createRequest().
+    void postConstruct() override;
+    // Drops any earlier request (cancelled, unheard) and makes a new one: GET, no address,
+    // this data source as delegate, the common header fields as they are now. Overrides call
+    // the base first.
+    virtual void createRequest();
+
+    // Sends the request as it is set up (ignored without an address or while it runs).
+    void start();
+    // Cancels the running call; the delegate later hears dataSourceCancelled().
+    void cancel();
+
+    // Classifies an answer's parsed body (absent when it had none) with the request's status
+    // and header fields: sets data(), loginFlag() and responseUserToken() as the answer says
+    // and returns the failure, or an unset error for success.
+    virtual kit::Error parseServerData(const QVariant &body);
+
+    std::shared_ptr<OVBaseRequest> request() const { return request_; }
+    // The payload of the last accepted answer (absent until then); a failed answer leaves it.
+    QVariant data() const { return data_; }
+    void setData(const QVariant &data) { data_ = data; }
+    qint64 networkTag() const { return networkTag_; }
+    void setNetworkTag(qint64 tag) { networkTag_ = tag; }
+    // "loginFlag" and "token" of the last business answer that passed the version check, as
+    // they came (absent when the answer had none).
+    QVariant loginFlag() const { return loginFlag_; }
+    QVariant responseUserToken() const { return responseUserToken_; }
+    std::shared_ptr<OVDataSourceDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<OVDataSourceDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // The account server's answers (sign-in, captcha), parsed by their own rules.
+    static bool isAccountServerTag(qint64 tag);
+    // The common header fields as they are now: "ppu", "version", "userId", "platform", "UUID".
+    static QVariantMap commonHeaderFields();
+    // The sign-in value in a "Set-Cookie" header text (PPU="…"); null when there is none.
+    static QString ppuOfSetCookie(const QString &setCookie);
+
+    // OVRequestDelegate
+    void requestWillStart(OVBaseRequest &request) override;
+    void requestDidFinish(OVBaseRequest &request) override;
+    void requestFailed(OVBaseRequest &request, const kit::Error &error) override;
+    void requestCanceled(OVBaseRequest &request) override;
+    void requestProgress(OVBaseRequest &request, double fraction) override;
+    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
+
+private:
+    kit::Error parseAccountLogin(const QVariant &body);
+    kit::Error parseAccountCaptcha(const QVariant &body);
+    kit::Error parseBusinessEnvelope(const QVariant &body);
+    kit::Error updateAppVersion() const;
+    kit::Error singleDeviceLogin(const QVariant &body);
+    static kit::Error ppuExpired(const QVariant &body);
+    QString ppuOfResponse() const;
+
+    std::shared_ptr<OVBaseRequest> request_;
+    QVariant data_;
+    qint64 networkTag_ = 0;
+    QVariant loginFlag_;
+    QVariant responseUserToken_;
+    std::weak_ptr<OVDataSourceDelegate> delegate_;
+};

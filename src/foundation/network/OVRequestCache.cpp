@@ -1,0 +1,179 @@
+#include "foundation/network/OVRequestCache.h"
+
+#include "foundation/network/OVBaseRequest.h"
+#include "foundation/network/OVRequestTools.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Debug.h"
+#include "kit/core/Paths.h"
+#include "kit/core/PropertyList.h"
+#include "kit/core/Values.h"
+#include "kit/security/Crypto.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QUrl>
+
+namespace {
+
+QString headerValue(const QVariantMap &headers, const QString &name)
+{
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return kit::describe(it.value());
+    }
+    return QString();
+}
+
+QVariant withoutSessionFields(const QVariant &value)
+{
+    if (kit::isDictionary(value)) {
+        QVariantMap out;
+        const QVariantMap in = value.toMap();
+        for (auto it = in.cbegin(); it != in.cend(); ++it) {
+            if (!OVRequestCache::isSessionField(it.key())) out.insert(it.key(), withoutSessionFields(it.value()));
+        }
+        return out;
+    }
+    if (kit::isList(value)) {
+        QVariantList out;
+        for (const QVariant &e : value.toList()) out.append(withoutSessionFields(e));
+        return out;
+    }
+    return value;
+}
+
+void writePropertyList(const QString &path, const QVariant &value)
+{
+    const auto xml = kit::PropertyList::write(value);
+    if (!xml) return; // a value a property list cannot hold (JSON null): nothing is written
+    kit::Paths::writePrivateFile(path, *xml);
+}
+
+} // namespace
+
+OVRequestCache::OVRequestCache() = default;
+
+std::shared_ptr<OVRequestCache> OVRequestCache::sharedCache()
+{
+    static const std::shared_ptr<OVRequestCache> cache = std::make_shared<OVRequestCache>();
+    return cache;
+}
+
+const QStringList &OVRequestCache::fileExtensionsToHandleAsHTML()
+{
+    static const QStringList extensions = {
+        QStringLiteral("asp"), QStringLiteral("aspx"), QStringLiteral("jsp"), QStringLiteral("php"),
+        QStringLiteral("rb"),  QStringLiteral("py"),   QStringLiteral("pl"),  QStringLiteral("cgi"),
+    };
+    return extensions;
+}
+
+bool OVRequestCache::isSessionField(const QString &name)
+{
+    const QString n = name.toLower();
+    return n == QLatin1String("ppu") || n.contains(QLatin1String("cookie")) || n.contains(QLatin1String("token"))
+        || n.contains(QLatin1String("password"));
+}
+
+QString OVRequestCache::keyForURL(const QString &url)
+{
+    if (url.isEmpty()) return QString();
+    QString text = url;
+    if (text.endsWith(u'/')) text.chop(1);
+    return kit::crypto::md5Hex(text.toUtf8(), true);
+}
+
+QString OVRequestCache::storagePath() const
+{
+    QMutexLocker lock(&accessLock_);
+    return storagePath_;
+}
+
+void OVRequestCache::setStoragePath(const QString &path)
+{
+    QMutexLocker lock(&accessLock_);
+    storagePath_ = path;
+    if (path.isEmpty()) return;
+    for (const QString &dir : {path, path + QStringLiteral("/PermanentStore")}) {
+        const QFileInfo info(dir);
+        QString failure;
+        if (info.exists() && !info.isDir()) {
+            failure = QStringLiteral("FileExistsAtCachePath: Cannot create a directory for the cache at '%1', because a file already exists").arg(dir);
+        } else if (!info.exists() && !kit::Paths::makePrivateDir(dir)) {
+            failure = QStringLiteral("FailedToCreateCacheDirectory: Failed to create a directory for the cache at '%1'").arg(dir);
+        }
+        if (!failure.isEmpty()) {
+            kit::debugLine(failure + QStringLiteral("; the response cache is off"));
+            storagePath_.clear();
+            return;
+        }
+    }
+}
+
+QString OVRequestCache::permanentStore() const
+{
+    return storagePath_.isEmpty() ? QString() : storagePath_ + QStringLiteral("/PermanentStore");
+}
+
+QString OVRequestCache::pathToStoreCachedResponseHeadersForRequest(const OVBaseRequest &request) const
+{
+    QMutexLocker lock(&accessLock_);
+    const QString key = keyForURL(request.requestURL());
+    if (storagePath_.isEmpty() || key.isNull()) return QString();
+    return permanentStore() + u'/' + key + QStringLiteral(".cachedheaders");
+}
+
+QString OVRequestCache::pathToStoreCachedResponseDataForRequest(const OVBaseRequest &request) const
+{
+    QMutexLocker lock(&accessLock_);
+    const QString key = keyForURL(request.requestURL());
+    if (storagePath_.isEmpty() || key.isNull()) return QString();
+    QString extension = QFileInfo(QUrl(request.requestURL()).path()).suffix();
+    if (extension.isEmpty() || fileExtensionsToHandleAsHTML().contains(extension, Qt::CaseInsensitive))
+        extension = QStringLiteral("html");
+    return permanentStore() + u'/' + key + u'.' + extension;
+}
+
+QDateTime OVRequestCache::expiryDateForRequest(const OVBaseRequest &request, double maxAge) const
+{
+    const QVariantMap headers = request.responseHeaders();
+    if (maxAge == 0) {
+        const QString cacheControl = headerValue(headers, QStringLiteral("Cache-Control")).toLower();
+        const qsizetype at = cacheControl.indexOf(QLatin1String("max-age"));
+        if (at >= 0) {
+            QString rest = cacheControl.mid(at + 7).trimmed();
+            if (rest.startsWith(u'=')) rest.remove(0, 1);
+            maxAge = kit::doubleValue(rest);
+        }
+    }
+    if (maxAge == 0) {
+        const QString expires = headerValue(headers, QStringLiteral("Expires"));
+        return expires.isEmpty() ? QDateTime() : OVRequestTools::dateFromRFC1123String(expires);
+    }
+    return kit::Clock::shared()->now().addMSecs(qint64(maxAge * 1000.0));
+}
+
+void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, double maxAge)
+{
+    QMutexLocker lock(&accessLock_);
+    const QVariantMap received = request.responseHeaders();
+    if (received.isEmpty() || request.responseStatusCode() != 200) return;
+    const QString headerPath = pathToStoreCachedResponseHeadersForRequest(request);
+    const QString dataPath = pathToStoreCachedResponseDataForRequest(request);
+    if (headerPath.isNull() || dataPath.isNull()) return;
+
+    QVariantMap headers;
+    for (auto it = received.cbegin(); it != received.cend(); ++it) {
+        if (isSessionField(it.key())) continue;
+        if (it.key().compare(QLatin1String("Content-Encoding"), Qt::CaseInsensitive) == 0
+            && kit::describe(it.value()).contains(QLatin1String("gzip")))
+            continue;
+        headers.insert(it.key(), it.value());
+    }
+    const QDateTime expiry = expiryDateForRequest(request, maxAge);
+    if (expiry.isValid()) headers.insert(QStringLiteral("X-OVRequest-Expires"), double(expiry.toMSecsSinceEpoch()) / 1000.0);
+    headers.insert(QStringLiteral("X-OVRequest-Response-Status-Code"), request.responseStatusCode());
+    writePropertyList(headerPath, headers);
+
+    const QVariant body = request.responseJSONObject();
+    if (body.isValid()) writePropertyList(dataPath, withoutSessionFields(body));
+}

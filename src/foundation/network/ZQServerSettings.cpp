@@ -1,0 +1,137 @@
+#include "foundation/network/ZQServerSettings.h"
+
+#include "kit/core/Debug.h"
+#include "kit/net/HttpTransport.h"
+#include "kit/net/SystemReachability.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QUrl>
+
+namespace {
+QMutex g_mutex;
+std::shared_ptr<const ZQServerSettings> g_shared;
+
+QString withoutTrailingSlash(QString address)
+{
+    while (address.endsWith(u'/')) address.chop(1);
+    return address;
+}
+
+QString withTrailingSlash(const QString &address)
+{
+    return address.endsWith(u'/') ? address : address + u'/';
+}
+
+std::shared_ptr<const ZQServerSettings> fromEnvironment()
+{
+    auto settings = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+    const QString file = qEnvironmentVariable("BELVIX_SANDBOX_INFO");
+    if (file.isEmpty()) return settings;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        kit::debugLine(QStringLiteral("server settings: cannot read %1; using the built-in addresses").arg(file));
+        return settings;
+    }
+    QString why;
+    const auto sandbox = ZQServerSettings::fromSandboxInfo(f.readLine(), &why);
+    if (!sandbox) {
+        kit::debugLine(QStringLiteral("server settings: %1 refused (%2); using the built-in addresses").arg(file, why));
+        return settings;
+    }
+    *settings = *sandbox;
+    if (const kit::Error e = settings->trustCertificateAuthority())
+        kit::debugLine(QStringLiteral("server settings: %1 (%2)").arg(e.localizedDescription, settings->certificateAuthority));
+    return settings;
+}
+} // namespace
+
+ZQServerSettings ZQServerSettings::defaults()
+{
+    ZQServerSettings s;
+    s.businessBase = QStringLiteral("https://api.belvix.invalid");
+    s.passportBase = QStringLiteral("https://passport.belvix.invalid");
+    s.staticPagesBase = QStringLiteral("https://static.belvix.invalid/ds/pelmora/app_pelmora/html/");
+    s.testBuildPage = QStringLiteral("https://beta.belvix.invalid/install");
+    s.appStorePage = QStringLiteral("https://apps.belvix.invalid/belvix");
+    return s;
+}
+
+bool ZQServerSettings::isAcceptableBase(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) return false;
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("https")) return true;
+    return scheme == QLatin1String("http") && kit::SystemReachability::isLoopbackTarget(url.host());
+}
+
+bool ZQServerSettings::isValid(QString *error) const
+{
+    const std::pair<const char *, const QString *> addresses[] = {
+        {"business", &businessBase}, {"account", &passportBase}, {"static pages", &staticPagesBase},
+        {"test build page", &testBuildPage}, {"app store page", &appStorePage},
+    };
+    for (const auto &[name, address] : addresses) {
+        if (!isAcceptableBase(*address)) {
+            if (error) *error = QStringLiteral("the %1 address \"%2\" is neither https nor loopback http").arg(QLatin1String(name), *address);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<ZQServerSettings> ZQServerSettings::fromSandboxInfo(const QByteArray &line, QString *error)
+{
+    auto fail = [error](const QString &why) -> std::optional<ZQServerSettings> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed());
+    if (!doc.isObject()) return fail(QStringLiteral("not a JSON object"));
+    const QJsonObject o = doc.object();
+    ZQServerSettings s = defaults();
+    const std::pair<const char *, QString *> keys[] = {
+        {"api", &s.businessBase}, {"account", &s.passportBase}, {"staticPages", &s.staticPagesBase},
+    };
+    for (const auto &[key, field] : keys) {
+        const QString address = o.value(QLatin1String(key)).toString();
+        const QUrl url(address, QUrl::StrictMode);
+        if (address.isEmpty()) return fail(QStringLiteral("no \"%1\" address").arg(QLatin1String(key)));
+        if (!isAcceptableBase(address) || !kit::SystemReachability::isLoopbackTarget(url.host()))
+            return fail(QStringLiteral("\"%1\" is not a loopback address: %2").arg(QLatin1String(key), address));
+        *field = address;
+    }
+    s.businessBase = withoutTrailingSlash(s.businessBase);
+    s.passportBase = withoutTrailingSlash(s.passportBase);
+    s.staticPagesBase = withTrailingSlash(s.staticPagesBase);
+    s.certificateAuthority = o.value(QLatin1String("ca")).toString();
+    return s;
+}
+
+std::shared_ptr<const ZQServerSettings> ZQServerSettings::shared()
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_shared) g_shared = fromEnvironment();
+    return g_shared;
+}
+
+bool ZQServerSettings::setShared(std::shared_ptr<const ZQServerSettings> settings)
+{
+    QString why;
+    if (settings && !settings->isValid(&why)) {
+        kit::debugLine(QStringLiteral("server settings refused: %1").arg(why));
+        return false;
+    }
+    QMutexLocker lock(&g_mutex);
+    g_shared = std::move(settings);
+    return true;
+}
+
+kit::Error ZQServerSettings::trustCertificateAuthority() const
+{
+    if (certificateAuthority.isEmpty()) return {};
+    return kit::HttpTransport::shared()->setExtraCertificateAuthorities({certificateAuthority});
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "kit/core/Error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Where the servers are: the business API, the account server, the static pages and the two
+// update pages. These are deployment values; the built-in ones are placeholders. A
+// development run against the sandbox takes them from the sandbox's JSON line, in the file
+// that $BELVIX_SANDBOX_INFO names (scripts/run sets it), and trusts the sandbox's test
+// authority.
+//
+//   QString base = ZQServerSettings::shared()->businessBase; // "https://api.belvix.invalid"
+//
+//   auto s = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+//   s->businessBase = "http://127.0.0.1:8080";
+//   ZQServerSettings::setShared(s);                           // tests
+//
+// Every address carries its scheme. https is accepted for any host, plain http only for a
+// loopback host (localhost, 127.0.0.0/8, ::1); settings that break this are refused.
+// shared() and setShared() may be called from any thread; make the first call on the main
+// thread (it may configure the shared HTTP transport).
+class ZQServerSettings {
+public:
+    QString businessBase;   // scheme, host and port; no trailing "/"
+    QString passportBase;   // scheme, host and port; no trailing "/"
+    QString staticPagesBase; // ends with "/"; page names are appended
+    QString testBuildPage;  // update page of the test environment
+    QString appStorePage;   // update page otherwise
+    QString certificateAuthority; // a PEM file of an extra authority to trust; empty for none
+
+    static ZQServerSettings defaults();
+    // From the sandbox's JSON line ({"api", "account", "staticPages", "ca", …}); the update
+    // pages keep their defaults. nullopt (and *error) when the text is not a JSON object, lacks
+    // an address, or names an address that is not on a loopback host.
+    static std::optional<ZQServerSettings> fromSandboxInfo(const QByteArray &line, QString *error = nullptr);
+
+    // https with a host, or http with a loopback host.
+    static bool isAcceptableBase(const QString &address);
+    // Whether every address of these settings is acceptable; *error names the first that is not.
+    bool isValid(QString *error = nullptr) const;
+
+    // The process's settings. On first use: those of $BELVIX_SANDBOX_INFO when it is set and
+    // the file is valid (its authority is then trusted by the shared transport), else the
+    // defaults; a refused file is reported with a debug line.
+    static std::shared_ptr<const ZQServerSettings> shared();
+    // Replaces them; false (and nothing changes) when they are not valid. nullptr: read them
+    // again on next use.
+    static bool setShared(std::shared_ptr<const ZQServerSettings> settings);
+
+    // Adds certificateAuthority to the shared HTTP transport's trusted authorities.
+    kit::Error trustCertificateAuthority() const;
+};

@@ -1,0 +1,230 @@
+#include "NetworkFixture.h"
+
+#include "foundation/network/OVRequestTools.h"
+#include "foundation/network/ZQBiddingURLProxy.h"
+#include "foundation/storage/ZQBiddingPathManager.h"
+#include "kit/core/Bundle.h"
+#include "kit/core/Compress.h"
+#include "kit/core/Debug.h"
+#include "kit/security/Crypto.h"
+#include "support/ManualTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using kit::test::TestHttpRequest;
+using kit::test::TestHttpResponse;
+
+namespace {
+
+class ResponseCache : public NetworkTest {
+protected:
+    ResponseCache()
+    {
+        server.setHandler([this](const TestHttpRequest &) { return next; });
+        EXPECT_TRUE(server.start());
+        cacheDir = root.file("cache");
+        OVRequestCache::sharedCache()->setStoragePath(cacheDir);
+    }
+
+    // Runs one call answered by `next`; returns the data source.
+    std::shared_ptr<TestDataSource> call(const QString &pathAndQuery, qint64 tag = EZQNetworkUserInfoTag, qint64 method = 0,
+                                         const QVariantMap &form = {})
+    {
+        auto delegate = std::make_shared<RecordingDataSourceDelegate>();
+        auto ds = kit::make<TestDataSource>(delegate);
+        ds->startWith(server.url(pathAndQuery), tag, method, form);
+        EXPECT_TRUE(waitForAnswer(*delegate));
+        return ds;
+    }
+
+    QString stored(const QString &pathAndQuery, const QString &extension) const
+    {
+        return cacheDir + "/PermanentStore/" + kit::crypto::md5Hex(server.url(pathAndQuery).toUtf8(), true) + '.' + extension;
+    }
+    static QVariantMap plist(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? kit::Bundle::parsePropertyList(f.readAll()).toMap() : QVariantMap();
+    }
+    QStringList files() const { return QDir(cacheDir + "/PermanentStore").entryList(QDir::Files); }
+
+    kit::test::HttpTestServer server;
+    TestHttpResponse next;
+    QString cacheDir;
+};
+
+const QByteArray kUserInfo = R"({"status":"0","token":"tok-1","result":{"data":{"balance":"12.50","accessToken":"x","list":[{"ppu":"p","n":1}]}}})";
+
+} // namespace
+
+TEST_F(ResponseCache, AnAnswerIsStoredUnderItsAddressWithoutSessionValues)
+{
+    kit::test::ManualTime time;
+    next = TestHttpResponse::json(kUserInfo).addHeader("Cache-Control", "max-age=600").addHeader("Set-Cookie", "PPU=\"s\"").addHeader("X-Trace", "t1");
+    call("/app/userinfo");
+
+    const QVariantMap headers = plist(stored("/app/userinfo", "cachedheaders"));
+    EXPECT_EQ(headers.value("X-OVRequest-Response-Status-Code").toInt(), 200);
+    EXPECT_EQ(headers.value("X-OVRequest-Expires").toDouble(), double(time.clock->now().toMSecsSinceEpoch()) / 1000.0 + 600);
+    EXPECT_EQ(headers.value("X-Trace").toString(), "t1");
+    EXPECT_FALSE(headers.contains("Set-Cookie"));
+
+    const QVariantMap body = plist(stored("/app/userinfo", "html"));
+    EXPECT_EQ(kit::lookupPath(body, {"result", "data", "balance"}).toString(), "12.50");
+    EXPECT_EQ(kit::lookupPath(body, {"result", "data", "list"}).toList().value(0).toMap(), QVariantMap({{"n", 1}}));
+    EXPECT_FALSE(body.contains("token"));
+    EXPECT_FALSE(kit::lookupPath(body, {"result", "data"}).toMap().contains("accessToken"));
+    EXPECT_EQ(kit::test::posixMode(stored("/app/userinfo", "html")), 0600);
+    EXPECT_EQ(kit::test::posixMode(cacheDir + "/PermanentStore"), 0700);
+
+    // The key is the address alone: a trailing "/" and the form fields make no difference.
+    EXPECT_EQ(OVRequestCache::keyForURL(server.url("/app/userinfo/")), OVRequestCache::keyForURL(server.url("/app/userinfo")));
+    EXPECT_TRUE(OVRequestCache::keyForURL(QString()).isNull());
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":1}}})");
+    call("/app/global/params", EZQNetworkInitAppTag, 1);
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":2}}})");
+    call("/app/global/params", EZQNetworkSavePushTokenTag, 1, {{"deviceId", "d"}});
+    EXPECT_EQ(kit::lookupPath(plist(stored("/app/global/params", "html")), {"result", "data", "n"}).toInt(), 2);
+    EXPECT_EQ(files().size(), 4);
+}
+
+TEST_F(ResponseCache, SignInAnswersAndAnswersOtherThan200AreNotStored)
+{
+    const struct {
+        const char *name;
+        qint64 tag;
+        TestHttpResponse answer;
+    } rows[] = {
+        {"account sign-in", EZQNetworkLoginPassportTag, TestHttpResponse::json(R"({"code":"0","userId":"1"})").addHeader("Set-Cookie", "PPU=\"s\"")},
+        {"captcha", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", "jpeg")},
+        {"business sign-in", EZQNetworkLoginTag, TestHttpResponse::json(R"({"status":"0","token":"t","loginFlag":1,"result":{}})")},
+        {"201", EZQNetworkUserInfoTag, TestHttpResponse::json(R"({"status":"0","result":{}})", 201)},
+        {"500", EZQNetworkUserInfoTag, TestHttpResponse::json(R"({"status":"1"})", 500)},
+    };
+    for (const auto &r : rows) {
+        next = r.answer;
+        call(QStringLiteral("/") + r.name, r.tag, 1);
+        EXPECT_TRUE(files().isEmpty()) << r.name;
+    }
+}
+
+TEST_F(ResponseCache, ExpiryGzipAndBodiesAPropertyListCannotHold)
+{
+    kit::test::ManualTime time;
+    const double now = double(time.clock->now().toMSecsSinceEpoch()) / 1000.0;
+    const double expires1994 = double(QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC).toMSecsSinceEpoch()) / 1000.0;
+    const struct {
+        const char *path;
+        QByteArray cacheControl;
+        QByteArray expires;
+        QVariant expiry; // absent: no expiry written
+    } rows[] = {
+        {"/a", "max-age=600", {}, now + 600},
+        {"/b", "PUBLIC, MAX-AGE=600", {}, now + 600},
+        {"/c", "max-age 600", {}, now + 600},
+        {"/d", "max-age=0", "Sun, 06 Nov 1994 08:49:37 GMT", expires1994},
+        {"/e", {}, "Sun, 06 Nov 1994 08:49:37 GMT", expires1994},
+        {"/f", "no-cache", {}, QVariant()},
+        {"/g", {}, "soon", QVariant()},
+    };
+    for (const auto &r : rows) {
+        next = TestHttpResponse::json(R"({"status":"0","result":{}})");
+        if (!r.cacheControl.isEmpty()) next.addHeader("Cache-Control", r.cacheControl);
+        if (!r.expires.isEmpty()) next.addHeader("Expires", r.expires);
+        call(QString::fromLatin1(r.path));
+        const QVariantMap headers = plist(stored(QString::fromLatin1(r.path), "cachedheaders"));
+        ASSERT_FALSE(headers.isEmpty()) << r.path;
+        EXPECT_EQ(headers.value("X-OVRequest-Expires"), r.expiry) << r.path;
+    }
+
+    // A gzip transfer encoding is not kept; any other one is.
+    next = TestHttpResponse::json(kit::gzip(R"({"status":"0","result":{}})")).addHeader("Content-Encoding", "gzip");
+    call("/zipped");
+    EXPECT_FALSE(plist(stored("/zipped", "cachedheaders")).contains("Content-Encoding"));
+    next = TestHttpResponse::json(R"({"status":"0","result":{}})").addHeader("Content-Encoding", "identity");
+    call("/plain");
+    EXPECT_EQ(plist(stored("/plain", "cachedheaders")).value("Content-Encoding").toString(), "identity");
+
+    // JSON null has no property-list form: the headers are kept, the body is not.
+    next = TestHttpResponse::json(R"({"status":"0","msg":null,"result":{}})");
+    call("/nulls");
+    EXPECT_TRUE(QFileInfo::exists(stored("/nulls", "cachedheaders")));
+    EXPECT_FALSE(QFileInfo::exists(stored("/nulls", "html")));
+}
+
+TEST_F(ResponseCache, BodyFileExtensions)
+{
+    auto ds = kit::make<TestDataSource>();
+    const struct {
+        const char *url;
+        const char *extension;
+    } rows[] = {
+        {"https://h.test/app/userinfo", "html"}, {"https://h.test/a/page.PHP", "html"},
+        {"https://h.test/a/x.cgi?q=1", "html"},   {"https://h.test/a/data.json", "json"},
+    };
+    for (const auto &r : rows) {
+        ds->request()->setRequestURL(QString::fromLatin1(r.url));
+        EXPECT_TRUE(OVRequestCache::sharedCache()->pathToStoreCachedResponseDataForRequest(*ds->request()).endsWith(
+            OVRequestCache::keyForURL(QString::fromLatin1(r.url)) + '.' + r.extension))
+            << r.url;
+    }
+}
+
+TEST_F(ResponseCache, AFolderThatCannotBeMadeTurnsTheCacheOff)
+{
+    QFile blocker(root.file("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QStringList lines;
+    kit::setDebugSink([&](const QString &line) { lines << line; });
+    kit::setDebugEnabled(true);
+    OVRequestCache::sharedCache()->setStoragePath(blocker.fileName());
+    OVRequestCache::sharedCache()->setStoragePath(root.file("blocked/below"));
+    kit::setDebugSink(nullptr);
+    kit::setDebugEnabled(false);
+
+    EXPECT_TRUE(OVRequestCache::sharedCache()->storagePath().isNull());
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("FileExistsAtCachePath: Cannot create a directory for the cache at '" + blocker.fileName()));
+    EXPECT_TRUE(lines[1].startsWith("FailedToCreateCacheDirectory: Failed to create a directory for the cache at '"));
+    next = TestHttpResponse::json(R"({"status":"0","result":{}})");
+    auto ds = call("/app/userinfo");
+    EXPECT_TRUE(OVRequestCache::sharedCache()->pathToStoreCachedResponseDataForRequest(*ds->request()).isNull());
+}
+
+TEST_F(ResponseCache, TheFolderFollowsTheSignedInUser)
+{
+    ZQApplicationHooks::setShared(std::make_shared<ZQApplicationHooks>()); // the real folder switch
+    launch();
+    const auto &paths = ZQBiddingPathManager::sharedManager();
+    EXPECT_EQ(OVRequestCache::sharedCache()->storagePath(), paths.pathForGlobleJsonCache());
+    signIn(QStringLiteral("u-5"));
+    EXPECT_EQ(OVRequestCache::sharedCache()->storagePath(), paths.pathForCurrentUserJsonCache());
+    EXPECT_TRUE(OVRequestCache::sharedCache()->storagePath().endsWith("/ZQAdminUsers/u-5/ZQJsonCache"));
+
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{}}})");
+    call("/app/userinfo");
+    EXPECT_TRUE(QFileInfo::exists(paths.pathForCurrentUserJsonCache() + "/PermanentStore/" + OVRequestCache::keyForURL(server.url("/app/userinfo")) + ".html"));
+
+    manager->logout();
+    EXPECT_EQ(OVRequestCache::sharedCache()->storagePath(), paths.pathForGlobleJsonCache());
+}
+
+TEST(RequestTools, HttpDates)
+{
+    const QDateTime sunday(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC);
+    const struct {
+        const char *text;
+        QDateTime expected;
+    } rows[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", sunday},
+        {"06 Nov 1994 08:49 GMT", QDateTime(QDate(1994, 11, 6), QTime(8, 49), Qt::UTC)},
+        {"Sun, 06 Nov 1994 16:49:37 +0800", sunday},
+        {"Sunday, 06-Nov-94 08:49:37 GMT", QDateTime()},
+        {"Sun Nov  6 08:49:37 1994", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto &r : rows) EXPECT_EQ(OVRequestTools::dateFromRFC1123String(QString::fromLatin1(r.text)), r.expected) << r.text;
+}
