@@ -42,11 +42,15 @@ void OVBaseRequest::cancel()
 void OVBaseRequest::start()
 {
     if (requestURL_.isEmpty() || isExecuting()) return;
+    // Alive until the answer is handled, together with the delegate that will hear of it.
+    const std::shared_ptr<OVBaseRequest> self = weak_from_this().lock();
+    if (!self) {
+        kit::debugLine(QStringLiteral("a request must be owned by a shared_ptr to start"));
+        return;
+    }
     kit::debugLine(QStringLiteral("Connect to url :  %1 paragram: %2")
                        .arg(kit::redactedText(requestURL_), kit::describe(kit::redacted(requestArgument_))));
 
-    // Alive until the answer is handled, together with the delegate that will hear of it.
-    const std::shared_ptr<OVBaseRequest> self = shared_from_this();
     const std::shared_ptr<OVRequestDelegate> keptDelegate = delegate_.lock();
     if (keptDelegate) keptDelegate->requestWillStart(*this);
 
