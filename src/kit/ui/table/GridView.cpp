@@ -32,7 +32,13 @@ void GridViewCell::prepareForReuse()
 
 void GridViewCell::layoutSubviews() { kit::setFrame(content_, bounds()); }
 
-GridView::GridView(QWidget *parent) : ScrollView(parent) { setAlwaysBounceVertical(true); }
+GridView::GridView(QWidget *parent)
+    : ScrollView(parent), cells_([this](GridViewCell *cell, const IndexPath &indexPath) {
+          if (auto *d = delegate_.get()) d->didEndDisplayingCell(this, cell, indexPath);
+      })
+{
+    setAlwaysBounceVertical(true);
+}
 
 GridView::~GridView() = default;
 
@@ -44,12 +50,12 @@ void GridView::setDelegate(GridDelegate *delegate)
 
 void GridView::registerCell(const QString &identifier, CellFactory factory)
 {
-    queue_.registerFactory(identifier, std::move(factory));
+    cells_.queue().registerFactory(identifier, std::move(factory));
 }
 
 GridViewCell *GridView::dequeueReusableCell(const QString &identifier, const IndexPath &)
 {
-    return queue_.dequeue(identifier, [this](GridViewCell *cell) {
+    return cells_.queue().dequeue(identifier, [this](GridViewCell *cell) {
         cell->hide();
         cell->setParent(contentView());
     });
@@ -61,44 +67,18 @@ int GridView::numberOfItems(int section) const
     return int(sections_[section].frames.size());
 }
 
-void GridView::recycle(const IndexPath &p, GridViewCell *cell)
-{
-    if (!cell) return;
-    cell->hide();
-    if (auto *d = delegate_.get()) d->didEndDisplayingCell(this, cell, p);
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        queue_.enqueue(cell);
-}
-
-void GridView::recycleAll()
-{
-    QList<IndexPath> all = visible_.keys();
-    std::sort(all.begin(), all.end());
-    for (const IndexPath &p : std::as_const(all)) recycle(p, visible_.take(p));
-}
-
 void GridView::reloadData()
 {
     emit willReload();
-    recycleAll();
+    cells_.recycleAll();
     computeLayout();
-    selected_.erase(std::remove_if(selected_.begin(), selected_.end(),
-                                   [this](const IndexPath &p) { return p.row >= numberOfItems(p.section); }),
-                    selected_.end());
+    detail::forgetMissing(selected_, [this](int section) { return numberOfItems(section); });
     layoutVisible(false);
 }
 
 void GridView::reloadItems(const QList<IndexPath> &items)
 {
-    for (const IndexPath &p : items) {
-        auto it = visible_.find(p);
-        if (it == visible_.end()) continue;
-        QPointer<GridViewCell> cell = *it;
-        visible_.erase(it);
-        recycle(p, cell);
-    }
+    cells_.recycle(items);
     layoutVisible(false);
 }
 
@@ -183,43 +163,15 @@ IndexPath GridView::indexPathForItemAt(const QPointF &point) const
     return IndexPath{-1, -1};
 }
 
-QList<IndexPath> GridView::indexPathsForVisibleItems() const
-{
-    QList<IndexPath> list;
-    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
-        if (it.value()) list.append(it.key());
-    std::sort(list.begin(), list.end());
-    return list;
-}
+QList<IndexPath> GridView::indexPathsForVisibleItems() const { return cells_.indexPaths(); }
 
-QList<GridViewCell *> GridView::visibleCells() const
-{
-    QList<GridViewCell *> cells;
-    for (const IndexPath &p : indexPathsForVisibleItems()) cells.append(visible_.value(p));
-    return cells;
-}
+QList<GridViewCell *> GridView::visibleCells() const { return cells_.cells(); }
 
-GridViewCell *GridView::cellForItem(const IndexPath &p) const { return visible_.value(p); }
+GridViewCell *GridView::cellForItem(const IndexPath &p) const { return cells_.cell(p); }
 
 void GridView::scrollToItem(const IndexPath &p, ScrollPosition position, bool animated)
 {
-    const QRectF r = frameForItem(p);
-    if (r.isNull()) return;
-    const double h = bounds().height();
-    double y = contentOffset().y();
-    switch (position) {
-    case ScrollPosition::Top: y = r.top(); break;
-    case ScrollPosition::Middle: y = r.center().y() - h / 2; break;
-    case ScrollPosition::Bottom: y = r.bottom() - h; break;
-    case ScrollPosition::None:
-        if (r.top() < y)
-            y = r.top();
-        else if (r.bottom() > y + h)
-            y = r.bottom() - h;
-        break;
-    }
-    y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());
-    setContentOffset(QPointF(contentOffset().x(), y), animated);
+    detail::scrollToShow(this, frameForItem(p), position, animated);
 }
 
 void GridView::layoutVisible(bool reposition)
@@ -236,18 +188,12 @@ void GridView::layoutVisible(bool reposition)
             for (int i = it->first; i <= it->last; ++i)
                 if (!sections_[s].frames[i].isEmpty()) wanted.append({s, i});
     }
-    // Items that left the screen give their cells back first (in item order, so that the same
-    // scroll reuses the same cells), then new items can reuse them.
-    QList<IndexPath> gone;
-    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
-        if (!it.value() || !wanted.contains(it.key())) gone.append(it.key());
-    std::sort(gone.begin(), gone.end());
-    for (const IndexPath &p : std::as_const(gone)) recycle(p, visible_.take(p));
-    if (reposition)
-        for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) kit::setFrame(it.value(), frameForItem(it.key()));
+    // Items that left the screen give their cells back first, then new items can reuse them.
+    cells_.recycleAllBut(wanted);
+    if (reposition) cells_.forEach([this](const IndexPath &p, GridViewCell *cell) { kit::setFrame(cell, frameForItem(p)); });
     GridDataSource *ds = dataSource_.get();
     for (const IndexPath &p : std::as_const(wanted)) {
-        if (visible_.contains(p) || !ds) continue;
+        if (cells_.contains(p) || !ds) continue;
         GridViewCell *cell = ds->cellForItem(this, p);
         if (!cell) continue;
         if (cell->parentWidget() != contentView()) cell->setParent(contentView());
@@ -255,7 +201,7 @@ void GridView::layoutVisible(bool reposition)
         kit::setFrame(cell, frameForItem(p));
         kit::layoutIfNeeded(cell);
         cell->show();
-        visible_.insert(p, cell);
+        cells_.insert(p, cell);
         if (auto *d = delegate_.get()) d->willDisplayCell(this, cell, p);
     }
     updating_ = false;

@@ -2,7 +2,7 @@
 
 #include "kit/ui/WeakRef.h"
 #include "kit/ui/table/IndexPath.h"
-#include "kit/ui/table/ReuseQueue.h"
+#include "kit/ui/table/VisibleCells.h"
 #include "kit/ui/table/TableView.h"
 #include "kit/ui/views/ScrollView.h"
 
@@ -119,8 +119,8 @@ public:
     void deselectItem(const IndexPath &indexPath);
     QList<IndexPath> indexPathsForSelectedItems() const;
 
-    int cellsMade() const { return queue_.madeCount(); }
-    int cellsReused() const { return queue_.reuseCount(); }
+    int cellsMade() const { return cells_.queue().madeCount(); }
+    int cellsReused() const { return cells_.queue().reuseCount(); }
 
 signals:
     void willReload();
@@ -143,14 +143,11 @@ private:
     };
     void computeLayout();
     void layoutVisible(bool reposition);
-    void recycleAll();
-    void recycle(const IndexPath &indexPath, GridViewCell *cell);
 
     WeakRef<GridDataSource> dataSource_;
     WeakRef<GridDelegate> delegate_;
-    detail::ReuseQueue<GridViewCell> queue_;
+    detail::VisibleCells<GridViewCell> cells_;
     QList<Section> sections_;
-    QHash<IndexPath, QPointer<GridViewCell>> visible_;
     QList<IndexPath> selected_;
     QSizeF itemSize_{50, 50};
     double interitem_ = 10;

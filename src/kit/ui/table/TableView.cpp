@@ -10,7 +10,31 @@
 
 namespace kit {
 
-TableView::TableView(QWidget *parent) : ScrollView(parent)
+void detail::scrollToShow(ScrollView *view, const QRectF &r, ScrollPosition position, bool animated)
+{
+    if (r.isNull()) return;
+    const double h = view->bounds().height();
+    double y = view->contentOffset().y();
+    switch (position) {
+    case ScrollPosition::Top: y = r.top(); break;
+    case ScrollPosition::Middle: y = r.center().y() - h / 2; break;
+    case ScrollPosition::Bottom: y = r.bottom() - h; break;
+    case ScrollPosition::None:
+        if (r.top() < y)
+            y = r.top();
+        else if (r.bottom() > y + h)
+            y = r.bottom() - h;
+        break;
+    }
+    y = std::clamp(y, view->minimumContentOffset().y(), view->maximumContentOffset().y());
+    view->setContentOffset(QPointF(view->contentOffset().x(), y), animated);
+}
+
+TableView::TableView(QWidget *parent)
+    : ScrollView(parent), cells_([this](TableViewCell *cell, const IndexPath &indexPath) {
+          if (cell == highlightedCell_) highlightedCell_ = nullptr;
+          if (auto *d = delegate_.get()) d->didEndDisplayingCell(this, cell, indexPath);
+      })
 {
     setAlwaysBounceVertical(true);
     setBackgroundColor(Qt::white);
@@ -32,12 +56,12 @@ void TableView::setDelegate(TableDelegate *delegate)
 
 void TableView::registerCell(const QString &identifier, CellFactory factory)
 {
-    queue_.registerFactory(identifier, std::move(factory));
+    cells_.queue().registerFactory(identifier, std::move(factory));
 }
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
-    return queue_.dequeue(identifier, [this](TableViewCell *cell) {
+    return cells_.queue().dequeue(identifier, [this](TableViewCell *cell) {
         cell->hide();
         cell->setParent(contentView());
     });
@@ -58,54 +82,28 @@ void TableView::setSeparatorStyle(SeparatorStyle style)
 {
     if (separatorStyle_ == style) return;
     separatorStyle_ = style;
-    for (const QPointer<TableViewCell> &cell : std::as_const(visible_))
+    cells_.forEach([&](const IndexPath &, TableViewCell *cell) {
         if (cell) cell->setSeparator(style == SeparatorStyle::SingleLine, separatorColor_, separatorInset_);
+    });
 }
 
 void TableView::setSeparatorColor(const QColor &color) { separatorColor_ = color; }
 void TableView::setSeparatorInset(const EdgeInsets &inset) { separatorInset_ = inset; }
 
-void TableView::recycle(const IndexPath &indexPath, TableViewCell *cell)
-{
-    if (!cell) return;
-    cell->hide();
-    if (cell == highlightedCell_) highlightedCell_ = nullptr;
-    if (auto *d = delegate_.get()) d->didEndDisplayingCell(this, cell, indexPath);
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater(); // made by the data source itself: nothing can reuse it
-    else
-        queue_.enqueue(cell);
-}
-
-void TableView::recycleAll()
-{
-    QList<IndexPath> all = visible_.keys();
-    std::sort(all.begin(), all.end());
-    for (const IndexPath &p : std::as_const(all)) recycle(p, visible_.take(p));
-}
-
 void TableView::reloadData()
 {
     emit willReload();
     unhighlight();
-    recycleAll();
+    cells_.recycleAll();
     computeLayout();
     // Selected rows that no longer exist are forgotten.
-    selected_.erase(std::remove_if(selected_.begin(), selected_.end(),
-                                   [this](const IndexPath &p) { return p.row >= numberOfRows(p.section); }),
-                    selected_.end());
+    detail::forgetMissing(selected_, [this](int section) { return numberOfRows(section); });
     layoutVisible(false);
 }
 
 void TableView::reloadRows(const QList<IndexPath> &rows)
 {
-    for (const IndexPath &p : rows) {
-        auto it = visible_.find(p);
-        if (it == visible_.end()) continue;
-        QPointer<TableViewCell> cell = *it;
-        visible_.erase(it);
-        recycle(p, cell);
-    }
+    cells_.recycle(rows);
     layoutVisible(false);
 }
 
@@ -194,52 +192,19 @@ IndexPath TableView::indexPathForRowAt(const QPointF &point) const
     return IndexPath{-1, -1};
 }
 
-QList<IndexPath> TableView::indexPathsForVisibleRows() const
-{
-    QList<IndexPath> list;
-    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
-        if (it.value()) list.append(it.key());
-    std::sort(list.begin(), list.end());
-    return list;
-}
+QList<IndexPath> TableView::indexPathsForVisibleRows() const { return cells_.indexPaths(); }
 
-QList<TableViewCell *> TableView::visibleCells() const
-{
-    QList<TableViewCell *> cells;
-    for (const IndexPath &p : indexPathsForVisibleRows()) cells.append(visible_.value(p));
-    return cells;
-}
+QList<TableViewCell *> TableView::visibleCells() const { return cells_.cells(); }
 
-TableViewCell *TableView::cellForRow(const IndexPath &p) const { return visible_.value(p); }
+TableViewCell *TableView::cellForRow(const IndexPath &p) const { return cells_.cell(p); }
 
-IndexPath TableView::indexPathForCell(const TableViewCell *cell) const
-{
-    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
-        if (it.value() == cell) return it.key();
-    return IndexPath{-1, -1};
-}
+IndexPath TableView::indexPathForCell(const TableViewCell *cell) const { return cells_.indexPathFor(cell); }
 
 QWidget *TableView::headerView(int section) const { return headers_.value(section); }
 
 void TableView::scrollToRow(const IndexPath &p, ScrollPosition position, bool animated)
 {
-    const QRectF r = rectForRow(p);
-    if (r.isNull()) return;
-    const double h = bounds().height();
-    double y = contentOffset().y();
-    switch (position) {
-    case ScrollPosition::Top: y = r.top(); break;
-    case ScrollPosition::Middle: y = r.center().y() - h / 2; break;
-    case ScrollPosition::Bottom: y = r.bottom() - h; break;
-    case ScrollPosition::None:
-        if (r.top() < y)
-            y = r.top();
-        else if (r.bottom() > y + h)
-            y = r.bottom() - h;
-        break;
-    }
-    y = std::clamp(y, minimumContentOffset().y(), maximumContentOffset().y());
-    setContentOffset(QPointF(contentOffset().x(), y), animated);
+    detail::scrollToShow(this, rectForRow(p), position, animated);
 }
 
 void TableView::configureCell(TableViewCell *cell, const IndexPath &p)
@@ -267,22 +232,16 @@ void TableView::layoutVisible(bool reposition)
         for (; r + 1 < tops.size() && tops[r] < bottom; ++r)
             if (tops[r + 1] > tops[r]) wanted.append({s, r});
     }
-    // Rows that left the screen give their cells back first (in row order, so that the same
-    // scroll reuses the same cells), then new rows can reuse them.
-    QList<IndexPath> gone;
-    for (auto it = visible_.cbegin(); it != visible_.cend(); ++it)
-        if (!it.value() || !wanted.contains(it.key())) gone.append(it.key());
-    std::sort(gone.begin(), gone.end());
-    for (const IndexPath &p : std::as_const(gone)) recycle(p, visible_.take(p));
-    if (reposition)
-        for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) kit::setFrame(it.value(), rectForRow(it.key()));
+    // Rows that left the screen give their cells back first, then new rows can reuse them.
+    cells_.recycleAllBut(wanted);
+    if (reposition) cells_.forEach([this](const IndexPath &p, TableViewCell *cell) { kit::setFrame(cell, rectForRow(p)); });
     TableDataSource *ds = dataSource_.get();
     for (const IndexPath &p : std::as_const(wanted)) {
-        if (visible_.contains(p) || !ds) continue;
+        if (cells_.contains(p) || !ds) continue;
         TableViewCell *cell = ds->cellForRow(this, p);
         if (!cell) continue;
         configureCell(cell, p);
-        visible_.insert(p, cell);
+        cells_.insert(p, cell);
         if (auto *d = delegate_.get()) d->willDisplayCell(this, cell, p);
     }
     updating_ = false;

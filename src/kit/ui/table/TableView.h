@@ -2,7 +2,7 @@
 
 #include "kit/ui/WeakRef.h"
 #include "kit/ui/table/IndexPath.h"
-#include "kit/ui/table/ReuseQueue.h"
+#include "kit/ui/table/VisibleCells.h"
 #include "kit/ui/table/TableViewCell.h"
 #include "kit/ui/views/ScrollView.h"
 
@@ -59,6 +59,12 @@ public:
 
 enum class SeparatorStyle { None, SingleLine };
 enum class ScrollPosition { None, Top, Middle, Bottom };
+
+namespace detail {
+// Scrolls the view so that a rect of its content (a row, an item) stands at the position; with
+// None, only as far as it takes to show it whole. A null rect leaves the view as it is.
+void scrollToShow(ScrollView *view, const QRectF &rect, ScrollPosition position, bool animated);
+} // namespace detail
 
 class RefreshHeader;
 class LoadMoreFooter;
@@ -131,8 +137,8 @@ public:
 
     // Counts since the table was made, for tests and benchmarks: cells made by factories, and
     // cells handed out again after waiting for reuse.
-    int cellsMade() const { return queue_.madeCount(); }
-    int cellsReused() const { return queue_.reuseCount(); }
+    int cellsMade() const { return cells_.queue().madeCount(); }
+    int cellsReused() const { return cells_.queue().reuseCount(); }
 
 signals:
     // Sent at the start of reloadData(): caches keyed by row go stale here.
@@ -153,17 +159,14 @@ private:
     };
     void computeLayout();
     void layoutVisible(bool reposition);
-    void recycleAll();
-    void recycle(const IndexPath &indexPath, TableViewCell *cell);
     void configureCell(TableViewCell *cell, const IndexPath &indexPath);
     void placeHeaders();
     void unhighlight();
 
     WeakRef<TableDataSource> dataSource_;
     WeakRef<TableDelegate> delegate_;
-    detail::ReuseQueue<TableViewCell> queue_;
+    detail::VisibleCells<TableViewCell> cells_;
     QList<Section> sections_;
-    QHash<IndexPath, QPointer<TableViewCell>> visible_;
     QHash<int, QPointer<QWidget>> headers_;
     QList<IndexPath> selected_;
     QPointer<TableViewCell> highlightedCell_;
