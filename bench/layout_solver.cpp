@@ -11,6 +11,7 @@
 // constraint.)
 
 #include "kit/ui/layout/Solver.h"
+#include "support/LayoutFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +24,7 @@ using namespace kit::layout;
 
 namespace {
 
-struct Frame {
-    Variable left, top, width, height;
-    Expression right() const { return left + width; }
-    Expression bottom() const { return top + height; }
-    Expression centerX() const { return left + width / 2; }
-    Expression centerY() const { return top + height / 2; }
-};
+using Frame = kit::test::LayoutFrame;
 
 struct Cell {
     Variable cellWidth{QStringLiteral("cellWidth")};

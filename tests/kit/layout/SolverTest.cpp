@@ -1,4 +1,5 @@
 #include "kit/ui/layout/Solver.h"
+#include "support/LayoutFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ using namespace kit::layout;
 
 namespace {
 
-// The four unknowns of a view's frame.
-struct Frame {
-    Variable left, top, width, height;
-    Expression right() const { return left + width; }
-    Expression bottom() const { return top + height; }
-    Expression centerX() const { return left + width / 2; }
-    Expression centerY() const { return top + height / 2; }
-};
+using Frame = kit::test::LayoutFrame;
 
 using Expectations = std::vector<std::pair<Variable, double>>;
 
