@@ -1,17 +1,17 @@
 #pragma once
 
-#include "kit/ui/layout/Expression.h"
-#include "kit/ui/layout/Variable.h"
+#include "kit/ui/solver/Expression.h"
+#include "kit/ui/solver/Variable.h"
 
 namespace kit::test {
 
 // The four unknowns of a view's frame, with its derived edges, for solver tests and benches.
 struct LayoutFrame {
-    layout::Variable left, top, width, height;
-    layout::Expression right() const { return left + width; }
-    layout::Expression bottom() const { return top + height; }
-    layout::Expression centerX() const { return left + width / 2; }
-    layout::Expression centerY() const { return top + height / 2; }
+    solver::Variable left, top, width, height;
+    solver::Expression right() const { return left + width; }
+    solver::Expression bottom() const { return top + height; }
+    solver::Expression centerX() const { return left + width / 2; }
+    solver::Expression centerY() const { return top + height / 2; }
 };
 
 } // namespace kit::test

@@ -33,6 +33,7 @@ public:
     ManualTime &operator=(const ManualTime &) = delete;
 
     void advance(double seconds) { scheduler->advance(seconds); }
+    void runDue() { scheduler->runDue(); }
 
     std::shared_ptr<ManualClock> clock;
     std::shared_ptr<ManualScheduler> scheduler;

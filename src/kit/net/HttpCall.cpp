@@ -58,7 +58,7 @@ void HttpCall::State::finish(const HttpCallPtr &call, HttpResponse response)
     // Let go of everything the handlers captured once the answer is handed over.
     auto finished = std::move(s.handlers.finished);
     s.handlers = HttpHandlers{};
-    CallGuard guard = s.guard;
+    Guard guard = s.guard;
     dispatchMain([call, finished = std::move(finished), guard]() {
         if (finished && guard.alive()) finished(call->d->response);
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/net/CallGuard.h"
+#include "kit/core/Guard.h"
 #include "kit/net/HttpRequest.h"
 #include "kit/net/HttpResponse.h"
 

@@ -17,7 +17,7 @@ class HttpTransportPrivate;
 struct HttpCall::State {
     HttpRequest request;
     HttpHandlers handlers;
-    CallGuard guard;
+    Guard guard;
     HttpResponse response;
     bool running = false;
 

@@ -114,7 +114,7 @@ void HttpTransport::setShared(std::shared_ptr<HttpTransport> transport)
     g_shared = std::move(transport);
 }
 
-HttpCallPtr HttpTransport::send(HttpRequest request, HttpHandlers handlers, CallGuard guard)
+HttpCallPtr HttpTransport::send(HttpRequest request, HttpHandlers handlers, Guard guard)
 {
     HttpCallPtr call(new HttpCall);
     HttpCall::State &s = *call->d;

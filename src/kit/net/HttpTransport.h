@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/core/Error.h"
-#include "kit/net/CallGuard.h"
+#include "kit/core/Guard.h"
 #include "kit/net/HttpCall.h"
 #include "kit/net/HttpRequest.h"
 #include "kit/net/HttpResponse.h"
@@ -25,7 +25,7 @@ class HttpTransportPrivate;
 //   auto call = kit::HttpTransport::shared()->send(r, {
 //       .finished = [](const kit::HttpResponse &answer) {
 //           if (answer.ok()) use(answer.body); else report(answer.error);
-//       }}, kit::CallGuard::of(weak_from_this()));
+//       }}, kit::Guard::of(weak_from_this()));
 //
 // Failures are kit::Error values of kNetworkErrorDomain (NetError.h). A failed answer keeps its
 // status, header fields and bytes in the response. The time-out runs on kit::Scheduler::main()
@@ -44,7 +44,7 @@ public:
     static void setShared(std::shared_ptr<HttpTransport> transport); // nullptr: a fresh one next time
 
     // Starts a call. The handlers are dropped, never called, once `guard` is gone.
-    HttpCallPtr send(HttpRequest request, HttpHandlers handlers, CallGuard guard = {});
+    HttpCallPtr send(HttpRequest request, HttpHandlers handlers, Guard guard = {});
 
     // Trusts these certificate authorities (PEM files, possibly several certificates each, or
     // DER files) besides the system's, for calls sent from now on. Replaces the earlier list.

@@ -110,7 +110,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
                 if (w.progress && (!w.owned || w.owner)) w.progress(received, total);
             }
         };
-        fetch->call = transport->send(std::move(request), std::move(handlers), CallGuard::of(weak));
+        fetch->call = transport->send(std::move(request), std::move(handlers), Guard::of(weak));
     }
 
     void decodeDownload(const QString &key, const std::shared_ptr<Fetch> &fetch, const QByteArray &bytes)

@@ -375,7 +375,7 @@ TEST(HttpTransport, ReleasedOwnerHearsNothing)
 
     // Answered after the owner is gone.
     auto owner = std::make_shared<int>(1);
-    HttpCallPtr a = transport.send(get(server.url("/a")), {.finished = answered}, CallGuard::of(owner));
+    HttpCallPtr a = transport.send(get(server.url("/a")), {.finished = answered}, Guard::of(owner));
     ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 1; }));
     owner.reset();
     server.respond(0, TestHttpResponse::json("{}"));
@@ -383,7 +383,7 @@ TEST(HttpTransport, ReleasedOwnerHearsNothing)
 
     // Cancelled as its owner goes away (a request released while running).
     auto view = std::make_unique<QObject>();
-    HttpCallPtr b = transport.send(get(server.url("/b")), {.finished = answered}, CallGuard::of(view.get()));
+    HttpCallPtr b = transport.send(get(server.url("/b")), {.finished = answered}, Guard::of(view.get()));
     ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 2; }));
     view.reset();
     b->cancel();

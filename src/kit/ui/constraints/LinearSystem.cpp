@@ -1,6 +1,6 @@
 #include "kit/ui/constraints/LinearSystem.h"
 
-#include "kit/ui/layout/Solver.h"
+#include "kit/ui/solver/Solver.h"
 
 #include <QHash>
 
@@ -16,10 +16,10 @@ bool Row::operator==(const Row &o) const
 }
 
 struct LinearSystem::Impl {
-    layout::Solver solver;
-    QList<layout::Variable> variables;
+    solver::Solver solver;
+    QList<solver::Variable> variables;
     QList<int> freeSlots;
-    QHash<quint64, layout::Constraint> constraints;
+    QHash<quint64, solver::Constraint> constraints;
 };
 
 LinearSystem::LinearSystem() : d(std::make_unique<Impl>()) {}
@@ -29,32 +29,32 @@ int LinearSystem::newVariable()
 {
     if (!d->freeSlots.isEmpty()) {
         const int slot = d->freeSlots.takeLast();
-        d->variables[slot] = layout::Variable();
+        d->variables[slot] = solver::Variable();
         return slot;
     }
-    d->variables.append(layout::Variable());
+    d->variables.append(solver::Variable());
     return int(d->variables.size()) - 1;
 }
 
 void LinearSystem::releaseVariable(int variable)
 {
     if (variable < 0 || variable >= d->variables.size()) return;
-    d->variables[variable] = layout::Variable();
+    d->variables[variable] = solver::Variable();
     d->freeSlots.append(variable);
 }
 
 bool LinearSystem::add(quint64 key, const Row &row)
 {
     remove(key);
-    layout::Expression e(row.constant);
+    solver::Expression e(row.constant);
     for (const Term &t : row.terms) {
         if (t.variable < 0 || t.variable >= d->variables.size()) return false;
-        e += layout::Expression(d->variables[t.variable], t.coefficient);
+        e += solver::Expression(d->variables[t.variable], t.coefficient);
     }
-    const layout::Relation relation = row.relation == Relation::Equal         ? layout::Relation::Equal
-                                      : row.relation == Relation::LessOrEqual ? layout::Relation::LessOrEqual
-                                                                              : layout::Relation::GreaterOrEqual;
-    const layout::Constraint c(e, relation, layout::Expression(0), row.priority);
+    const solver::Relation relation = row.relation == Relation::Equal         ? solver::Relation::Equal
+                                      : row.relation == Relation::LessOrEqual ? solver::Relation::LessOrEqual
+                                                                              : solver::Relation::GreaterOrEqual;
+    const solver::Constraint c(e, relation, solver::Expression(0), row.priority);
     if (!d->solver.addConstraint(c)) return false;
     d->constraints.insert(key, c);
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ui/WeakRef.h"
+#include "kit/core/WeakRef.h"
 #include "kit/ui/table/IndexPath.h"
 #include "kit/ui/table/VisibleCells.h"
 #include "kit/ui/table/TableView.h"

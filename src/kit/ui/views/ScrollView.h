@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/core/Scheduler.h"
-#include "kit/ui/WeakRef.h"
+#include "kit/core/WeakRef.h"
 #include "kit/ui/views/View.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/ui/WeakRef.h"
+#include "kit/core/WeakRef.h"
 #include "kit/ui/views/TextInput.h"
 #include "kit/ui/views/View.h"
 

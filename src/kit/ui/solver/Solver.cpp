@@ -1,0 +1,728 @@
+#include "kit/ui/solver/Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace kit::solver {
+
+namespace {
+
+// Coefficients and values closer to zero than this are zero: they are the rounding left over
+// when a pivot cancels a term, and keeping them would let noise steer the pivot choices.
+constexpr double Epsilon = 1e-8;
+
+bool nearZero(double v) { return v < Epsilon && v > -Epsilon; }
+
+// External: a user variable, unrestricted in sign.
+// Slack: turns an inequality into an equality; >= 0. Also used for the artificial variable.
+// Error: how far a non-required constraint is violated; >= 0, and costs in the objective.
+// Dummy: marks a required equality; fixed at 0, never enters the basis.
+enum class Kind : unsigned char { External, Slack, Error, Dummy };
+
+struct Symbol {
+    // 0: no symbol. Ids only grow (64 bits: never wrap, however often a layout is remade), so
+    // comparing them gives a fixed order.
+    std::uint64_t id = 0;
+    Kind kind = Kind::External;
+
+    bool valid() const { return id != 0; }
+    // Restricted symbols are the ones the simplex may move (>= 0); dummies are restricted too
+    // but pinned, and externals are free.
+    bool pivotable() const { return kind == Kind::Slack || kind == Kind::Error; }
+};
+
+struct Cell {
+    Symbol symbol;
+    double coefficient;
+};
+
+// constant + sum of coefficient * symbol, cells sorted by symbol id so that two rows merge in
+// one pass and every walk over a row visits symbols in the same order. As a tableau row it
+// reads "basic = this"; while a constraint is being added it reads "0 = this".
+class Row {
+public:
+    explicit Row(double constant = 0) : constant_(constant) {}
+
+    double constant() const { return constant_; }
+    const std::vector<Cell> &cells() const { return cells_; }
+
+    double coefficientFor(Symbol s) const
+    {
+        auto it = find(s);
+        return it != cells_.end() && it->symbol.id == s.id ? it->coefficient : 0.0;
+    }
+
+    void add(double value) { constant_ += value; }
+
+    // this += coefficient * s
+    void insert(Symbol s, double coefficient)
+    {
+        auto it = find(s);
+        if (it != cells_.end() && it->symbol.id == s.id) {
+            it->coefficient += coefficient;
+            if (nearZero(it->coefficient)) cells_.erase(it);
+        } else if (!nearZero(coefficient)) {
+            cells_.insert(it, Cell{s, coefficient});
+        }
+    }
+
+    // this += factor * other
+    void insert(const Row &other, double factor)
+    {
+        constant_ += other.constant_ * factor;
+        thread_local std::vector<Cell> merged;
+        merged.clear();
+        merged.reserve(cells_.size() + other.cells_.size());
+        auto a = cells_.begin();
+        auto b = other.cells_.begin();
+        while (a != cells_.end() || b != other.cells_.end()) {
+            if (b == other.cells_.end() || (a != cells_.end() && a->symbol.id < b->symbol.id)) {
+                merged.push_back(*a++);
+            } else if (a == cells_.end() || b->symbol.id < a->symbol.id) {
+                const double c = b->coefficient * factor;
+                if (!nearZero(c)) merged.push_back(Cell{b->symbol, c});
+                ++b;
+            } else {
+                const double c = a->coefficient + b->coefficient * factor;
+                if (!nearZero(c)) merged.push_back(Cell{a->symbol, c});
+                ++a;
+                ++b;
+            }
+        }
+        cells_.swap(merged);
+    }
+
+    void remove(Symbol s)
+    {
+        auto it = find(s);
+        if (it != cells_.end() && it->symbol.id == s.id) cells_.erase(it);
+    }
+
+    void reverseSign()
+    {
+        constant_ = -constant_;
+        for (Cell &c : cells_) c.coefficient = -c.coefficient;
+    }
+
+    // Reads "0 = this", which holds s; rewrites it as "s = this".
+    void solveFor(Symbol s)
+    {
+        const double a = coefficientFor(s);
+        remove(s);
+        constant_ = -constant_ / a;
+        for (Cell &c : cells_) c.coefficient = -c.coefficient / a;
+    }
+
+    // Reads "lhs = this", which holds rhs; rewrites it as "rhs = this".
+    void solveFor(Symbol lhs, Symbol rhs)
+    {
+        insert(lhs, -1.0);
+        solveFor(rhs);
+    }
+
+    // Replaces s by row; true if s was in this row.
+    bool substitute(Symbol s, const Row &row)
+    {
+        auto it = find(s);
+        if (it == cells_.end() || it->symbol.id != s.id) return false;
+        const double a = it->coefficient;
+        cells_.erase(it);
+        insert(row, a);
+        return true;
+    }
+
+private:
+    std::vector<Cell>::iterator find(Symbol s)
+    {
+        return std::lower_bound(cells_.begin(), cells_.end(), s.id,
+                                [](const Cell &c, std::uint64_t id) { return c.symbol.id < id; });
+    }
+    std::vector<Cell>::const_iterator find(Symbol s) const
+    {
+        return std::lower_bound(cells_.begin(), cells_.end(), s.id,
+                                [](const Cell &c, std::uint64_t id) { return c.symbol.id < id; });
+    }
+
+    double constant_;
+    std::vector<Cell> cells_;
+};
+
+// The symbols that stand for one constraint in the tableau. The marker is the symbol that
+// appears in no other constraint's equation, so the constraint can later be taken out by
+// making the marker basic and dropping its row. other is the second error symbol of a
+// non-required equality (violation below the target), or the error of a non-required
+// inequality.
+struct Tag {
+    Symbol marker;
+    Symbol other;
+};
+
+struct BasicRow {
+    Symbol basic;
+    Row row;
+};
+
+// One priority of the objective. Priorities are compared lexicographically, never summed: the
+// objective is the list of levels from highest to lowest priority, each the sum of the error
+// symbols of its constraints, and a pivot improves it only if the first level it changes goes
+// down.
+struct Level {
+    double priority;
+    int uses;
+    Row row;
+};
+
+struct VariableInfo {
+    Symbol symbol;
+    int uses;
+};
+
+struct EditInfo {
+    Constraint constraint;
+    double value; // the value last suggested (or the start value)
+};
+
+} // namespace
+
+class Solver::Impl {
+public:
+    // Tableau invariants, kept by every operation:
+    //  - each symbol is basic in at most one row, and no row holds a basic symbol of another;
+    //  - every row whose basic is restricted (slack, error, dummy) is free of external symbols,
+    //    so the objective, built from such rows, never holds one either: externals are never
+    //    chosen by the simplex and need no sign test;
+    //  - restricted basics are >= 0 (their row constant), except rows the dual step has yet to
+    //    repair, which are listed in infeasible;
+    //  - a dummy is basic only in a row of other dummies with constant 0 (a redundant required
+    //    equality), so such rows never change value whatever is pivoted.
+    std::unordered_map<Constraint, Tag> constraints;
+    std::unordered_map<Variable, VariableInfo> variables;
+    std::unordered_map<Variable, EditInfo> edits;
+    std::vector<BasicRow> rows;
+    std::unordered_map<std::uint64_t, size_t> rowIndex; // basic symbol id -> index in rows
+    std::vector<Level> levels;                     // highest priority first
+    std::optional<Row> artificial;                 // the objective while an artificial runs
+    std::vector<Symbol> infeasible;
+    std::uint64_t nextId = 1;
+    std::vector<double> ratio, bestRatio; // scratch for the dual ratio test
+
+    Symbol makeSymbol(Kind kind) { return Symbol{nextId++, kind}; }
+
+    std::optional<size_t> rowOf(Symbol s) const
+    {
+        auto it = rowIndex.find(s.id);
+        if (it == rowIndex.end()) return std::nullopt;
+        return it->second;
+    }
+
+    const Row *findRow(Symbol s) const
+    {
+        auto i = rowOf(s);
+        return i ? &rows[*i].row : nullptr;
+    }
+
+    double valueOf(Symbol s) const
+    {
+        const Row *r = findRow(s);
+        return r ? r->constant() : 0.0;
+    }
+
+    void insertRow(Symbol basic, Row row)
+    {
+        rowIndex.emplace(basic.id, rows.size());
+        rows.push_back(BasicRow{basic, std::move(row)});
+    }
+
+    Row takeRow(size_t i)
+    {
+        Row out = std::move(rows[i].row);
+        rowIndex.erase(rows[i].basic.id);
+        if (i + 1 != rows.size()) {
+            rows[i] = std::move(rows.back());
+            rowIndex[rows[i].basic.id] = i;
+        }
+        rows.pop_back();
+        return out;
+    }
+
+    // --- variables and objective levels ---------------------------------------------------
+
+    Symbol acquire(const Variable &v)
+    {
+        auto [it, added] = variables.try_emplace(v, VariableInfo{Symbol{}, 0});
+        if (added) it->second.symbol = makeSymbol(Kind::External);
+        ++it->second.uses;
+        return it->second.symbol;
+    }
+
+    void release(const Constraint &c)
+    {
+        for (const Expression::Term &t : c.expression().terms()) {
+            auto it = variables.find(t.variable);
+            if (it == variables.end() || --it->second.uses > 0) continue;
+            // No remaining equation mentions the variable, so it can only be basic in a row
+            // of its own, which says nothing about the others.
+            if (auto i = rowOf(it->second.symbol)) takeRow(*i);
+            variables.erase(it);
+        }
+    }
+
+    size_t levelFor(double priority)
+    {
+        auto it = std::find_if(levels.begin(), levels.end(),
+                               [&](const Level &l) { return l.priority <= priority; });
+        if (it == levels.end() || it->priority != priority)
+            it = levels.insert(it, Level{priority, 0, Row()});
+        ++it->uses;
+        return size_t(it - levels.begin());
+    }
+
+    size_t existingLevel(double priority) const
+    {
+        auto it = std::find_if(levels.begin(), levels.end(),
+                               [&](const Level &l) { return l.priority == priority; });
+        return size_t(it - levels.begin());
+    }
+
+    // --- adding ---------------------------------------------------------------------------
+
+    // The constraint as "0 = row" in terms of the current parametric symbols, with its slack,
+    // error or dummy symbols added, constant made >= 0.
+    Row createRow(const Constraint &c, Tag &tag)
+    {
+        const Expression &e = c.expression();
+        Row row(e.constant());
+        for (const Expression::Term &t : e.terms()) {
+            const Symbol s = acquire(t.variable);
+            if (const Row *basic = findRow(s))
+                row.insert(*basic, t.coefficient);
+            else
+                row.insert(s, t.coefficient);
+        }
+        const bool required = c.isRequired();
+        switch (c.relation()) {
+        case Relation::LessOrEqual:
+        case Relation::GreaterOrEqual: {
+            // expr >= 0 becomes expr - slack = 0; a non-required one may fall short by error.
+            const double sign = c.relation() == Relation::LessOrEqual ? 1.0 : -1.0;
+            tag.marker = makeSymbol(Kind::Slack);
+            row.insert(tag.marker, sign);
+            if (!required) {
+                tag.other = makeSymbol(Kind::Error);
+                row.insert(tag.other, -sign);
+                levels[levelFor(c.priority())].row.insert(tag.other, 1.0);
+            }
+            break;
+        }
+        case Relation::Equal:
+            if (required) {
+                tag.marker = makeSymbol(Kind::Dummy);
+                row.insert(tag.marker, 1.0);
+            } else {
+                // expr = plus - minus, both >= 0; their sum is the violation.
+                tag.marker = makeSymbol(Kind::Error);
+                tag.other = makeSymbol(Kind::Error);
+                row.insert(tag.marker, -1.0);
+                row.insert(tag.other, 1.0);
+                Row &objective = levels[levelFor(c.priority())].row;
+                objective.insert(tag.marker, 1.0);
+                objective.insert(tag.other, 1.0);
+            }
+            break;
+        }
+        if (row.constant() < 0) row.reverseSign();
+        return row;
+    }
+
+    // The symbol to make basic for the new row without losing feasibility: an external if
+    // there is one (it is free), else the constraint's own slack or error if its coefficient
+    // is negative (then its value, constant / -coefficient, is >= 0).
+    static Symbol chooseSubject(const Row &row, const Tag &tag)
+    {
+        for (const Cell &c : row.cells())
+            if (c.symbol.kind == Kind::External) return c.symbol;
+        if (tag.marker.pivotable() && row.coefficientFor(tag.marker) < 0) return tag.marker;
+        if (tag.other.pivotable() && row.coefficientFor(tag.other) < 0) return tag.other;
+        return Symbol{};
+    }
+
+    static bool allDummies(const Row &row)
+    {
+        return std::all_of(row.cells().begin(), row.cells().end(),
+                           [](const Cell &c) { return c.symbol.kind == Kind::Dummy; });
+    }
+
+    bool add(const Constraint &c)
+    {
+        if (constraints.count(c)) return false;
+        const Expression &e = c.expression();
+        if (!std::isfinite(e.constant())) return false;
+        for (const Expression::Term &t : e.terms())
+            if (!std::isfinite(t.coefficient)) return false;
+
+        Tag tag;
+        Row row = createRow(c, tag);
+        Symbol subject = chooseSubject(row, tag);
+        if (!subject.valid() && allDummies(row)) {
+            // Only pinned symbols are left: the equality follows from the required ones
+            // present, or contradicts them. A redundant one keeps a row of its own, so that
+            // removing it or its twin later leaves the other in force.
+            if (!nearZero(row.constant())) {
+                release(c);
+                return false;
+            }
+            subject = tag.marker;
+        }
+        if (subject.valid()) {
+            row.solveFor(subject);
+            substitute(subject, row, std::nullopt);
+            insertRow(subject, std::move(row));
+        } else if (!addWithArtificialVariable(std::move(row))) {
+            release(c);
+            return false;
+        }
+        constraints.emplace(c, tag);
+        optimise();
+        dualOptimise();
+        return true;
+    }
+
+    // Phase one for a required row with no safe subject: make an artificial variable basic for
+    // it and minimise that variable. If it cannot reach 0 the constraint contradicts the
+    // required ones present, and the tableau goes back to exactly what it was.
+    bool addWithArtificialVariable(Row row)
+    {
+        std::vector<BasicRow> savedRows = rows;
+        std::unordered_map<std::uint64_t, size_t> savedIndex = rowIndex;
+        std::vector<Level> savedLevels = levels;
+
+        const Symbol art = makeSymbol(Kind::Slack);
+        artificial = row;
+        insertRow(art, std::move(row));
+        optimiseArtificial();
+        const bool satisfiable = nearZero(artificial->constant());
+        artificial.reset();
+        if (!satisfiable) {
+            rows = std::move(savedRows);
+            rowIndex = std::move(savedIndex);
+            levels = std::move(savedLevels);
+            infeasible.clear();
+            return false;
+        }
+        if (auto i = rowOf(art)) {
+            // Still basic (at 0): hand its row to another symbol. A row of dummies only keeps
+            // one of them basic, which is the redundant-equality form.
+            if (!rows[*i].row.cells().empty()) {
+                const auto &cells = rows[*i].row.cells();
+                auto it = std::find_if(cells.begin(), cells.end(),
+                                       [](const Cell &c) { return c.symbol.pivotable(); });
+                pivot(*i, it != cells.end() ? it->symbol : cells.front().symbol);
+            } else {
+                takeRow(*i);
+            }
+        }
+        // The artificial is parametric now, at 0: dropping its column changes no value.
+        for (BasicRow &r : rows) r.row.remove(art);
+        for (Level &l : levels) l.row.remove(art);
+        return true;
+    }
+
+    // --- removing -------------------------------------------------------------------------
+
+    void removeErrorEffects(Symbol error, Level &level)
+    {
+        if (const Row *r = findRow(error))
+            level.row.insert(*r, -1.0);
+        else
+            level.row.insert(error, -1.0);
+    }
+
+    // The row to pivot the marker into so that dropping the marker's row afterwards keeps
+    // every restricted basic feasible: a dummy row first (it holds no value), then the usual
+    // ratio test for the marker going up, then going down, and only then a free row.
+    std::optional<size_t> rowForMarker(Symbol marker) const
+    {
+        std::optional<size_t> dummy, up, down, free;
+        double upRatio = 0, downRatio = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const double a = rows[i].row.coefficientFor(marker);
+            if (a == 0.0) continue;
+            const Symbol b = rows[i].basic;
+            const double c = rows[i].row.constant();
+            if (b.kind == Kind::Dummy) {
+                if (!dummy || b.id < rows[*dummy].basic.id) dummy = i;
+            } else if (b.kind == Kind::External) {
+                if (!free || b.id < rows[*free].basic.id) free = i;
+            } else if (a < 0) {
+                if (better(-c / a, b, upRatio, up)) upRatio = -c / a, up = i;
+            } else {
+                if (better(c / a, b, downRatio, down)) downRatio = c / a, down = i;
+            }
+        }
+        return dummy ? dummy : up ? up : down ? down : free;
+    }
+
+    // Smaller ratio wins; ties go to the lower symbol id (which keeps the simplex from
+    // cycling on degenerate tableaux).
+    bool better(double ratio, Symbol basic, double bestRatio, std::optional<size_t> best) const
+    {
+        if (!best) return true;
+        if (ratio < bestRatio - Epsilon) return true;
+        return ratio <= bestRatio + Epsilon && basic.id < rows[*best].basic.id;
+    }
+
+    bool remove(const Constraint &c)
+    {
+        auto it = constraints.find(c);
+        if (it == constraints.end()) return false;
+        const Tag tag = it->second;
+        constraints.erase(it);
+
+        if (!c.isRequired()) {
+            const size_t li = existingLevel(c.priority());
+            if (tag.marker.kind == Kind::Error) removeErrorEffects(tag.marker, levels[li]);
+            if (tag.other.kind == Kind::Error) removeErrorEffects(tag.other, levels[li]);
+            if (--levels[li].uses == 0) levels.erase(levels.begin() + li);
+        }
+
+        // The marker appears only in this constraint's equation: once it is basic, its row
+        // is that equation and can go.
+        if (auto i = rowOf(tag.marker)) {
+            takeRow(*i);
+        } else if (auto j = rowForMarker(tag.marker)) {
+            const Symbol leaving = rows[*j].basic;
+            Row row = takeRow(*j);
+            row.solveFor(leaving, tag.marker);
+            substitute(tag.marker, row, std::nullopt);
+        }
+        // With the marker's row gone, the other error symbol is in no equation left either:
+        // it appeared only in this constraint's.
+
+        release(c);
+        optimise();
+        dualOptimise();
+        return true;
+    }
+
+    // --- simplex ----------------------------------------------------------------------------
+
+    // Replaces s by row everywhere except in rows[skip]; notes restricted basics that went
+    // negative for the dual step.
+    void substitute(Symbol s, const Row &row, std::optional<size_t> skip)
+    {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (skip && i == *skip) continue;
+            BasicRow &r = rows[i];
+            if (r.row.substitute(s, row) && r.basic.pivotable() && r.row.constant() < -Epsilon)
+                infeasible.push_back(r.basic);
+        }
+        for (Level &l : levels) l.row.substitute(s, row);
+        if (artificial) artificial->substitute(s, row);
+    }
+
+    // Makes entering basic in rows[i] in place of its basic.
+    void pivot(size_t i, Symbol entering)
+    {
+        BasicRow &r = rows[i];
+        rowIndex.erase(r.basic.id);
+        r.row.solveFor(r.basic, entering);
+        r.basic = entering;
+        rowIndex.emplace(entering.id, i);
+        substitute(entering, rows[i].row, i);
+    }
+
+    // Lexicographic objective coefficient of s: the first level where it is not zero decides.
+    // The entering symbol is the lowest-id one whose coefficient is negative there.
+    static Symbol enteringSymbol(const Row *const *objective, size_t levelCount)
+    {
+        Symbol best;
+        for (size_t k = 0; k < levelCount; ++k) {
+            for (const Cell &c : objective[k]->cells()) {
+                if (c.coefficient >= -Epsilon || !c.symbol.pivotable()) continue;
+                if (best.valid() && best.id < c.symbol.id) continue;
+                bool decidedAbove = false;
+                for (size_t j = 0; j < k && !decidedAbove; ++j)
+                    decidedAbove = objective[j]->coefficientFor(c.symbol) != 0.0;
+                if (!decidedAbove) best = c.symbol;
+            }
+        }
+        return best;
+    }
+
+    // The restricted row that first reaches 0 as entering grows.
+    std::optional<size_t> leavingRow(Symbol entering) const
+    {
+        std::optional<size_t> best;
+        double bestRatio = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const BasicRow &r = rows[i];
+            if (!r.basic.pivotable()) continue;
+            const double a = r.row.coefficientFor(entering);
+            if (a >= -Epsilon) continue;
+            const double ratio = -r.row.constant() / a;
+            if (better(ratio, r.basic, bestRatio, best)) bestRatio = ratio, best = i;
+        }
+        return best;
+    }
+
+    // Primal simplex: pivot while some symbol lowers the objective. The tableau stays feasible.
+    void runPrimal(const Row *const *objective, size_t levelCount)
+    {
+        for (;;) {
+            const Symbol entering = enteringSymbol(objective, levelCount);
+            if (!entering.valid()) return;
+            const auto i = leavingRow(entering);
+            // The objective is a sum of symbols >= 0 and so bounded: there is always a row.
+            if (!i) return;
+            pivot(*i, entering);
+        }
+    }
+
+    void optimise()
+    {
+        std::vector<const Row *> objective;
+        objective.reserve(levels.size());
+        for (const Level &l : levels) objective.push_back(&l.row);
+        runPrimal(objective.data(), objective.size());
+    }
+
+    void optimiseArtificial()
+    {
+        const Row *objective = &*artificial;
+        runPrimal(&objective, 1);
+    }
+
+    // Dual simplex: the objective is optimal but some restricted basics went negative (after a
+    // new suggested value). Each step makes one of them parametric, choosing the entering
+    // symbol that keeps the objective optimal; lowest ids first on ties, so it ends.
+    void dualOptimise()
+    {
+        while (!infeasible.empty()) {
+            std::optional<size_t> leaving;
+            for (size_t k = 0; k < infeasible.size();) {
+                const auto i = rowOf(infeasible[k]);
+                if (!i || rows[*i].row.constant() >= -Epsilon) {
+                    infeasible[k] = infeasible.back();
+                    infeasible.pop_back();
+                    continue;
+                }
+                if (!leaving || rows[*i].basic.id < rows[*leaving].basic.id) leaving = i;
+                ++k;
+            }
+            if (!leaving) return;
+            const Symbol entering = dualEnteringSymbol(rows[*leaving].row);
+            if (!entering.valid()) { // cannot happen while required constraints hold
+                infeasible.clear();
+                return;
+            }
+            pivot(*leaving, entering);
+        }
+    }
+
+    Symbol dualEnteringSymbol(const Row &row)
+    {
+        Symbol best;
+        ratio.resize(levels.size());
+        bestRatio.resize(levels.size());
+        for (const Cell &c : row.cells()) {
+            if (c.coefficient <= Epsilon || !c.symbol.pivotable()) continue;
+            for (size_t k = 0; k < levels.size(); ++k)
+                ratio[k] = levels[k].row.coefficientFor(c.symbol) / c.coefficient;
+            bool take = !best.valid();
+            for (size_t k = 0; k < levels.size() && !take; ++k) {
+                if (ratio[k] < bestRatio[k] - Epsilon) take = true;
+                if (ratio[k] > bestRatio[k] + Epsilon) break;
+            }
+            // Equal ratios: cells come in id order, so the first one stays.
+            if (take) {
+                best = c.symbol;
+                bestRatio.swap(ratio);
+            }
+        }
+        return best;
+    }
+
+    // --- edit variables ---------------------------------------------------------------------
+
+    void suggest(EditInfo &info, double value)
+    {
+        const double delta = value - info.value;
+        info.value = value;
+        const Tag tag = constraints.at(info.constraint);
+        // The edit equation is v - value = plus - minus. Moving the target by delta is the same
+        // as reading plus as (plus + delta): shift every row that holds plus accordingly.
+        if (auto i = rowOf(tag.marker)) {
+            BasicRow &r = rows[*i];
+            r.row.add(-delta);
+            if (r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
+        } else {
+            for (BasicRow &r : rows) {
+                const double a = r.row.coefficientFor(tag.marker);
+                if (a == 0.0) continue;
+                r.row.add(a * delta);
+                if (r.basic.pivotable() && r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
+            }
+        }
+        dualOptimise();
+    }
+};
+
+Solver::Solver() : d_(std::make_unique<Impl>()) {}
+Solver::~Solver() = default;
+Solver::Solver(Solver &&) noexcept = default;
+Solver &Solver::operator=(Solver &&) noexcept = default;
+
+bool Solver::addConstraint(const Constraint &c) { return d_->add(c); }
+
+bool Solver::removeConstraint(const Constraint &c) { return d_->remove(c); }
+
+bool Solver::hasConstraint(const Constraint &c) const { return d_->constraints.count(c) > 0; }
+
+bool Solver::addEditVariable(const Variable &v, double priority)
+{
+    if (d_->edits.count(v) || std::isnan(priority) || priority >= Priority::Required) return false;
+    auto known = d_->variables.find(v);
+    const double start = known != d_->variables.end() ? d_->valueOf(known->second.symbol) : v.value();
+    const Constraint c(v, Relation::Equal, start, priority);
+    if (!d_->add(c)) return false; // cannot fail for a non-required constraint
+    d_->edits.emplace(v, EditInfo{c, start});
+    return true;
+}
+
+bool Solver::removeEditVariable(const Variable &v)
+{
+    auto it = d_->edits.find(v);
+    if (it == d_->edits.end()) return false;
+    d_->remove(it->second.constraint);
+    d_->edits.erase(it);
+    return true;
+}
+
+bool Solver::hasEditVariable(const Variable &v) const { return d_->edits.count(v) > 0; }
+
+bool Solver::suggestValue(const Variable &v, double value)
+{
+    auto it = d_->edits.find(v);
+    if (it == d_->edits.end() || !std::isfinite(value)) return false;
+    d_->suggest(it->second, value);
+    return true;
+}
+
+void Solver::updateVariables()
+{
+    for (const auto &[variable, info] : d_->variables)
+        variable.setValue(d_->valueOf(info.symbol) + 0.0); // + 0.0 turns -0 into 0
+}
+
+void Solver::reset() { d_ = std::make_unique<Impl>(); }
+
+int Solver::constraintCount() const
+{
+    return int(d_->constraints.size() - d_->edits.size());
+}
+
+} // namespace kit::solver

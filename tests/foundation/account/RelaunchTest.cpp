@@ -1,0 +1,125 @@
+#include "../FoundationFixture.h"
+#include "foundation/messages/ZQBiddingMessageHistory.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "foundation/storage/ZQBiddingUserSetting.h"
+#include "foundation/tools/OVCommonTools.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using Relaunch = FoundationTest;
+
+namespace {
+// Every entry under `dir` as "relative/path mode" (files marked with a trailing "*").
+QStringList layout(const QString &dir)
+{
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.append(QStringLiteral("%1%2 %3")
+                           .arg(QDir(dir).relativeFilePath(path), it.fileInfo().isFile() ? "*" : "")
+                           .arg(kit::test::posixMode(path), 0, 8));
+    }
+    entries.sort();
+    return entries;
+}
+
+std::shared_ptr<ZQMessageModel> grabResult(const QString &orderId)
+{
+    auto m = kit::make<ZQMessageModel>();
+    m->setMessageType(101);
+    m->setContentDic({{"time", "2026-01-01 10:00:00"}, {"message", "抢单成功！"}, {"success", 1}, {"orderId", orderId}});
+    return m;
+}
+} // namespace
+
+TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
+{
+    const QDateTime stamp(QDate(2026, 4, 5), QTime(6, 7, 8), Qt::UTC);
+    launch();
+    manager->isNewVersion();
+    signIn("earlier", "pw-earlier");
+    manager->logout();
+    signIn("42", "pw-42");
+    manager->userHistory()->updateUserInfo("13800000000", "userPhoneNumber");
+    manager->userHistory()->updateUserInfo(stamp, "userOrderListFreshTimestamp");
+    manager->userHistory()->updateUserInfo("token-42", "userAccess_token");
+    manager->globalSetting()->setSupportAutoIncr(true);
+    manager->globalSetting()->setPushToken("push-token");
+    manager->userSetting()->setUserServiceType(ZQUserServiceTypeRelax);
+    manager->messageHistory()->addNewMessageWithModel(grabResult("O-1"));
+    manager->messageHistory()->addNewMessageWithModel(grabResult("O-2"));
+    ZQBidDBManager::shareDBManager()->createOrUpdateWithArray(
+        {QVariantMap{{"orderId", "O-1"}, {"orderTime", "2026-04-05 06:07:08"}, {"displayType", 3}, {"orderState", 31}}},
+        ZQBidDBModelOrder);
+
+    launch();
+    EXPECT_FALSE(manager->isNewVersion());
+    EXPECT_TRUE(manager->isLogin());
+    auto user = manager->userHistory()->currentUser();
+    EXPECT_EQ(user->userId(), "42");
+    EXPECT_EQ(user->userName(), "name-42");
+    EXPECT_EQ(user->userPassword(), "pw-42");
+    EXPECT_EQ(user->userPPU(), "ppu-42");
+    EXPECT_EQ(user->userAccesstoken(), "token-42");
+    EXPECT_EQ(user->userPhoneNumber(), "13800000000");
+    EXPECT_EQ(user->userOrderListFreshTimestamp(), stamp);
+    EXPECT_EQ(user->userBidListFreshTimestamp(), ZQBiddingUser::distantPast());
+    ASSERT_EQ(manager->userHistory()->userArray().size(), 1);
+    EXPECT_EQ(manager->userHistory()->userArray()[0]->userPassword(), "pw-earlier");
+
+    EXPECT_TRUE(manager->globalSetting()->supportAutoIncr());
+    EXPECT_EQ(manager->globalSetting()->pushToken(), "push-token");
+    EXPECT_EQ(manager->globalSetting()->appVersion(), OVCommonTools::appBundleBuildVersion());
+    EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeRelax);
+    EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 2);
+    const auto messages = manager->messageHistory()->getMessageHistory(101).value();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].toMap().value("orderId"), "O-2");
+    EXPECT_EQ(messages[1].toMap().value("success"), 1);
+    const auto finished = ZQBidDBManager::shareDBManager()->objectsForOrderModelWithState(3, 1, 10).value();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0].toMap().value("orderId"), "O-1");
+
+    // Every file where it belongs, private to this user; no secret in any of them.
+    EXPECT_EQ(layout(library()), (QStringList{
+                                     "ZQAdminUsers 700",
+                                     "ZQAdminUsers/42 700",
+                                     "ZQAdminUsers/42/ZQJsonCache 700",
+                                     "ZQAdminUsers/42/ZQUserLog 700",
+                                     "ZQAdminUsers/42/ZQUserMessageHistroy 700",
+                                     "ZQAdminUsers/42/ZQUserMessageHistroyZQUserMessageHistroy* 600",
+                                     "ZQAdminUsers/42/ZQUserSetting 700",
+                                     "ZQAdminUsers/42/ZQUserSetting/ZQUserSetting* 600",
+                                     "ZQAdminUsers/ZQUserHistory 700",
+                                     "ZQAdminUsers/ZQUserHistory/userHistory* 600",
+                                     "ZQAdminUsers/earlier 700",
+                                     "ZQAdminUsers/earlier/ZQJsonCache 700",
+                                     "ZQAdminUsers/earlier/ZQUserLog 700",
+                                     "ZQAdminUsers/earlier/ZQUserMessageHistroy 700",
+                                     "ZQAdminUsers/earlier/ZQUserSetting 700",
+                                     "ZQBidTemp 700",
+                                     "ZQCachesImages 700",
+                                     "ZQGlobleJsonCache 700",
+                                     "ZQGlobleSetting 700",
+                                     "ZQGlobleSetting/ZQGlobalSetting* 600",
+                                 }));
+    // The database files lie in Documents, one per user, named after the user.
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/42.sqlite"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/earlier.sqlite"), 0600);
+    EXPECT_EQ(kit::test::posixMode(kit::Paths::documents()), 0700);
+    for (const QString &entry : layout(kit::Paths::documents()))
+        EXPECT_TRUE((entry.startsWith("42.sqlite") || entry.startsWith("earlier.sqlite")) && entry.endsWith("* 600"))
+            << entry.toStdString();
+
+    QDirIterator files(library(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile f(files.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_FALSE(bytes.contains("pw-42") || bytes.contains("pw-earlier")) << f.fileName().toStdString();
+    }
+}

@@ -1,0 +1,148 @@
+#include "../FoundationFixture.h"
+#include "kit/core/Archive.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using UserHistory = FoundationTest;
+
+namespace {
+QStringList ids(const ZQBiddingUserHistory::UserList &users)
+{
+    QStringList out;
+    for (const auto &u : users) out.append(u->userId());
+    return out;
+}
+} // namespace
+
+TEST_F(UserHistory, SignInOfAnotherAccountSwitchesAndPreparesAgain)
+{
+    launch();
+    signIn("A");
+    const auto before = manager->userHistory();
+    NotificationLog log;
+    const int checks = hooks->count("versionCheck");
+    hooks->steps.clear();
+
+    before->changeLoginWithUser(makeUser("B"));
+    EXPECT_EQ(log.names, (QStringList{"userWillChange", "userDidChanged"}));
+    // The response cache moves to B, the push token goes up, then the app is prepared again.
+    ASSERT_GE(hooks->steps.size(), 3);
+    EXPECT_EQ(hooks->steps[0], "cache " + library() + "/ZQAdminUsers/B/ZQJsonCache");
+    EXPECT_EQ(hooks->steps[1], "pushToken");
+    EXPECT_EQ(hooks->count("versionCheck"), 1);
+    EXPECT_GT(checks, 0);
+
+    // The manager holds a history reloaded from the file just written.
+    EXPECT_NE(manager->userHistory(), before);
+    EXPECT_EQ(manager->userHistory()->currentUser()->userId(), "B");
+    EXPECT_TRUE(manager->userHistory()->userArray().isEmpty()); // A was dropped, not listed
+}
+
+TEST_F(UserHistory, SignInOfTheCurrentAccountOnlyRefreshesItsSession)
+{
+    launch();
+    signIn("A");
+    auto history = manager->userHistory();
+    history->updateUserInfo("PHONE", "userPhoneNumber");
+    NotificationLog log;
+    hooks->steps.clear();
+
+    const QDateTime when(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    auto again = makeUser("A", "new-ppu");
+    again->updateUserInfo(when, "userLastLogin");
+    again->updateUserInfo("other-name", "userName");
+    history->changeLoginWithUser(again);
+
+    EXPECT_TRUE(log.names.isEmpty());
+    EXPECT_TRUE(hooks->steps.isEmpty()); // not prepared again
+    EXPECT_EQ(manager->userHistory(), history);
+    auto current = history->currentUser();
+    EXPECT_NE(current, again);
+    EXPECT_EQ(current->userPPU(), "new-ppu");
+    EXPECT_EQ(current->userLastLoginTime(), when);
+    EXPECT_EQ(current->userName(), "name-A");
+    EXPECT_EQ(current->userPhoneNumber(), "PHONE");
+    // and it was saved
+    EXPECT_EQ(ZQBiddingUserHistory::resumeUserHistory()->currentUser()->userPPU(), "new-ppu");
+
+    history->changeLoginWithUser(makeUser("")); // an invalid record changes nothing
+    history->changeLoginWithUser(nullptr);
+    EXPECT_EQ(history->currentUser(), current);
+}
+
+TEST_F(UserHistory, LogoutListsEachUserOnceNewestFirstWithoutSessionOrPassword)
+{
+    launch();
+    NotificationLog log;
+    for (const QString id : {"A", "B", "A"}) {
+        signIn(id, "pw-" + id);
+        manager->userHistory()->updateUserInfo("token-" + id, "userAccess_token");
+        manager->logout();
+    }
+    EXPECT_EQ(log.names.count("userDidLogout"), 3);
+    EXPECT_EQ(log.names.count("userWillUpdate"), log.names.count("userDidUpdate"));
+    auto history = manager->userHistory();
+    EXPECT_FALSE(history->currentUser());
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_EQ(ids(history->userArray()), (QStringList{"A", "B"}));
+
+    // The archive holds no live session and no password.
+    QFile file(ZQBiddingUserHistory::userHistoryPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char *secret : {"pw-A", "pw-B", "ppu-A", "ppu-B", "token-A", "token-B", "userPassword"})
+        EXPECT_FALSE(bytes.contains(secret)) << secret;
+    EXPECT_EQ(kit::test::posixMode(file.fileName()), 0600);
+
+    // The login screen still finds the earlier user's name and password.
+    launch();
+    const auto first = manager->userHistory()->userArray().value(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->userName(), "name-A");
+    EXPECT_EQ(first->userPassword(), "pw-A");
+    EXPECT_EQ(first->userPPU(), "");
+    EXPECT_EQ(first->userAccesstoken(), "");
+}
+
+TEST_F(UserHistory, UpdateWithoutCurrentUserStillSavesAndNotifies)
+{
+    launch();
+    NotificationLog log;
+    manager->userHistory()->updateUserInfo("x", "userName");
+    EXPECT_EQ(log.names, (QStringList{"userWillUpdate", "userDidUpdate"}));
+    EXPECT_TRUE(QFile::exists(ZQBiddingUserHistory::userHistoryPath()));
+}
+
+TEST_F(UserHistory, StoredRecordsThatAreNotUsableReadAsNobody)
+{
+    launch();
+    struct Case {
+        const char *name;
+        QVariantMap archive;
+        bool signedIn;
+        int earlier;
+    } cases[] = {
+        {"empty user id", {{"userHistoryCurrentUser", QVariantMap{{"userId", ""}}}}, false, 0},
+        {"current user not a record", {{"userHistoryCurrentUser", "42"}}, false, 0},
+        {"list not a list", {{"userHistoryArray", "x"}, {"userHistoryCurrentUser", QVariantMap{{"userId", "7"}}}}, true, 0},
+        {"list with a stray entry", {{"userHistoryArray", QVariantList{1, QVariantMap{{"userId", "8"}}}}}, false, 1},
+    };
+    for (const Case &c : cases) {
+        kit::Archive::write(ZQBiddingUserHistory::userHistoryPath(), c.archive);
+        auto history = ZQBiddingUserHistory::resumeUserHistory();
+        EXPECT_EQ(bool(history->currentUser()), c.signedIn) << c.name;
+        EXPECT_EQ(history->userArray().size(), c.earlier) << c.name;
+    }
+
+    // A damaged file reads as a new history; logout then still records the user.
+    QFile f(ZQBiddingUserHistory::userHistoryPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xff\x00garbage", 9);
+    f.close();
+    launch();
+    EXPECT_FALSE(manager->isLogin());
+    signIn("9");
+    manager->logout();
+    EXPECT_EQ(ids(manager->userHistory()->userArray()), QStringList{"9"});
+}

@@ -1,0 +1,369 @@
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/table/CellHeightCalculator.h"
+#include "kit/ui/table/RefreshControl.h"
+#include "kit/ui/table/TableView.h"
+
+#include "../UiTestSupport.h"
+#include "support/AnimationFactor.h"
+#include "support/ManualTime.h"
+
+#include <QHash>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Row {
+    QString title;
+    QString detail;
+};
+using RowPtr = std::shared_ptr<Row>;
+
+// A cell with a title and a wrapping detail under it, laid out by constraints.
+class NoteCell : public kit::TableViewCell {
+public:
+    NoteCell()
+    {
+        title = new kit::Label(contentView());
+        detail = new kit::Label(contentView());
+        title->setFontSize(16);
+        detail->setFontSize(13);
+        detail->setNumberOfLines(0);
+        kit::makeConstraints(title, [&](kit::ConstraintMaker &m) {
+            m.top().left().equalTo(contentView()).offset(10);
+            m.right().equalTo(contentView()).offset(-10);
+        });
+        kit::makeConstraints(detail, [&](kit::ConstraintMaker &m) {
+            m.top().equalTo(kit::bottomOf(title)).offset(6);
+            m.left().right().equalTo(title);
+            m.bottom().equalTo(contentView()).offset(-10);
+        });
+        ++made;
+    }
+    void fill(const Row &row)
+    {
+        title->setText(row.title);
+        detail->setText(row.detail);
+    }
+    void prepareForReuse() override
+    {
+        TableViewCell::prepareForReuse();
+        title->setText({});
+        detail->setText({});
+        ++reused;
+    }
+    kit::Label *title;
+    kit::Label *detail;
+    static inline int made = 0;
+    static inline int reused = 0;
+};
+
+struct Source : kit::TableDataSource, kit::TableDelegate {
+    QList<RowPtr> rows;
+    QHash<int, int> configured; // row -> times the data source was asked for its cell
+    QStringList events;
+    kit::CellHeightCalculator<Row> *heights = nullptr;
+    int numberOfRows(kit::TableView *, int) override { return int(rows.size()); }
+    kit::TableViewCell *cellForRow(kit::TableView *t, const kit::IndexPath &p) override
+    {
+        auto *cell = static_cast<NoteCell *>(t->dequeueReusableCell("note", p));
+        cell->fill(*rows[p.row]);
+        ++configured[p.row];
+        return cell;
+    }
+    double heightForRow(kit::TableView *, const kit::IndexPath &p) override
+    {
+        return heights ? heights->height(rows[p.row], p) : -1;
+    }
+    void didSelectRow(kit::TableView *, const kit::IndexPath &p) override { events << QString("select %1").arg(p.row); }
+    void didDeselectRow(kit::TableView *, const kit::IndexPath &p) override
+    {
+        events << QString("deselect %1").arg(p.row);
+    }
+};
+
+struct Fixture {
+    kit::test::ManualTime time;
+    kit::test::AnimationFactor animated{1.0};
+    kit::View window;
+    kit::TableView *table = new kit::TableView;
+    Source source;
+    Fixture(int rows = 100)
+    {
+        window.setFrame({0, 0, 320, 440});
+        window.addSubview(table);
+        table->setFrame({0, 0, 320, 440});
+        table->registerCell<NoteCell>("note");
+        for (int i = 0; i < rows; ++i)
+            source.rows << std::make_shared<Row>(Row{QString("第%1行").arg(i), QString("说明 %1").arg(i)});
+        table->setDataSource(&source);
+        table->setDelegate(&source);
+        window.show();
+        NoteCell::made = NoteCell::reused = 0;
+    }
+    void drag(QPointF delta, int steps = 10)
+    {
+        kit::test::drag(table, {160, 220}, delta, steps, [this] { time.advance(1.0 / 60); });
+    }
+};
+
+} // namespace
+
+TEST(TableView, OnlyVisibleRowsHaveCellsAndCellsAreReused)
+{
+    Fixture f;
+    f.table->reloadData();
+    EXPECT_EQ(f.table->contentSize(), QSizeF(320, 4400));
+    EXPECT_EQ(f.table->indexPathsForVisibleRows().size(), 10);
+    EXPECT_EQ(NoteCell::made, 10);
+
+    // Scroll row by row to the end: each row is configured once, cells keep being reused.
+    for (double y = 0; y <= f.table->maximumContentOffset().y(); y += 7)
+        f.table->setContentOffset({0, y});
+    f.table->setContentOffset(f.table->maximumContentOffset());
+    EXPECT_LE(NoteCell::made, 11);
+    EXPECT_GT(NoteCell::reused, 80);
+    for (int row = 0; row < 100; ++row) EXPECT_EQ(f.source.configured.value(row), 1) << row;
+    EXPECT_EQ(f.table->visibleCells().size(), 10);
+    const auto visible = f.table->indexPathsForVisibleRows();
+    EXPECT_EQ(visible.first(), (kit::IndexPath{0, 90}));
+    EXPECT_EQ(visible.last(), (kit::IndexPath{0, 99}));
+    auto *last = static_cast<NoteCell *>(f.table->cellForRow({0, 99}));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->title->text(), "第99行");
+    EXPECT_EQ(last->frame(), QRectF(0, 99 * 44, 320, 44));
+    EXPECT_EQ(f.table->cellForRow({0, 0}), nullptr);
+
+    // A reload asks again for the rows on screen, once each, and makes no new cells.
+    f.source.configured.clear();
+    f.table->reloadData();
+    EXPECT_EQ(f.source.configured.size(), 10);
+    EXPECT_LE(NoteCell::made, 11);
+}
+
+TEST(TableView, RowHeightsFromTheCellHeightCalculator)
+{
+    Fixture f(30);
+    kit::CellHeightCalculator<Row> heights;
+    heights.registerCell<Row>([] { return new NoteCell; }, [](kit::TableViewCell *cell, const RowPtr &row) {
+        static_cast<NoteCell *>(cell)->fill(*row);
+    });
+    heights.attach(f.table);
+    f.source.heights = &heights;
+    f.source.rows[3]->detail = QString("很长的说明文字，会换成好几行。").repeated(6);
+    f.table->reloadData();
+
+    const double shortRow = f.table->rectForRow({0, 0}).height();
+    const double longRow = f.table->rectForRow({0, 3}).height();
+    NoteCell probe;
+    probe.fill(*f.source.rows[0]);
+    const double titleH = probe.title->intrinsicContentSize().height();
+    const double detailH = probe.detail->sizeThatFits({300, 0}).height();
+    EXPECT_EQ(shortRow, 10 + titleH + 6 + detailH + 10 + 1); // + 1 for the separator
+    probe.fill(*f.source.rows[3]);
+    const double longDetailH = probe.detail->sizeThatFits({300, 0}).height();
+    EXPECT_GE(longDetailH, 4 * detailH);
+    EXPECT_EQ(longRow, shortRow - detailH + longDetailH);
+    EXPECT_EQ(heights.measurements(), 30);
+    // The visible long row's cell lays out at that height, its detail wrapped to fit.
+    auto *cell = static_cast<NoteCell *>(f.table->cellForRow({0, 3}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->frame().height(), longRow);
+    EXPECT_EQ(cell->contentView()->frame().height(), longRow - 1); // above the separator
+    EXPECT_EQ(cell->detail->frame().bottom(), longRow - 1 - 10);
+    EXPECT_EQ(cell->detail->displayedText(), f.source.rows[3]->detail);
+
+    // Heights are cached per row until the next reload.
+    f.table->setContentOffset({0, 200});
+    EXPECT_EQ(heights.height(f.source.rows[3], {0, 3}), longRow);
+    EXPECT_EQ(heights.measurements(), 30);
+    f.source.rows[3]->detail = "短";
+    f.table->reloadData();
+    EXPECT_EQ(heights.measurements(), 60);
+    EXPECT_EQ(f.table->rectForRow({0, 3}).height(), shortRow);
+}
+
+TEST(TableView, SelectionByTapAndByCode)
+{
+    Fixture f(20);
+    f.table->reloadData();
+    kit::test::tap(f.table, {100, 44 * 2 + 20});
+    EXPECT_EQ(f.source.events, QStringList({"select 2"}));
+    EXPECT_TRUE(f.table->cellForRow({0, 2})->isSelected());
+    kit::test::tap(f.table, {100, 44 * 5 + 20});
+    EXPECT_EQ(f.source.events, QStringList({"select 2", "deselect 2", "select 5"}));
+    EXPECT_FALSE(f.table->cellForRow({0, 2})->isSelected());
+    EXPECT_EQ(f.table->indexPathForSelectedRow(), (kit::IndexPath{0, 5}));
+
+    // A drag is no tap; code selects without telling the delegate.
+    f.drag({0, -60});
+    f.time.advance(2);
+    f.table->selectRow({0, 7});
+    f.table->deselectRow({0, 7});
+    EXPECT_EQ(f.source.events.size(), 3);
+    EXPECT_FALSE(f.table->indexPathForSelectedRow().isValid());
+
+    // A selected row scrolled away and back shows as selected again.
+    f.table->setContentOffset({0, 0});
+    f.table->selectRow({0, 1});
+    f.table->setContentOffset({0, 440});
+    f.table->setContentOffset({0, 0});
+    EXPECT_TRUE(f.table->cellForRow({0, 1})->isSelected());
+
+    f.table->setAllowsMultipleSelection(true);
+    kit::test::tap(f.table, {100, 44 * 3 + 20});
+    kit::test::tap(f.table, {100, 44 * 1 + 20});
+    EXPECT_EQ(f.table->indexPathsForSelectedRows(), (QList<kit::IndexPath>{{0, 3}}));
+}
+
+TEST(TableView, SectionsWithHeaders)
+{
+    struct Sections : Source {
+        int numberOfSections(kit::TableView *) override { return 2; }
+        int numberOfRows(kit::TableView *, int s) override { return s == 0 ? 2 : 3; }
+        kit::TableViewCell *cellForRow(kit::TableView *t, const kit::IndexPath &p) override
+        {
+            auto *cell = static_cast<NoteCell *>(t->dequeueReusableCell("note", p));
+            cell->title->setText(QString("%1-%2").arg(p.section).arg(p.row));
+            return cell;
+        }
+        double heightForHeader(kit::TableView *, int s) override { return s == 1 ? 10 : -1; }
+        QWidget *viewForHeader(kit::TableView *, int s) override
+        {
+            if (s != 0) return nullptr;
+            auto *v = new kit::View;
+            v->setFrame({0, 0, 0, 30});
+            return v;
+        }
+    } sections;
+    Fixture f(0);
+    f.table->setDataSource(&sections);
+    f.table->setDelegate(&sections);
+    f.table->reloadData();
+    EXPECT_EQ(f.table->rectForHeader(0), QRectF(0, 0, 320, 30));
+    EXPECT_EQ(f.table->rectForRow({0, 1}), QRectF(0, 74, 320, 44));
+    EXPECT_EQ(f.table->rectForHeader(1), QRectF(0, 118, 320, 10));
+    EXPECT_EQ(f.table->rectForRow({1, 0}), QRectF(0, 128, 320, 44));
+    EXPECT_EQ(f.table->contentSize().height(), 128 + 3 * 44);
+    ASSERT_TRUE(f.table->headerView(0));
+    EXPECT_EQ(f.table->headerView(0)->geometry(), QRect(0, 0, 320, 30));
+    EXPECT_EQ(f.table->indexPathForRowAt({5, 130}), (kit::IndexPath{1, 0}));
+    EXPECT_FALSE(f.table->indexPathForRowAt({5, 120}).isValid()); // on the blank header
+    f.table->setDataSource(nullptr);
+}
+
+TEST(TableView, PullDownHeaderStates)
+{
+    Fixture f(30);
+    f.table->reloadData();
+    auto *header = new kit::RefreshHeader;
+    header->setTitle("下拉可以刷新", kit::RefreshState::Idle);
+    header->setTitle("松开立即刷新", kit::RefreshState::Pulling);
+    header->setTitle("正在刷新", kit::RefreshState::Refreshing);
+    int refreshes = 0;
+    header->setRefreshingAction([&] { ++refreshes; });
+    f.table->setRefreshHeader(header);
+    EXPECT_EQ(header->currentTitle(), "下拉可以刷新");
+    EXPECT_EQ(header->frame(), QRectF(0, -54, 320, 54));
+
+    // From code: the header comes into view and the action runs once.
+    header->beginRefreshing();
+    header->beginRefreshing();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(header->state(), kit::RefreshState::Refreshing);
+    EXPECT_EQ(header->currentTitle(), "正在刷新");
+    EXPECT_EQ(f.table->contentInset().top, 54);
+    f.time.advance(0.35);
+    EXPECT_EQ(f.table->contentOffset().y(), -54);
+    EXPECT_EQ(header->frame().top(), 0);
+    // Ending it (after an answer or a failure alike) hides it again.
+    header->endRefreshing();
+    EXPECT_EQ(header->state(), kit::RefreshState::Idle);
+    EXPECT_EQ(f.table->contentInset().top, 0);
+    f.time.advance(0.35);
+    EXPECT_EQ(f.table->contentOffset().y(), 0);
+
+    // By hand: a short pull springs back; a long one passes Pulling and refreshes on release.
+    QList<kit::RefreshState> seen;
+    QObject::connect(header, &kit::RefreshControl::stateChanged, [&](kit::RefreshState s) { seen << s; });
+    f.drag({0, 80}); // 40 points of content: not far enough
+    f.time.advance(0.4);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(seen.isEmpty());
+    kit::test::Pointer p(f.table, {160, 100});
+    for (int i = 0; i < 10; ++i) {
+        f.time.advance(0.05);
+        p.moveBy({0, 16}); // about 72 points of content after the start of the drag
+    }
+    EXPECT_EQ(header->state(), kit::RefreshState::Pulling);
+    EXPECT_EQ(header->currentTitle(), "松开立即刷新");
+    f.time.advance(0.2);
+    p.release();
+    EXPECT_EQ(refreshes, 2);
+    f.time.advance(0.4);
+    EXPECT_EQ(f.table->contentOffset().y(), -54); // comes to rest with the header in view
+    header->endRefreshing();
+    f.time.advance(0.4);
+    EXPECT_EQ(seen, (QList<kit::RefreshState>{kit::RefreshState::Pulling, kit::RefreshState::Refreshing,
+                                              kit::RefreshState::Idle}));
+    EXPECT_EQ(f.table->contentOffset().y(), 0);
+
+    f.table->setRefreshHeader(nullptr);
+    EXPECT_EQ(f.table->refreshHeader(), nullptr);
+    EXPECT_EQ(f.table->contentInset().top, 0);
+}
+
+TEST(TableView, AutomaticLoadMoreFooterStates)
+{
+    Fixture f(30); // 1320 points of rows in a 440-point table
+    f.table->reloadData();
+    auto *footer = new kit::LoadMoreFooter;
+    footer->setTitle("加载更多", kit::RefreshState::Idle);
+    footer->setTitle("没有更多数据", kit::RefreshState::NoMoreData);
+    int loads = 0;
+    footer->setRefreshingAction([&] { ++loads; });
+    f.table->setLoadMoreFooter(footer);
+    EXPECT_EQ(f.table->contentInset().bottom, 44);
+    EXPECT_EQ(f.table->maximumContentOffset().y(), 1320 + 44 - 440);
+
+    // Scrolling until the footer is in view loads once.
+    f.table->setContentOffset({0, 800});
+    EXPECT_EQ(loads, 0);
+    f.table->setContentOffset({0, 924});
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->state(), kit::RefreshState::Refreshing);
+    EXPECT_EQ(footer->frame().top(), 1320 - 924);
+    f.table->setContentOffset({0, 920});
+    EXPECT_EQ(loads, 1);
+
+    // The load failed: the footer ends and does not try again by itself while it stays in view...
+    footer->endRefreshing();
+    f.table->setContentOffset({0, 923});
+    f.table->setContentOffset({0, 924});
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(footer->currentTitle(), "加载更多");
+    // ...but when the user pulls it up again.
+    f.drag({0, -30});
+    EXPECT_EQ(loads, 2);
+
+    // The next page arrived: more rows, then the footer ends; the new end loads again.
+    for (int i = 0; i < 10; ++i) f.source.rows << std::make_shared<Row>(Row{"新", "行"});
+    f.table->reloadData();
+    footer->endRefreshing();
+    f.time.advance(2);
+    f.table->setContentOffset({0, 1364});
+    EXPECT_EQ(loads, 3);
+
+    // The last page: no more loading until reset.
+    footer->endRefreshingWithNoMoreData();
+    EXPECT_EQ(footer->currentTitle(), "没有更多数据");
+    f.drag({0, -30});
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 3);
+    footer->resetNoMoreData();
+    footer->beginRefreshing();
+    EXPECT_EQ(loads, 4);
+
+    f.table->setLoadMoreFooter(nullptr);
+    EXPECT_EQ(f.table->contentInset().bottom, 0);
+}

@@ -1,0 +1,246 @@
+#include "kit/ui/views/ImageView.h"
+#include "kit/ui/views/ScrollView.h"
+
+#include "../UiTestSupport.h"
+#include "support/AnimationFactor.h"
+#include "support/ManualTime.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Recorder : kit::ScrollViewDelegate {
+    QStringList events;
+    QWidget *zoomView = nullptr;
+    void scrollViewWillBeginDragging(kit::ScrollView *) override { events << "willBeginDragging"; }
+    void scrollViewDidEndDragging(kit::ScrollView *, bool decelerate) override
+    {
+        events << (decelerate ? "didEndDragging+" : "didEndDragging");
+    }
+    void scrollViewWillBeginDecelerating(kit::ScrollView *) override { events << "willBeginDecelerating"; }
+    void scrollViewDidEndDecelerating(kit::ScrollView *) override { events << "didEndDecelerating"; }
+    void scrollViewDidEndScrollingAnimation(kit::ScrollView *) override { events << "didEndScrollingAnimation"; }
+    QWidget *viewForZooming(kit::ScrollView *) override { return zoomView; }
+    void scrollViewWillBeginZooming(kit::ScrollView *, QWidget *) override { events << "willBeginZooming"; }
+    void scrollViewDidEndZooming(kit::ScrollView *, QWidget *, double) override { events << "didEndZooming"; }
+    // Scroll and zoom steps are many; they are counted, not listed.
+    void scrollViewDidScroll(kit::ScrollView *) override { ++scrolls; }
+    void scrollViewDidZoom(kit::ScrollView *) override { ++zooms; }
+    int scrolls = 0;
+    int zooms = 0;
+};
+
+struct Fixture {
+    kit::test::ManualTime time;
+    kit::test::AnimationFactor animated{1.0};
+    kit::View window;
+    kit::ScrollView *scroll = new kit::ScrollView;
+    Recorder recorder;
+    Fixture(QSizeF size = {300, 400})
+    {
+        window.setFrame({0, 0, size.width(), size.height()});
+        window.addSubview(scroll);
+        scroll->setFrame({0, 0, size.width(), size.height()});
+        scroll->setDelegate(&recorder);
+        window.show();
+    }
+    // A finger drag in steps of 1/60 s.
+    void drag(QPointF delta, int steps = 10)
+    {
+        kit::test::drag(scroll, {150, 200}, delta, steps, [this] { time.advance(1.0 / 60); });
+    }
+};
+
+} // namespace
+
+TEST(ScrollView, DragsWithinTheContentAndSpringsBackFromTheEdge)
+{
+    Fixture f;
+    f.scroll->setContentSize({300, 1000});
+    EXPECT_EQ(f.scroll->maximumContentOffset(), QPointF(0, 600));
+
+    // A slow drag up moves the content by the finger's distance and stops with it. The move
+    // that goes beyond 4 points starts the drag; the content follows from there.
+    kit::test::Pointer p(f.scroll, {150, 300});
+    for (int i = 0; i < 11; ++i) {
+        f.time.advance(0.1);
+        p.moveBy({0, -10});
+    }
+    f.time.advance(0.2);
+    p.release();
+    EXPECT_EQ(f.scroll->contentOffset().y(), 100);
+    EXPECT_EQ(f.recorder.events, QStringList({"willBeginDragging", "didEndDragging"}));
+    EXPECT_EQ(f.scroll->contentView()->frame().top(), -f.scroll->contentOffset().y());
+
+    // Pulled down past the top, the content follows at half the finger's pace and springs
+    // back when let go.
+    f.scroll->setContentOffset({0, 0});
+    f.recorder.events.clear();
+    f.drag({0, 104});
+    EXPECT_TRUE(f.scroll->isDecelerating());
+    f.time.advance(0.35);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(f.recorder.events,
+              QStringList({"willBeginDragging", "didEndDragging+", "willBeginDecelerating", "didEndDecelerating"}));
+
+    // Without bouncing the content stops at the edge.
+    f.scroll->setBounces(false);
+    kit::test::Pointer q(f.scroll, {150, 100});
+    q.moveBy({0, 5});
+    q.moveBy({0, 80});
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 0));
+    q.release();
+    EXPECT_FALSE(f.scroll->isDecelerating());
+}
+
+TEST(ScrollView, AFlickGlidesAndSlowsDown)
+{
+    Fixture f;
+    f.scroll->setContentSize({300, 5000});
+    f.drag({0, -200}, 5); // 200 points in 1/12 s
+    const double released = f.scroll->contentOffset().y();
+    EXPECT_TRUE(f.scroll->isDecelerating());
+    f.time.advance(0.2);
+    const double early = f.scroll->contentOffset().y() - released;
+    f.time.advance(0.2);
+    const double later = f.scroll->contentOffset().y() - released - early;
+    EXPECT_GT(early, 100);
+    EXPECT_GT(later, 0);
+    EXPECT_LT(later, early); // slowing down
+    f.time.advance(10);
+    EXPECT_FALSE(f.scroll->isDecelerating());
+    EXPECT_EQ(f.recorder.events.count("didEndDecelerating"), 1);
+    EXPECT_LE(f.scroll->contentOffset().y(), f.scroll->maximumContentOffset().y());
+
+    // A press during the glide stops it where it is.
+    f.drag({0, -200}, 5);
+    f.time.advance(0.1);
+    kit::test::Pointer stop(f.scroll, {100, 100});
+    const double caught = f.scroll->contentOffset().y();
+    f.time.advance(1);
+    EXPECT_EQ(f.scroll->contentOffset().y(), caught);
+    stop.release();
+}
+
+TEST(ScrollView, PagingStopsAtEveryPage)
+{
+    Fixture f({375, 667});
+    f.scroll->setContentSize({4 * 375, 667});
+    f.scroll->setPagingEnabled(true);
+    f.scroll->setBounces(false);
+    struct Case {
+        double from;
+        double drag;
+        int steps;
+        double page;
+    } cases[] = {
+        {0, -100, 30, 0},     // a slow short drag falls back
+        {0, -200, 30, 1},     // past half a page: the next one
+        {375, -60, 2, 2},     // a flick turns the page
+        {750, 60, 2, 1},      // backwards too
+        {1125, -300, 30, 3},  // no page after the last
+        {0, 300, 30, 0},      // nor before the first
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from + c.drag);
+        f.scroll->setContentOffset({c.from, 0});
+        f.drag({c.drag, 0}, c.steps);
+        EXPECT_GE(f.scroll->contentOffset().x(), 0); // never beyond the edges
+        EXPECT_LE(f.scroll->contentOffset().x(), 3 * 375);
+        f.time.advance(0.4);
+        EXPECT_EQ(f.scroll->contentOffset(), QPointF(c.page * 375, 0));
+    }
+}
+
+TEST(ScrollView, AnimatedOffsetAndWheel)
+{
+    Fixture f;
+    f.scroll->setContentSize({300, 2000});
+    f.scroll->setContentOffset({0, 500}, true);
+    f.time.advance(0.15);
+    EXPECT_GT(f.scroll->contentOffset().y(), 250);
+    EXPECT_LT(f.scroll->contentOffset().y(), 500);
+    f.time.advance(0.2);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 500));
+    EXPECT_EQ(f.recorder.events, QStringList({"didEndScrollingAnimation"}));
+
+    kit::test::wheel(f.scroll, {10, 10}, {0, -120});
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 540));
+    f.scroll->setContentOffset({0, 1590});
+    kit::test::wheel(f.scroll, {10, 10}, {0, -1200});
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 1600)); // stops at the end
+    f.scroll->scrollRectToVisible({0, 100, 10, 10}, false);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 100));
+}
+
+TEST(ScrollView, ZoomScalesTheViewForZooming)
+{
+    Fixture f({320, 480});
+    auto *photo = new kit::ImageView;
+    f.scroll->addSubview(photo);
+    photo->setFrame({0, 0, 3000, 2000});
+    f.recorder.zoomView = photo;
+    f.scroll->setContentSize({3000, 2000});
+    f.scroll->setMaximumZoomScale(3);
+    f.scroll->setMinimumZoomScale(320.0 / 3000);
+
+    f.scroll->setZoomScale(0.01); // clamped to the minimum
+    EXPECT_DOUBLE_EQ(f.scroll->zoomScale(), 320.0 / 3000);
+    EXPECT_NEAR(photo->frame().width(), 320, 0.01);
+    EXPECT_NEAR(f.scroll->contentSize().height(), 2000 * 320.0 / 3000, 0.01);
+    EXPECT_GT(f.recorder.zooms, 0);
+
+    // Zooming to a rectangle of the picture fills the view with it, centred.
+    f.scroll->zoomToRect({1000, 1000, 160, 240}, true);
+    f.time.advance(0.35);
+    EXPECT_DOUBLE_EQ(f.scroll->zoomScale(), 2);
+    EXPECT_EQ(f.scroll->contentSize(), QSizeF(6000, 4000));
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(2000, 2000));
+    EXPECT_EQ(f.recorder.events, QStringList({"willBeginZooming", "didEndZooming"}));
+    f.scroll->setZoomScale(10);
+    EXPECT_DOUBLE_EQ(f.scroll->zoomScale(), 3);
+
+    // A picture set while the scale is 1 becomes the new base size.
+    f.scroll->setMinimumZoomScale(1);
+    f.scroll->setMaximumZoomScale(1);
+    f.scroll->setZoomScale(1);
+    photo->setFrame({0, 0, 200, 100});
+    f.scroll->setMaximumZoomScale(3);
+    f.scroll->setZoomScale(2);
+    EXPECT_EQ(photo->frame().size(), QSizeF(400, 200));
+}
+
+TEST(ScrollView, WithAnimationsOffMotionsEndAtOnce)
+{
+    kit::test::ManualTime time;
+    kit::View window;
+    window.setFrame({0, 0, 300, 400});
+    auto *scroll = new kit::ScrollView;
+    window.addSubview(scroll);
+    scroll->setFrame({0, 0, 300, 400});
+    scroll->setContentSize({900, 400});
+    scroll->setPagingEnabled(true);
+    Recorder recorder;
+    scroll->setDelegate(&recorder);
+    window.show();
+
+    scroll->setContentOffset({300, 0}, true);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(300, 0));
+    kit::test::drag(scroll, {150, 200}, {-200, 0}, 20, [&] { time.advance(1.0 / 60); });
+    EXPECT_EQ(scroll->contentOffset(), QPointF(600, 0));
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(recorder.events, QStringList({"didEndScrollingAnimation", "willBeginDragging", "didEndDragging+",
+                                            "willBeginDecelerating", "didEndDecelerating"}));
+
+    // A flick comes to rest at once, stopped by the end of the content.
+    scroll->setPagingEnabled(false);
+    scroll->setContentSize({300, 3000});
+    scroll->setContentOffset({0, 0});
+    kit::test::drag(scroll, {150, 300}, {0, -100}, 5, [&] { time.advance(1.0 / 60); });
+    EXPECT_GT(scroll->contentOffset().y(), 500);
+    EXPECT_LE(scroll->contentOffset().y(), 2600);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(time.scheduler->pendingCount(), 0);
+}

@@ -1,0 +1,128 @@
+#include "../pages/PageTestSupport.h"
+
+#include "kit/ui/windows/Screen.h"
+#include "kit/ui/windows/StatusBar.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using kit::test::RecordingPage;
+
+namespace {
+
+TEST(Window, MainWindowIsPhoneSizedAndOverlaysCoverIt)
+{
+    const QSize before = kit::Window::defaultSize();
+    kit::Window main;
+    EXPECT_EQ(main.size(), QSize(375, 667));
+    EXPECT_EQ(kit::Window::mainWindow(), &main);
+    main.makeKeyAndVisible();
+
+    kit::Window popup(&main);
+    EXPECT_TRUE(popup.isOverlay());
+    EXPECT_FALSE(popup.isVisible());
+    popup.makeKeyAndVisible();
+    EXPECT_EQ(popup.geometry(), main.rect());
+    EXPECT_EQ(kit::Window::keyWindow(), &popup);
+    main.resize(320, 568);
+    EXPECT_EQ(popup.geometry(), main.rect());
+
+    popup.hide();
+    EXPECT_EQ(kit::Window::keyWindow(), &main); // the previous key window is key again
+
+    kit::Window::setDefaultSize(QSize(414, 736));
+    kit::Window bigger;
+    EXPECT_EQ(bigger.size(), QSize(414, 736));
+    EXPECT_EQ(kit::Window::mainWindow(), &main); // the first one stays the main window
+    kit::Window::setDefaultSize(before);
+}
+
+TEST(Window, VisibleWindowIsTheHighestShownTallWindow)
+{
+    kit::Window main;
+    main.show();
+    kit::Window low(&main), high(&main);
+    high.setLevel(10);
+    EXPECT_EQ(kit::Window::visibleWindow(), &main);
+    high.show();
+    low.show();
+    EXPECT_EQ(kit::Window::visibleWindow(), &high); // level beats order
+    high.hide();
+    EXPECT_EQ(kit::Window::visibleWindow(), &low);  // equal level: the later one
+    main.resize(375, 400);                           // 400 px is not tall enough
+    EXPECT_EQ(kit::Window::visibleWindow(), nullptr);
+}
+
+// A container that shows one child and says so, like a side-menu container.
+struct SlidePage : kit::Page {
+    kit::PagePtr shown;
+    kit::Page *visibleChildPage() const override { return shown.get(); }
+};
+
+TEST(Window, VisiblePageFollowsPresentationsAndContainers)
+{
+    QStringList log;
+    kit::Window window;
+    window.show();
+    auto root = std::make_shared<RecordingPage>("root", &log);
+    auto rootNav = std::make_shared<kit::NavigationController>(root);
+    window.setRootPage(rootNav);
+    EXPECT_EQ(window.visiblePage(), root.get());
+    EXPECT_EQ(kit::Screen::currentPage(), root.get());
+
+    auto slide = std::make_shared<SlidePage>();
+    auto main = std::make_shared<RecordingPage>("main", &log);
+    auto mainNav = std::make_shared<kit::NavigationController>(main);
+    slide->addChildPage(mainNav);
+    slide->shown = mainNav;
+    rootNav->pushPage(slide, false);
+    EXPECT_EQ(window.visiblePage(), main.get());
+    auto detail = std::make_shared<RecordingPage>("detail", &log);
+    mainNav->pushPage(detail, false);
+    EXPECT_EQ(window.visiblePage(), detail.get());
+
+    auto modal = std::make_shared<RecordingPage>("modal", &log);
+    detail->presentPage(modal, false);
+    EXPECT_EQ(window.visiblePage(), modal.get());
+    EXPECT_EQ(modal->view()->geometry(), window.rect()); // presented over the whole window
+}
+
+TEST(Window, ReplacedRootIsReleasedLater)
+{
+    QStringList log;
+    kit::Window window;
+    window.show();
+    auto first = std::make_shared<RecordingPage>("first", &log);
+    std::weak_ptr<RecordingPage> weak = first;
+    window.setRootPage(first);
+    first.reset();
+    window.setRootPage(std::make_shared<RecordingPage>("second", &log));
+    EXPECT_FALSE(weak.expired());
+    kit::test::runDeferredDeletes();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(window.rootPage()->view()->geometry(), window.rect());
+}
+
+TEST(StatusBar, WindowsFollowTheAppWideState)
+{
+    kit::Window window;
+    window.show();
+    auto *strip = window.findChild<QWidget *>("kit.statusBar");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->geometry(), QRect(0, 0, 375, kit::StatusBar::kHeight));
+
+    kit::Screen::setStatusBarStyle(kit::StatusBarStyle::LightContent);
+    EXPECT_EQ(kit::StatusBar::shared().contentColor(), QColor(Qt::white));
+    kit::Screen::setStatusBarHidden(true);
+    EXPECT_FALSE(strip->isVisible());
+    kit::Screen::setStatusBarHidden(false);
+    EXPECT_TRUE(strip->isVisible());
+
+    kit::StatusBar::shared().setBackingColor(Qt::black);
+    EXPECT_EQ(window.grab().toImage().pixelColor(100, 10), QColor(Qt::black));
+    kit::StatusBar::shared().setBackingColor(Qt::transparent);
+    kit::Screen::setStatusBarStyle(kit::StatusBarStyle::DarkContent);
+}
+
+} // namespace
