@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/account/ZQApplicationHooks.h"
+#include "foundation/account/ApplicationHooks.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
@@ -19,7 +19,7 @@
 #include <functional>
 
 // Records the preparation steps that go through the hooks, in order.
-class RecordingHooks : public ZQApplicationHooks {
+class RecordingHooks : public ApplicationHooks {
 public:
     void setResponseCachePath(const QString &path) override { record("cache " + path); }
     void setApplicationIconBadgeNumber(qint64 n) override { record(QStringLiteral("badge %1").arg(n)); }
@@ -90,7 +90,7 @@ protected:
     FoundationTest()
     {
         kit::Keychain::setShared(keychain);
-        ZQApplicationHooks::setShared(hooks);
+        ApplicationHooks::setShared(hooks);
         ZQBiddingSettingManager::setSharedManager(nullptr);
         ZQBidDBManager::setShareDBManager(nullptr);
     }
@@ -98,7 +98,7 @@ protected:
     {
         ZQBiddingSettingManager::setSharedManager(nullptr);
         ZQBidDBManager::setShareDBManager(nullptr);
-        ZQApplicationHooks::setShared(nullptr);
+        ApplicationHooks::setShared(nullptr);
         ZQLogEngine::setSharedInstance(nullptr); // a log thread the default hooks started
         kit::Keychain::setShared(nullptr);
     }

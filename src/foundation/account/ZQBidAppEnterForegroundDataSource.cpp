@@ -1,6 +1,6 @@
 #include "foundation/account/ZQBidAppEnterForegroundDataSource.h"
 
-#include "foundation/account/ZQStandardErrorReaction.h"
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 
 void ZQBidAppEnterForegroundDataSource::appEnterForeground()
@@ -16,5 +16,5 @@ void ZQBidAppEnterForegroundDataSource::appEnterForeground()
 void ZQBidAppEnterForegroundDataSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
     Q_UNUSED(dataSource);
-    ZQStandardErrorReaction::reactWithAlert(error);
+    StandardErrorReaction::reactWithAlert(error);
 }

@@ -3,7 +3,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
-#include "foundation/account/ZQStandardErrorReaction.h"
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/tools/OVCommonTools.h"
@@ -61,5 +61,5 @@ void ZQBidInitAppDataSource::applyConfig(const QVariant &config)
 void ZQBidInitAppDataSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
     Q_UNUSED(dataSource);
-    ZQStandardErrorReaction::reactWithAlert(error);
+    StandardErrorReaction::reactWithAlert(error);
 }

@@ -1,6 +1,6 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 
-#include "foundation/account/ZQApplicationHooks.h"
+#include "foundation/account/ApplicationHooks.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
@@ -42,12 +42,12 @@ void ZQBiddingSettingManager::setSharedManager(std::shared_ptr<ZQBiddingSettingM
 
 void ZQBiddingSettingManager::startUsageStatistics()
 {
-    ZQApplicationHooks::shared()->startUsageStatistics(OVCommonTools::appBundleVersion(), testEnv_);
+    ApplicationHooks::shared()->startUsageStatistics(OVCommonTools::appBundleVersion(), testEnv_);
 }
 
 void ZQBiddingSettingManager::prepareApplication()
 {
-    auto hooks = ZQApplicationHooks::shared();
+    auto hooks = ApplicationHooks::shared();
     auto &paths = ZQBiddingPathManager::sharedManager();
 
     globalSetting_ = ZQBiddingGlobalSetting::resumeSetting();
@@ -99,18 +99,18 @@ void ZQBiddingSettingManager::logout()
     if (userHistory_) userHistory_->logout();
 }
 
-void ZQBiddingSettingManager::savePushTokenToServer() { ZQApplicationHooks::shared()->savePushTokenToServer(); }
+void ZQBiddingSettingManager::savePushTokenToServer() { ApplicationHooks::shared()->savePushTokenToServer(); }
 
 void ZQBiddingSettingManager::initLogObjects()
 {
-    auto hooks = ZQApplicationHooks::shared();
+    auto hooks = ApplicationHooks::shared();
     if (testEnv_) hooks->startIssueReporter();
     else hooks->startCrashReporter();
 }
 
 void ZQBiddingSettingManager::networkStatusWatch()
 {
-    auto hooks = ZQApplicationHooks::shared();
+    auto hooks = ApplicationHooks::shared();
     // The host name proper, whatever the scheme and port of the base address.
     const QString host = QUrl(hooks->businessHost()).host();
     if (host.isEmpty()) return;
@@ -130,6 +130,6 @@ void ZQBiddingSettingManager::networkReachabilityChanged(bool reachable)
         return;
     }
     model->setContent(QStringLiteral("网络异常！请检查网络设置。"));
-    if (ZQApplicationHooks::shared()->isApplicationInBackground()) return;
+    if (ApplicationHooks::shared()->isApplicationInBackground()) return;
     kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
 }

@@ -13,7 +13,7 @@ class OVDataSource;
 // The app-wide owner of the loaded state (global and per-user settings, user history,
 // message history). It prepares the application at launch and after every change of
 // account, holds the environment switch and the one-shot flags of a new build, and turns a
-// lost network into a banner. Steps that belong to other parts go through ZQApplicationHooks.
+// lost network into a banner. Steps that belong to other parts go through ApplicationHooks.
 //
 //   auto manager = ZQBiddingSettingManager::sharedManager();
 //   manager->setTestEnv(false);

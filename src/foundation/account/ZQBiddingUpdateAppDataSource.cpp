@@ -1,6 +1,6 @@
 #include "foundation/account/ZQBiddingUpdateAppDataSource.h"
 
-#include "foundation/account/ZQStandardErrorReaction.h"
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 
 void ZQBiddingUpdateAppDataSource::checkUpdate()
@@ -15,5 +15,5 @@ void ZQBiddingUpdateAppDataSource::checkUpdate()
 void ZQBiddingUpdateAppDataSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
     Q_UNUSED(dataSource);
-    ZQStandardErrorReaction::reactToUpdate(error);
+    StandardErrorReaction::reactToUpdate(error);
 }

@@ -11,7 +11,7 @@
 #include "foundation/account/ZQPassportValidateCodeDataSource.h"
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/log/ZQLogKey.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Registry.h"
@@ -22,8 +22,8 @@ namespace {
 // The sign-in event's type in the usage log.
 constexpr qint64 kSignInEventType = 26;
 
-kit::Error unknownError() { return ZQError(ZQLoginErrorUnknown, ZQUnknownErrorText); }
-kit::Error invalidUserError() { return ZQError(ZQLoginErrorInvalidUser, QStringLiteral("服务端返回无效用户")); }
+kit::Error unknownError() { return appError(ZQLoginErrorUnknown, UnknownErrorText); }
+kit::Error invalidUserError() { return appError(ZQLoginErrorInvalidUser, QStringLiteral("服务端返回无效用户")); }
 
 std::shared_ptr<ZQBiddingUserHistory> userHistory() { return ZQBiddingSettingManager::sharedManager()->userHistory(); }
 
@@ -54,9 +54,9 @@ void ZQLoginManager::ZQLoginPassportWithUserName(const QString &userName, const 
     const bool noName = OVCommonTools::isEmptyString(userName);
     const bool noPassword = OVCommonTools::isEmptyString(password);
     kit::Error input;
-    if (noName && noPassword) input = ZQError(ZQLoginErrorEmptyUserNameAndPassword, QStringLiteral("用户名和密码为空"));
-    else if (noName) input = ZQError(ZQLoginErrorEmptyUserName, QStringLiteral("用户名为空"));
-    else if (noPassword) input = ZQError(ZQLoginErrorEmptyPassword, QStringLiteral("密码为空"));
+    if (noName && noPassword) input = appError(ZQLoginErrorEmptyUserNameAndPassword, QStringLiteral("用户名和密码为空"));
+    else if (noName) input = appError(ZQLoginErrorEmptyUserName, QStringLiteral("用户名为空"));
+    else if (noPassword) input = appError(ZQLoginErrorEmptyPassword, QStringLiteral("密码为空"));
     if (input) {
         // The callback stays set: the next attempt may answer it.
         if (passportTaskFinish_) passportTaskFinish_(QVariant(), input);

@@ -1,6 +1,6 @@
 #include "foundation/account/ZQLoginPassportDataSource.h"
 
-#include "foundation/account/ZQClientSettings.h"
+#include "foundation/account/ClientSettings.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/tools/Base64ToHex.h"
 #include "foundation/tools/OVCommonTools.h"
@@ -9,7 +9,7 @@
 
 QString ZQLoginPassportDataSource::checkValue(const QString &userName, const QString &deviceId)
 {
-    const QString text = userName + deviceId + u'1' + ZQClientSettings::shared()->passportClientConstant;
+    const QString text = userName + deviceId + u'1' + ClientSettings::shared()->passportClientConstant;
     return OVCommonTools::md5forText(text).mid(8, 8);
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/log/ZQLogEngine.h"
 
-#include "foundation/log/ZQLogFile.h"
+#include "foundation/log/LogFile.h"
 #include "foundation/log/ZQLogPool.h"
 #include "foundation/log/ZQUploadDataSource.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
@@ -178,7 +178,7 @@ void ZQLogEngine::appendToFile(const QStringList &array)
 {
     const QString path = logFilePath();
     if (path.isEmpty()) return;
-    ZQLogFile::write(path, ArrayToString(array).toUtf8());
+    LogFile::write(path, ArrayToString(array).toUtf8());
 }
 
 void ZQLogEngine::uploadLog()
@@ -207,5 +207,5 @@ void ZQLogEngine::dataSourceDidFinish(OVDataSource *dataSource)
     if (!upload) return;
     const QVariant status = kit::lookupPath(dataSource->data(), {QStringLiteral("data"), QStringLiteral("status")});
     if (kit::integerValue(status) != 0) return;
-    ZQLogFile::removeSent(upload->filePath(), upload->sentText());
+    LogFile::removeSent(upload->filePath(), upload->sentText());
 }

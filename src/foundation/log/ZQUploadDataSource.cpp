@@ -1,7 +1,7 @@
 #include "foundation/log/ZQUploadDataSource.h"
 
 #include "foundation/log/ZQLogCommonInfo.h"
-#include "foundation/log/ZQLogFile.h"
+#include "foundation/log/LogFile.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Compress.h"
@@ -24,7 +24,7 @@ void ZQUploadDataSource::startUpload()
 {
     sentText_.clear();
     request()->setRequestMethod(1);
-    const QByteArray bytes = ZQLogFile::read(filePath_);
+    const QByteArray bytes = LogFile::read(filePath_);
     const QString text = QString::fromUtf8(bytes);
     if (OVCommonTools::isEmptyString(text)) return;
     const QString data = compressAndEncodeString(u'[' + text + u']');

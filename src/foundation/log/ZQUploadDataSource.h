@@ -12,7 +12,7 @@
 //   auto upload = kit::make<ZQUploadDataSource>(engine);
 //   upload->setFilePath(path);
 //   upload->startUpload();               // nothing is sent for a missing or empty file
-//   … on success: ZQLogFile::removeSent(path, upload->sentText());
+//   … on success: LogFile::removeSent(path, upload->sentText());
 //
 // Main thread.
 class ZQUploadDataSource : public OVDataSource {

@@ -4,7 +4,7 @@
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/OVRequestTools.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "kit/core/Debug.h"
@@ -167,7 +167,7 @@ kit::Error OVDataSource::parseAccountLogin(const QVariant &body)
         return {};
     }
     data_ = isNoBody(body) ? QVariant() : body;
-    return ZQError(kit::integerValue(code), textOr(kit::lookup(body, QStringLiteral("errorMsg")), ZQUnknownErrorText));
+    return appError(kit::integerValue(code), textOr(kit::lookup(body, QStringLiteral("errorMsg")), UnknownErrorText));
 }
 
 kit::Error OVDataSource::parseAccountCaptcha(const QVariant &body)
@@ -176,23 +176,23 @@ kit::Error OVDataSource::parseAccountCaptcha(const QVariant &body)
         data_ = isNoBody(body) ? QVariant() : body;
         return {};
     }
-    return ZQError(kit::integerValue(kit::lookup(body, QStringLiteral("code"))),
-                   textOr(kit::lookup(body, QStringLiteral("msg")), ZQUnknownErrorText));
+    return appError(kit::integerValue(kit::lookup(body, QStringLiteral("code"))),
+                   textOr(kit::lookup(body, QStringLiteral("msg")), UnknownErrorText));
 }
 
 kit::Error OVDataSource::parseBusinessEnvelope(const QVariant &body)
 {
     const qint64 status = request_ ? request_->responseStatusCode() : -1;
-    if (isNoBody(body)) return ZQError(status, ZQUnknownErrorText);
+    if (isNoBody(body)) return appError(status, UnknownErrorText);
 
     const QVariant rawStatus = kit::lookup(body, QStringLiteral("status"));
     const bool hasStatus = !kit::isAbsent(rawStatus) && !kit::isNull(rawStatus);
     const QString statusText = kit::isString(rawStatus) ? rawStatus.toString() : (hasStatus ? kit::describe(rawStatus) : QString());
 
-    if (status >= 500) return ZQError(status, QStringLiteral("服务器内部错误"));
-    if (status < 200 || status > 206) return ZQError(status, ZQUnknownErrorText);
+    if (status >= 500) return appError(status, QStringLiteral("服务器内部错误"));
+    if (status < 200 || status > 206) return appError(status, UnknownErrorText);
     if (!hasStatus || statusText != QLatin1String("0"))
-        return ZQError(hasStatus ? kit::integerValue(statusText) : 0, textOr(kit::lookup(body, QStringLiteral("msg")), ZQUnknownErrorText));
+        return appError(hasStatus ? kit::integerValue(statusText) : 0, textOr(kit::lookup(body, QStringLiteral("msg")), UnknownErrorText));
 
     if (kit::Error e = updateAppVersion()) return e;
     if (kit::Error e = singleDeviceLogin(body)) return e;
@@ -210,7 +210,7 @@ kit::Error OVDataSource::updateAppVersion() const
     const bool forced = version.contains(u'F');
     if (forced) version.chop(1);
     if (kit::integerValue(version) <= kit::integerValue(OVCommonTools::appBundleBuildVersion())) return {};
-    return ZQError(ZQErrorCodeUpdate, QStringLiteral("app不是最新版本"), {{QStringLiteral("forceUpdate"), forced}});
+    return appError(ErrorCodeUpdate, QStringLiteral("app不是最新版本"), {{QStringLiteral("forceUpdate"), forced}});
 }
 
 kit::Error OVDataSource::singleDeviceLogin(const QVariant &body)
@@ -223,7 +223,7 @@ kit::Error OVDataSource::singleDeviceLogin(const QVariant &body)
     if (!kit::isAbsent(loginFlag_) && (flag == 1 || flag == -1)) return {};
     const auto user = currentUser();
     if (!user || user->userAccesstoken() == kit::describe(responseUserToken_)) return {};
-    return ZQError(ZQErrorCodeOtherDevice, QStringLiteral("多设备登录异常，请稍后重新尝试。"));
+    return appError(ErrorCodeOtherDevice, QStringLiteral("多设备登录异常，请稍后重新尝试。"));
 }
 
 kit::Error OVDataSource::ppuExpired(const QVariant &body)
@@ -231,8 +231,8 @@ kit::Error OVDataSource::ppuExpired(const QVariant &body)
     const QVariant data = kit::lookupPath(body, {QStringLiteral("result"), QStringLiteral("data")});
     if (!kit::isDictionary(data)) return {};
     const QVariant status = kit::lookup(data, QStringLiteral("status"));
-    if (kit::isAbsent(status) || kit::integerValue(status) != ZQErrorCodeExpired) return {};
-    return ZQError(ZQErrorCodeExpired, QStringLiteral("ppu过期"));
+    if (kit::isAbsent(status) || kit::integerValue(status) != ErrorCodeExpired) return {};
+    return appError(ErrorCodeExpired, QStringLiteral("ppu过期"));
 }
 
 QString OVDataSource::ppuOfSetCookie(const QString &setCookie)

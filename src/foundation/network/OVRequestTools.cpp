@@ -1,13 +1,13 @@
 #include "foundation/network/OVRequestTools.h"
 
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 kit::Error OVRequestTools::filterNetworkError(const kit::Error &error)
 {
-    if (error.code == ZQErrorCodeNoNetwork) return ZQError(ZQErrorCodeNoNetwork, QStringLiteral("网络连接失败"));
+    if (error.code == ErrorCodeNoNetwork) return appError(ErrorCodeNoNetwork, QStringLiteral("网络连接失败"));
     return error;
 }
 

@@ -3,7 +3,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
-#include "foundation/network/ZQServerSettings.h"
+#include "foundation/network/ServerSettings.h"
 #include "kit/core/Values.h"
 
 #include <QUrl>
@@ -15,7 +15,7 @@ QString business(const QString &pathAndQuery) { return ZQBiddingURLProxy::host()
 
 QString number(qint64 n) { return QString::number(n); }
 
-QString staticPage(const QString &name) { return ZQServerSettings::shared()->staticPagesBase + name; }
+QString staticPage(const QString &name) { return ServerSettings::shared()->staticPagesBase + name; }
 } // namespace
 
 QString ZQBiddingURLProxy::queryValue(const QVariant &value)
@@ -29,13 +29,13 @@ QString ZQBiddingURLProxy::timestampText(const QDateTime &timestamp)
     return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" +0000");
 }
 
-QString ZQBiddingURLProxy::host() { return ZQServerSettings::shared()->businessBase; }
+QString ZQBiddingURLProxy::host() { return ServerSettings::shared()->businessBase; }
 
-QString ZQBiddingURLProxy::hostPassport() { return ZQServerSettings::shared()->passportBase; }
+QString ZQBiddingURLProxy::hostPassport() { return ServerSettings::shared()->passportBase; }
 
 QString ZQBiddingURLProxy::updateAppVersionUrl()
 {
-    const auto settings = ZQServerSettings::shared();
+    const auto settings = ServerSettings::shared();
     return ZQBiddingSettingManager::sharedManager()->testEnv() ? settings->testBuildPage : settings->appStorePage;
 }
 

@@ -5,7 +5,7 @@
 #include <QVariant>
 
 // Every server address of the app, built in one place from the base addresses of
-// ZQServerSettings. Paths, names and the "?", "&", "=" (and "?&") between them are exactly the
+// ServerSettings. Paths, names and the "?", "&", "=" (and "?&") between them are exactly the
 // server's; every value put into a query is percent-encoded (all but A-Z a-z 0-9 - . _ ~).
 //
 //   request->setRequestURL(ZQBiddingURLProxy::orderListUrlWithOrderState(2, 3));

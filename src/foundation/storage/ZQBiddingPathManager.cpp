@@ -1,6 +1,6 @@
 #include "foundation/storage/ZQBiddingPathManager.h"
 
-#include "foundation/account/ZQApplicationHooks.h"
+#include "foundation/account/ApplicationHooks.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
@@ -74,10 +74,10 @@ void ZQBiddingPathManager::createAllPathIfNeeded() const
 
 void ZQBiddingPathManager::changeCachePathToUser() const
 {
-    ZQApplicationHooks::shared()->setResponseCachePath(pathForCurrentUserJsonCache());
+    ApplicationHooks::shared()->setResponseCachePath(pathForCurrentUserJsonCache());
 }
 
 void ZQBiddingPathManager::changeCachePathToGloble() const
 {
-    ZQApplicationHooks::shared()->setResponseCachePath(pathForGlobleJsonCache());
+    ApplicationHooks::shared()->setResponseCachePath(pathForGlobleJsonCache());
 }

@@ -1,5 +1,5 @@
 #include "../network/NetworkFixture.h"
-#include "foundation/account/ZQClientSettings.h"
+#include "foundation/account/ClientSettings.h"
 #include "foundation/log/ZQLogEngine.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/tools/OVCommonTools.h"
@@ -15,14 +15,14 @@ class AppHooks : public NetworkTest {
 protected:
     AppHooks()
     {
-        ZQApplicationHooks::setShared(nullptr);
+        ApplicationHooks::setShared(nullptr);
         server.setHandler([](const kit::test::TestHttpRequest &) { return kit::test::TestHttpResponse::json(R"({"status":"0"})"); });
         EXPECT_TRUE(server.start());
-        auto settings = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+        auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ZQServerSettings::setShared(settings));
+        EXPECT_TRUE(ServerSettings::setShared(settings));
     }
-    ~AppHooks() override { ZQClientSettings::setShared(nullptr); }
+    ~AppHooks() override { ClientSettings::setShared(nullptr); }
 
     std::shared_ptr<ZQBiddingSettingManager> start(bool testEnv)
     {
@@ -38,7 +38,7 @@ protected:
     kit::test::FakeReachabilityScope net;
     kit::test::RecordingReporters reporters;
     kit::test::HttpTestServer server;
-    const std::shared_ptr<const ZQClientSettings> keys = ZQClientSettings::shared();
+    const std::shared_ptr<const ClientSettings> keys = ClientSettings::shared();
     const QString version = OVCommonTools::appBundleVersion();
 };
 
@@ -73,9 +73,9 @@ TEST_F(AppHooks, TestEnvironmentStartsTheIssueReporterAndWatchesAnAddress)
 
 TEST_F(AppHooks, ExcludedAccountsAreNotCounted)
 {
-    auto settings = std::make_shared<ZQClientSettings>(ZQClientSettings::defaults());
+    auto settings = std::make_shared<ClientSettings>(ClientSettings::defaults());
     settings->statisticsExcludedUserIds = {"42"};
-    ZQClientSettings::setShared(settings);
+    ClientSettings::setShared(settings);
     start(false);
     signIn("42");
     reporters->lines.clear();

@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ZQServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ZQServerSettings::setShared(std::make_shared<ZQServerSettings>(*settings)));
+        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
         ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", kit::integerValue(kit::Bundle::buildNumber())}}));
         launch();
     }
@@ -145,7 +145,7 @@ TEST_F(AppRequests, PushTokenIsSentOnlyForASignedInMerchantWithAToken)
     // The change of account sends it (through the preparation hooks' default).
     kit::test::FakeReachabilityScope net;
     kit::test::RecordingReporters reporters;
-    ZQApplicationHooks::setShared(nullptr);
+    ApplicationHooks::setShared(nullptr);
     signInDemo();
     ASSERT_TRUE(kit::test::waitFor([&] {
         return sandbox.merchant(SandboxProcess::demoUserId()).value("pushTokens").toArray() == QJsonArray{"device-token-1"};

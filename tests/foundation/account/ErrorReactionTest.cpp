@@ -1,7 +1,7 @@
 #include "../FoundationFixture.h"
-#include "foundation/account/ZQStandardErrorReaction.h"
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "kit/net/NetError.h"
 #include "support/RecordingDialogPresenter.h"
 #include "support/RecordingUrlOpener.h"
@@ -41,7 +41,7 @@ const QString kOtherDevice = "提示|账号在其他手机登录，您已被迫�
 
 TEST_F(ErrorReaction, EachCodeHasOneReactionInEveryVariant)
 {
-    const kit::Error refusal = ZQError(3, "余额不足");
+    const kit::Error refusal = appError(3, "余额不足");
     const kit::Error timeout = kit::networkError(kit::NetError::TimedOut);
     struct Case {
         const char *name;
@@ -52,16 +52,16 @@ TEST_F(ErrorReaction, EachCodeHasOneReactionInEveryVariant)
         QString alert;     // what reactWithAlert() shows
         QString update;    // what reactToUpdate() shows (the version check's variant)
     } cases[] = {
-        {"no network", ZQError(-1009, "网络连接失败"), kNetwork, false, false, kNetwork, ""},
+        {"no network", appError(-1009, "网络连接失败"), kNetwork, false, false, kNetwork, ""},
         {"no network, transport domain", kit::networkError(kit::NetError::NotConnected), kNetwork, false, false, kNetwork, ""},
-        {"update offered", ZQError(2002, "app不是最新版本", {{"forceUpdate", false}}), kUpdate, false, false, kUpdate, kUpdate},
-        {"update forced", ZQError(2002, "app不是最新版本", {{"forceUpdate", true}}), kForcedUpdate, false, false, kForcedUpdate,
+        {"update offered", appError(2002, "app不是最新版本", {{"forceUpdate", false}}), kUpdate, false, false, kUpdate, kUpdate},
+        {"update forced", appError(2002, "app不是最新版本", {{"forceUpdate", true}}), kForcedUpdate, false, false, kForcedUpdate,
          kForcedUpdate},
-        {"signed in elsewhere", ZQError(2000, "多设备登录异常，请稍后重新尝试。"), kOtherDevice, false, false, kOtherDevice, ""},
-        {"sign-in expired", ZQError(2001, "ppu过期"), "", true, false, "", ""},
+        {"signed in elsewhere", appError(2000, "多设备登录异常，请稍后重新尝试。"), kOtherDevice, false, false, kOtherDevice, ""},
+        {"sign-in expired", appError(2001, "ppu过期"), "", true, false, "", ""},
         {"server refusal", refusal, "", false, true, "提示|余额不足|好", ""},
         {"time-out", timeout, "", false, true, "提示|" + timeout.localizedDescription + "|好", ""},
-        {"refusal without a text", ZQError(7, ""), "", false, true, "", ""},
+        {"refusal without a text", appError(7, ""), "", false, true, "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +75,7 @@ TEST_F(ErrorReaction, EachCodeHasOneReactionInEveryVariant)
             QList<kit::Error> own;
             QString expected;
             if (variant == 0) {
-                EXPECT_EQ(ZQStandardErrorReaction::react(c.error, [&](const kit::Error &e) { own << e; }), !c.own);
+                EXPECT_EQ(StandardErrorReaction::react(c.error, [&](const kit::Error &e) { own << e; }), !c.own);
                 EXPECT_EQ(own.size(), c.own ? 1 : 0);
                 if (c.own) {
                     EXPECT_EQ(own[0], c.error);
@@ -83,10 +83,10 @@ TEST_F(ErrorReaction, EachCodeHasOneReactionInEveryVariant)
                 EXPECT_EQ(hooks->count("reLogin"), c.reLogin ? 1 : 0);
                 expected = c.standard;
             } else if (variant == 1) {
-                ZQStandardErrorReaction::reactWithAlert(c.error);
+                StandardErrorReaction::reactWithAlert(c.error);
                 expected = c.alert;
             } else {
-                EXPECT_EQ(ZQStandardErrorReaction::reactToUpdate(c.error), !c.update.isEmpty());
+                EXPECT_EQ(StandardErrorReaction::reactToUpdate(c.error), !c.update.isEmpty());
                 EXPECT_EQ(hooks->count("reLogin"), 0);
                 expected = c.update;
             }
@@ -97,14 +97,14 @@ TEST_F(ErrorReaction, EachCodeHasOneReactionInEveryVariant)
 
 TEST_F(ErrorReaction, OfferedUpdateIsShownOnceAndLaterSilencesItForTheRun)
 {
-    const kit::Error offered = ZQError(2002, "", {{"forceUpdate", false}});
-    ZQStandardErrorReaction::react(offered);
-    ZQStandardErrorReaction::react(offered);
+    const kit::Error offered = appError(2002, "", {{"forceUpdate", false}});
+    StandardErrorReaction::react(offered);
+    StandardErrorReaction::react(offered);
     ASSERT_EQ(shown(), QStringList{kUpdate});
 
     ASSERT_TRUE(dialogs->tap(1)); // "稍后再说"
-    ZQStandardErrorReaction::react(offered);
-    ZQStandardErrorReaction::reactToUpdate(offered);
+    StandardErrorReaction::react(offered);
+    StandardErrorReaction::reactToUpdate(offered);
     EXPECT_EQ(shown().size(), 1);
     EXPECT_TRUE(opener->opened.isEmpty());
     EXPECT_TRUE(manager->hasShowUpdateAppAlertView());
@@ -112,23 +112,23 @@ TEST_F(ErrorReaction, OfferedUpdateIsShownOnceAndLaterSilencesItForTheRun)
 
 TEST_F(ErrorReaction, ConfirmedUpdateOpensTheUpdatePageAndMayShowAgain)
 {
-    const kit::Error forced = ZQError(2002, "", {{"forceUpdate", true}});
-    ZQStandardErrorReaction::react(forced);
+    const kit::Error forced = appError(2002, "", {{"forceUpdate", true}});
+    StandardErrorReaction::react(forced);
     ASSERT_TRUE(dialogs->tap(0)); // "确定", the only way out
     EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(ZQBiddingURLProxy::updateAppVersionUrl())});
     EXPECT_FALSE(manager->hasShowUpdateAppAlertView());
 
     // Back in the app, the next outdated answer asks again.
-    ZQStandardErrorReaction::react(forced);
+    StandardErrorReaction::react(forced);
     EXPECT_EQ(shown(), (QStringList{kForcedUpdate, kForcedUpdate}));
 }
 
 TEST_F(ErrorReaction, BurstOfSessionFailuresSignsOutOnce)
 {
     // Signed in elsewhere: two failures, one alert; its button re-logs in once.
-    const kit::Error otherDevice = ZQError(2000, "");
-    ZQStandardErrorReaction::react(otherDevice);
-    ZQStandardErrorReaction::reactWithAlert(otherDevice);
+    const kit::Error otherDevice = appError(2000, "");
+    StandardErrorReaction::react(otherDevice);
+    StandardErrorReaction::reactWithAlert(otherDevice);
     ASSERT_EQ(shown(), QStringList{kOtherDevice});
     EXPECT_EQ(hooks->count("reLogin"), 0);
     ASSERT_TRUE(dialogs->tap(0));
@@ -139,12 +139,12 @@ TEST_F(ErrorReaction, BurstOfSessionFailuresSignsOutOnce)
     // Expired: every list of the main page fails at once; one silent re-login.
     signIn("42");
     hooks->steps.clear();
-    for (int i = 0; i < 3; ++i) ZQStandardErrorReaction::react(ZQError(2001, "ppu过期"));
+    for (int i = 0; i < 3; ++i) StandardErrorReaction::react(appError(2001, "ppu过期"));
     EXPECT_EQ(hooks->count("reLogin"), 1);
     EXPECT_EQ(shown().size(), 1);
 
     // A new session expires again: signed out again.
     signIn("42");
-    ZQStandardErrorReaction::react(ZQError(2001, "ppu过期"));
+    StandardErrorReaction::react(appError(2001, "ppu过期"));
     EXPECT_EQ(hooks->count("reLogin"), 2);
 }

@@ -1,5 +1,5 @@
 #include "LoginFixture.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "kit/net/NetError.h"
 
 #include <QFile>
@@ -20,9 +20,9 @@ protected:
             return businessAnswer;
         });
         EXPECT_TRUE(server.start());
-        auto settings = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+        auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = settings->passportBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ZQServerSettings::setShared(settings));
+        EXPECT_TRUE(ServerSettings::setShared(settings));
         launch();
     }
 
@@ -53,7 +53,7 @@ TEST_F(LoginAnswers, EmptyInputIsRefusedAtOnce)
         passports.clear();
         login->ZQLoginPassportWithUserName(c.name, c.password, "", collect(passports));
         ASSERT_EQ(passports.size(), 1) << c.name;
-        EXPECT_EQ(passports[0].error, ZQError(c.code, c.text));
+        EXPECT_EQ(passports[0].error, appError(c.code, c.text));
     }
     kit::test::drainEvents();
     EXPECT_EQ(server.requestCount(), 0);
@@ -105,7 +105,7 @@ TEST_F(LoginAnswers, AnswersOfTheWrongShapeEndInAnError)
         businessAnswer = TestHttpResponse::json(c.body);
         this->business();
         ASSERT_EQ(businesses.size(), 1);
-        EXPECT_EQ(businesses[0].error, ZQError(-1, "未知错误"));
+        EXPECT_EQ(businesses[0].error, appError(-1, "未知错误"));
     }
 
     // A captcha answer that is not a picture.

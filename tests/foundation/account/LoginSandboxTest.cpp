@@ -22,8 +22,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ZQServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ZQServerSettings::setShared(std::make_shared<ZQServerSettings>(*settings)));
+        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
         ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
         launch();
         kit::setDebugEnabled(true);

@@ -4,7 +4,7 @@
 #include "foundation/log/ZQLogCommonInfo.h"
 #include "foundation/log/ZQLogEngine.h"
 #include "foundation/log/ZQLogEventManager.h"
-#include "foundation/log/ZQLogFile.h"
+#include "foundation/log/LogFile.h"
 #include "foundation/log/ZQLogKey.h"
 #include "foundation/log/ZQLogPool.h"
 #include "foundation/log/ZQUploadDataSource.h"
@@ -28,9 +28,9 @@ protected:
         kit::Scheduler::setFactory([s = logScheduler] { return s; });
         server.setHandler([this](const kit::test::TestHttpRequest &) { return answer; });
         EXPECT_TRUE(server.start());
-        auto settings = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+        auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ZQServerSettings::setShared(settings));
+        EXPECT_TRUE(ServerSettings::setShared(settings));
     }
     ~LogEngineTest() override
     {
@@ -84,7 +84,7 @@ protected:
         else if (!t.startsWith('[')) t = "[" + t + "]";
         return QJsonDocument::fromJson(t).array();
     }
-    QByteArray fileText() const { return ZQLogFile::read(engine->logFilePath()); }
+    QByteArray fileText() const { return LogFile::read(engine->logFilePath()); }
     qsizetype recordsInFile() const { return recordsOf(fileText()).size(); }
     // A form field of an upload, Base64 decoded and inflated.
     static QByteArray uploadField(const kit::test::TestHttpRequest &request, const QString &name)

@@ -29,7 +29,7 @@ TEST_F(LogEngine, WritesEveryTenRecordsOneRecordPerTick)
 
     // The records keep their fields and order; the file is compact JSON, each record
     // followed by a comma and nothing else.
-    const QByteArray text = ZQLogFile::read(engine->logFilePath());
+    const QByteArray text = LogFile::read(engine->logFilePath());
     EXPECT_TRUE(text.startsWith("{\"co\":\"302\",\"cq\":\"0\"},{")) << text.constData();
     EXPECT_TRUE(text.endsWith("\"cq\":\"19\"},")) << text.constData();
     EXPECT_FALSE(text.contains('\n'));

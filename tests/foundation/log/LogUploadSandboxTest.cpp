@@ -13,8 +13,8 @@ TEST_F(LogSandbox, SandboxReceivesTheRecordsAndTheCommonInformation)
 {
     SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-    const auto settings = ZQServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-    ASSERT_TRUE(settings && ZQServerSettings::setShared(std::make_shared<ZQServerSettings>(*settings)));
+    const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
 
     launch();
     const QJsonObject session = sandbox.openSession(SandboxProcess::demoUserId());

@@ -1,6 +1,6 @@
 #include "NetworkFixture.h"
 
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "kit/core/Bundle.h"
 #include "kit/net/NetError.h"
 #include "support/FakeReachability.h"
@@ -254,5 +254,5 @@ TEST_F(EnvelopeParse, NoNetworkBecomesTheAppsOwnError)
     ds->startWith(QStringLiteral("http://127.0.0.1:%1/app/userinfo").arg(port), kBusiness);
     ASSERT_TRUE(waitForAnswer(*delegate));
     EXPECT_EQ(delegate->events.last(), "failed");
-    EXPECT_EQ(delegate->error, ZQError(-1009, QStringLiteral("网络连接失败")));
+    EXPECT_EQ(delegate->error, appError(-1009, QStringLiteral("网络连接失败")));
 }

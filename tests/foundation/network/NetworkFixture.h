@@ -3,7 +3,7 @@
 #include "foundation/FoundationFixture.h"
 #include "foundation/network/OVDataSource.h"
 #include "foundation/network/OVRequestCache.h"
-#include "foundation/network/ZQServerSettings.h"
+#include "foundation/network/ServerSettings.h"
 #include "kit/core/Values.h"
 #include "kit/net/HttpTransport.h"
 #include "support/HttpTestServer.h"
@@ -70,13 +70,13 @@ protected:
     NetworkTest()
     {
         kit::HttpTransport::setShared(std::make_shared<kit::HttpTransport>());
-        ZQServerSettings::setShared(std::make_shared<ZQServerSettings>(ZQServerSettings::defaults()));
+        ServerSettings::setShared(std::make_shared<ServerSettings>(ServerSettings::defaults()));
         OVRequestCache::sharedCache()->setStoragePath(QString());
     }
     ~NetworkTest() override
     {
         OVRequestCache::sharedCache()->setStoragePath(QString());
-        ZQServerSettings::setShared(nullptr);
+        ServerSettings::setShared(nullptr);
         kit::HttpTransport::setShared(nullptr);
     }
 

@@ -1,7 +1,7 @@
 #include "NetworkFixture.h"
 
 #include "foundation/network/OVListDataSource.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "kit/core/Bundle.h"
 #include "kit/core/Debug.h"
@@ -224,7 +224,7 @@ TEST_F(Request, ADataSourceItsOwnerLetGoOfIsStillAnsweredAndParsed)
     ASSERT_TRUE(server.respond(0, TestHttpResponse::json(R"({"status":"0","token":"tok-B","result":{}})")));
     ASSERT_TRUE(waitForAnswer(*delegate));
     EXPECT_EQ(delegate->events, QStringList({"willStart", "failed"}));
-    EXPECT_EQ(delegate->error.code, ZQErrorCodeOtherDevice);
+    EXPECT_EQ(delegate->error.code, ErrorCodeOtherDevice);
     EXPECT_TRUE(watch.expired()); // and nothing is left behind
 
     // A delegate that is gone hears nothing, but the answer is still parsed.

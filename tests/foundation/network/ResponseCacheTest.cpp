@@ -196,7 +196,7 @@ TEST_F(ResponseCache, AFolderThatCannotBeMadeTurnsTheCacheOff)
 
 TEST_F(ResponseCache, TheFolderFollowsTheSignedInUser)
 {
-    ZQApplicationHooks::setShared(std::make_shared<ZQApplicationHooks>()); // the real folder switch
+    ApplicationHooks::setShared(std::make_shared<ApplicationHooks>()); // the real folder switch
     launch();
     const auto &paths = ZQBiddingPathManager::sharedManager();
     EXPECT_EQ(OVRequestCache::sharedCache()->storagePath(), paths.pathForGlobleJsonCache());

@@ -4,7 +4,7 @@
 #include "foundation/network/ZQBiddingGetValidateCodeDataSource.h"
 #include "foundation/network/ZQBiddingPhoneBinddingDataSource.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "kit/core/Bundle.h"
 #include "kit/net/NetError.h"
@@ -23,9 +23,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ZQServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
+        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
         ASSERT_TRUE(settings.has_value());
-        ASSERT_TRUE(ZQServerSettings::setShared(std::make_shared<ZQServerSettings>(*settings)));
+        ASSERT_TRUE(ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
         ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
         ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", build}}));
         launch();
@@ -183,7 +183,7 @@ TEST_F(SandboxRequests, TheAccountServerAnswersOverTrustedTls)
         ds.startWith(ZQBiddingURLProxy::passportValidcodeWithVcodekey("no-such-key"), EZQNetworkPassportValidCodeTag);
     });
     ASSERT_EQ(delegate->events.last(), "failed");
-    EXPECT_EQ(delegate->error, ZQError(1, QStringLiteral("验证码已失效")));
+    EXPECT_EQ(delegate->error, appError(1, QStringLiteral("验证码已失效")));
 }
 
 TEST_F(SandboxRequests, ThePhoneCalls)

@@ -18,30 +18,30 @@ TEST(ServerSettings, OnlyHttpsOrLoopbackHttpIsAccepted)
         {"http://10.0.0.8", false},            {"ftp://127.0.0.1", false},
         {"https://", false},                   {"", false},
     };
-    for (const auto &r : rows) EXPECT_EQ(ZQServerSettings::isAcceptableBase(QString::fromLatin1(r.address)), r.accepted) << r.address;
+    for (const auto &r : rows) EXPECT_EQ(ServerSettings::isAcceptableBase(QString::fromLatin1(r.address)), r.accepted) << r.address;
 
     QString why;
-    EXPECT_TRUE(ZQServerSettings::defaults().isValid());
-    ZQServerSettings plain = ZQServerSettings::defaults();
+    EXPECT_TRUE(ServerSettings::defaults().isValid());
+    ServerSettings plain = ServerSettings::defaults();
     plain.businessBase = QStringLiteral("http://api.belvix.invalid");
     EXPECT_FALSE(plain.isValid(&why));
     EXPECT_TRUE(why.contains("business"));
-    EXPECT_FALSE(ZQServerSettings::setShared(std::make_shared<ZQServerSettings>(plain)));
-    EXPECT_NE(ZQServerSettings::shared()->businessBase, plain.businessBase);
-    ZQServerSettings::setShared(nullptr);
+    EXPECT_FALSE(ServerSettings::setShared(std::make_shared<ServerSettings>(plain)));
+    EXPECT_NE(ServerSettings::shared()->businessBase, plain.businessBase);
+    ServerSettings::setShared(nullptr);
 }
 
 TEST(ServerSettings, TheSandboxLineGivesLoopbackAddressesOnly)
 {
     const QByteArray line = R"({"api":"http://127.0.0.1:4001","account":"https://127.0.0.1:4002",)"
                             R"("staticPages":"http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/","ca":"/tmp/ca.pem"})";
-    const auto s = ZQServerSettings::fromSandboxInfo(line);
+    const auto s = ServerSettings::fromSandboxInfo(line);
     ASSERT_TRUE(s.has_value());
     EXPECT_EQ(s->businessBase, "http://127.0.0.1:4001");
     EXPECT_EQ(s->passportBase, "https://127.0.0.1:4002");
     EXPECT_EQ(s->staticPagesBase, "http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/");
     EXPECT_EQ(s->certificateAuthority, "/tmp/ca.pem");
-    EXPECT_EQ(s->appStorePage, ZQServerSettings::defaults().appStorePage);
+    EXPECT_EQ(s->appStorePage, ServerSettings::defaults().appStorePage);
 
     const QByteArray refused[] = {
         "not json",
@@ -51,7 +51,7 @@ TEST(ServerSettings, TheSandboxLineGivesLoopbackAddressesOnly)
     };
     for (const QByteArray &text : refused) {
         QString why;
-        EXPECT_FALSE(ZQServerSettings::fromSandboxInfo(text, &why).has_value()) << text.constData();
+        EXPECT_FALSE(ServerSettings::fromSandboxInfo(text, &why).has_value()) << text.constData();
         EXPECT_FALSE(why.isEmpty());
     }
 }
@@ -83,7 +83,7 @@ TEST_F(ServerSettingsFromEnvironment, TheSandboxFileGivesTheAddressesAndItsAutho
                + "\n");
     info.close();
     qputenv("BELVIX_SANDBOX_INFO", info.fileName().toUtf8());
-    ZQServerSettings::setShared(nullptr);
+    ServerSettings::setShared(nullptr);
 
     EXPECT_EQ(ZQBiddingURLProxy::host(), "http://127.0.0.1:4001");
     EXPECT_EQ(ZQBiddingURLProxy::helpPage(), "http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/help.html");
@@ -100,6 +100,6 @@ TEST_F(ServerSettingsFromEnvironment, TheSandboxFileGivesTheAddressesAndItsAutho
     ASSERT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Truncate));
     info.write(R"({"api":"http://192.0.2.1:80","account":"https://127.0.0.1:4002","staticPages":"http://127.0.0.1:4003/"})");
     info.close();
-    ZQServerSettings::setShared(nullptr);
-    EXPECT_EQ(ZQBiddingURLProxy::host(), ZQServerSettings::defaults().businessBase);
+    ServerSettings::setShared(nullptr);
+    EXPECT_EQ(ZQBiddingURLProxy::host(), ServerSettings::defaults().businessBase);
 }

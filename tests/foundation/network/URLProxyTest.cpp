@@ -12,13 +12,13 @@ class URLProxy : public NetworkTest {
 protected:
     URLProxy()
     {
-        auto s = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+        auto s = std::make_shared<ServerSettings>(ServerSettings::defaults());
         s->businessBase = QStringLiteral("https://biz.example.test");
         s->passportBase = QStringLiteral("https://passport.example.test:8443");
         s->staticPagesBase = QStringLiteral("https://static.example.test/ds/pelmora/app_pelmora/html/");
         s->testBuildPage = QStringLiteral("https://beta.example.test/install");
         s->appStorePage = QStringLiteral("https://store.example.test/app");
-        EXPECT_TRUE(ZQServerSettings::setShared(s));
+        EXPECT_TRUE(ServerSettings::setShared(s));
     }
 };
 

@@ -18,18 +18,18 @@
 //
 //   void dataSourceFailed(OVDataSource *, const kit::Error &error) override
 //   {
-//       ZQStandardErrorReaction::reactWithAlert(error);            // alert variant
-//       ZQStandardErrorReaction::react(error, [this](const kit::Error &e) { showEmpty(e); });
+//       StandardErrorReaction::reactWithAlert(error);            // alert variant
+//       StandardErrorReaction::react(error, [this](const kit::Error &e) { showEmpty(e); });
 //   }
 //
 // The guards are the setting manager's hasShowUpdateAppAlertView/hasShowForceQuitAlertView;
-// the re-login is ZQApplicationHooks::reLogin(); dialogs go through kit::DialogPresenter.
+// the re-login is ApplicationHooks::reLogin(); dialogs go through kit::DialogPresenter.
 // Main thread only.
-class ZQStandardErrorReaction {
+class StandardErrorReaction {
 public:
     using OtherErrors = std::function<void(const kit::Error &error)>;
 
-    ZQStandardErrorReaction() = delete;
+    StandardErrorReaction() = delete;
 
     // Runs the row of the error's code; any other code goes to `otherErrors` (when set).
     // True when a row of the table took the error.

@@ -1,4 +1,4 @@
-#include "foundation/network/ZQServerSettings.h"
+#include "foundation/network/ServerSettings.h"
 
 #include "kit/core/Debug.h"
 #include "kit/net/HttpTransport.h"
@@ -12,7 +12,7 @@
 
 namespace {
 QMutex g_mutex;
-std::shared_ptr<const ZQServerSettings> g_shared;
+std::shared_ptr<const ServerSettings> g_shared;
 
 QString withoutTrailingSlash(QString address)
 {
@@ -25,9 +25,9 @@ QString withTrailingSlash(const QString &address)
     return address.endsWith(u'/') ? address : address + u'/';
 }
 
-std::shared_ptr<const ZQServerSettings> fromEnvironment()
+std::shared_ptr<const ServerSettings> fromEnvironment()
 {
-    auto settings = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+    auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
     const QString file = qEnvironmentVariable("BELVIX_SANDBOX_INFO");
     if (file.isEmpty()) return settings;
     QFile f(file);
@@ -36,7 +36,7 @@ std::shared_ptr<const ZQServerSettings> fromEnvironment()
         return settings;
     }
     QString why;
-    const auto sandbox = ZQServerSettings::fromSandboxInfo(f.readLine(), &why);
+    const auto sandbox = ServerSettings::fromSandboxInfo(f.readLine(), &why);
     if (!sandbox) {
         kit::debugLine(QStringLiteral("server settings: %1 refused (%2); using the built-in addresses").arg(file, why));
         return settings;
@@ -48,9 +48,9 @@ std::shared_ptr<const ZQServerSettings> fromEnvironment()
 }
 } // namespace
 
-ZQServerSettings ZQServerSettings::defaults()
+ServerSettings ServerSettings::defaults()
 {
-    ZQServerSettings s;
+    ServerSettings s;
     s.businessBase = QStringLiteral("https://api.belvix.invalid");
     s.passportBase = QStringLiteral("https://passport.belvix.invalid");
     s.staticPagesBase = QStringLiteral("https://static.belvix.invalid/ds/pelmora/app_pelmora/html/");
@@ -59,7 +59,7 @@ ZQServerSettings ZQServerSettings::defaults()
     return s;
 }
 
-bool ZQServerSettings::isAcceptableBase(const QString &address)
+bool ServerSettings::isAcceptableBase(const QString &address)
 {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) return false;
@@ -68,7 +68,7 @@ bool ZQServerSettings::isAcceptableBase(const QString &address)
     return scheme == QLatin1String("http") && kit::SystemReachability::isLoopbackTarget(url.host());
 }
 
-bool ZQServerSettings::isValid(QString *error) const
+bool ServerSettings::isValid(QString *error) const
 {
     const std::pair<const char *, const QString *> addresses[] = {
         {"business", &businessBase}, {"account", &passportBase}, {"static pages", &staticPagesBase},
@@ -83,16 +83,16 @@ bool ZQServerSettings::isValid(QString *error) const
     return true;
 }
 
-std::optional<ZQServerSettings> ZQServerSettings::fromSandboxInfo(const QByteArray &line, QString *error)
+std::optional<ServerSettings> ServerSettings::fromSandboxInfo(const QByteArray &line, QString *error)
 {
-    auto fail = [error](const QString &why) -> std::optional<ZQServerSettings> {
+    auto fail = [error](const QString &why) -> std::optional<ServerSettings> {
         if (error) *error = why;
         return std::nullopt;
     };
     const QJsonDocument doc = QJsonDocument::fromJson(line.trimmed());
     if (!doc.isObject()) return fail(QStringLiteral("not a JSON object"));
     const QJsonObject o = doc.object();
-    ZQServerSettings s = defaults();
+    ServerSettings s = defaults();
     const std::pair<const char *, QString *> keys[] = {
         {"api", &s.businessBase}, {"account", &s.passportBase}, {"staticPages", &s.staticPagesBase},
     };
@@ -111,14 +111,14 @@ std::optional<ZQServerSettings> ZQServerSettings::fromSandboxInfo(const QByteArr
     return s;
 }
 
-std::shared_ptr<const ZQServerSettings> ZQServerSettings::shared()
+std::shared_ptr<const ServerSettings> ServerSettings::shared()
 {
     QMutexLocker lock(&g_mutex);
     if (!g_shared) g_shared = fromEnvironment();
     return g_shared;
 }
 
-bool ZQServerSettings::setShared(std::shared_ptr<const ZQServerSettings> settings)
+bool ServerSettings::setShared(std::shared_ptr<const ServerSettings> settings)
 {
     QString why;
     if (settings && !settings->isValid(&why)) {
@@ -130,7 +130,7 @@ bool ZQServerSettings::setShared(std::shared_ptr<const ZQServerSettings> setting
     return true;
 }
 
-kit::Error ZQServerSettings::trustCertificateAuthority() const
+kit::Error ServerSettings::trustCertificateAuthority() const
 {
     if (certificateAuthority.isEmpty()) return {};
     return kit::HttpTransport::shared()->setExtraCertificateAuthorities({certificateAuthority});

@@ -13,13 +13,13 @@
 // state, re-login) in a subclass that it installs with setShared() before it prepares the
 // application; tests install recording hooks.
 //
-//   class AppHooks : public ZQApplicationHooks { void reLogin() override { … } };
-//   ZQApplicationHooks::setShared(std::make_shared<AppHooks>());
+//   class AppHooks : public ApplicationHooks { void reLogin() override { … } };
+//   ApplicationHooks::setShared(std::make_shared<AppHooks>());
 //
 // Called on the main thread.
-class ZQApplicationHooks {
+class ApplicationHooks {
 public:
-    virtual ~ZQApplicationHooks() = default;
+    virtual ~ApplicationHooks() = default;
 
     // The folder where the response cache keeps answers: the user's or the global one. By
     // default it switches the shared OVRequestCache.
@@ -33,13 +33,13 @@ public:
     virtual void startVersionCheck();
     // Starts the event log engine (ZQLogEngine::sharedInstance()); called once per process.
     virtual void registerLogEngine();
-    // The in-app issue reporter (test environment: its key from ZQClientSettings, invocation
+    // The in-app issue reporter (test environment: its key from ClientSettings, invocation
     // 2, crash tracking on) or the crash reporter (production).
     virtual void startIssueReporter();
     virtual void startCrashReporter();
     // The usage-statistics reporter with the app's short version: the test id in the test
     // environment, else the production id unless the signed-in user is excluded
-    // (ZQClientSettings), in which case it does not start.
+    // (ClientSettings), in which case it does not start.
     virtual void startUsageStatistics(const QString &shortVersion, bool testEnv);
     // Uploads the stored push token for the signed-in user (ZQSavePushTokenDataSource).
     virtual void savePushTokenToServer();
@@ -58,6 +58,6 @@ public:
     virtual void reLogin() {}
 
     // The process's hooks; the defaults until setShared() installs others (nullptr restores them).
-    static std::shared_ptr<ZQApplicationHooks> shared();
-    static void setShared(std::shared_ptr<ZQApplicationHooks> hooks);
+    static std::shared_ptr<ApplicationHooks> shared();
+    static void setShared(std::shared_ptr<ApplicationHooks> hooks);
 };

@@ -1,4 +1,4 @@
-#include "foundation/log/ZQLogFile.h"
+#include "foundation/log/LogFile.h"
 
 #include "kit/core/Paths.h"
 
@@ -13,7 +13,7 @@ QMutex &fileMutex()
 }
 } // namespace
 
-bool ZQLogFile::write(const QString &path, const QByteArray &text)
+bool LogFile::write(const QString &path, const QByteArray &text)
 {
     if (path.isEmpty()) return false;
     QMutexLocker lock(&fileMutex());
@@ -23,7 +23,7 @@ bool ZQLogFile::write(const QString &path, const QByteArray &text)
     return file.write(text) == text.size();
 }
 
-QByteArray ZQLogFile::read(const QString &path)
+QByteArray LogFile::read(const QString &path)
 {
     if (path.isEmpty()) return {};
     QMutexLocker lock(&fileMutex());
@@ -32,7 +32,7 @@ QByteArray ZQLogFile::read(const QString &path)
     return file.readAll();
 }
 
-bool ZQLogFile::removeSent(const QString &path, const QByteArray &sent)
+bool LogFile::removeSent(const QString &path, const QByteArray &sent)
 {
     if (path.isEmpty() || sent.isEmpty()) return false;
     QMutexLocker lock(&fileMutex());

@@ -8,14 +8,14 @@
 // One process-wide lock serialises these, so an upload never reads half a write and never
 // removes records written after it read the file.
 //
-//   ZQLogFile::write(path, "{\"co\":\"357\"},");
-//   QByteArray sent = ZQLogFile::read(path);
-//   ZQLogFile::removeSent(path, sent); // keeps what was appended meanwhile
+//   LogFile::write(path, "{\"co\":\"357\"},");
+//   QByteArray sent = LogFile::read(path);
+//   LogFile::removeSent(path, sent); // keeps what was appended meanwhile
 //
 // Any thread.
-class ZQLogFile {
+class LogFile {
 public:
-    ZQLogFile() = delete;
+    LogFile() = delete;
 
     // Appends to the file, or creates it (mode 0600, written atomically) when there is none.
     // False when the path is empty or the file cannot be written.

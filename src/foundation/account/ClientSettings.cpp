@@ -1,15 +1,15 @@
-#include "foundation/account/ZQClientSettings.h"
+#include "foundation/account/ClientSettings.h"
 
 #include <QMutex>
 
 namespace {
 QMutex g_mutex;
-std::shared_ptr<const ZQClientSettings> g_shared;
+std::shared_ptr<const ClientSettings> g_shared;
 } // namespace
 
-ZQClientSettings ZQClientSettings::defaults()
+ClientSettings ClientSettings::defaults()
 {
-    ZQClientSettings s;
+    ClientSettings s;
     s.passportClientConstant = QStringLiteral("bx4m");
     s.issueReporterAppKey = QStringLiteral("5f0c3a9e2b7d4186a0e9c2f4b6d81a37");
     s.statisticsAppId = QStringLiteral("a3f91c07e2");
@@ -18,14 +18,14 @@ ZQClientSettings ZQClientSettings::defaults()
     return s;
 }
 
-std::shared_ptr<const ZQClientSettings> ZQClientSettings::shared()
+std::shared_ptr<const ClientSettings> ClientSettings::shared()
 {
     QMutexLocker lock(&g_mutex);
-    if (!g_shared) g_shared = std::make_shared<const ZQClientSettings>(defaults());
+    if (!g_shared) g_shared = std::make_shared<const ClientSettings>(defaults());
     return g_shared;
 }
 
-void ZQClientSettings::setShared(std::shared_ptr<const ZQClientSettings> settings)
+void ClientSettings::setShared(std::shared_ptr<const ClientSettings> settings)
 {
     QMutexLocker lock(&g_mutex);
     g_shared = std::move(settings);

@@ -1,9 +1,9 @@
-#include "foundation/account/ZQStandardErrorReaction.h"
+#include "foundation/account/StandardErrorReaction.h"
 
-#include "foundation/account/ZQApplicationHooks.h"
+#include "foundation/account/ApplicationHooks.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
-#include "foundation/network/ZQErrorDomain.h"
+#include "foundation/network/ErrorDomain.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/system/UrlOpener.h"
 
@@ -15,19 +15,19 @@ const QString kOk = QStringLiteral("好");
 const QString kConfirm = QStringLiteral("确定");
 } // namespace
 
-bool ZQStandardErrorReaction::react(const kit::Error &error, const OtherErrors &otherErrors)
+bool StandardErrorReaction::react(const kit::Error &error, const OtherErrors &otherErrors)
 {
     switch (error.code) {
-    case ZQErrorCodeNoNetwork:
+    case ErrorCodeNoNetwork:
         showNetworkAlert();
         return true;
-    case ZQErrorCodeUpdate:
+    case ErrorCodeUpdate:
         reactToUpdate(error);
         return true;
-    case ZQErrorCodeOtherDevice:
+    case ErrorCodeOtherDevice:
         showForceQuitAlert();
         return true;
-    case ZQErrorCodeExpired:
+    case ErrorCodeExpired:
         reLoginIfSignedIn();
         return true;
     default:
@@ -36,21 +36,21 @@ bool ZQStandardErrorReaction::react(const kit::Error &error, const OtherErrors &
     }
 }
 
-void ZQStandardErrorReaction::reactWithAlert(const kit::Error &error) { react(error, &showDescriptionAlert); }
+void StandardErrorReaction::reactWithAlert(const kit::Error &error) { react(error, &showDescriptionAlert); }
 
-bool ZQStandardErrorReaction::reactToUpdate(const kit::Error &error)
+bool StandardErrorReaction::reactToUpdate(const kit::Error &error)
 {
-    if (error.code != ZQErrorCodeUpdate) return false;
+    if (error.code != ErrorCodeUpdate) return false;
     showUpdateAlert(error.userInfo.value(QStringLiteral("forceUpdate")).toBool());
     return true;
 }
 
-void ZQStandardErrorReaction::showNetworkAlert()
+void StandardErrorReaction::showNetworkAlert()
 {
     kit::DialogPresenter::shared()->showPopup(kTip, QStringLiteral("网络连接异常，请检查网络设置"), {kOk}, 0, nullptr);
 }
 
-void ZQStandardErrorReaction::showUpdateAlert(bool forceUpdate)
+void StandardErrorReaction::showUpdateAlert(bool forceUpdate)
 {
     auto manager = ZQBiddingSettingManager::sharedManager();
     if (manager->hasShowUpdateAppAlertView()) return;
@@ -65,7 +65,7 @@ void ZQStandardErrorReaction::showUpdateAlert(bool forceUpdate)
                                               });
 }
 
-void ZQStandardErrorReaction::showForceQuitAlert()
+void StandardErrorReaction::showForceQuitAlert()
 {
     auto manager = ZQBiddingSettingManager::sharedManager();
     if (manager->hasShowForceQuitAlertView()) return;
@@ -73,19 +73,19 @@ void ZQStandardErrorReaction::showForceQuitAlert()
     kit::DialogPresenter::shared()->showPopup(kTip, QStringLiteral("账号在其他手机登录，您已被迫下线。请注意密码安全。"), {kConfirm}, 0,
                                               [](int) {
                                                   ZQBiddingSettingManager::sharedManager()->setHasShowForceQuitAlertView(false);
-                                                  ZQApplicationHooks::shared()->reLogin();
+                                                  ApplicationHooks::shared()->reLogin();
                                               });
 }
 
-void ZQStandardErrorReaction::reLoginIfSignedIn()
+void StandardErrorReaction::reLoginIfSignedIn()
 {
     // The re-login signs out; later failures of requests sent with the same expired session
     // find nobody signed in and leave the login page as it is.
     if (!ZQBiddingSettingManager::sharedManager()->isLogin()) return;
-    ZQApplicationHooks::shared()->reLogin();
+    ApplicationHooks::shared()->reLogin();
 }
 
-void ZQStandardErrorReaction::showDescriptionAlert(const kit::Error &error)
+void StandardErrorReaction::showDescriptionAlert(const kit::Error &error)
 {
     if (error.localizedDescription.isEmpty()) return;
     kit::DialogPresenter::shared()->showPopup(kTip, error.localizedDescription, {kOk}, 0, nullptr);

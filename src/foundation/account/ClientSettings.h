@@ -10,14 +10,14 @@
 // and ids, and the speech engine's application id. They are deployment values kept apart from
 // the code; the built-in ones are the defaults.
 //
-//   QString constant = ZQClientSettings::shared()->passportClientConstant; // "bx4m"
+//   QString constant = ClientSettings::shared()->passportClientConstant; // "bx4m"
 //
-//   auto s = std::make_shared<ZQClientSettings>(ZQClientSettings::defaults());
+//   auto s = std::make_shared<ClientSettings>(ClientSettings::defaults());
 //   s->statisticsExcludedUserIds = {"10001"};
-//   ZQClientSettings::setShared(s);
+//   ClientSettings::setShared(s);
 //
 // shared() and setShared() may be called from any thread.
-class ZQClientSettings {
+class ClientSettings {
 public:
     // 4 characters, part of the account sign-in's "vcode".
     QString passportClientConstant;
@@ -31,8 +31,8 @@ public:
     // The speech engine's application id (8 hexadecimal characters).
     QString speechAppId;
 
-    static ZQClientSettings defaults();
+    static ClientSettings defaults();
 
-    static std::shared_ptr<const ZQClientSettings> shared();
-    static void setShared(std::shared_ptr<const ZQClientSettings> settings); // nullptr: the defaults
+    static std::shared_ptr<const ClientSettings> shared();
+    static void setShared(std::shared_ptr<const ClientSettings> settings); // nullptr: the defaults
 };

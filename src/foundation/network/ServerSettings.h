@@ -14,17 +14,17 @@
 // that $BELVIX_SANDBOX_INFO names (scripts/run sets it), and trusts the sandbox's test
 // authority.
 //
-//   QString base = ZQServerSettings::shared()->businessBase; // "https://api.belvix.invalid"
+//   QString base = ServerSettings::shared()->businessBase; // "https://api.belvix.invalid"
 //
-//   auto s = std::make_shared<ZQServerSettings>(ZQServerSettings::defaults());
+//   auto s = std::make_shared<ServerSettings>(ServerSettings::defaults());
 //   s->businessBase = "http://127.0.0.1:8080";
-//   ZQServerSettings::setShared(s);                           // tests
+//   ServerSettings::setShared(s);                           // tests
 //
 // Every address carries its scheme. https is accepted for any host, plain http only for a
 // loopback host (localhost, 127.0.0.0/8, ::1); settings that break this are refused.
 // shared() and setShared() may be called from any thread; make the first call on the main
 // thread (it may configure the shared HTTP transport).
-class ZQServerSettings {
+class ServerSettings {
 public:
     QString businessBase;   // scheme, host and port; no trailing "/"
     QString passportBase;   // scheme, host and port; no trailing "/"
@@ -33,11 +33,11 @@ public:
     QString appStorePage;   // update page otherwise
     QString certificateAuthority; // a PEM file of an extra authority to trust; empty for none
 
-    static ZQServerSettings defaults();
+    static ServerSettings defaults();
     // From the sandbox's JSON line ({"api", "account", "staticPages", "ca", …}); the update
     // pages keep their defaults. nullopt (and *error) when the text is not a JSON object, lacks
     // an address, or names an address that is not on a loopback host.
-    static std::optional<ZQServerSettings> fromSandboxInfo(const QByteArray &line, QString *error = nullptr);
+    static std::optional<ServerSettings> fromSandboxInfo(const QByteArray &line, QString *error = nullptr);
 
     // https with a host, or http with a loopback host.
     static bool isAcceptableBase(const QString &address);
@@ -47,10 +47,10 @@ public:
     // The process's settings. On first use: those of $BELVIX_SANDBOX_INFO when it is set and
     // the file is valid (its authority is then trusted by the shared transport), else the
     // defaults; a refused file is reported with a debug line.
-    static std::shared_ptr<const ZQServerSettings> shared();
+    static std::shared_ptr<const ServerSettings> shared();
     // Replaces them; false (and nothing changes) when they are not valid. nullptr: read them
     // again on next use.
-    static bool setShared(std::shared_ptr<const ZQServerSettings> settings);
+    static bool setShared(std::shared_ptr<const ServerSettings> settings);
 
     // Adds certificateAuthority to the shared HTTP transport's trusted authorities.
     kit::Error trustCertificateAuthority() const;

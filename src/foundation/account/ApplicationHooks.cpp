@@ -1,10 +1,10 @@
-#include "foundation/account/ZQApplicationHooks.h"
+#include "foundation/account/ApplicationHooks.h"
 
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUpdateAppDataSource.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
-#include "foundation/account/ZQClientSettings.h"
+#include "foundation/account/ClientSettings.h"
 #include "foundation/account/ZQSavePushTokenDataSource.h"
 #include "foundation/log/ZQLogEngine.h"
 #include "foundation/network/OVRequestCache.h"
@@ -20,7 +20,7 @@
 
 namespace {
 QMutex g_mutex;
-std::shared_ptr<ZQApplicationHooks> g_hooks;
+std::shared_ptr<ApplicationHooks> g_hooks;
 
 // Invocation of the issue reporter: shaking the device.
 constexpr int kIssueReporterInvocation = 2;
@@ -37,42 +37,42 @@ std::vector<HostWatch> &hostWatches()
 }
 } // namespace
 
-std::shared_ptr<ZQApplicationHooks> ZQApplicationHooks::shared()
+std::shared_ptr<ApplicationHooks> ApplicationHooks::shared()
 {
     QMutexLocker lock(&g_mutex);
-    if (!g_hooks) g_hooks = std::make_shared<ZQApplicationHooks>();
+    if (!g_hooks) g_hooks = std::make_shared<ApplicationHooks>();
     return g_hooks;
 }
 
-void ZQApplicationHooks::setShared(std::shared_ptr<ZQApplicationHooks> hooks)
+void ApplicationHooks::setShared(std::shared_ptr<ApplicationHooks> hooks)
 {
     QMutexLocker lock(&g_mutex);
     g_hooks = std::move(hooks);
 }
 
-void ZQApplicationHooks::setResponseCachePath(const QString &path) { OVRequestCache::sharedCache()->setStoragePath(path); }
+void ApplicationHooks::setResponseCachePath(const QString &path) { OVRequestCache::sharedCache()->setStoragePath(path); }
 
-QString ZQApplicationHooks::businessHost() { return ZQBiddingURLProxy::host(); }
+QString ApplicationHooks::businessHost() { return ZQBiddingURLProxy::host(); }
 
-void ZQApplicationHooks::startVersionCheck()
+void ApplicationHooks::startVersionCheck()
 {
     auto check = kit::make<ZQBiddingUpdateAppDataSource>();
     ZQBiddingSettingManager::sharedManager()->setAppVersionDataSource(check);
     check->checkUpdate();
 }
 
-void ZQApplicationHooks::registerLogEngine() { ZQLogEngine::sharedInstance()->registerEngine(); }
+void ApplicationHooks::registerLogEngine() { ZQLogEngine::sharedInstance()->registerEngine(); }
 
-void ZQApplicationHooks::startIssueReporter()
+void ApplicationHooks::startIssueReporter()
 {
-    kit::Reporters::shared()->startIssueReporter(ZQClientSettings::shared()->issueReporterAppKey, kIssueReporterInvocation, true);
+    kit::Reporters::shared()->startIssueReporter(ClientSettings::shared()->issueReporterAppKey, kIssueReporterInvocation, true);
 }
 
-void ZQApplicationHooks::startCrashReporter() { kit::Reporters::shared()->startCrashReporter(); }
+void ApplicationHooks::startCrashReporter() { kit::Reporters::shared()->startCrashReporter(); }
 
-void ZQApplicationHooks::startUsageStatistics(const QString &shortVersion, bool testEnv)
+void ApplicationHooks::startUsageStatistics(const QString &shortVersion, bool testEnv)
 {
-    const auto settings = ZQClientSettings::shared();
+    const auto settings = ClientSettings::shared();
     if (testEnv) {
         kit::Reporters::shared()->startUsageStatistics(settings->statisticsTestAppId, shortVersion);
         return;
@@ -83,9 +83,9 @@ void ZQApplicationHooks::startUsageStatistics(const QString &shortVersion, bool 
     kit::Reporters::shared()->startUsageStatistics(settings->statisticsAppId, shortVersion);
 }
 
-void ZQApplicationHooks::savePushTokenToServer() { kit::make<ZQSavePushTokenDataSource>()->savePushToken(); }
+void ApplicationHooks::savePushTokenToServer() { kit::make<ZQSavePushTokenDataSource>()->savePushToken(); }
 
-void ZQApplicationHooks::startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool)> changed)
+void ApplicationHooks::startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool)> changed)
 {
     HostWatch entry;
     entry.watch = asAddress ? kit::Reachability::forAddress(host) : kit::Reachability::forHost(host);
