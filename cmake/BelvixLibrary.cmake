@@ -11,12 +11,20 @@ function(belvix_library name dir)
 endfunction()
 
 # belvix_test(NAME DIR [DEPS ...]): one GoogleTest executable of every test source under DIR,
-# each test registered with CTest so that its summary counts them.
+# each test registered with CTest so that its summary counts them. A test of a library above
+# kit runs with the app's integration installed (names, data folder, texts), as the app does;
+# kit's own tests (and the sandbox's) with kit's neutral one.
 function(belvix_test name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE belvix_test_main ${ARG_DEPS})
+  set(_main belvix_test_main)
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^belvix_" AND NOT dep STREQUAL "belvix_kit")
+      set(_main belvix_app_test_main)
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE ${_main} ${ARG_DEPS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

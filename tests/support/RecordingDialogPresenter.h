@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ui/dialogs/DialogPresenter.h"
+#include "support/ScopedService.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ namespace kit::test {
 //   kit::test::RecordingDialogs dialogs; // installed as DialogPresenter::shared() for its life
 //   reactToError(noNetworkError);
 //   ASSERT_EQ(dialogs->shown.size(), 1);
-//   EXPECT_EQ(dialogs->shown[0].message, "网络连接失败");
+//   EXPECT_EQ(dialogs->shown[0].message, "No network");
 //   dialogs->tap(0);                     // the first (only) button of the last open dialog
 class RecordingDialogPresenter : public DialogPresenter {
 public:
@@ -78,21 +79,13 @@ public:
 // Installs a RecordingDialogPresenter as DialogPresenter::shared() for its own life.
 class RecordingDialogs {
 public:
-    RecordingDialogs() : presenter(std::make_shared<RecordingDialogPresenter>()), previous_(DialogPresenter::shared())
-    {
-        DialogPresenter::setShared(presenter);
-    }
-    ~RecordingDialogs() { DialogPresenter::setShared(previous_); }
-    RecordingDialogs(const RecordingDialogs &) = delete;
-    RecordingDialogs &operator=(const RecordingDialogs &) = delete;
-
     RecordingDialogPresenter *operator->() const { return presenter.get(); }
     RecordingDialogPresenter &operator*() const { return *presenter; }
 
-    std::shared_ptr<RecordingDialogPresenter> presenter;
+    const std::shared_ptr<RecordingDialogPresenter> presenter = std::make_shared<RecordingDialogPresenter>();
 
 private:
-    std::shared_ptr<DialogPresenter> previous_;
+    ScopedService<DialogPresenter> scoped_{presenter};
 };
 
 } // namespace kit::test

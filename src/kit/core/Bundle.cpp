@@ -1,5 +1,7 @@
 #include "kit/core/Bundle.h"
 
+#include "kit/core/Integration.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -7,14 +9,14 @@
 #include <QMutex>
 #include <QXmlStreamReader>
 
-#ifndef BELVIX_BUILD_NUMBER
-#define BELVIX_BUILD_NUMBER "1"
+#ifndef KIT_BUILD_NUMBER
+#define KIT_BUILD_NUMBER "1"
 #endif
-#ifndef BELVIX_SHORT_VERSION
-#define BELVIX_SHORT_VERSION "1.0.0"
+#ifndef KIT_SHORT_VERSION
+#define KIT_SHORT_VERSION "1.0.0"
 #endif
-#ifndef BELVIX_RESOURCE_DIRS
-#define BELVIX_RESOURCE_DIRS ""
+#ifndef KIT_RESOURCE_DIRS
+#define KIT_RESOURCE_DIRS ""
 #endif
 
 namespace kit::Bundle {
@@ -27,9 +29,10 @@ bool g_dirsSet = false;
 QStringList defaultDirs()
 {
     QStringList dirs;
-    const QString env = qEnvironmentVariable("BELVIX_RESOURCES");
+    const QString env =
+        qEnvironmentVariable(Integration::shared()->environmentVariable(QStringLiteral("RESOURCES")).toUtf8().constData());
     if (!env.isEmpty()) dirs += env.split(u':', Qt::SkipEmptyParts);
-    dirs += QString::fromUtf8(BELVIX_RESOURCE_DIRS).split(u':', Qt::SkipEmptyParts);
+    dirs += QString::fromUtf8(KIT_RESOURCE_DIRS).split(u':', Qt::SkipEmptyParts);
     return dirs;
 }
 
@@ -77,8 +80,8 @@ QVariant readValue(QXmlStreamReader &xml)
 }
 } // namespace
 
-QString buildNumber() { return QStringLiteral(BELVIX_BUILD_NUMBER); }
-QString shortVersion() { return QStringLiteral(BELVIX_SHORT_VERSION); }
+QString buildNumber() { return QStringLiteral(KIT_BUILD_NUMBER); }
+QString shortVersion() { return QStringLiteral(KIT_SHORT_VERSION); }
 
 QStringList resourceDirs()
 {

@@ -8,15 +8,15 @@
 // What the app ships with: its version numbers and its resources, found by name.
 //
 //   QByteArray der = kit::Bundle::resourceData("ios_public_key", "der");
-//   QVariant tmpl = kit::Bundle::propertyList("ZQLogInfoCenter");
+//   QVariant tmpl = kit::Bundle::propertyList("Defaults");
 namespace kit::Bundle {
 
-QString buildNumber();  // set at build time (BELVIX_BUILD_NUMBER)
-QString shortVersion(); // set at build time (BELVIX_SHORT_VERSION)
+QString buildNumber();  // set at build time (KIT_BUILD_NUMBER)
+QString shortVersion(); // set at build time (KIT_SHORT_VERSION)
 
-// Folders searched for resources, in order: $BELVIX_RESOURCES (colon-separated) if set, then
-// the build's generated resources, then the source resources. Sub-folder "images" is searched
-// for images. Tests may replace the list.
+// Folders searched for resources, in order: $NAME_RESOURCES (colon-separated; NAME as for
+// Paths::root()) if set, then the build's generated resources, then the source resources.
+// Sub-folder "images" is searched for images. Tests may replace the list.
 QStringList resourceDirs();
 void setResourceDirs(const QStringList &dirs);
 

@@ -1,5 +1,7 @@
 #include "kit/core/Paths.h"
 
+#include "kit/core/Integration.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,9 +23,10 @@ QString root()
 {
     QMutexLocker lock(&g_mutex);
     if (g_root.isEmpty()) {
-        const QString env = qEnvironmentVariable("BELVIX_HOME");
+        const auto app = Integration::shared();
+        const QString env = qEnvironmentVariable(app->environmentVariable(QStringLiteral("HOME")).toUtf8().constData());
         g_root = !env.isEmpty() ? env
-                                : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/belvix");
+                                : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u'/' + app->dataFolderName();
     }
     return g_root;
 }

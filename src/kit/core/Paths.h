@@ -7,11 +7,12 @@
 // instance) can point it elsewhere.
 //
 //   kit::Paths::setRoot(tempDir.path());
-//   QString dir = kit::Paths::library() + "/ZQBiddingUsers";
+//   QString dir = kit::Paths::library() + "/Accounts";
 //   kit::Paths::makePrivateDir(dir);
 namespace kit::Paths {
 
-// The root: $BELVIX_HOME if set, else the per-user application data folder.
+// The root: $NAME_HOME if set (NAME: the integration's application name in upper case, see
+// Integration.h), else the integration's data folder in the per-user application data folder.
 QString root();
 void setRoot(const QString &root);
 

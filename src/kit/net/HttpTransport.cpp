@@ -3,6 +3,7 @@
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
+#include "kit/core/Integration.h"
 #include "kit/core/Values.h"
 #include "kit/net/HttpCallState.h"
 #include "kit/net/HttpTransportPrivate.h"
@@ -135,14 +136,14 @@ Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files)
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             return Error{kNetworkErrorDomain, NetError::FileNotReadable,
-                         QStringLiteral("无法读取证书文件。"), {{kNetErrorDetailKey, path}}};
+                         phrase(Phrase::CertificateFileUnreadable), {{kNetErrorDetailKey, path}}};
         }
         const QByteArray bytes = f.readAll();
         QList<QSslCertificate> certs = QSslCertificate::fromData(bytes, QSsl::Pem);
         if (certs.isEmpty()) certs = QSslCertificate::fromData(bytes, QSsl::Der);
         if (certs.isEmpty()) {
             return Error{kNetworkErrorDomain, NetError::SecureConnectionFailed,
-                         QStringLiteral("证书文件无效。"), {{kNetErrorDetailKey, path}}};
+                         phrase(Phrase::CertificateFileInvalid), {{kNetErrorDetailKey, path}}};
         }
         extra += certs;
     }

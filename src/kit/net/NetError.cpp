@@ -1,26 +1,27 @@
 #include "kit/net/NetError.h"
 
 #include "kit/core/Debug.h"
+#include "kit/core/Integration.h"
 
 namespace kit {
 
 QString networkErrorDescription(qint64 code)
 {
     switch (code) {
-    case NetError::Cancelled: return QStringLiteral("已取消");
-    case NetError::BadUrl: return QStringLiteral("网址无效");
-    case NetError::TimedOut: return QStringLiteral("请求超时。");
-    case NetError::UnsupportedUrl: return QStringLiteral("不支持的网址");
-    case NetError::CannotFindHost: return QStringLiteral("找不到服务器。");
-    case NetError::CannotConnect: return QStringLiteral("无法连接服务器。");
-    case NetError::ConnectionLost: return QStringLiteral("网络连接已中断。");
-    case NetError::NotConnected: return QStringLiteral("网络未连接。");
-    case NetError::BadServerResponse: return QStringLiteral("服务器响应异常。");
-    case NetError::UnacceptableContentType: return QStringLiteral("服务器返回了无法处理的内容类型。");
-    case NetError::CannotParseResponse: return QStringLiteral("无法解析服务器返回的数据。");
-    case NetError::FileNotReadable: return QStringLiteral("无法读取要上传的文件。");
-    case NetError::SecureConnectionFailed: return QStringLiteral("无法建立安全连接，服务器证书无效。");
-    default: return QStringLiteral("网络请求失败。");
+    case NetError::Cancelled: return phrase(Phrase::NetworkCancelled);
+    case NetError::BadUrl: return phrase(Phrase::NetworkBadUrl);
+    case NetError::TimedOut: return phrase(Phrase::NetworkTimedOut);
+    case NetError::UnsupportedUrl: return phrase(Phrase::NetworkUnsupportedUrl);
+    case NetError::CannotFindHost: return phrase(Phrase::NetworkCannotFindHost);
+    case NetError::CannotConnect: return phrase(Phrase::NetworkCannotConnect);
+    case NetError::ConnectionLost: return phrase(Phrase::NetworkConnectionLost);
+    case NetError::NotConnected: return phrase(Phrase::NetworkNotConnected);
+    case NetError::BadServerResponse: return phrase(Phrase::NetworkBadServerResponse);
+    case NetError::UnacceptableContentType: return phrase(Phrase::NetworkUnacceptableContentType);
+    case NetError::CannotParseResponse: return phrase(Phrase::NetworkCannotParseResponse);
+    case NetError::FileNotReadable: return phrase(Phrase::NetworkFileNotReadable);
+    case NetError::SecureConnectionFailed: return phrase(Phrase::NetworkSecureConnectionFailed);
+    default: return phrase(Phrase::NetworkOtherFailure);
     }
 }
 

@@ -40,7 +40,7 @@ inline const QString kNetErrorContentTypeKey = QStringLiteral("contentType");
 // An error of the network domain with the code's standard description; `detail` goes into the
 // user information, with secrets masked (never into the description shown to people).
 Error networkError(qint64 code, const QString &detail = QString());
-// The description shown for a code ("请求超时。" for TimedOut …).
+// The description shown for a code: the installed integration's phrase for it (kit::Phrase).
 QString networkErrorDescription(qint64 code);
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/security/Keychain.h"
 
 #include "kit/core/Archive.h"
+#include "kit/core/Integration.h"
 #include "kit/core/Paths.h"
 
 #include <QEventLoop>
@@ -98,7 +99,7 @@ bool SecretServiceKeychain::isAvailable()
 {
     // Without a session bus the secret service cannot answer; don't wait for a bus time-out.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return false;
-    QKeychain::ReadPasswordJob probe(QStringLiteral("belvix.probe"));
+    QKeychain::ReadPasswordJob probe(Integration::shared()->dataFolderName() + QStringLiteral(".probe"));
     probe.setAutoDelete(false);
     probe.setKey(QStringLiteral("probe"));
     runJob(probe);

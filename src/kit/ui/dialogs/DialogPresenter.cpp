@@ -1,29 +1,21 @@
 #include "kit/ui/dialogs/DialogPresenter.h"
 
+#include "kit/core/Integration.h"
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
 
 namespace kit {
 
 namespace {
 
-std::shared_ptr<DialogPresenter> &installed()
-{
-    static std::shared_ptr<DialogPresenter> presenter;
-    return presenter;
-}
-
 Qt::Alignment g_detailAlignment = Qt::AlignHCenter;
 
 } // namespace
 
-std::shared_ptr<DialogPresenter> DialogPresenter::shared()
+template <>
+std::shared_ptr<DialogPresenter> Service<DialogPresenter>::makeDefault()
 {
-    auto &p = installed();
-    if (!p) p = std::make_shared<WidgetDialogPresenter>();
-    return p;
+    return std::make_shared<WidgetDialogPresenter>();
 }
-
-void DialogPresenter::setShared(std::shared_ptr<DialogPresenter> presenter) { installed() = std::move(presenter); }
 
 Qt::Alignment DialogPresenter::popupDetailAlignment() { return g_detailAlignment; }
 
@@ -32,7 +24,7 @@ void DialogPresenter::setPopupDetailAlignment(Qt::Alignment alignment) { g_detai
 QStringList DialogPresenter::normalizedButtons(const QStringList &buttons)
 {
     QStringList result = buttons.mid(0, 2);
-    if (result.isEmpty()) result << QStringLiteral("确定");
+    if (result.isEmpty()) result << phrase(Phrase::DialogDefaultButton);
     return result;
 }
 

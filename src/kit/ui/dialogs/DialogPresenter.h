@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -9,18 +11,17 @@
 
 namespace kit {
 
-// Alerts and popup dialogs, behind an interface so that code without widgets (the standard
-// error reaction, request handlers) can be tested with a recording fake
-// (tests/support/RecordingDialogPresenter.h).
+// Alerts and popup dialogs, behind an interface so that code without widgets (error reactions,
+// request handlers) can be tested with a recording fake (tests/support/RecordingDialogPresenter.h).
 //
-//   kit::DialogPresenter::shared()->showAlert("提示", error.localizedDescription, "确定", {});
-//   kit::DialogPresenter::shared()->showPopup("app有更新", "您的版本不是最新版本！", {"确定", "稍后再说"}, 0,
+//   kit::DialogPresenter::shared()->showAlert("Notice", error.localizedDescription, "OK", {});
+//   kit::DialogPresenter::shared()->showPopup("Update available", "A newer version is ready.", {"Update", "Later"}, 0,
 //       [](int index) { if (index == 0) openUpdatePage(); });
 //
 // Both return at once; the dialog stays until a button is tapped. The handler runs after the
 // dialog has closed (it is gone from the screen when the handler starts), once, with the index
 // of the tapped button. Dialogs shown while others are open stack above them. Main thread only.
-class DialogPresenter {
+class DialogPresenter : public Service<DialogPresenter> {
 public:
     using Handler = std::function<void()>;
     using ChoiceHandler = std::function<void(int buttonIndex)>;
@@ -29,14 +30,11 @@ public:
 
     // A title, a message and one confirming button.
     virtual void showAlert(const QString &title, const QString &message, const QString &button, Handler handler) = 0;
-    // A title, a detail text and one or two buttons (more are cut to two, none gives "确定");
+    // A title, a detail text and one or two buttons (more are cut to two; none gives the
+    // integration's default button, kit::Phrase::DialogDefaultButton);
     // `highlighted` (-1 for none) is drawn as the preferred choice.
     virtual void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
                            ChoiceHandler handler) = 0;
-
-    // The presenter the app uses: the widget one unless a test installed another.
-    static std::shared_ptr<DialogPresenter> shared();
-    static void setShared(std::shared_ptr<DialogPresenter> presenter); // nullptr restores the widget one
 
     // Alignment of the detail text of every popup dialog shown from now on (centred until set).
     static Qt::Alignment popupDetailAlignment();
@@ -45,5 +43,9 @@ public:
     // The button list a popup really shows for `buttons`.
     static QStringList normalizedButtons(const QStringList &buttons);
 };
+
+// The presenter the app uses (shared()): the widget one unless another was installed.
+template <>
+std::shared_ptr<DialogPresenter> Service<DialogPresenter>::makeDefault();
 
 } // namespace kit

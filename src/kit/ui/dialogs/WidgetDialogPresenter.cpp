@@ -1,5 +1,6 @@
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
 
+#include "kit/core/Integration.h"
 #include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/windows/Window.h"
 
@@ -25,7 +26,7 @@ QWidget *WidgetDialogPresenter::host()
 
 void WidgetDialogPresenter::showAlert(const QString &title, const QString &message, const QString &button, Handler handler)
 {
-    auto *view = new DialogView(title, message, {button.isEmpty() ? QStringLiteral("确定") : button}, 0,
+    auto *view = new DialogView(title, message, {button.isEmpty() ? phrase(Phrase::DialogDefaultButton) : button}, 0,
                                 Qt::AlignHCenter, host());
     view->setHandler([handler = std::move(handler)](int) {
         if (handler) handler();

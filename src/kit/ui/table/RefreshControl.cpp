@@ -1,5 +1,6 @@
 #include "kit/ui/table/RefreshControl.h"
 
+#include "kit/core/Integration.h"
 #include "kit/ui/Style.h"
 
 #include <QEvent>
@@ -115,9 +116,9 @@ void RefreshControl::layoutSubviews()
 
 RefreshHeader::RefreshHeader(QWidget *parent) : RefreshControl(54, parent)
 {
-    setTitle(QStringLiteral("下拉刷新"), RefreshState::Idle);
-    setTitle(QStringLiteral("松开立即刷新"), RefreshState::Pulling);
-    setTitle(QStringLiteral("正在刷新…"), RefreshState::Refreshing);
+    setTitle(phrase(Phrase::RefreshIdle), RefreshState::Idle);
+    setTitle(phrase(Phrase::RefreshPulling), RefreshState::Pulling);
+    setTitle(phrase(Phrase::RefreshRefreshing), RefreshState::Refreshing);
 }
 
 void RefreshHeader::place()
@@ -173,9 +174,9 @@ void RefreshHeader::endRefreshing()
 
 LoadMoreFooter::LoadMoreFooter(QWidget *parent) : RefreshControl(44, parent)
 {
-    setTitle(QStringLiteral("上拉加载更多"), RefreshState::Idle);
-    setTitle(QStringLiteral("正在加载…"), RefreshState::Refreshing);
-    setTitle(QStringLiteral("没有更多了"), RefreshState::NoMoreData);
+    setTitle(phrase(Phrase::LoadMoreIdle), RefreshState::Idle);
+    setTitle(phrase(Phrase::LoadMoreLoading), RefreshState::Refreshing);
+    setTitle(phrase(Phrase::LoadMoreNoMoreData), RefreshState::NoMoreData);
 }
 
 void LoadMoreFooter::attachTo(ScrollView *scrollView)

@@ -1,3 +1,4 @@
+#include "kit/core/Integration.h"
 #include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
@@ -71,7 +72,7 @@ TEST(Dialogs, PopupReportsTheTappedButtonAndStacksOverTheKeyWindow)
     ASSERT_EQ(dialogs.size(), 2);
     EXPECT_EQ(dialogs[0]->buttonTitles(), (QStringList{"确定", "稍后再说"}));
     EXPECT_EQ(dialogs[0]->highlightedIndex(), 1);
-    EXPECT_EQ(dialogs[1]->buttonTitles(), QStringList{"确定"});
+    EXPECT_EQ(dialogs[1]->buttonTitles(), QStringList{kit::phrase(kit::Phrase::DialogDefaultButton)});
     dialogs[1]->button(0)->click();
     dialogs[0]->button(1)->click();
     EXPECT_EQ(chosen, (QList<int>{10, 1}));

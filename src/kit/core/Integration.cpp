@@ -1,0 +1,54 @@
+#include "kit/core/Integration.h"
+
+namespace kit {
+
+template <>
+std::shared_ptr<Integration> Service<Integration>::makeDefault()
+{
+    return std::make_shared<Integration>();
+}
+
+QString Integration::applicationName() const { return QStringLiteral("App"); }
+
+QString Integration::dataFolderName() const { return QStringLiteral("app"); }
+
+QString Integration::phrase(Phrase p) const
+{
+    switch (p) {
+    case Phrase::NetworkCancelled: return QStringLiteral("Cancelled");
+    case Phrase::NetworkBadUrl: return QStringLiteral("Invalid address");
+    case Phrase::NetworkTimedOut: return QStringLiteral("The request timed out.");
+    case Phrase::NetworkUnsupportedUrl: return QStringLiteral("Unsupported address");
+    case Phrase::NetworkCannotFindHost: return QStringLiteral("The server could not be found.");
+    case Phrase::NetworkCannotConnect: return QStringLiteral("Could not connect to the server.");
+    case Phrase::NetworkConnectionLost: return QStringLiteral("The network connection was lost.");
+    case Phrase::NetworkNotConnected: return QStringLiteral("Not connected to a network.");
+    case Phrase::NetworkBadServerResponse: return QStringLiteral("The server answered with an error.");
+    case Phrase::NetworkUnacceptableContentType: return QStringLiteral("The server sent content that cannot be used.");
+    case Phrase::NetworkCannotParseResponse: return QStringLiteral("The server's answer could not be read.");
+    case Phrase::NetworkFileNotReadable: return QStringLiteral("The file to upload could not be read.");
+    case Phrase::NetworkSecureConnectionFailed:
+        return QStringLiteral("No secure connection: the server's certificate is not valid.");
+    case Phrase::NetworkOtherFailure: return QStringLiteral("The network request failed.");
+    case Phrase::CertificateFileUnreadable: return QStringLiteral("The certificate file could not be read.");
+    case Phrase::CertificateFileInvalid: return QStringLiteral("The certificate file is not valid.");
+    case Phrase::RefreshIdle: return QStringLiteral("Pull to refresh");
+    case Phrase::RefreshPulling: return QStringLiteral("Release to refresh");
+    case Phrase::RefreshRefreshing: return QStringLiteral("Refreshing…");
+    case Phrase::LoadMoreIdle: return QStringLiteral("Pull up to load more");
+    case Phrase::LoadMoreLoading: return QStringLiteral("Loading…");
+    case Phrase::LoadMoreNoMoreData: return QStringLiteral("No more");
+    case Phrase::DialogDefaultButton: return QStringLiteral("OK");
+    }
+    return {};
+}
+
+QString Integration::environmentVariable(const QString &suffix) const
+{
+    QString name = applicationName().toUpper();
+    for (QChar &c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128)) c = u'_';
+    return name + u'_' + suffix;
+}
+
+} // namespace kit

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "kit/core/Service.h"
+
+#include <QString>
+
+namespace kit {
+
+// Texts kit itself may show to people: transport error descriptions, the titles of the
+// pull-down and load-more controls, the button of a dialog given none.
+enum class Phrase {
+    // Descriptions of the network errors (kit/net/NetError.h), one per code.
+    NetworkCancelled,
+    NetworkBadUrl,
+    NetworkTimedOut,
+    NetworkUnsupportedUrl,
+    NetworkCannotFindHost,
+    NetworkCannotConnect,
+    NetworkConnectionLost,
+    NetworkNotConnected,
+    NetworkBadServerResponse,
+    NetworkUnacceptableContentType,
+    NetworkCannotParseResponse,
+    NetworkFileNotReadable,
+    NetworkSecureConnectionFailed,
+    NetworkOtherFailure,
+    // Extra certificate authorities that the transport could not use.
+    CertificateFileUnreadable,
+    CertificateFileInvalid,
+    // Titles of the pull-down (refresh) and load-more controls.
+    RefreshIdle,
+    RefreshPulling,
+    RefreshRefreshing,
+    LoadMoreIdle,
+    LoadMoreLoading,
+    LoadMoreNoMoreData,
+    // The button of an alert or popup dialog that was given none.
+    DialogDefaultButton,
+};
+
+// What kit needs to know of the program that uses it: its name, the folder its files live in
+// and the texts kit shows to people. kit's defaults are neutral; the app installs its own
+// implementation once at start-up, before anything reads a file or shows a text.
+//
+//   class NotesIntegration final : public kit::Integration {
+//       QString applicationName() const override { return "Notes"; }
+//       QString dataFolderName() const override { return "notes"; }
+//       QString phrase(kit::Phrase p) const override
+//       {
+//           return p == kit::Phrase::DialogDefaultButton ? "Got it" : Integration::phrase(p);
+//       }
+//   };
+//   kit::Integration::replace(std::make_shared<NotesIntegration>());
+//
+//   label->setText(kit::phrase(kit::Phrase::LoadMoreNoMoreData));
+//
+// Implementations answer from any thread and always with the same values.
+class Integration : public Service<Integration> {
+public:
+    virtual ~Integration() = default;
+
+    // The program's name as people read it. It also prefixes the environment variables that
+    // kit reads (NAME_HOME, NAME_RESOURCES, in upper case).
+    virtual QString applicationName() const;
+    // The folder under the per-user data location that holds the program's files.
+    virtual QString dataFolderName() const;
+    // The text shown for `phrase`; the default is a neutral English one.
+    virtual QString phrase(Phrase phrase) const;
+
+    // The environment variable NAME_<suffix> for this program's name ("APP_HOME" by default).
+    QString environmentVariable(const QString &suffix) const;
+};
+
+template <>
+std::shared_ptr<Integration> Service<Integration>::makeDefault();
+
+// The installed integration's text for `p`.
+inline QString phrase(Phrase p) { return Integration::shared()->phrase(p); }
+
+} // namespace kit
