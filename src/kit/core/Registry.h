@@ -15,7 +15,7 @@ namespace kit {
 // T::postConstruct() (a virtual that each base defines to call its hooks in their order), so
 // that hooks reach the most derived class. Use for every class that has hooks.
 //
-//   auto model = kit::make<ZQMessageModel>();
+//   auto model = kit::make<MessageModel>();
 template <class T, class... Args>
 std::shared_ptr<T> make(Args &&...args)
 {
@@ -28,8 +28,8 @@ std::shared_ptr<T> make(Args &&...args)
 // library fills it with one explicit registration function at start-up; an unknown name gives
 // null. Thread-safe.
 //
-//   kit::ClassRegistry<ZQBaseCell>::shared().add<ZQBidCell>("ZQBidCell");
-//   auto cell = kit::ClassRegistry<ZQBaseCell>::shared().create("ZQBidCell");
+//   kit::ClassRegistry<BaseCell>::shared().add<NoteCell>("NoteCell");
+//   auto cell = kit::ClassRegistry<BaseCell>::shared().create("NoteCell");
 template <class Base>
 class ClassRegistry {
 public:

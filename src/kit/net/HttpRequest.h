@@ -25,7 +25,7 @@ enum class ResponseBody {
 //   kit::HttpRequest r;
 //   r.url = "https://api.example.test/app/userinfo?source=2";
 //   r.arguments = {{"page", 1}, {"q", "a+b"}};      // GET: appended as "&page=1&q=a%2Bb"
-//   r.setHeader("ppu", ppu);
+//   r.setHeader("Authorization", "Bearer " + token);
 //   r.acceptedContentTypes = {"application/json", "text/plain"};
 //
 // Form arguments are the query of a GET and the form fields of a POST (as text parts first in a

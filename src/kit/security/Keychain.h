@@ -8,8 +8,8 @@
 
 // Secret items (device identifier, the signed-in user's password), by service and account.
 //
-//   kit::Keychain::shared()->write("belvix", userId, password.toUtf8());
-//   std::optional<QByteArray> pw = kit::Keychain::shared()->read("belvix", userId);
+//   kit::Keychain::shared()->write("notes.password", userId, password.toUtf8());
+//   std::optional<QByteArray> pw = kit::Keychain::shared()->read("notes.password", userId);
 //
 // The shared store is the desktop secret service when a session bus offers one, else a file of
 // mode 0600 under the library folder. Tests install an in-memory store (tests/support).

@@ -13,7 +13,7 @@ namespace kit {
 //
 //   auto reporters = kit::Reporters::shared();
 //   reporters->startUsageStatistics(appId, shortVersion);
-//   reporters->event("ZQBidPopWindowRobBtn", "ZQBidPopWindowRobBtn");
+//   reporters->event("composeSendTapped", "composeSendTapped");
 //
 // The shared reporters record to a local log (LocalLogReporters); tests install a recording
 // one (tests/support/RecordingReporters.h). Main thread.

@@ -16,7 +16,7 @@ namespace kit {
 // button. Owned by its page (Page::navigationItem()). Main thread only.
 //
 //   auto *item = navigationItem();
-//   item->setTitle(QStringLiteral("我的订单"));
+//   item->setTitle(QStringLiteral("Settings"));
 //   item->setLeftItem(kit::Screen::backItem(this, backIcon));
 class NavigationItem : public QObject {
     Q_OBJECT

@@ -13,7 +13,7 @@
 // table: TableView::setRefreshHeader / setLoadMoreFooter).
 //
 //   auto *header = new kit::RefreshHeader;
-//   header->setTitle("下拉刷新", kit::RefreshState::Idle);
+//   header->setTitle("Pull to refresh", kit::RefreshState::Idle);
 //   header->setRefreshingAction([this] { list->reload(); });
 //   table->setRefreshHeader(header);
 //   …

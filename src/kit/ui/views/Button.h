@@ -10,9 +10,9 @@
 //
 //   auto *submit = new kit::Button(card);
 //   submit->setBackgroundImage(kit::Image::named("button_red"), kit::ControlState::Normal);
-//   submit->setTitle("提交");
+//   submit->setTitle("Send");
 //   submit->setTitleColor(Qt::white);
-//   connect(submit, &kit::Button::touchUpInside, cell, &OrderCell::submit);
+//   connect(submit, &kit::Button::touchUpInside, cell, &FormCell::submit);
 //
 // For a state without its own value the button falls back to disabled, then highlighted, then
 // selected (whichever the state includes and has a value), then normal. The background image

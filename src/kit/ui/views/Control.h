@@ -4,7 +4,7 @@
 
 // The base of controls: enabled, selected and highlighted states, and touch events.
 //
-//   connect(button, &kit::Control::touchUpInside, page, &OrderPage::submit);
+//   connect(button, &kit::Control::touchUpInside, page, &FormPage::submit);
 //
 // A press highlights the control and sends touchDown; moving out (more than 20 points beyond
 // the bounds) and back turns the highlight off and on; the release sends touchUpInside or

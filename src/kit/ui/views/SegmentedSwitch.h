@@ -7,7 +7,7 @@
 
 // A segmented switch: one of several titled segments is selected; a sliding indicator marks it.
 //
-//   auto *mode = new kit::SegmentedSwitch({"服务", "休息"});
+//   auto *mode = new kit::SegmentedSwitch({"Day", "Week", "Month"});
 //   mode->setSelectedIndex(savedMode);                // no valueChanged from code
 //   connect(mode, &kit::Control::valueChanged, page, &Page::modeChanged);   // from a tap
 //

@@ -9,7 +9,7 @@
 // A one-line text field with a placeholder, a clear button, secure entry and hooks.
 //
 //   auto *phone = new kit::TextField(page);
-//   phone->setPlaceholder("请输入手机号");
+//   phone->setPlaceholder("Phone number");
 //   phone->setKeyboardKind(kit::KeyboardKind::NumberPad);
 //   phone->setDelegate(page);                             // held weakly
 //   connect(phone, &kit::TextField::editingChanged, page, &Page::phoneChanged);

@@ -10,9 +10,9 @@ class QPlainTextEdit;
 
 // A multi-line text editor with a placeholder shown while it is empty.
 //
-//   auto *reason = new kit::TextView(page);
-//   reason->setPlaceholder("请详细描述服务过程及退单原因，有助于提高审核通过率哦~");
-//   reason->setDelegate(page);   // held weakly: textViewShouldChangeText limits the length
+//   auto *note = new kit::TextView(page);
+//   note->setPlaceholder("Add a note (up to 200 characters)");
+//   note->setDelegate(page);   // held weakly: textViewShouldChangeText limits the length
 //
 // As with TextField, the hooks and textChanged see only the user's edits, a refused edit is
 // undone, and a delegate may set the text itself while refusing. While an input method
