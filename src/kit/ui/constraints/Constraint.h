@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ui/constraints/Relation.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,17 +20,7 @@
 namespace kit {
 
 enum class Attribute { None, Left, Right, Top, Bottom, Width, Height, CenterX, CenterY };
-enum class Relation { Equal, LessOrEqual, GreaterOrEqual };
 enum class Axis { Horizontal, Vertical };
-
-// Priorities from 1 to 1000. Required constraints must hold; lower ones give way, the lowest
-// first.
-namespace priority {
-constexpr double Required = 1000;
-constexpr double High = 750;
-constexpr double Low = 250;
-constexpr double FittingSize = 50;
-} // namespace priority
 
 class LayoutConstraint : public std::enable_shared_from_this<LayoutConstraint> {
 public:

@@ -31,7 +31,7 @@ ConstraintDescription &ConstraintDescription::to(Relation relation, QWidget *tar
     if (!view_ || !target) return *this;
     for (Attribute a : std::as_const(attributes_)) {
         const Attribute second = attribute == Attribute::None ? a : attribute;
-        made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, target, second, 1.0, 0.0, priority::Required));
+        made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, target, second, 1.0, 0.0, Priority::Required));
     }
     return *this;
 }
@@ -43,9 +43,9 @@ ConstraintDescription &ConstraintDescription::toConstant(Relation relation, doub
     for (Attribute a : std::as_const(attributes_)) {
         if (isSize(a)) {
             made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, nullptr, Attribute::None, 1.0, constant,
-                                                            priority::Required));
+                                                            Priority::Required));
         } else if (QWidget *parent = view_->parentWidget()) {
-            made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, parent, a, 1.0, constant, priority::Required));
+            made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, parent, a, 1.0, constant, Priority::Required));
         } else {
             debugLine(QStringLiteral("layout: an offset from the superview needs a superview"));
         }
@@ -60,7 +60,7 @@ ConstraintDescription &ConstraintDescription::toSize(Relation relation, const QS
     for (Attribute a : std::as_const(attributes_)) {
         if (!isSize(a)) continue;
         const double c = a == Attribute::Width ? size.width() : size.height();
-        made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, nullptr, Attribute::None, 1.0, c, priority::Required));
+        made_.append(std::make_shared<LayoutConstraint>(view_, a, relation, nullptr, Attribute::None, 1.0, c, Priority::Required));
     }
     return *this;
 }

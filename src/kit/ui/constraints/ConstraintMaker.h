@@ -90,8 +90,8 @@ public:
     ConstraintDescription &multipliedBy(double factor);
     ConstraintDescription &dividedBy(double divisor);
     ConstraintDescription &priority(double priority);
-    ConstraintDescription &priorityHigh() { return priority(priority::High); }
-    ConstraintDescription &priorityLow() { return priority(priority::Low); }
+    ConstraintDescription &priorityHigh() { return priority(Priority::High); }
+    ConstraintDescription &priorityLow() { return priority(Priority::Low); }
 
     // What this description made (installed when the builder function returns).
     ConstraintRef constraint() const { return made_.isEmpty() ? nullptr : made_.first(); }

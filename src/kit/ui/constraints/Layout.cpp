@@ -52,8 +52,8 @@ struct RootState {
 
 struct WidgetData {
     QList<ConstraintRef> constraints;
-    double hugging[2] = {priority::Low, priority::Low};
-    double keeping[2] = {priority::High, priority::High};
+    double hugging[2] = {Priority::Low, Priority::Low};
+    double keeping[2] = {Priority::High, Priority::High};
     std::unique_ptr<RootState> root;
     bool filtered = false;
 };
@@ -162,17 +162,17 @@ public:
         present_.clear();
         const Vars r = vars(root_);
         const QRectF rf = frameOf(root_);
-        addRow(root_, RootLeft, makeRow({{r.left, 1}}, 0, Relation::Equal, priority::Required));
-        addRow(root_, RootTop, makeRow({{r.top, 1}}, 0, Relation::Equal, priority::Required));
+        addRow(root_, RootLeft, makeRow({{r.left, 1}}, 0, Relation::Equal, Priority::Required));
+        addRow(root_, RootTop, makeRow({{r.top, 1}}, 0, Relation::Equal, Priority::Required));
         if (measure.active) {
             if (measure.width >= 0)
-                addRow(root_, RootWidth, makeRow({{r.width, 1}}, -measure.width, Relation::Equal, priority::Required));
+                addRow(root_, RootWidth, makeRow({{r.width, 1}}, -measure.width, Relation::Equal, Priority::Required));
             else
-                addRow(root_, RootWidth, makeRow({{r.width, 1}}, 0, Relation::Equal, priority::FittingSize));
-            addRow(root_, RootHeight, makeRow({{r.height, 1}}, 0, Relation::Equal, priority::FittingSize));
+                addRow(root_, RootWidth, makeRow({{r.width, 1}}, 0, Relation::Equal, Priority::FittingSize));
+            addRow(root_, RootHeight, makeRow({{r.height, 1}}, 0, Relation::Equal, Priority::FittingSize));
         } else {
-            addRow(root_, RootWidth, makeRow({{r.width, 1}}, -rf.width(), Relation::Equal, priority::Required));
-            addRow(root_, RootHeight, makeRow({{r.height, 1}}, -rf.height(), Relation::Equal, priority::Required));
+            addRow(root_, RootWidth, makeRow({{r.width, 1}}, -rf.width(), Relation::Equal, Priority::Required));
+            addRow(root_, RootHeight, makeRow({{r.height, 1}}, -rf.height(), Relation::Equal, Priority::Required));
         }
         for (QWidget *w : std::as_const(driven_)) {
             const Vars v = vars(w);
@@ -273,15 +273,15 @@ private:
         if (p && (p == root_ || root_->isAncestorOf(s))) {
             pin(p);
             const Vars pv = vars(p);
-            addRow(s, PinLeft, makeRow({{v.left, 1}, {pv.left, -1}}, -f.x(), Relation::Equal, priority::Required));
-            addRow(s, PinTop, makeRow({{v.top, 1}, {pv.top, -1}}, -f.y(), Relation::Equal, priority::Required));
+            addRow(s, PinLeft, makeRow({{v.left, 1}, {pv.left, -1}}, -f.x(), Relation::Equal, Priority::Required));
+            addRow(s, PinTop, makeRow({{v.top, 1}, {pv.top, -1}}, -f.y(), Relation::Equal, Priority::Required));
         } else {
             const QPointF at = QPointF(s->mapToGlobal(QPoint(0, 0)) - root_->mapToGlobal(QPoint(0, 0)));
-            addRow(s, PinLeft, makeRow({{v.left, 1}}, -at.x(), Relation::Equal, priority::Required));
-            addRow(s, PinTop, makeRow({{v.top, 1}}, -at.y(), Relation::Equal, priority::Required));
+            addRow(s, PinLeft, makeRow({{v.left, 1}}, -at.x(), Relation::Equal, Priority::Required));
+            addRow(s, PinTop, makeRow({{v.top, 1}}, -at.y(), Relation::Equal, Priority::Required));
         }
-        addRow(s, PinWidth, makeRow({{v.width, 1}}, -f.width(), Relation::Equal, priority::Required));
-        addRow(s, PinHeight, makeRow({{v.height, 1}}, -f.height(), Relation::Equal, priority::Required));
+        addRow(s, PinWidth, makeRow({{v.width, 1}}, -f.width(), Relation::Equal, Priority::Required));
+        addRow(s, PinHeight, makeRow({{v.height, 1}}, -f.height(), Relation::Equal, Priority::Required));
     }
 
     void addConstraint(const LayoutConstraint &c, const Vars &first)
@@ -589,13 +589,13 @@ void setContentCompressionResistancePriority(QWidget *view, Axis axis, double p)
 double contentHuggingPriority(const QWidget *view, Axis axis)
 {
     const WidgetData *d = findData(view);
-    return d ? d->hugging[axisIndex(axis)] : priority::Low;
+    return d ? d->hugging[axisIndex(axis)] : Priority::Low;
 }
 
 double contentCompressionResistancePriority(const QWidget *view, Axis axis)
 {
     const WidgetData *d = findData(view);
-    return d ? d->keeping[axisIndex(axis)] : priority::High;
+    return d ? d->keeping[axisIndex(axis)] : Priority::High;
 }
 
 QList<ConstraintRef> constraintsOf(const QWidget *view)

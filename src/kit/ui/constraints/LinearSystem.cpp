@@ -51,10 +51,7 @@ bool LinearSystem::add(quint64 key, const Row &row)
         if (t.variable < 0 || t.variable >= d->variables.size()) return false;
         e += solver::Expression(d->variables[t.variable], t.coefficient);
     }
-    const solver::Relation relation = row.relation == Relation::Equal         ? solver::Relation::Equal
-                                      : row.relation == Relation::LessOrEqual ? solver::Relation::LessOrEqual
-                                                                              : solver::Relation::GreaterOrEqual;
-    const solver::Constraint c(e, relation, solver::Expression(0), row.priority);
+    const solver::Constraint c(e, row.relation, solver::Expression(0), row.priority);
     if (!d->solver.addConstraint(c)) return false;
     d->constraints.insert(key, c);
     return true;

@@ -20,7 +20,7 @@ struct Row {
     QList<Term> terms;
     double constant = 0;
     Relation relation = Relation::Equal;
-    double priority = priority::Required;
+    double priority = Priority::Required;
 
     bool operator==(const Row &other) const;
 };

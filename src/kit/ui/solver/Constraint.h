@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/constraints/Relation.h"
 #include "kit/ui/solver/Expression.h"
 
 #include <cstddef>
@@ -8,18 +9,12 @@
 
 namespace kit::solver {
 
-// How much a constraint matters, 1..1000. Required (1000) constraints always hold; among the
-// others a higher priority dominates every lower one completely: no number of priority-250
-// constraints outweighs a single priority-750 one. Constraints of one priority are traded
-// against each other by the size of their violations (a sum, each weighing 1).
-namespace Priority {
-constexpr double Required = 1000;
-constexpr double High = 750;
-constexpr double Low = 250;
-constexpr double FittingSize = 50;
-} // namespace Priority
-
-enum class Relation { LessOrEqual, Equal, GreaterOrEqual };
+// The solver takes the layout's constraint vocabulary (kit/ui/constraints/Relation.h); these two
+// lines make the same names reachable as kit::solver::Relation and kit::solver::Priority for code
+// that uses the solver alone. Constraints of one priority are traded against each other by the
+// sum of their violations, each weighing 1.
+using kit::Relation;
+namespace Priority = kit::Priority;
 
 // lhs <relation> rhs at a priority. A Constraint is a handle with identity: copies are the same
 // constraint (equal, one entry in a Solver); two constraints built alike are different ones.
