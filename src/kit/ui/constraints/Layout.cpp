@@ -338,7 +338,7 @@ PassResult runPass(QWidget *root, Apply apply, const Measure &measure, bool from
     }
     result.rootFrame = pass.solvedRect(root);
     if (apply != Apply::None) {
-        QList<View *> changed;
+        QList<QPointer<View>> changed; // a view's layoutSubviews may delete another one
         ++g_applying;
         for (QWidget *w : pass.driven()) {
             const QRectF to = pass.solvedFrame(w);
@@ -355,10 +355,8 @@ PassResult runPass(QWidget *root, Apply apply, const Measure &measure, bool from
         --g_applying;
         g_passing.remove(root);
         QPointer<QWidget> guard(root);
-        for (View *v : std::as_const(changed)) {
-            QPointer<View> alive(v);
-            if (alive) LayoutEngine::callLayoutSubviews(alive);
-        }
+        for (const QPointer<View> &v : std::as_const(changed))
+            if (v) LayoutEngine::callLayoutSubviews(v);
         if (apply == Apply::Now && !fromOwnResize && guard)
             if (auto *v = qobject_cast<View *>(guard.data())) LayoutEngine::callLayoutSubviews(v);
     }
@@ -547,8 +545,12 @@ static void deliverPendingResizes(QWidget *w)
         QResizeEvent e(w->size(), QSize());
         QCoreApplication::sendEvent(w, &e);
     }
+    // A resize handler may delete a sibling (or add one): walk a guarded copy of the children.
+    QList<QPointer<QWidget>> children;
     for (QObject *o : w->children())
-        if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow()) deliverPendingResizes(c);
+        if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow()) children.append(c);
+    for (const QPointer<QWidget> &c : std::as_const(children))
+        if (c) deliverPendingResizes(c);
 }
 
 void layoutIfNeeded(QWidget *view)

@@ -7,7 +7,11 @@
 #include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using kit::ConstraintMaker;
 
@@ -21,6 +25,15 @@ struct Root {
         auto *v = new kit::View;
         root.addSubview(v);
         return v;
+    }
+};
+
+// A view whose layoutSubviews() runs a test's hook.
+struct HookedView : kit::View {
+    std::function<void()> onLayout;
+    void layoutSubviews() override
+    {
+        if (onLayout) onLayout();
     }
 };
 
@@ -293,4 +306,30 @@ TEST(Constraints, AnimatedRelayoutHandsTheFramesToTheAnimator)
     kit::setFrame(a, seen[0].to); // what the animator does over time
     finish();
     EXPECT_TRUE(done);
+}
+
+// Whichever of two sibling views is laid out first deletes the other: the other is never laid
+// out afterwards, whether the first layout comes from a pending resize or from a pass that
+// resizes both.
+TEST(Constraints, AViewDeletedByAnotherViewsLayoutIsNotLaidOut)
+{
+    for (const bool duringPass : {false, true}) {
+        SCOPED_TRACE(duringPass ? "during a pass" : "delivering pending resizes");
+        Root r(100, 100);
+        QPointer<HookedView> a = new HookedView, b = new HookedView;
+        r.root.addSubview(a);
+        r.root.addSubview(b);
+        for (HookedView *v : {a.data(), b.data()})
+            kit::makeConstraints(v, [&](ConstraintMaker &m) { m.edges().equalTo(&r.root); });
+        if (duringPass) {
+            kit::layoutIfNeeded(&r.root);
+            r.root.setFrame({0, 0, 200, 200});
+        }
+        int layoutsOfA = 0, layoutsOfB = 0;
+        a->onLayout = [&] { ++layoutsOfA; delete b.data(); };
+        b->onLayout = [&] { ++layoutsOfB; delete a.data(); };
+        kit::layoutIfNeeded(&r.root);
+        ASSERT_NE(a.isNull(), b.isNull());
+        EXPECT_EQ(a ? layoutsOfB : layoutsOfA, 0);
+    }
 }
