@@ -5,6 +5,7 @@
 #include "kit/ui/views/LoaderImageFetcher.h"
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
+#include "support/ScopedService.h"
 #include "support/TempRoot.h"
 
 #include <QBuffer>
@@ -205,7 +206,7 @@ TEST_F(ImageLoaderTest, ImageViewsLoadThroughTheLoaderAndCancelTheirOwnLoads)
 {
     auto loader = std::shared_ptr<ImageLoader>(makeLoader());
     auto fetcher = std::make_shared<LoaderImageFetcher>(loader);
-    ImageFetcher::setShared(fetcher);
+    test::ScopedService<ImageFetcher> scoped(fetcher);
 
     ImageView shown;
     int shownCalls = 0;
@@ -226,5 +227,4 @@ TEST_F(ImageLoaderTest, ImageViewsLoadThroughTheLoaderAndCancelTheirOwnLoads)
     EXPECT_EQ(goneCalls, 0);
     EXPECT_EQ(fetcher->pendingCount(), 0);
     EXPECT_EQ(shown.image().image().pixelColor(0, 0), QColor(Qt::red));
-    ImageFetcher::setShared(nullptr);
 }

@@ -1,7 +1,7 @@
 #include "kit/ui/anim/Animation.h"
 
 #include "kit/core/Clock.h"
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -47,8 +47,8 @@ struct Engine {
     std::vector<std::unique_ptr<Group>> running;
     std::vector<Group *> recording;         // innermost last
     std::vector<std::unique_ptr<Group>> interrupted; // lost every track while recording
-    ScopedTimer timer;
-    std::shared_ptr<Scheduler> timerScheduler;
+    Timer timer;
+    std::shared_ptr<Scheduler> timerScheduler; // the one it runs on: a new main one restarts it
 };
 
 // Never destroyed: its timer must not be cancelled after the scheduler's thread is gone.
@@ -72,14 +72,14 @@ void ensureTimer()
 {
     Engine &e = engine();
     if (e.running.empty()) {
-        e.timer.reset();
+        e.timer.stop();
         e.timerScheduler.reset();
         return;
     }
     auto scheduler = Scheduler::main();
     if (e.timer.isActive() && e.timerScheduler == scheduler) return;
     e.timerScheduler = scheduler;
-    e.timer = ScopedTimer(scheduler, scheduler->every(kFrameInterval, [] { tick(); }));
+    e.timer.startRepeating(kFrameInterval, [] { tick(); });
 }
 
 std::unique_ptr<Group> takeRunning(AnimationId id)

@@ -1,6 +1,7 @@
 #include "kit/ui/dialogs/Hud.h"
 
 #include "kit/core/Clock.h"
+#include "kit/core/Guard.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/windows/Window.h"
@@ -9,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +40,7 @@ Hud::Hud(QWidget *view, Mode mode, const QString &text, const QPixmap &image)
     setGeometry(view->rect());
     view->installEventFilter(this);
     if (mode == Mode::Spinner && Animation::scaledDuration(1.0) > 0) { // still while animations are off
-        auto scheduler = Scheduler::main();
-        QPointer<Hud> self(this);
-        spinTimer_ = ScopedTimer(scheduler, scheduler->every(kSpinFrame, [self] {
-            if (self) self->update();
-        }));
+        spinTimer_.startRepeating(kSpinFrame, [this] { update(); });
     }
 }
 
@@ -117,23 +113,17 @@ void Hud::setText(const QString &text)
 
 void Hud::dismissAfter(double seconds, bool animated)
 {
-    auto scheduler = Scheduler::main();
-    QPointer<Hud> self(this);
-    hideTimer_ = ScopedTimer(scheduler, scheduler->after(std::max(0.0, seconds), [self, animated] {
-        if (self) self->dismiss(animated);
-    }));
+    hideTimer_.start(std::max(0.0, seconds), [this, animated] { dismiss(animated); });
 }
 
 void Hud::dismiss(bool animated)
 {
     if (dismissing_) return;
     dismissing_ = true;
-    hideTimer_.reset();
+    hideTimer_.stop();
     if (animated && Animation::scaledDuration(kFadeDuration) > 0) {
-        QPointer<Hud> self(this);
-        Animation::animate(kFadeDuration, [this] { ui::setAlpha(this, 0.0); }, [self](bool) {
-            if (self) self->finishDismiss();
-        });
+        Animation::animate(kFadeDuration, [this] { ui::setAlpha(this, 0.0); },
+                           guard(this, [this](bool) { finishDismiss(); }));
     } else {
         finishDismiss();
     }
@@ -141,7 +131,7 @@ void Hud::dismiss(bool animated)
 
 void Hud::finishDismiss()
 {
-    spinTimer_.reset();
+    spinTimer_.stop();
     QWidget::hide();
     if (parentWidget()) parentWidget()->removeEventFilter(this);
     setParent(nullptr);

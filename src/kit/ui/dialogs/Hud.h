@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 
 #include <QPixmap>
 #include <QString>
@@ -12,9 +12,9 @@ namespace kit {
 // a spinner, an image or nothing above a short text. It covers the whole view and takes its
 // input while shown.
 //
-//   kit::Hud::showSpinner(kit::Hud::keyWindowView(), "正在登录...");   // stays until hidden
+//   kit::Hud::showSpinner(kit::Hud::keyWindowView(), "Signing in...");  // stays until hidden
 //   kit::Hud::hideTopmost(kit::Hud::keyWindowView());
-//   kit::Hud::showText(page->view(), "保存成功");                       // hides itself after 2 s
+//   kit::Hud::showText(page->view(), "Saved");                         // hides itself after 2 s
 //
 // Showing fades in and an animated hide fades out (0.3 s, scaled by the animation factor); a
 // hidden overlay leaves its view and is deleted on a later event-loop turn. Timed hides and the
@@ -67,8 +67,8 @@ private:
     QString text_;
     QPixmap image_;
     bool dismissing_ = false;
-    ScopedTimer hideTimer_;
-    ScopedTimer spinTimer_;
+    Timer hideTimer_;
+    Timer spinTimer_;
 };
 
 } // namespace kit

@@ -1,7 +1,6 @@
 #include "kit/ui/gestures/TapGesture.h"
 
 #include <QLineF>
-#include <QPointer>
 
 namespace kit {
 
@@ -10,7 +9,7 @@ TapGesture::TapGesture(QWidget *view, int tapsRequired) : Gesture(view), tapsReq
 void TapGesture::touchesBegan(const QList<Touch> &touches)
 {
     if (isWaitingForFailure()) return; // tapped already; waiting for others to fail
-    interval_.reset();
+    interval_.stop();
     for (const Touch &t : touches) pressedAt_.insert(t.id, t.global);
     maxTouches_ = std::max(maxTouches_, int(activeTouches().size()));
     if (maxTouches_ > touchesRequired_) {
@@ -58,11 +57,7 @@ void TapGesture::touchesEnded(const QList<Touch> &touches)
         setState(State::Ended);
         return;
     }
-    auto scheduler = Scheduler::main();
-    QPointer<TapGesture> self(this);
-    interval_ = ScopedTimer(scheduler, scheduler->after(kTapInterval, [self] {
-        if (self) self->setState(State::Failed);
-    }));
+    interval_.start(kTapInterval, [this] { setState(State::Failed); });
 }
 
 void TapGesture::resetGesture()
@@ -70,7 +65,7 @@ void TapGesture::resetGesture()
     taps_ = 0;
     maxTouches_ = 0;
     pressedAt_.clear();
-    interval_.reset();
+    interval_.stop();
 }
 
 } // namespace kit

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 #include "kit/ui/gestures/Gesture.h"
 
 namespace kit {
@@ -39,7 +39,7 @@ private:
     int maxTouches_ = 0;
     QPointF firstPress_;
     QHash<int, QPointF> pressedAt_;
-    ScopedTimer interval_;
+    Timer interval_;
 };
 
 } // namespace kit

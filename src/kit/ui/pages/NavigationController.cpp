@@ -1,6 +1,7 @@
 #include "kit/ui/pages/NavigationController.h"
 
 #include "kit/core/Debug.h"
+#include "kit/core/Guard.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/pages/NavigationBar.h"
@@ -58,10 +59,7 @@ void NavigationController::loadView()
 {
     auto *v = new NavigationView;
     v->setObjectName(QStringLiteral("kit.navigation"));
-    QPointer<NavigationController> self(this);
-    v->onResize = [self] {
-        if (self) self->layoutView();
-    };
+    v->onResize = guard(this, [this] { layoutView(); });
     bar_->setParent(v);
     content_ = new QWidget(v);
     content_->setObjectName(QStringLiteral("kit.navigation.content"));

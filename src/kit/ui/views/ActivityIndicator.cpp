@@ -60,16 +60,12 @@ void ActivityIndicator::updateTimer()
 {
     const bool run = animating_ && isVisible();
     if (run && !timer_.isActive()) {
-        auto scheduler = Scheduler::main();
-        QPointer<ActivityIndicator> self(this);
-        const TimerId id = scheduler->every(1.0 / 12, [self] {
-            if (!self) return;
-            self->phase_ = (self->phase_ + 1) % 12;
-            self->update();
+        timer_.startRepeating(1.0 / 12, [this] {
+            phase_ = (phase_ + 1) % 12;
+            update();
         });
-        timer_ = ScopedTimer(scheduler, id);
     } else if (!run) {
-        timer_.reset();
+        timer_.stop();
     }
 }
 

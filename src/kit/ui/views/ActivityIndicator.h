@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 #include "kit/ui/views/View.h"
 
 // A spinning activity indicator, turned by the main-thread scheduler (so tests drive it with
@@ -50,7 +50,7 @@ private:
     bool animating_ = false;
     bool hidesWhenStopped_ = true;
     int phase_ = 0;
-    ScopedTimer timer_;
+    Timer timer_;
 };
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/Error.h"
+#include "kit/core/Service.h"
 
 #include <QImage>
 #include <QUrl>
@@ -11,11 +12,11 @@
 // What an image view needs of a network image loader: fetch a picture by URL, cancel.
 // The HTTP image loader (with its memory and disk cache) implements it; tests use a fake.
 //
-//   kit::ImageFetcher::setShared(loaderAdapter);
+//   kit::ImageFetcher::replace(std::make_shared<CachingFetcher>()); // else the HTTP loader's
 //   imageView->setImageUrl(url, kit::Image::named("photo_placeholder"));
 namespace kit {
 
-class ImageFetcher {
+class ImageFetcher : public Service<ImageFetcher> {
 public:
     using Ticket = quint64;
     // Exactly one call per fetch that was not cancelled: the picture, or a null image and the
@@ -27,10 +28,11 @@ public:
     virtual Ticket fetch(const QUrl &url, Completion done) = 0;
     // After cancel() the completion of that ticket is never called. Unknown tickets are ignored.
     virtual void cancel(Ticket ticket) = 0;
-
-    // The fetcher image views use unless given their own: by default the HTTP image loader's.
-    static std::shared_ptr<ImageFetcher> shared();
-    static void setShared(std::shared_ptr<ImageFetcher> fetcher);
 };
+
+// The fetcher image views use unless given their own (shared()): by default one over the
+// process-wide HTTP image loader (LoaderImageFetcher).
+template <>
+std::shared_ptr<ImageFetcher> Service<ImageFetcher>::makeDefault();
 
 } // namespace kit

@@ -1,28 +1,10 @@
 #include "kit/ui/views/ImageView.h"
 
-#include "kit/net/ImageLoader.h"
-#include "kit/ui/views/LoaderImageFetcher.h"
+#include "kit/core/Guard.h"
 
 #include <QPainter>
 
 namespace kit {
-
-namespace {
-std::shared_ptr<ImageFetcher> &sharedFetcher()
-{
-    static std::shared_ptr<ImageFetcher> f;
-    return f;
-}
-} // namespace
-
-std::shared_ptr<ImageFetcher> ImageFetcher::shared()
-{
-    // Views load through the process-wide image loader unless something else was installed.
-    auto &f = sharedFetcher();
-    if (!f) f = std::make_shared<LoaderImageFetcher>(ImageLoader::shared());
-    return f;
-}
-void ImageFetcher::setShared(std::shared_ptr<ImageFetcher> fetcher) { sharedFetcher() = std::move(fetcher); }
 
 ImageView::ImageView(QWidget *parent) : View(parent) {}
 
@@ -68,22 +50,20 @@ void ImageView::setImageUrl(const QUrl &url, const Image &placeholder, LoadCompl
             done(Image(), Error{QStringLiteral("kit.ui"), -1, QStringLiteral("no image loader"), {}});
         return;
     }
-    std::weak_ptr<char> alive = alive_;
-    auto *self = this;
     auto ticketBox = std::make_shared<ImageFetcher::Ticket>(0);
-    const ImageFetcher::Ticket ticket = f->fetch(url, [alive, self, ticketBox, done](const QImage &picture, const Error &error) {
-        if (alive.expired() || self->ticket_ != *ticketBox) return; // replaced meanwhile
-        self->ticket_ = 0;
+    const ImageFetcher::Ticket ticket = f->fetch(url, guard(this, [this, ticketBox, done](const QImage &picture, const Error &error) {
+        if (ticket_ != *ticketBox) return; // replaced meanwhile
+        ticket_ = 0;
         Image result;
         if (!picture.isNull() && !error) {
             result = Image(picture, 1.0);
-            const bool sizeChanged = result.size() != self->image_.size();
-            self->image_ = result;
-            if (sizeChanged) self->invalidateIntrinsicContentSize();
-            self->update();
+            const bool sizeChanged = result.size() != image_.size();
+            image_ = result;
+            if (sizeChanged) invalidateIntrinsicContentSize();
+            update();
         }
         if (done) done(result, error);
-    });
+    }));
     *ticketBox = ticket;
     ticket_ = ticket;
     ticketOwner_ = f;

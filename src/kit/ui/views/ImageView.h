@@ -63,7 +63,6 @@ private:
     ImageFetcher::Ticket ticket_ = 0;
     std::weak_ptr<ImageFetcher> ticketOwner_;
     std::shared_ptr<ImageFetcher> fetcher_;
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 } // namespace kit

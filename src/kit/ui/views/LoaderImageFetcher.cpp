@@ -6,6 +6,12 @@
 
 namespace kit {
 
+template <>
+std::shared_ptr<ImageFetcher> Service<ImageFetcher>::makeDefault()
+{
+    return std::make_shared<LoaderImageFetcher>(ImageLoader::shared());
+}
+
 LoaderImageFetcher::LoaderImageFetcher(std::shared_ptr<ImageLoader> loader) : loader_(std::move(loader)) {}
 
 LoaderImageFetcher::~LoaderImageFetcher()

@@ -10,10 +10,12 @@ namespace kit {
 
 class ImageLoader;
 
-// Image views' fetcher over the HTTP image loader (memory and disk cache). Each fetch gets an
-// owner token of its own, so cancelling one view's load never touches another's.
+// Image views' fetcher over the HTTP image loader (memory and disk cache); the default
+// ImageFetcher::shared() is one over ImageLoader::shared(). Each fetch gets an owner token of
+// its own, so cancelling one view's load never touches another's.
 //
-//   kit::ImageFetcher::setShared(std::make_shared<kit::LoaderImageFetcher>(kit::ImageLoader::shared()));
+//   auto fetcher = std::make_shared<kit::LoaderImageFetcher>(privateLoader);
+//   avatar->setImageFetcher(fetcher);
 //
 // Main thread only.
 class LoaderImageFetcher final : public ImageFetcher {

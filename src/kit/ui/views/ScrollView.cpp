@@ -203,7 +203,7 @@ void ScrollView::layoutSubviews()
 
 void ScrollView::animateOffset(const QPointF &target, double duration, bool isDeceleration)
 {
-    timer_.reset();
+    timer_.stop();
     motion_ = Motion::Animation;
     endsWithDecelerationEvent_ = isDeceleration;
     decelerating_ = isDeceleration;
@@ -218,16 +218,12 @@ void ScrollView::animateOffset(const QPointF &target, double duration, bool isDe
     motionStart_ = now();
     motionDuration_ = duration;
     indicators_->active = true;
-    auto scheduler = Scheduler::main();
-    QPointer<ScrollView> self(this);
-    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
-        if (self) self->tick();
-    }));
+    timer_.startRepeating(kTick, [this] { tick(); });
 }
 
 void ScrollView::startDeceleration(const QPointF &velocity)
 {
-    timer_.reset();
+    timer_.stop();
     motion_ = Motion::Deceleration;
     endsWithDecelerationEvent_ = true;
     decelerating_ = true;
@@ -242,11 +238,7 @@ void ScrollView::startDeceleration(const QPointF &velocity)
     velocity_ = velocity;
     lastTick_ = now();
     indicators_->active = true;
-    auto scheduler = Scheduler::main();
-    QPointer<ScrollView> self(this);
-    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
-        if (self) self->tick();
-    }));
+    timer_.startRepeating(kTick, [this] { tick(); });
 }
 
 void ScrollView::tick()
@@ -254,7 +246,7 @@ void ScrollView::tick()
     const double t = now();
     switch (motion_) {
     case Motion::None:
-        timer_.reset();
+        timer_.stop();
         return;
     case Motion::Animation: {
         const double k = motionDuration_ > 0 ? (t - motionStart_) / motionDuration_ : 1.0;
@@ -283,7 +275,7 @@ void ScrollView::tick()
         applyZoom(fromZoom_ + (toZoom_ - fromZoom_) * e, nullptr);
         applyOffset(fromOffset_ + (toOffset_ - fromOffset_) * e);
         if (k >= 1) {
-            timer_.reset();
+            timer_.stop();
             motion_ = Motion::None;
             zooming_ = false;
             indicators_->active = false;
@@ -298,7 +290,7 @@ void ScrollView::tick()
 
 void ScrollView::finishScrolling(bool wasAnimation)
 {
-    timer_.reset();
+    timer_.stop();
     const bool decelerated = decelerating_;
     motion_ = Motion::None;
     decelerating_ = false;
@@ -316,7 +308,7 @@ void ScrollView::stopScrolling()
 {
     if (motion_ == Motion::None) return;
     const bool decelerated = decelerating_;
-    timer_.reset();
+    timer_.stop();
     motion_ = Motion::None;
     decelerating_ = false;
     zooming_ = false;
@@ -560,7 +552,7 @@ void ScrollView::setZoomScale(double scale, bool animated)
 
 void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &target)
 {
-    timer_.reset();
+    timer_.stop();
     motion_ = Motion::Zoom;
     zooming_ = true;
     fromZoom_ = zoom_;
@@ -574,11 +566,7 @@ void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &tar
         tick();
         return;
     }
-    auto scheduler = Scheduler::main();
-    QPointer<ScrollView> self(this);
-    timer_ = ScopedTimer(scheduler, scheduler->every(kTick, [self] {
-        if (self) self->tick();
-    }));
+    timer_.startRepeating(kTick, [this] { tick(); });
 }
 
 void ScrollView::zoomToRect(const QRectF &rect, bool animated)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 #include "kit/core/WeakRef.h"
 #include "kit/ui/views/View.h"
 
@@ -182,7 +182,7 @@ private:
     // Animation
     enum class Motion { None, Animation, Deceleration, Zoom };
     Motion motion_ = Motion::None;
-    ScopedTimer timer_;
+    Timer timer_;
     double motionStart_ = 0;
     double motionDuration_ = 0;
     QPointF fromOffset_, toOffset_;

@@ -36,7 +36,7 @@ void Keyboard::endEditing(QWidget *view)
 void Keyboard::flushPending()
 {
     if (!pending_.isActive()) return;
-    pending_.reset();
+    pending_.stop();
     if (pendingIsShow_) emit didShow(kHeight, kDuration);
     else emit didHide(kHeight, kDuration);
 }
@@ -63,12 +63,11 @@ void Keyboard::focusChanged(QWidget *, QWidget *now)
         else emit didHide(kHeight, kDuration);
         return;
     }
-    auto scheduler = Scheduler::main();
-    pending_ = ScopedTimer(scheduler, scheduler->after(delay, [this] {
-        pending_ = ScopedTimer();
+    pending_.start(delay, [this] {
+        pending_.stop(); // done: a focus change from a slot below has nothing to flush
         if (pendingIsShow_) emit didShow(kHeight, kDuration);
         else emit didHide(kHeight, kDuration);
-    }));
+    });
 }
 
 } // namespace kit

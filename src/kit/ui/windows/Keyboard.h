@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,7 +53,7 @@ private:
 
     bool shown_ = false;
     QPointer<QWidget> input_;
-    ScopedTimer pending_;
+    Timer pending_;
     bool pendingIsShow_ = false;
 };
 
