@@ -5,11 +5,13 @@
 
 namespace kit {
 
-// A failure reported to a caller: never thrown, always handed over as a value.
+// A failure reported to a caller: never thrown, always handed over as a value. A returned Error
+// must be looked at ([[nodiscard]]); a caller that truly has nothing to do with it says so with
+// a cast to void and a comment.
 //
-//   kit::Error e{"ZQERRORDOMAIN", -1009, "网络连接失败"};
+//   kit::Error e{"example.domain", 42, "The note could not be saved."};
 //   if (e) showAlert(e.localizedDescription);
-struct Error {
+struct [[nodiscard]] Error {
     QString domain;
     qint64 code = 0;
     QString localizedDescription;

@@ -359,13 +359,17 @@ UpsertResult ObjectStore::upsert(const QString &typeName, const QList<QVariantMa
         }
         ++result.written;
     }
+    // The failure is what the caller hears; a rollback that fails too only adds a debug line.
+    const auto rollBack = [this] {
+        if (Error e = d->main.exec("ROLLBACK")) debugLine(QStringLiteral("object store: rollback failed: %1").arg(e.localizedDescription));
+    };
     if (result.error.isSet()) {
-        d->main.exec("ROLLBACK");
+        rollBack();
         result.written = 0;
         return result;
     }
     if (Error e = d->main.exec("COMMIT")) {
-        d->main.exec("ROLLBACK");
+        rollBack();
         result.error = e;
         result.written = 0;
     }
