@@ -1,3 +1,22 @@
+# Precompiled headers: the Qt and standard headers nearly every source parses (cmake/pch/)
+# are compiled once per target of many sources. Turn off to check that each source includes
+# what it uses.
+option(BELVIX_PCH "Precompile the common Qt and standard headers" ON)
+
+# belvix_precompile(TARGET [TEST]): gives TARGET the common precompiled headers (with the test
+# frameworks for TEST).
+function(belvix_precompile target)
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  if(NOT BELVIX_PCH)
+    return()
+  endif()
+  if(ARG_TEST)
+    target_precompile_headers(${target} PRIVATE ${BELVIX_ROOT}/cmake/pch/Tests.h)
+  else()
+    target_precompile_headers(${target} PRIVATE ${BELVIX_ROOT}/cmake/pch/Common.h)
+  endif()
+endfunction()
+
 # belvix_library(NAME DIR [DEPS ...]): one static library made of every source under DIR.
 # Sources are globbed so that folders grow without touching shared build files.
 function(belvix_library name dir)
@@ -7,6 +26,7 @@ function(belvix_library name dir)
   add_library(${name} STATIC ${_srcs})
   target_include_directories(${name} PUBLIC ${BELVIX_ROOT}/src)
   target_link_libraries(${name} PUBLIC belvix_options ${ARG_DEPS})
+  belvix_precompile(${name})
   set_property(GLOBAL APPEND PROPERTY BELVIX_LIBRARIES ${name})
 endfunction()
 
@@ -25,6 +45,7 @@ function(belvix_test name dir)
     endif()
   endforeach()
   target_link_libraries(${name} PRIVATE ${_main} ${ARG_DEPS})
+  belvix_precompile(${name} TEST)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
