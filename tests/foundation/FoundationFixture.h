@@ -89,7 +89,7 @@ class FoundationTest : public ::testing::Test {
 protected:
     FoundationTest()
     {
-        kit::Keychain::setShared(keychain);
+        kit::Keychain::replace(keychain);
         ApplicationHooks::setShared(hooks);
         ZQBiddingSettingManager::setSharedManager(nullptr);
         ZQBidDBManager::setShareDBManager(nullptr);
@@ -99,8 +99,8 @@ protected:
         ZQBiddingSettingManager::setSharedManager(nullptr);
         ZQBidDBManager::setShareDBManager(nullptr);
         ApplicationHooks::setShared(nullptr);
-        ZQLogEngine::setSharedInstance(nullptr); // a log thread the default hooks started
-        kit::Keychain::setShared(nullptr);
+        ZQLogEngine::replace(nullptr); // a log thread the default hooks started
+        kit::Keychain::replace(nullptr);
     }
 
     // A new process: new managers over the same files.

@@ -6,7 +6,8 @@
 
 namespace kit::test {
 
-// Keychain items in memory; install with Keychain::setShared(std::make_shared<MemoryKeychain>()).
+// Keychain items in memory; install for a scope with
+//   kit::test::ScopedService<kit::Keychain> scoped(std::make_shared<kit::test::MemoryKeychain>());
 class MemoryKeychain final : public Keychain {
 public:
     std::optional<QByteArray> read(const QString &service, const QString &account) override

@@ -2,6 +2,8 @@
 
 #include "kit/system/Reporters.h"
 
+#include "support/ScopedService.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -32,14 +34,16 @@ public:
         QStringList lines;
     };
 
-    RecordingReporters() : recorder(std::make_shared<Recorder>()) { Reporters::setShared(recorder); }
-    ~RecordingReporters() { Reporters::setShared(nullptr); }
+    RecordingReporters() : recorder(std::make_shared<Recorder>()), scoped_(recorder) {}
     RecordingReporters(const RecordingReporters &) = delete;
     RecordingReporters &operator=(const RecordingReporters &) = delete;
 
     Recorder *operator->() const { return recorder.get(); }
 
     std::shared_ptr<Recorder> recorder;
+
+private:
+    ScopedService<Reporters> scoped_;
 };
 
 } // namespace kit::test

@@ -2,6 +2,8 @@
 
 #include "kit/system/UrlOpener.h"
 
+#include "support/ScopedService.h"
+
 #include <QList>
 
 #include <memory>
@@ -24,14 +26,16 @@ public:
         QList<QUrl> opened;
     };
 
-    RecordingUrlOpener() : opener(std::make_shared<Opener>()) { UrlOpener::setShared(opener); }
-    ~RecordingUrlOpener() { UrlOpener::setShared(nullptr); }
+    RecordingUrlOpener() : opener(std::make_shared<Opener>()), scoped_(opener) {}
     RecordingUrlOpener(const RecordingUrlOpener &) = delete;
     RecordingUrlOpener &operator=(const RecordingUrlOpener &) = delete;
 
     Opener *operator->() const { return opener.get(); }
 
     std::shared_ptr<Opener> opener;
+
+private:
+    ScopedService<UrlOpener> scoped_;
 };
 
 } // namespace kit::test

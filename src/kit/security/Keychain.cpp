@@ -4,16 +4,12 @@
 #include "kit/core/Paths.h"
 
 #include <QEventLoop>
-#include <QMutex>
 
 #include <qt6keychain/keychain.h>
 
 namespace kit {
 
 namespace {
-QMutex g_mutex;
-std::shared_ptr<Keychain> g_shared;
-
 QString itemKey(const QString &service, const QString &account) { return service + u'\x1f' + account; }
 
 // Runs a QtKeychain job to its end; the job reports on the event loop, so wait on a local one.
@@ -26,20 +22,11 @@ void runJob(QKeychain::Job &job)
 }
 } // namespace
 
-std::shared_ptr<Keychain> Keychain::shared()
+template <>
+std::shared_ptr<Keychain> Service<Keychain>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) {
-        if (SecretServiceKeychain::isAvailable()) g_shared = std::make_shared<SecretServiceKeychain>();
-        else g_shared = std::make_shared<FileKeychain>(Paths::library() + QStringLiteral("/Keychain/items.keychain"));
-    }
-    return g_shared;
-}
-
-void Keychain::setShared(std::shared_ptr<Keychain> keychain)
-{
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(keychain);
+    if (SecretServiceKeychain::isAvailable()) return std::make_shared<SecretServiceKeychain>();
+    return std::make_shared<FileKeychain>(Paths::library() + QStringLiteral("/Keychain/items.keychain"));
 }
 
 FileKeychain::FileKeychain(QString path) : path_(std::move(path)) {}

@@ -24,7 +24,7 @@ protected:
     LogEngineTest()
     {
         ZQLogPool::sharedInstance().clear();
-        ZQLogCommonInfo::setSharedInstance(nullptr);
+        ZQLogCommonInfo::replace(nullptr);
         kit::Scheduler::setFactory([s = logScheduler] { return s; });
         server.setHandler([this](const kit::test::TestHttpRequest &) { return answer; });
         EXPECT_TRUE(server.start());
@@ -35,9 +35,9 @@ protected:
     ~LogEngineTest() override
     {
         engine->stop();
-        ZQLogEngine::setSharedInstance(nullptr);
+        ZQLogEngine::replace(nullptr);
         ZQLogPool::sharedInstance().clear();
-        ZQLogCommonInfo::setSharedInstance(nullptr);
+        ZQLogCommonInfo::replace(nullptr);
     }
 
     void startEngine()
