@@ -6,6 +6,7 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
+#include "kit/system/DeviceInfo.h"
 #include "kit/ui/views/Image.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTextBoundaryFinder>
-
-#include <sys/utsname.h>
 
 #include <limits>
 
@@ -108,9 +107,7 @@ QString OVCommonTools::deviceModelForMachineName(const QString &machine)
 
 QString OVCommonTools::getCurrentDeviceModel()
 {
-    struct utsname info {};
-    if (::uname(&info) != 0) return QString();
-    return deviceModelForMachineName(QString::fromLocal8Bit(info.machine));
+    return deviceModelForMachineName(kit::DeviceInfo::shared()->machineName());
 }
 
 bool OVCommonTools::fileIfExist(const QString &path)

@@ -6,6 +6,7 @@
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/views/Image.h"
 #include "kit/ui/windows/StatusBar.h"
+#include "support/FixedDeviceInfo.h"
 #include "support/ManualTime.h"
 #include "support/TempRoot.h"
 
@@ -125,7 +126,10 @@ TEST(CommonTools, DeviceModelTable)
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("iPad4,5"), "iPad Mini 2G");
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("x86_64"), "iPhone Simulator");
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("iPhone8,1"), "iPhone8,1");
-    EXPECT_FALSE(OVCommonTools::getCurrentDeviceModel().isEmpty());
+    // The machine's name comes from the device facts.
+    kit::test::FixedDeviceInfo device;
+    device->machine = "iPhone7,2";
+    EXPECT_EQ(OVCommonTools::getCurrentDeviceModel(), "iPhone 6");
 }
 
 TEST(CommonTools, StatusBarStylesAndDeviceImages)
