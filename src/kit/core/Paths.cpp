@@ -8,9 +8,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,11 +34,9 @@ QMutex &writeLock(const QString &path)
 // Closes its descriptor when it goes out of scope.
 struct Fd {
     int fd = -1;
-    ~Fd() { reset(); }
-    void reset()
+    ~Fd()
     {
         if (fd >= 0) ::close(fd);
-        fd = -1;
     }
 };
 
