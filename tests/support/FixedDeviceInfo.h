@@ -3,45 +3,32 @@
 #include "kit/system/DeviceInfo.h"
 #include "support/ScopedService.h"
 
-#include <memory>
-
 namespace kit::test {
 
-// Device facts a test sets, installed as DeviceInfo::shared() for the object's life.
+// Device facts a test sets.
+struct DeviceFacts : DeviceInfo {
+    QString systemVersion() const override { return version; }
+    QString machineName() const override { return machine; }
+    QSize screenSize() const override { return size; }
+    double screenScale() const override { return scale; }
+    QString hardwareAddress() const override { return hardware; }
+    RadioTechnology radioTechnology() const override { return radio; }
+    QUuid vendorIdentifier() const override { return vendor; }
+
+    QString version = QStringLiteral("12");
+    QString machine = QStringLiteral("x86_64");
+    QSize size{375, 667};
+    double scale = 2.0;
+    QString hardware = QStringLiteral("02:00:5E:10:00:01");
+    RadioTechnology radio = RadioTechnology::None;
+    QUuid vendor = QUuid(QStringLiteral("{6F9619FF-8B86-4011-B42D-00C04FC964FF}"));
+};
+
+// Installs DeviceFacts as DeviceInfo::shared() for its own life.
 //
 //   kit::test::FixedDeviceInfo device;
 //   device->version = "6.1";
 //   EXPECT_EQ(common["ck"], device->hardware);
-class FixedDeviceInfo {
-public:
-    struct Facts : DeviceInfo {
-        QString systemVersion() const override { return version; }
-        QString machineName() const override { return machine; }
-        QSize screenSize() const override { return size; }
-        double screenScale() const override { return scale; }
-        QString hardwareAddress() const override { return hardware; }
-        RadioTechnology radioTechnology() const override { return radio; }
-        QUuid vendorIdentifier() const override { return vendor; }
-
-        QString version = QStringLiteral("12");
-        QString machine = QStringLiteral("x86_64");
-        QSize size{375, 667};
-        double scale = 2.0;
-        QString hardware = QStringLiteral("02:00:5E:10:00:01");
-        RadioTechnology radio = RadioTechnology::None;
-        QUuid vendor = QUuid(QStringLiteral("{6F9619FF-8B86-4011-B42D-00C04FC964FF}"));
-    };
-
-    FixedDeviceInfo() : facts(std::make_shared<Facts>()), scoped_(facts) {}
-    FixedDeviceInfo(const FixedDeviceInfo &) = delete;
-    FixedDeviceInfo &operator=(const FixedDeviceInfo &) = delete;
-
-    Facts *operator->() const { return facts.get(); }
-
-    std::shared_ptr<Facts> facts;
-
-private:
-    ScopedService<DeviceInfo> scoped_;
-};
+using FixedDeviceInfo = ScopedFake<DeviceFacts, DeviceInfo>;
 
 } // namespace kit::test

@@ -14,7 +14,7 @@
 //
 //   QVariantMap common = ZQLogCommonInfo::sharedInstance()->getCurrentCommonInfoDic();
 //   // {"ca": "appstore", "cb": "12", "cc": "iOS", "ce": "750*1334", "ch": "iPhone",
-//   //  "ci": "WIFI", "ck": "-", "cl": "x86_64", "cm": "<UUID>", "cn": "13800138000"}
+//   //  "ci": "WIFI", "ck": "-", "cl": "iPhone Simulator", "cm": "<UUID>", "cn": "13800138000"}
 //
 // The process's instance is a kit::Service: sharedInstance() is shared(); replace(nullptr)
 // forgets it (a new process run). Main thread (the upload is sent from there; the network

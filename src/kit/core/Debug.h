@@ -29,8 +29,8 @@ bool isPersonalKey(const QString &key);
 // anything nested too deeply to look into, too).
 QVariantMap redacted(const QVariantMap &values);
 // Masks the whole value of every secret or personal key in a text: query and form pairs
-// ("a=1&ppu=…", where a value that itself holds "=" runs to the end of the text, as a sign-in
-// value such as "UID=…&TT=…" does), quoted values ("password": "a b c", PPU="…"), header lines
+// ("a=1&ppu=…"; a value that itself holds "=", as a sign-in value "UID=…&TT=…" does, runs to
+// the end of its line), quoted values ("password": "a b c", PPU="…"), header lines
 // ("Cookie: …" to the end of its line) and JSON numbers ("mobile": 138…).
 QString redactedText(const QString &text);
 
