@@ -59,6 +59,7 @@ void HttpCall::State::finish(const HttpCallPtr &call, HttpResponse response)
     }
     s.reply = nullptr;
     if (s.context) s.context.release()->deleteLater();
+    s.received = QByteArray(); // a refused body goes now, not with the call
 
     if (response.error.isSet() && !response.error.userInfo.contains(kNetErrorUrlKey))
         response.error.userInfo.insert(kNetErrorUrlKey, redactedText(s.request.url));
