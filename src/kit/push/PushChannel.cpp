@@ -52,6 +52,7 @@ void PushChannel::stop()
 {
     retry_.stop();
     connectDeadline_.stop();
+    keepAlive_.stop();
     dropSocket();
     credentials_ = {};
     setState(State::Stopped);
@@ -84,6 +85,7 @@ void PushChannel::connectNow()
     s->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     connect(s, &QWebSocket::connected, this, &PushChannel::onConnected);
     connect(s, &QWebSocket::textMessageReceived, this, &PushChannel::onMessage);
+    connect(s, &QWebSocket::pong, this, [this] { pingUnanswered_ = false; });
     connect(s, &QWebSocket::sslErrors, this, [this, s](const QList<QSslError> &errors) {
         // Never ignored: the connection fails and is reported as refused by verification.
         QStringList why;
@@ -120,6 +122,8 @@ void PushChannel::onMessage(const QString &message)
             lastError_ = {};
             nextDelay_ = kFirstRetrySeconds;
             debugLine(QStringLiteral("push: channel open to %1").arg(credentials_.gateway.toString(QUrl::RemoveUserInfo)));
+            pingUnanswered_ = false;
+            keepAlive_.startRepeating(kKeepAliveSeconds, [this] { keepAlive(); });
             setState(State::Open);
         } else {
             const QString why = o.value(QLatin1String("error")).toString(QStringLiteral("unexpected answer"));
@@ -136,10 +140,22 @@ void PushChannel::onMessage(const QString &message)
     if (deliver_) deliver_(notification.toObject().toVariantMap());
 }
 
+void PushChannel::keepAlive()
+{
+    if (!socket_) return;
+    if (pingUnanswered_) {
+        lost(socket_, pushError(PushTimedOut, QStringLiteral("the gateway stopped answering")));
+        return;
+    }
+    pingUnanswered_ = true;
+    socket_->ping();
+}
+
 void PushChannel::lost(QWebSocket *socket, Error why)
 {
     if (!socket || socket != socket_) return; // an earlier socket, or reported already
     connectDeadline_.stop();
+    keepAlive_.stop();
     dropSocket();
     lastError_ = std::move(why);
     debugLine(QStringLiteral("push: channel closed (%1); next attempt in %2 s").arg(lastError_.localizedDescription).arg(nextDelay_));

@@ -38,8 +38,10 @@ namespace kit {
 //
 // After a refusal, a failure or a loss it connects again after a wait that doubles from
 // kFirstRetrySeconds up to kLongestRetrySeconds (back to the first after a registration); an
-// attempt that is not registered within kConnectSeconds is given up. Waits run on kit's main
-// scheduler. Main thread only.
+// attempt that is not registered within kConnectSeconds is given up. While open it pings the
+// gateway every kKeepAliveSeconds and counts the connection lost when a ping is still
+// unanswered at the next one, so a connection that died silently does not hold notifications
+// back. Waits run on kit's main scheduler. Main thread only.
 class PushChannel : public QObject {
     Q_OBJECT
 public:
@@ -61,6 +63,7 @@ public:
     static constexpr double kFirstRetrySeconds = 1;
     static constexpr double kLongestRetrySeconds = 60;
     static constexpr double kConnectSeconds = 30;
+    static constexpr double kKeepAliveSeconds = 60;
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
 
     explicit PushChannel(std::function<void(const QVariantMap &payload)> deliver, QObject *parent = nullptr);
@@ -76,6 +79,8 @@ public:
     Error lastError() const { return lastError_; }
     // The wait before the next attempt, while Waiting.
     double retryDelay() const { return retryDelay_; }
+    // True while a keep-alive ping waits for the gateway's answer.
+    bool isKeepAlivePending() const { return pingUnanswered_; }
 
 signals:
     void stateChanged(kit::PushChannel::State state);
@@ -84,6 +89,7 @@ private:
     void connectNow();
     void onConnected();
     void onMessage(const QString &message);
+    void keepAlive();
     void lost(QWebSocket *socket, Error why);
     void setState(State state);
     void dropSocket();
@@ -97,6 +103,8 @@ private:
     QPointer<QWebSocket> socket_;
     Timer retry_;
     Timer connectDeadline_;
+    Timer keepAlive_;
+    bool pingUnanswered_ = false;
 };
 
 } // namespace kit

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 using namespace kit;
 using test::SandboxProcess;
 
@@ -122,6 +124,40 @@ TEST_F(PushChannelSandbox, AWrongTokenOrSignInIsRefusedAndRetriedWithGrowingWait
     ASSERT_TRUE(waitWhileConnecting());
     EXPECT_EQ(push.channel().state(), PushChannel::State::Open);
     EXPECT_TRUE(receiver.received.isEmpty());
+}
+
+TEST_F(PushChannelSandbox, AGatewayThatStopsAnsweringIsLeftAndConnectedAgain)
+{
+    trustSandbox();
+    ASSERT_FALSE(push.startChannel(sandbox.push(), SandboxProcess::demoUserId(), signIn(token)));
+    ASSERT_TRUE(waitWhileConnecting());
+    ASSERT_EQ(push.channel().state(), PushChannel::State::Open);
+
+    // An answering gateway keeps the channel open across keep-alive rounds.
+    for (int round = 0; round < 2; ++round) {
+        time.advance(PushChannel::kKeepAliveSeconds);
+        EXPECT_TRUE(push.channel().isKeepAlivePending());
+        EXPECT_TRUE(test::waitFor([&] { return !push.channel().isKeepAlivePending(); }, 5000));
+    }
+    EXPECT_EQ(push.channel().state(), PushChannel::State::Open);
+
+    // A frozen gateway cannot answer: the ping is unanswered at the next round.
+    const pid_t pid = pid_t(sandbox.info().value("pid").toInteger());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{pid};
+    time.advance(PushChannel::kKeepAliveSeconds);
+    EXPECT_EQ(push.channel().state(), PushChannel::State::Open);
+    time.advance(PushChannel::kKeepAliveSeconds);
+    EXPECT_EQ(push.channel().state(), PushChannel::State::Waiting);
+    EXPECT_EQ(push.channel().lastError().code, PushTimedOut);
+
+    ::kill(pid, SIGCONT);
+    time.advance(push.channel().retryDelay());
+    ASSERT_TRUE(waitWhileConnecting());
+    EXPECT_EQ(push.channel().state(), PushChannel::State::Open);
 }
 
 TEST_F(PushChannelSandbox, AGatewayWhoseCertificateIsNotTrustedIsRefused)
