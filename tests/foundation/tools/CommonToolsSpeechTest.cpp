@@ -1,26 +1,20 @@
 #include "foundation/account/ClientSettings.h"
 #include "foundation/tools/OVCommonTools.h"
-#include "kit/speech/SpeechListener.h"
 #include "support/FakeSpeechEngine.h"
 #include "support/ManualTime.h"
+#include "support/RecordingSpeechListener.h"
 #include "support/ScopedService.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Listener : kit::SpeechListener {
-    void speechBegan() override { words << "began"; }
-    void speechCompleted(const kit::Error &e) override { words << (e ? "interrupted" : "completed"); }
-    QStringList words;
-};
-
 TEST(CommonToolsSpeech, SetsTheEngineUpOnceThenSpeaksWithItsParametersAndStops)
 {
     kit::test::ManualTime time;
     auto engine = std::make_shared<kit::test::FakeSpeechEngine>();
     kit::test::ScopedService<kit::SpeechEngine> scoped(engine);
-    Listener listener;
+    kit::test::RecordingSpeechListener listener;
 
     OVCommonTools::speech("您有新的订单", &listener);
     OVCommonTools::speech("第二条", &listener);
@@ -32,7 +26,7 @@ TEST(CommonToolsSpeech, SetsTheEngineUpOnceThenSpeaksWithItsParametersAndStops)
     EXPECT_EQ(ClientSettings::shared()->speechAppId, "c7e1f0d2");
 
     time.runDue();
-    EXPECT_EQ(listener.words, (QStringList{"began", "interrupted", "began", "interrupted"}));
+    EXPECT_EQ(listener.words, (QStringList{"began", "completed:interrupted", "began", "completed:interrupted"}));
 }
 
 } // namespace

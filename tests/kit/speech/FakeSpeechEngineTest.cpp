@@ -1,5 +1,6 @@
 #include "support/FakeSpeechEngine.h"
 #include "support/ManualTime.h"
+#include "support/RecordingSpeechListener.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@ using Fake = test::FakeSpeechEngine;
 
 namespace {
 
-struct Listener : SpeechListener {
-    void speechBegan() override { words << "began"; }
-    void speechCompleted(const Error &e) override { words << (e.code == SpeechInterrupted ? "interrupted" : "completed"); }
-    QStringList words;
-};
+using Listener = test::RecordingSpeechListener;
 
 // The fake's two ways of reporting are what tests of its users rely on: inline reports arrive
 // before speak()/stop() return, scheduled ones only when the manual scheduler runs.
@@ -26,7 +23,7 @@ TEST(FakeSpeechEngine, ReportsInlineOrOnTheSchedulerAndFinishesWhenTold)
         fake.speak("一", &listener);
         fake.speak("二", &listener); // replaces the first
         fake.stop();
-        const QStringList all{"began", "interrupted", "began", "interrupted"};
+        const QStringList all{"began", "completed:interrupted", "began", "completed:interrupted"};
         EXPECT_EQ(listener.words, mode == Fake::Reports::Inline ? all : QStringList{});
         time.runDue();
         EXPECT_EQ(listener.words, all);

@@ -3,6 +3,7 @@
 #include "kit/speech/SystemSpeechEngine.h"
 #include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
+#include "support/RecordingSpeechListener.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,7 @@ using namespace kit;
 
 namespace {
 
-// Hears one engine's reports as words: "began" and "completed" (+ ":interrupted" / ":failed").
-struct Listener : SpeechListener {
-    void speechBegan() override { words << "began"; }
-    void speechCompleted(const Error &e) override
-    {
-        QString w = QStringLiteral("completed");
-        if (e.code == SpeechInterrupted) w += ":interrupted";
-        else if (e.code == SpeechFailed) w += ":failed";
-        words << w;
-        if (onCompleted) onCompleted();
-    }
-    QStringList take() { return std::exchange(words, {}); }
-    QStringList words;
-    std::function<void()> onCompleted;
-};
+using Listener = test::RecordingSpeechListener;
 
 // A backend the test scripts: it records what it is told and reports when the test says so.
 struct ScriptedBackend : SpeechBackend {
