@@ -182,15 +182,23 @@ void ZQBaseViewController::addHidden(QWidget *subview)
     else subview->setParent(view());
 }
 
+template <class EmptyView>
+EmptyView *ZQBaseViewController::madeOnce(QPointer<EmptyView> &slot, const QPointF &center)
+{
+    if (!slot) {
+        auto *made = new EmptyView;
+        made->setCenter(center);
+        slot = made;
+        addHidden(made);
+    }
+    return slot;
+}
+
 ZQEmptyIndicatorView *ZQBaseViewController::emptyIndicatorView()
 {
-    if (!emptyIndicatorView_) {
-        auto *indicator = new ZQEmptyIndicatorView;
-        indicator->setImage(emptyIndicatorViewImage_);
-        indicator->setCenter(emptyIndicatorPosition_);
-        emptyIndicatorView_ = indicator;
-        addHidden(indicator);
-    }
+    const bool making = !emptyIndicatorView_;
+    madeOnce(emptyIndicatorView_, emptyIndicatorPosition_);
+    if (making) emptyIndicatorView_->setImage(emptyIndicatorViewImage_);
     return emptyIndicatorView_;
 }
 
@@ -204,25 +212,10 @@ void ZQBaseViewController::setEmptyIndicatorView(ZQEmptyIndicatorView *indicator
 
 ZQEmptyErrorRefreshView *ZQBaseViewController::emtpyErrorRefreshView()
 {
-    if (!emtpyErrorRefreshView_) {
-        auto *error = new ZQEmptyErrorRefreshView;
-        error->setCenter(emptyRefreshViewPosition_);
-        emtpyErrorRefreshView_ = error;
-        addHidden(error);
-    }
-    return emtpyErrorRefreshView_;
+    return madeOnce(emtpyErrorRefreshView_, emptyRefreshViewPosition_);
 }
 
-ZQEmptyRefreshView *ZQBaseViewController::emptyRefreshView()
-{
-    if (!emptyRefreshView_) {
-        auto *refresh = new ZQEmptyRefreshView;
-        refresh->setCenter(emptyRefreshViewPosition_);
-        emptyRefreshView_ = refresh;
-        addHidden(refresh);
-    }
-    return emptyRefreshView_;
-}
+ZQEmptyRefreshView *ZQBaseViewController::emptyRefreshView() { return madeOnce(emptyRefreshView_, emptyRefreshViewPosition_); }
 
 void ZQBaseViewController::setEmptyIndicatorViewImage(const kit::Image &image)
 {

@@ -143,6 +143,9 @@ private:
     bool isViewInWindow() const;
     bool acceptsKind(const std::shared_ptr<ZQMessageBarModel> &model) const;
     void addHidden(QWidget *subview);
+    // The view in `slot`, made (hidden, centred at `center`) when there is none.
+    template <class EmptyView>
+    EmptyView *madeOnce(QPointer<EmptyView> &slot, const QPointF &center);
 
     bool needShowMesageBar_ = true;
     QPointer<ZQBiddingMessageBar> messageBar_;

@@ -30,31 +30,17 @@ void ZQListBaseViewController::initSubObjects()
     footerClass_ = [] { return new kit::LoadMoreFooter; };
 }
 
-void ZQListBaseViewController::viewDidLoad()
-{
-    ZQBaseViewController::viewDidLoad();
-    initTableView();
-    initTableViewSource();
-    createAttachmentObject();
-}
-
-void ZQListBaseViewController::installTableView(kit::TableView *table)
-{
-    if (!table) return;
-    tableView_ = table;
-    table->setDelegate(this);
-    addFillingSubview(table);
-}
-
 void ZQListBaseViewController::installTableViewSource(std::shared_ptr<ZQBaseTableViewSource> source)
 {
     tableViewSource_ = std::move(source);
     if (!tableViewSource_) return;
     tableViewSource_->setActionDelegate(this);
-    if (!tableView_) return;
-    tableView_->setDataSource(tableViewSource_.get());
-    tableViewSource_->registerCellsToTable(tableView_);
+    if (!tableView()) return;
+    tableView()->setDataSource(tableViewSource_.get());
+    tableViewSource_->registerCellsToTable(tableView());
 }
+
+ComponentTableSource *ZQListBaseViewController::componentSource() const { return tableViewSource_.get(); }
 
 bool ZQListBaseViewController::hasRows() const { return tableViewSource_ && !tableViewSource_->modelArray().isEmpty(); }
 
@@ -62,12 +48,12 @@ bool ZQListBaseViewController::hasRows() const { return tableViewSource_ && !tab
 
 kit::RefreshHeader *ZQListBaseViewController::refreshHeader() const
 {
-    return tableView_ ? tableView_->refreshHeader() : nullptr;
+    return tableView() ? tableView()->refreshHeader() : nullptr;
 }
 
 kit::LoadMoreFooter *ZQListBaseViewController::refreshFooter() const
 {
-    return tableView_ ? tableView_->loadMoreFooter() : nullptr;
+    return tableView() ? tableView()->loadMoreFooter() : nullptr;
 }
 
 void ZQListBaseViewController::setNeedHeader(bool need)
@@ -86,23 +72,23 @@ void ZQListBaseViewController::setNeedFooter(bool need)
 
 void ZQListBaseViewController::addHeader()
 {
-    if (!tableView_ || !headerClass_) return;
+    if (!tableView() || !headerClass_) return;
     kit::RefreshHeader *header = headerClass_();
     if (!header) return;
     header->setRefreshingAction(kit::guard(this, [this] { refreshViewBeginRefreshing(); }));
-    tableView_->setRefreshHeader(header);
+    tableView()->setRefreshHeader(header);
 }
 
 void ZQListBaseViewController::addFooter()
 {
-    if (!tableView_ || !footerClass_) return;
+    if (!tableView() || !footerClass_) return;
     keepFooterTitles();
     kit::LoadMoreFooter *footer = footerClass_();
     if (!footer) return;
     for (auto it = footerTitles_.cbegin(); it != footerTitles_.cend(); ++it)
         footer->setTitle(it.value(), kit::RefreshState(it.key()));
     footer->setRefreshingAction(kit::guard(this, [this] { refreshViewBeginLoadMore(); }));
-    tableView_->setLoadMoreFooter(footer);
+    tableView()->setLoadMoreFooter(footer);
 }
 
 void ZQListBaseViewController::keepFooterTitles()
@@ -117,14 +103,14 @@ void ZQListBaseViewController::keepFooterTitles()
 
 void ZQListBaseViewController::removeHeader()
 {
-    if (tableView_) tableView_->setRefreshHeader(nullptr);
+    if (tableView()) tableView()->setRefreshHeader(nullptr);
 }
 
 void ZQListBaseViewController::removeFooter()
 {
-    if (!tableView_) return;
+    if (!tableView()) return;
     keepFooterTitles();
-    tableView_->setLoadMoreFooter(nullptr);
+    tableView()->setLoadMoreFooter(nullptr);
 }
 
 void ZQListBaseViewController::endHeader()
@@ -167,7 +153,7 @@ void ZQListBaseViewController::needShowNoContentView()
         hideEmptyIndicatorView();
         return;
     }
-    if (tableView_) tableView_->setBackgroundColor(Qt::transparent);
+    if (tableView()) tableView()->setBackgroundColor(Qt::transparent);
     setEmptyIndicatorViewImage(emptyImage_);
     showEmptyIndicatorView();
 }
@@ -193,7 +179,7 @@ void ZQListBaseViewController::tableSourceDidFinishRefresh(ZQBaseTableViewSource
         if (source && source->canLoadMore()) addFooter();
         else removeFooter();
     }
-    if (tableView_) tableView_->reloadData();
+    if (tableView()) tableView()->reloadData();
     endHeader();
 }
 
@@ -201,7 +187,7 @@ void ZQListBaseViewController::tableSourceDidFinishLoadMore(ZQBaseTableViewSourc
 {
     if (needFooter_ && source && !source->canLoadMore()) removeFooter();
     endFooter();
-    if (tableView_) tableView_->reloadData();
+    if (tableView()) tableView()->reloadData();
 }
 
 void ZQListBaseViewController::tableSourceLoadMoreError(ZQBaseTableViewSource *source, const kit::Error &)
@@ -214,7 +200,7 @@ void ZQListBaseViewController::tableSourceLoadMoreError(ZQBaseTableViewSource *s
 
 void ZQListBaseViewController::tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &)
 {
-    const bool rowsVisible = tableView_ && !tableView_->visibleCells().isEmpty();
+    const bool rowsVisible = tableView() && !tableView()->visibleCells().isEmpty();
     if (rowsVisible && source && source->canLoadMore()) {
         endHeader();
         if (needFooter_) addFooter();
@@ -232,23 +218,4 @@ void ZQListBaseViewController::tableSourceRefreshError(ZQBaseTableViewSource *so
     }
     endHeader();
     removeFooter();
-}
-
-double ZQListBaseViewController::heightForRow(kit::TableView *table, const kit::IndexPath &indexPath)
-{
-    return tableViewSource_ ? tableViewSource_->heightForRow(table, indexPath) : -1;
-}
-
-// --- banner slide ---
-
-void ZQListBaseViewController::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
-{
-    ZQBaseViewController::showMessageBar(model);
-    slideMessageBar(tableView_, true);
-}
-
-void ZQListBaseViewController::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
-{
-    ZQBaseViewController::hideMessageBar(model);
-    slideMessageBar(tableView_, false);
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "ui/cells/ZQCellToControllerActionProtocal.h"
-#include "ui/pages/ZQBaseViewController.h"
+#include "ui/pages/TablePage.h"
 #include "ui/table/ZQBaseTableViewSourceDelegate.h"
 
 #include "kit/ui/table/RefreshControl.h"
-#include "kit/ui/table/TableView.h"
 
 #include <QHash>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -17,7 +14,8 @@ class ZQBaseTableViewSource;
 
 // The base of every page that shows a server-backed, paged table: the table, its list source, a
 // pull-down refresh header, a load-more footer, the empty-state views chosen by what the source
-// reports, and the banner slide (the table moves 45 points down under a shown banner).
+// reports, and the banner slide of TablePage (the table moves 45 points down under a shown
+// banner).
 //
 //   class ZQBidFinishViewController : public ZQListBaseViewController {
 //       void initTableView() override
@@ -63,10 +61,7 @@ class ZQBaseTableViewSource;
 //   load more failed    footer ended, then kept or removed by canLoadMore()
 // Every failure reaches these reactions (see ZQBaseTableViewSource), so the header, the footer
 // and the loading placeholder always end. Main thread only.
-class ZQListBaseViewController : public ZQBaseViewController,
-                                 public kit::TableDelegate,
-                                 public ZQBaseTableViewSourceDelegate,
-                                 public ZQCellToControllerActionProtocal {
+class ZQListBaseViewController : public TablePage, public ZQBaseTableViewSourceDelegate {
     Q_OBJECT
 public:
     using HeaderFactory = std::function<kit::RefreshHeader *()>;
@@ -79,14 +74,9 @@ public:
     // footer). Overrides call the base first.
     void initSubObjects() override;
 
-    // --- hooks, run by viewDidLoad() in this order; empty here ---
-    virtual void initTableView() {}
-    virtual void initTableViewSource() {}
-    virtual void createAttachmentObject() {}
     // True for the two grabbable-bid pages: their refreshes report "ZQBidLPDownRefreshBtn".
     virtual bool reportsListRefreshEvent() const { return false; }
 
-    kit::TableView *tableView() const { return tableView_; }
     std::shared_ptr<ZQBaseTableViewSource> tableViewSource() const { return tableViewSource_; }
 
     // --- header and footer ---
@@ -125,10 +115,6 @@ public:
     // The footer's action: the source's load more.
     void refreshViewBeginLoadMore();
 
-    // --- banner slide ---
-    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
-    void hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
-
     // --- the source's messages ---
     void tableSourceDidStartRefresh(ZQBaseTableViewSource *source) override;
     void tableSourceDidFinishRefresh(ZQBaseTableViewSource *source) override;
@@ -136,17 +122,11 @@ public:
     void tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error) override;
     void tableSourceLoadMoreError(ZQBaseTableViewSource *source, const kit::Error &error) override;
 
-    // kit::TableDelegate: the source's height for the row.
-    double heightForRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
-
 protected:
-    void viewDidLoad() override;
-    // The duty of initTableView(): the page becomes the table's delegate, the table fills the
-    // view (edges pinned, which the banner slide moves).
-    void installTableView(kit::TableView *table);
     // The duty of initTableViewSource(): the page receives the cells' actions, the source feeds
     // the table and registers its cells with it.
     void installTableViewSource(std::shared_ptr<ZQBaseTableViewSource> source);
+    ComponentTableSource *componentSource() const override;
 
 private:
     void removeHeader();
@@ -156,7 +136,6 @@ private:
     void keepFooterTitles();
     bool hasRows() const;
 
-    QPointer<kit::TableView> tableView_;
     std::shared_ptr<ZQBaseTableViewSource> tableViewSource_;
     bool needHeader_ = false;
     bool needFooter_ = false;
