@@ -80,8 +80,8 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     const QCommandLineOption incremental(QStringLiteral("incremental-pull"), QStringLiteral("Answer \"isIncrementalPull\" 1 in the initial configuration."));
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Inject a fault (see above); repeatable."), QStringLiteral("fault"));
     const QCommandLineOption plainHttp(QStringLiteral("plain-http"), QStringLiteral("Serve the business API and the static pages over plain http instead of TLS (the account server and the push gateway keep TLS)."));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds."));
-    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 20)."), QStringLiteral("s"), QStringLiteral("20"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds (new bids of all seven kinds, a system notice, a contact reminder about the newest grabbed order)."));
+    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 10)."), QStringLiteral("s"), QStringLiteral("10"));
     p.addOptions({help, host, port, accountPort, staticPort, pushPort, controlPort, dataDir, seed, merchants, caCert, caKey,
                   passwordKey, clientConstant, captchaAfter, latestBuild, forceUpdate, incremental, fault, plainHttp, demo,
                   demoInterval});
