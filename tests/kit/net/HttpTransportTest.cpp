@@ -485,7 +485,7 @@ TEST(HttpTransport, AnyMinus999IsACancelWhateverItsDomain)
         bool cancel;
     } rows[] = {
         {networkError(NetError::Cancelled), true},
-        {Error{"ZQERRORDOMAIN", -999, "cancelled", {}}, true},
+        {Error{"app.domain", -999, "cancelled", {}}, true},
         {Error{"some.other.domain", -999, "", {}}, true},
         {networkError(NetError::TimedOut), false},
         {Error{"some.other.domain", 999, "", {}}, false},
@@ -576,8 +576,12 @@ namespace {
 // Sends every call of the test, whatever its host, to a local server acting as an HTTP proxy:
 // addresses elsewhere can be tried without a name lookup or a packet leaving the machine.
 struct ProxyScope {
-    explicit ProxyScope(quint16 port) { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", port)); }
-    ~ProxyScope() { QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy)); }
+    explicit ProxyScope(quint16 port)
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", port));
+    }
+    ~ProxyScope() { QNetworkProxy::setApplicationProxy(previous); }
+    const QNetworkProxy previous = QNetworkProxy::applicationProxy();
 };
 } // namespace
 
