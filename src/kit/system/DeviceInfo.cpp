@@ -36,6 +36,7 @@ QByteArray machineId()
 std::optional<qint64> DeviceInfo::systemMajorVersion() const
 {
     const QString text = systemVersion().trimmed();
+    // ASCII digits only, and at most nine of them, so the number always fits.
     qsizetype digits = 0;
     while (digits < text.size() && digits < 9 && text[digits].isDigit() && text[digits].unicode() < 0x80) ++digits;
     if (digits == 0) return std::nullopt;
