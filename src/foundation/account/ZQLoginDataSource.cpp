@@ -21,3 +21,9 @@ void ZQLoginDataSource::startLogin()
     request()->setRequestURL(ZQBiddingURLProxy::loginUrl());
     start();
 }
+
+bool ZQLoginDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
+{
+    Q_UNUSED(request);
+    return false;
+}

@@ -1,6 +1,5 @@
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
@@ -15,9 +14,11 @@ const QString kCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
 const QString kSystemKey = QStringLiteral("ZQMessageHistorySystemKey");
 } // namespace
 
-std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory()
+std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters)
 {
-    return kit::make<ZQBiddingMessageHistory>();
+    auto history = kit::make<ZQBiddingMessageHistory>();
+    history->counters_ = std::move(counters);
+    return history;
 }
 
 QString ZQBiddingMessageHistory::messageHistoryPath()
@@ -56,7 +57,7 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     list->prepend(model->contentDic());
     saveMessageHistory();
 
-    auto settings = ZQBiddingSettingManager::sharedManager()->userSetting();
+    const auto &settings = counters_;
     const char *countChanged = nullptr;
     const char *received = nullptr;
     switch (model->messageType()) {

@@ -1,5 +1,6 @@
 #include "foundation/storage/ZQBiddingUserSetting.h"
 
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Registry.h"
@@ -67,6 +68,7 @@ void ZQBiddingUserSetting::setUserServiceType(ZQUserServiceType type)
     if (type == userServiceType_) return;
     userServiceType_ = type;
     saveSetting();
+    SessionBoard::shared()->update([type](Session &s) { s.serviceType = type; });
     OVCommonTools::postNotificationName(QStringLiteral("userServiceTypeChanged"));
 }
 

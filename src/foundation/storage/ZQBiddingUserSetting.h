@@ -33,7 +33,8 @@ public:
     bool userRecordServiceType() const { return userRecordServiceType_; }
     void setUserRecordServiceType(bool on);
     ZQUserServiceType userServiceType() const { return userServiceType_; }
-    // A new value is saved and announced with "userServiceTypeChanged"; the same value does nothing.
+    // A new value is saved, published on SessionBoard and announced with "userServiceTypeChanged";
+    // the same value does nothing.
     void setUserServiceType(ZQUserServiceType type);
 
     qint64 userNewMessageDetainCount() const { return detainCount_; }

@@ -138,14 +138,14 @@ TEST_F(AppRequests, InitialConfigurationFromTheServer)
 TEST_F(AppRequests, PushTokenIsSentOnlyForASignedInMerchantWithAToken)
 {
     manager->globalSetting()->setPushToken("device-token-1");
-    kit::make<ZQSavePushTokenDataSource>()->savePushToken(); // signed out: nothing
+    kit::make<ZQSavePushTokenDataSource>(manager->globalSetting())->savePushToken(); // signed out: nothing
     kit::test::drainEvents();
     EXPECT_TRUE(requestsTo("/app/global/params").isEmpty());
 
     // The change of account sends it (through the preparation hooks' default).
     kit::test::FakeReachabilityScope net;
     kit::test::RecordingReporters reporters;
-    ApplicationHooks::setShared(nullptr);
+    kit::test::ScopedService<ApplicationHooks> defaults(std::make_shared<ApplicationHooks>());
     signInDemo();
     ASSERT_TRUE(kit::test::waitFor([&] {
         return sandbox.merchant(SandboxProcess::demoUserId()).value("pushTokens").toArray() == QJsonArray{"device-token-1"};
@@ -155,7 +155,7 @@ TEST_F(AppRequests, PushTokenIsSentOnlyForASignedInMerchantWithAToken)
     EXPECT_EQ(sent[0].value("form").toObject().value("deviceId").toString(), "device-token-1");
 
     manager->globalSetting()->setPushToken("");
-    auto none = kit::make<ZQSavePushTokenDataSource>();
+    auto none = kit::make<ZQSavePushTokenDataSource>(manager->globalSetting());
     none->savePushToken(); // no token: nothing
     EXPECT_FALSE(none->request()->isExecuting());
 }
