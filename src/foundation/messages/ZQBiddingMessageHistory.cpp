@@ -8,7 +8,6 @@
 #include "kit/core/Values.h"
 
 namespace {
-const QString kDictionaryKey = QStringLiteral("ZQMessageHistoryDictionaryKey");
 const QString kDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
 const QString kCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
 const QString kSystemKey = QStringLiteral("ZQMessageHistorySystemKey");
@@ -31,8 +30,8 @@ QString ZQBiddingMessageHistory::messageHistoryPath()
 void ZQBiddingMessageHistory::initSubObjects()
 {
     ZQBaseModel::initSubObjects();
-    storage_ = std::make_shared<ZQArchiverStorage>(messageHistoryPath());
-    const QVariantMap stored = kit::toMap(storage_->objectForKey(kDictionaryKey));
+    archive_ = ArchivedDictionary(messageHistoryPath(), QStringLiteral("ZQMessageHistoryDictionaryKey"));
+    const QVariantMap stored = archive_.values();
     if (stored.isEmpty()) return;
     detainArray_ = kit::toList(stored.value(kDetainKey));
     countDownArray_ = kit::toList(stored.value(kCountDownKey));
@@ -102,7 +101,6 @@ void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
 {
-    storage_->setObject(QVariantMap{{kDetainKey, detainArray_}, {kCountDownKey, countDownArray_}, {kSystemKey, systemArray_}},
-                        kDictionaryKey);
+    archive_.save({{kDetainKey, detainArray_}, {kCountDownKey, countDownArray_}, {kSystemKey, systemArray_}});
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/messages/ZQMessageModel.h"
-#include "foundation/storage/ZQArchiverStorage.h"
+#include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/tools/ZQBaseModel.h"
 
 #include <QVariantList>
@@ -42,7 +42,7 @@ public:
     void removeMessagesWithoutLatestOne(qint64 type);
     bool saveMessageHistory();
 
-    const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
+    const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
 private:
     QVariantList *listOfType(qint64 type);
@@ -50,6 +50,6 @@ private:
     QVariantList detainArray_;
     QVariantList countDownArray_;
     QVariantList systemArray_;
-    std::shared_ptr<ZQArchiverStorage> storage_;
+    ArchivedDictionary archive_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/storage/ZQArchiverStorage.h"
+#include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/storage/ZQBaseSetting.h"
 
 #include <memory>
@@ -47,12 +47,12 @@ public:
     qint64 getUserNewMessageTotalCount() const { return detainCount_ + countDownCount_ + systemCount_; }
     qint64 userNewMessageTotalCount() const { return getUserNewMessageTotalCount(); }
 
-    const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
+    const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
 private:
     void setCounter(qint64 &field, qint64 count);
 
-    std::shared_ptr<ZQArchiverStorage> storage_;
+    ArchivedDictionary archive_;
     bool userRecordServiceType_ = true;
     ZQUserServiceType userServiceType_ = ZQUserServiceTypeService;
     qint64 detainCount_ = 0;
