@@ -1,6 +1,7 @@
 #include "foundation/account/ZQBiddingUser.h"
 
 #include "foundation/storage/ZQBiddingPathManager.h"
+#include "kit/core/Debug.h"
 #include "kit/core/Values.h"
 #include "kit/security/Keychain.h"
 
@@ -122,6 +123,8 @@ void ZQBiddingUser::initWithCoder(const kit::ArchiveReader &coder)
         if (!isValid()) continue;
         const kit::Keychain::Item item = kit::Keychain::shared()->lookup(f.keychainService, userId_);
         if (item.status == kit::Keychain::ReadStatus::Found) value = QString::fromUtf8(item.data);
+        else if (item.status == kit::Keychain::ReadStatus::Failed)
+            kit::debugLine(QStringLiteral("user record: the keychain did not answer for %1; left as it is").arg(f.key));
     }
 }
 

@@ -123,6 +123,7 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
         QFile f(files.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        EXPECT_FALSE(bytes.contains("pw-42") || bytes.contains("pw-earlier")) << f.fileName().toStdString();
+        for (const char *secret : {"pw-42", "pw-earlier", "ppu-42", "token-42"})
+            EXPECT_FALSE(bytes.contains(secret)) << f.fileName().toStdString() << ": " << secret;
     }
 }
