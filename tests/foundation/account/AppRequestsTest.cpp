@@ -90,6 +90,8 @@ TEST_F(InitialConfiguration, AnswerUpdatesTheMerchantPartByPart)
          true, "会员已过期", "13900139000", false},
         {"parts of the wrong shape", {{"kstAlertResult", "0"}, {"userPhoneResult", QVariantList{}}, {"isIncrementalPull", "1"}}, true,
          "会员已过期", "13900139000", true},
+        {"phone without a status counts as status 0", {{"userPhoneResult", QVariantMap{{"userPhone", "13600136000"}}}}, true,
+         "会员已过期", "13600136000", false},
     };
     EXPECT_EQ(user()->kstExpiredMsg(), defaultMsg);
     for (const Step &s : steps) {
@@ -105,8 +107,8 @@ TEST_F(InitialConfiguration, AnswerUpdatesTheMerchantPartByPart)
     // Everything was saved: a new launch reads the same.
     launch();
     EXPECT_TRUE(user()->kstExpired());
-    EXPECT_EQ(user()->userPhoneNumber(), "13900139000");
-    EXPECT_TRUE(manager->globalSetting()->supportAutoIncr());
+    EXPECT_EQ(user()->userPhoneNumber(), "13600136000");
+    EXPECT_FALSE(manager->globalSetting()->supportAutoIncr());
 }
 
 TEST_F(AppRequests, InitialConfigurationFromTheServer)

@@ -220,6 +220,8 @@ TEST_F(EnvelopeParse, AccountServerAnswers)
          [](const OVDataSource &ds, const kit::Error &) { EXPECT_EQ(ds.data().toByteArray(), QByteArray("\xff\xd8\xff\xe0jpeg")); }},
         {"captcha refused", EZQNetworkPassportValidCodeTag, json(R"({"code":"1","msg":"验证码已失效"})"), 1, QStringLiteral("验证码已失效")},
         {"captcha refused without a text", EZQNetworkPassportValidCodeTag, json(R"({"code":"2"})"), 2, kUnknown},
+        {"captcha answer without a body", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", ""), 0, kUnknown},
+        {"captcha answer of JSON null", EZQNetworkPassportValidCodeTag, json("null"), 0, kUnknown},
     };
     for (const Row &row : rows) check(row);
 }

@@ -193,6 +193,10 @@ TEST_F(Request, ACancelIsReportedAsSuchAndAFailureDropsTheLastBody)
     EXPECT_EQ(delegate->events.last(), "failed");
     EXPECT_FALSE(ds->request()->responseJSONObject().isValid());
     EXPECT_EQ(ds->request()->responseStatusCode(), 200);
+
+    // -999 is a cancellation in whatever domain a failure reports it.
+    ds->requestFailed(*ds->request(), kit::Error{"OtherDomain", -999, "cancelled", {}});
+    EXPECT_EQ(delegate->events.last(), "cancelled");
 }
 
 TEST_F(Request, AnUntrustedCertificateFailsTheCall)
