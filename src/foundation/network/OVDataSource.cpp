@@ -193,4 +193,3 @@ QString OVDataSource::ppuOfSetCookie(const QString &setCookie)
     kit::debugLine(QStringLiteral("PPU=\"<redacted>"));
     return m.captured(0).mid(5);
 }
-
