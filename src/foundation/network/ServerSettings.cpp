@@ -56,6 +56,7 @@ ServerSettings ServerSettings::defaults()
     s.staticPagesBase = QStringLiteral("https://static.belvix.invalid/ds/pelmora/app_pelmora/html/");
     s.testBuildPage = QStringLiteral("https://beta.belvix.invalid/install");
     s.appStorePage = QStringLiteral("https://apps.belvix.invalid/belvix");
+    s.pushGateway = QStringLiteral("wss://push.belvix.invalid/push");
     return s;
 }
 
@@ -68,8 +69,18 @@ bool ServerSettings::isAcceptableBase(const QString &address)
     return scheme == QLatin1String("http") && kit::SystemReachability::isLoopbackTarget(url.host());
 }
 
+bool ServerSettings::isAcceptableGateway(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("wss") && !url.host().isEmpty();
+}
+
 bool ServerSettings::isValid(QString *error) const
 {
+    if (!pushGateway.isEmpty() && !isAcceptableGateway(pushGateway)) {
+        if (error) *error = QStringLiteral("the push gateway \"%1\" is not a wss address").arg(pushGateway);
+        return false;
+    }
     const std::pair<const char *, const QString *> addresses[] = {
         {"business", &businessBase}, {"account", &passportBase}, {"static pages", &staticPagesBase},
         {"test build page", &testBuildPage}, {"app store page", &appStorePage},
@@ -108,6 +119,10 @@ std::optional<ServerSettings> ServerSettings::fromSandboxInfo(const QByteArray &
     s.passportBase = withoutTrailingSlash(s.passportBase);
     s.staticPagesBase = withTrailingSlash(s.staticPagesBase);
     s.certificateAuthority = o.value(QLatin1String("ca")).toString();
+    s.pushGateway = o.value(QLatin1String("push")).toString();
+    if (!s.pushGateway.isEmpty()
+        && (!isAcceptableGateway(s.pushGateway) || !kit::SystemReachability::isLoopbackTarget(QUrl(s.pushGateway).host())))
+        return fail(QStringLiteral("\"push\" is not a loopback wss address: %1").arg(s.pushGateway));
     return s;
 }
 

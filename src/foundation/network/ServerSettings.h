@@ -32,15 +32,20 @@ public:
     QString testBuildPage;  // update page of the test environment
     QString appStorePage;   // update page otherwise
     QString certificateAuthority; // a PEM file of an extra authority to trust; empty for none
+    // The push gateway: always wss (its channel is authenticated by TLS); empty for none.
+    QString pushGateway;
 
     static ServerSettings defaults();
-    // From the sandbox's JSON line ({"api", "account", "staticPages", "ca", …}); the update
-    // pages keep their defaults. nullopt (and *error) when the text is not a JSON object, lacks
-    // an address, or names an address that is not on a loopback host.
+    // From the sandbox's JSON line ({"api", "account", "staticPages", "push", "ca", …}); the
+    // update pages keep their defaults, a line without "push" names no gateway. nullopt (and
+    // *error) when the text is not a JSON object, lacks an address, or names an address that is
+    // not on a loopback host (or a gateway that is not wss).
     static std::optional<ServerSettings> fromSandboxInfo(const QByteArray &line, QString *error = nullptr);
 
     // https with a host, or http with a loopback host.
     static bool isAcceptableBase(const QString &address);
+    // wss with a host.
+    static bool isAcceptableGateway(const QString &address);
     // Whether every address of these settings is acceptable; *error names the first that is not.
     bool isValid(QString *error = nullptr) const;
 

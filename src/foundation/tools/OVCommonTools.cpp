@@ -1,11 +1,14 @@
 #include "foundation/tools/OVCommonTools.h"
 
+#include "foundation/account/ClientSettings.h"
+
 #include "kit/core/Bundle.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
+#include "kit/speech/SpeechEngine.h"
 #include "kit/ui/views/Image.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
@@ -152,6 +155,22 @@ QString OVCommonTools::md5forText(const QString &text)
     const qsizetype zero = bytes.indexOf('\0');
     if (zero >= 0) bytes.truncate(zero);
     return kit::crypto::md5Hex(bytes);
+}
+
+void OVCommonTools::speech(const QString &text, kit::SpeechListener *delegate)
+{
+    const auto engine = kit::SpeechEngine::shared();
+    if (!engine->isInitialized()) engine->initialize(QStringLiteral("appid=") + ClientSettings::shared()->speechAppId);
+    engine->setSetting(kit::SpeechSetting::EngineKind, QStringLiteral("cloud"));
+    engine->setSetting(kit::SpeechSetting::Volume, QStringLiteral("50"));
+    engine->setSetting(kit::SpeechSetting::Voice, QStringLiteral("xiaoyan"));
+    engine->setSetting(kit::SpeechSetting::RecordingPath, QString());
+    engine->speak(text, delegate);
+}
+
+void OVCommonTools::stopSpeech()
+{
+    kit::SpeechEngine::shared()->stop();
 }
 
 QString OVCommonTools::appBundleVersion() { return kit::Bundle::shortVersion(); }

@@ -11,6 +11,7 @@
 
 namespace kit {
 class Image;
+class SpeechListener;
 class Window;
 } // namespace kit
 
@@ -50,6 +51,14 @@ public:
 
     // MD5 of the text's UTF-8 bytes up to the first zero byte, 32 lowercase hex digits.
     static QString md5forText(const QString &text);
+
+    // The spoken announcement, main thread only. Speaks `text` as it is with the shared speech
+    // engine (kit::SpeechEngine), set up once with "appid=" and ClientSettings' speech
+    // application id, then told engine kind "cloud", volume "50", voice "xiaoyan" and no
+    // recording, in this order; `delegate` (held weakly) hears when speaking begins and ends.
+    static void speech(const QString &text, kit::SpeechListener *delegate);
+    // Stops what the shared engine is speaking; its listener hears that it completed.
+    static void stopSpeech();
 
     static QString appBundleVersion();      // the short version ("1.0.0")
     static QString appBundleBuildVersion(); // the build number

@@ -152,6 +152,8 @@ Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files)
     return {};
 }
 
+QSslConfiguration HttpTransport::sslConfiguration() const { return d->tls; }
+
 void HttpTransport::setReachability(std::shared_ptr<Reachability> internet) { d->reachability = std::move(internet); }
 
 int HttpTransport::runningCount() const { return int(d->running.size()); }

@@ -6,6 +6,7 @@
 #include "kit/net/HttpRequest.h"
 #include "kit/net/HttpResponse.h"
 
+#include <QSslConfiguration>
 #include <QStringList>
 
 #include <memory>
@@ -50,6 +51,10 @@ public:
     // DER files) besides the system's, for calls sent from now on. Replaces the earlier list.
     // Fails, and changes nothing, when a file cannot be read or holds no certificate.
     Error setExtraCertificateAuthorities(const QStringList &files);
+    // The TLS configuration of calls sent now (the system's authorities plus the extra ones).
+    // The app's other channels to its servers (the push channel) take it too, so that every
+    // peer is checked the same way.
+    QSslConfiguration sslConfiguration() const;
 
     // With a watch of the internet that says "not reachable", failures to find or reach a
     // host become NetError::NotConnected.

@@ -27,6 +27,10 @@ TEST(ServerSettings, OnlyHttpsOrLoopbackHttpIsAccepted)
     EXPECT_FALSE(plain.isValid(&why));
     EXPECT_TRUE(why.contains("business"));
     EXPECT_FALSE(ServerSettings::setShared(std::make_shared<ServerSettings>(plain)));
+    ServerSettings plainPush = ServerSettings::defaults();
+    plainPush.pushGateway = QStringLiteral("ws://push.belvix.invalid/push");
+    EXPECT_FALSE(plainPush.isValid(&why));
+    EXPECT_TRUE(why.contains("push"));
     EXPECT_NE(ServerSettings::shared()->businessBase, plain.businessBase);
     ServerSettings::setShared(nullptr);
 }
@@ -42,12 +46,18 @@ TEST(ServerSettings, TheSandboxLineGivesLoopbackAddressesOnly)
     EXPECT_EQ(s->staticPagesBase, "http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/");
     EXPECT_EQ(s->certificateAuthority, "/tmp/ca.pem");
     EXPECT_EQ(s->appStorePage, ServerSettings::defaults().appStorePage);
+    EXPECT_TRUE(s->pushGateway.isEmpty()); // no gateway named, none used
+
+    const QByteArray withPush = line.chopped(1) + R"(,"push":"wss://127.0.0.1:4004/push"})";
+    EXPECT_EQ(ServerSettings::fromSandboxInfo(withPush)->pushGateway, "wss://127.0.0.1:4004/push");
 
     const QByteArray refused[] = {
         "not json",
         R"({"api":"http://127.0.0.1:4001","account":"https://127.0.0.1:4002"})",
         R"({"api":"https://api.example.test","account":"https://127.0.0.1:4002","staticPages":"http://127.0.0.1:4003/"})",
         R"({"api":"http://127.0.0.1:4001","account":"http://10.1.1.1","staticPages":"http://127.0.0.1:4003/"})",
+        line.chopped(1) + R"(,"push":"ws://127.0.0.1:4004/push"})",
+        line.chopped(1) + R"(,"push":"wss://push.example.test/push"})",
     };
     for (const QByteArray &text : refused) {
         QString why;

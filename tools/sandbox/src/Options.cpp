@@ -76,8 +76,8 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     const QCommandLineOption forceUpdate(QStringLiteral("force-update"), QStringLiteral("Mark the newest build as a forced update (\"F\" in the \"version\" header)."));
     const QCommandLineOption incremental(QStringLiteral("incremental-pull"), QStringLiteral("Answer \"isIncrementalPull\" 1 in the initial configuration."));
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Inject a fault (see above); repeatable."), QStringLiteral("fault"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds."));
-    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 20)."), QStringLiteral("s"), QStringLiteral("20"));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds (new bids of all seven kinds, a system notice, a contact reminder about the newest grabbed order)."));
+    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 10)."), QStringLiteral("s"), QStringLiteral("10"));
     p.addOptions({help, host, port, accountPort, staticPort, pushPort, controlPort, dataDir, seed, merchants, caCert, caKey,
                   passwordKey, clientConstant, captchaAfter, latestBuild, forceUpdate, incremental, fault, demo, demoInterval});
 

@@ -28,7 +28,7 @@ struct Options {
     Settings settings;
     QList<Fault> faults;
     bool demo = false;
-    int demoInterval = 20; // seconds between demo notifications
+    int demoInterval = 10; // seconds between demo notifications
 };
 
 // Parses the command line (args[0] is the program). Gives the options, or nothing with

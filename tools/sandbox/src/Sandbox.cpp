@@ -2,6 +2,7 @@
 
 #include "Certificates.h"
 #include "PushGateway.h"
+#include "PushPayloads.h"
 
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
@@ -141,7 +142,11 @@ bool Sandbox::start(QString *error)
         return serve(r, [this](const HttpRequest &q) { return staticPage(q); });
     }, this);
     controlServer_ = new HttpEndpoint(QStringLiteral("control"), [this](const HttpRequest &r) { return control(r); }, this);
-    push_ = new PushGateway(this);
+    push_ = new PushGateway(state_, this);
+    state_.setNotifier([this](const QString &userId, const QJsonObject &payload) {
+        QTimer::singleShot(options_.settings.grabResultDelayMs, this,
+                           [this, userId, payload] { push_->deliverToMerchant(userId, payload); });
+    });
 
     struct Listen {
         const char *name;
@@ -164,7 +169,7 @@ bool Sandbox::start(QString *error)
 
     if (options_.demo) {
         demoTimer_ = new QTimer(this);
-        connect(demoTimer_, &QTimer::timeout, this, [this] { push_->deliver(demoNotification()); });
+        connect(demoTimer_, &QTimer::timeout, this, [this] { sendDemoNotification(); });
         demoTimer_->start(options_.demoInterval * 1000);
     }
     return true;
@@ -261,18 +266,28 @@ HttpOutcome Sandbox::staticPage(const HttpRequest &r)
     return HttpResponse::bytes(*page, "text/html; charset=utf-8");
 }
 
-QJsonObject Sandbox::demoNotification()
+void Sandbox::sendDemoNotification()
 {
-    // A system notice; the notification kinds of later features join here.
-    ++demoCount_;
-    const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return {
-        {"aps", QJsonObject{{"alert", QStringLiteral("系统通知")}, {"sound", "default"}}},
-        {"id", QString::number(demoCount_)},
-        {"extMap", QJsonObject{{"type", 103},
-                               {"pushTime", now},
-                               {"detail", QJsonObject{{"info", QJsonObject{{"type", 1}, {"value", QStringLiteral("这是第%1条演示通知").arg(demoCount_)}}}}}}},
-    };
+    // New bids of all seven kinds, a system notice, and a contact reminder about the newest
+    // grabbed order (to the merchant who grabbed it; a notice when nothing was grabbed yet).
+    static constexpr int kPlan[] = {1, 2, 3, 0, 4, 5, -1, 6, 7};
+    const int step = kPlan[demoCount_++ % int(std::size(kPlan))];
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (step > 0) {
+        push_->deliver(PushPayloads::newBid(state_.addBid(step), now));
+        return;
+    }
+    if (step < 0) {
+        const QList<const Bid *> bids = state_.bids();
+        for (auto it = bids.rbegin(); it != bids.rend(); ++it) {
+            if (!(*it)->takenBy.isEmpty()) {
+                push_->deliverToMerchant((*it)->takenBy, PushPayloads::contactReminder(**it, now));
+                return;
+            }
+        }
+    }
+    ++noticeCount_;
+    push_->deliver(PushPayloads::systemNotice(QString::number(noticeCount_), 1, QStringLiteral("这是第%1条演示通知").arg(noticeCount_), now));
 }
 
 } // namespace sandbox
