@@ -21,9 +21,3 @@ void ZQLoginDataSource::startLogin()
     request()->setRequestURL(ZQBiddingURLProxy::loginUrl());
     start();
 }
-
-bool ZQLoginDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
-{
-    Q_UNUSED(request);
-    return false;
-}

@@ -15,5 +15,5 @@ public:
     void initSubObjects() override { setNetworkTag(EZQNetworkLoginTag); }
 
     void startLogin();
-    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
+    bool mayCacheAnswers() const override { return false; }
 };

@@ -34,12 +34,6 @@ kit::Error ZQLoginPassportDataSource::parseServerData(const QVariant &body)
     return appError(kit::integerValue(code), failureText(kit::lookup(body, QStringLiteral("errorMsg"))));
 }
 
-bool ZQLoginPassportDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
-{
-    Q_UNUSED(request);
-    return false; // it carries the session
-}
-
 QString ZQLoginPassportDataSource::checkValue(const QString &userName, const QString &deviceId)
 {
     const QString text = userName + deviceId + u'1' + ClientSettings::shared()->passportClientConstant;

@@ -22,7 +22,7 @@ public:
     void initSubObjects() override { setNetworkTag(EZQNetworkLoginPassportTag); }
     void createRequest() override;
     kit::Error parseServerData(const QVariant &body) override;
-    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
+    bool mayCacheAnswers() const override { return false; }
 
     QString userName() const { return userName_; }
     void setUserName(const QString &name) { userName_ = name; }

@@ -23,12 +23,6 @@ kit::Error ZQPassportValidateCodeDataSource::parseServerData(const QVariant &bod
     return appError(kit::integerValue(kit::lookup(body, QStringLiteral("code"))), failureText(kit::lookup(body, QStringLiteral("msg"))));
 }
 
-bool ZQPassportValidateCodeDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
-{
-    Q_UNUSED(request);
-    return false; // the account server's answers stay off the disk
-}
-
 void ZQPassportValidateCodeDataSource::passportValidateCode(const QString &vcodeKey)
 {
     setNetworkTag(EZQNetworkPassportValidCodeTag);

@@ -15,7 +15,7 @@ public:
     void initSubObjects() override { setNetworkTag(EZQNetworkPassportValidCodeTag); }
     void createRequest() override;
     kit::Error parseServerData(const QVariant &body) override;
-    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
+    bool mayCacheAnswers() const override { return false; }
 
     void passportValidateCode(const QString &vcodeKey);
 };

@@ -110,6 +110,12 @@ void OVDataSource::requestProgress(OVBaseRequest &request, double fraction)
     if (auto d = delegate()) d->dataSourceProgress(this, fraction);
 }
 
+bool OVDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
+{
+    Q_UNUSED(request);
+    return mayCacheAnswers();
+}
+
 // --- parse -----------------------------------------------------------------------------
 
 QString OVDataSource::responseHeaderText(const QString &name) const

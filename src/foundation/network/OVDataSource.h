@@ -78,6 +78,10 @@ public:
     std::shared_ptr<OVDataSourceDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<OVDataSourceDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    // Whether this call's accepted answers may go to the on-disk response cache; the sign-in
+    // calls, whose answers carry the session, say no.
+    virtual bool mayCacheAnswers() const { return true; }
+
     // The common header fields as they are now: "ppu", "version", "userId", "platform", "UUID".
     static QVariantMap commonHeaderFields();
     // The sign-in value in a "Set-Cookie" header text (PPU="…"); null when there is none.
@@ -89,6 +93,7 @@ public:
     void requestFailed(OVBaseRequest &request, const kit::Error &error) override;
     void requestCanceled(OVBaseRequest &request) override;
     void requestProgress(OVBaseRequest &request, double fraction) override;
+    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
 
 protected:
     // The text of the last answer's header field `name` (any case); null without one.
