@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
+        useSandbox(sandbox);
         ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", kit::integerValue(kit::Bundle::buildNumber())}}));
         launch();
     }

@@ -11,6 +11,10 @@
 #include "kit/net/HttpTransport.h"
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
+#include "support/SandboxProcess.h"
+#include "support/ScopedService.h"
+
+#include <QJsonDocument>
 
 #include <QStringList>
 
@@ -89,18 +93,26 @@ inline std::shared_ptr<OVDataSource> makeSourceFor(qint64 tag, std::weak_ptr<OVD
 // server addresses and no response cache folder; everything is put back afterwards.
 class NetworkTest : public FoundationTest {
 protected:
-    NetworkTest()
+    NetworkTest() { OVRequestCache::sharedCache()->setStoragePath(QString()); }
+    ~NetworkTest() override { OVRequestCache::sharedCache()->setStoragePath(QString()); }
+
+    // Puts these server addresses in place for the rest of the test.
+    static void useServers(const std::shared_ptr<ServerSettings> &settings)
     {
-        kit::HttpTransport::setShared(std::make_shared<kit::HttpTransport>());
-        ServerSettings::setShared(std::make_shared<ServerSettings>(ServerSettings::defaults()));
-        OVRequestCache::sharedCache()->setStoragePath(QString());
+        ServerSettings::replace(settings);
+        EXPECT_EQ(ServerSettings::shared(), settings) << "refused: not https, nor http on loopback";
     }
-    ~NetworkTest() override
+    // The addresses of a running sandbox, whose test authority the transport then trusts.
+    static void useSandbox(const kit::test::SandboxProcess &sandbox)
     {
-        OVRequestCache::sharedCache()->setStoragePath(QString());
-        ServerSettings::setShared(nullptr);
-        kit::HttpTransport::setShared(nullptr);
+        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(settings.has_value());
+        useServers(std::make_shared<ServerSettings>(*settings));
+        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
     }
+
+    kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
+    kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
 
     // Waits (on socket events) until `delegate` has its outcome, then lets queued events run.
     static bool waitForAnswer(const RecordingDataSourceDelegate &delegate)

@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings.has_value());
-        ASSERT_TRUE(ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
-        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
+        useSandbox(sandbox);
         ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", build}}));
         launch();
     }
