@@ -4,6 +4,7 @@
 #include "foundation/network/ErrorDomain.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/session/SessionBoard.h"
+#include "kit/net/NetError.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/system/UrlOpener.h"
 
@@ -25,7 +26,7 @@ void StandardErrorReaction::setForceQuitAlertShown(bool on) { g_forceQuitAlertSh
 
 bool StandardErrorReaction::react(const kit::Error &error, const OtherErrors &otherErrors)
 {
-    if (isCancelError(error)) return true;
+    if (kit::isCancel(error)) return true;
     switch (error.code) {
     case ErrorCodeNoNetwork:
         showNetworkAlert();

@@ -13,7 +13,6 @@
 inline const QString ZQERRORDOMAIN = QStringLiteral("ZQERRORDOMAIN");
 
 enum ErrorCode : qint64 {
-    ErrorCodeCancelled = -999,   // a cancelled call, in any domain: never a failure
     ErrorCodeNoNetwork = -1009,  // "网络连接失败"
     ErrorCodeOtherDevice = 2000, // signed in on another device
     ErrorCodeExpired = 2001,     // the sign-in has expired
@@ -27,7 +26,3 @@ inline kit::Error appError(qint64 code, const QString &description, const QVaria
 {
     return kit::Error{ZQERRORDOMAIN, code, description, userInfo};
 }
-
-// A cancelled call, whatever domain the error comes in (the transport's, the app's, another
-// library's): it is reported as a cancellation, never as a failure.
-inline bool isCancelError(const kit::Error &error) { return error.code == ErrorCodeCancelled; }

@@ -7,6 +7,7 @@
 #include "foundation/tools/OVUDIDUtil.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Values.h"
+#include "kit/net/NetError.h"
 
 #include <QRegularExpression>
 
@@ -94,7 +95,7 @@ void OVDataSource::requestFailed(OVBaseRequest &request, const kit::Error &error
     const auto d = delegate();
     if (!d) return;
     // A cancellation is one whatever domain it comes in.
-    if (isCancelError(error)) d->dataSourceCancelled(this);
+    if (kit::isCancel(error)) d->dataSourceCancelled(this);
     else d->dataSourceFailed(this, OVRequestTools::filterNetworkError(error));
 }
 
