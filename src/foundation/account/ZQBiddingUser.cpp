@@ -64,14 +64,6 @@ QString ZQBiddingUser::defaultKstExpiredMsg()
     return QStringLiteral("您的Kesto已过期，无法参与抢单。请及时续签，生意不等人哦！");
 }
 
-QStringList ZQBiddingUser::secretKeys()
-{
-    QStringList keys;
-    for (const Field &f : fields())
-        if (!f.keychainService.isEmpty()) keys << f.key;
-    return keys;
-}
-
 void ZQBiddingUser::initSubObjects()
 {
     ZQBaseModel::initSubObjects();

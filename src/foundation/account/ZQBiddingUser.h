@@ -50,8 +50,6 @@ public:
 
     static QDateTime distantPast();
     static QString defaultKstExpiredMsg();
-    // The archive keys whose values live in the keychain instead.
-    static QStringList secretKeys();
 
     QString userId() const { return userId_; }
     QString userName() const { return userName_; }

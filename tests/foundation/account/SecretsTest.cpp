@@ -72,7 +72,7 @@ TEST_F(SecretsAtRest, AnOlderFileIsMovedIntoTheKeychainWhenFirstRead)
     EXPECT_EQ(keychain->item(kToken, "42"), "token-42");
     const QVariantMap stored = storedCurrentUser();
     EXPECT_EQ(stored.value("userName"), "n42");
-    for (const QString &key : ZQBiddingUser::secretKeys()) {
+    for (const QString key : {"ppu", "userAccess_token", "userPassword"}) {
         EXPECT_FALSE(stored.contains(key)) << key.toStdString();
         EXPECT_FALSE(kit::Archive::read(ZQBiddingUserHistory::userHistoryPath())
                          .value("userHistoryArray")
