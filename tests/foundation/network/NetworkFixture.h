@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/FoundationFixture.h"
+#include "foundation/account/ZQLoginDataSource.h"
+#include "foundation/account/ZQLoginPassportDataSource.h"
+#include "foundation/account/ZQPassportValidateCodeDataSource.h"
 #include "foundation/network/OVDataSource.h"
 #include "foundation/network/OVRequestCache.h"
 #include "foundation/network/ServerSettings.h"
@@ -53,19 +56,38 @@ public:
     QList<double> progress;
 };
 
-// A data source whose address and tag a test chooses.
+// Sends a call by hand: the address, tag, method and form a test chooses.
+inline void startCall(OVDataSource &ds, const QString &url, qint64 tag, qint64 method = 0, const QVariantMap &arguments = {})
+{
+    ds.setNetworkTag(tag);
+    ds.request()->setRequestURL(url);
+    ds.request()->setRequestMethod(method);
+    ds.request()->setRequestArgument(arguments);
+    ds.start();
+}
+
+// A business call whose address and tag a test chooses.
 class TestDataSource : public OVDataSource {
 public:
     using OVDataSource::OVDataSource;
     void startWith(const QString &url, qint64 tag, qint64 method = 0, const QVariantMap &arguments = {})
     {
-        setNetworkTag(tag);
-        request()->setRequestURL(url);
-        request()->setRequestMethod(method);
-        request()->setRequestArgument(arguments);
-        start();
+        startCall(*this, url, tag, method, arguments);
     }
 };
+
+// A data source of the class that makes calls of `tag`: the account server's sign-in and
+// captcha and the business sign-in have classes of their own (their answers are read by their
+// own rules and never cached); any other tag is a plain business call.
+inline std::shared_ptr<OVDataSource> makeSourceFor(qint64 tag, std::weak_ptr<OVDataSourceDelegate> delegate)
+{
+    switch (tag) {
+    case EZQNetworkLoginPassportTag: return kit::make<ZQLoginPassportDataSource>(std::move(delegate));
+    case EZQNetworkPassportValidCodeTag: return kit::make<ZQPassportValidateCodeDataSource>(std::move(delegate));
+    case EZQNetworkLoginTag: return kit::make<ZQLoginDataSource>(std::move(delegate));
+    default: return kit::make<TestDataSource>(std::move(delegate));
+    }
+}
 
 // A private library root and keychain (FoundationTest), a fresh HTTP transport, the built-in
 // server addresses and no response cache folder; everything is put back afterwards.

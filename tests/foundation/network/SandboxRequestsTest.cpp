@@ -176,9 +176,7 @@ TEST_F(SandboxRequests, ADataSourceReleasedWhileItsCallRunsIsStillAnsweredAndPar
 
 TEST_F(SandboxRequests, TheAccountServerAnswersOverTrustedTls)
 {
-    run<TestDataSource>([](TestDataSource &ds) {
-        ds.startWith(ZQBiddingURLProxy::passportValidcodeWithVcodekey("no-such-key"), EZQNetworkPassportValidCodeTag);
-    });
+    run<ZQPassportValidateCodeDataSource>([](ZQPassportValidateCodeDataSource &ds) { ds.passportValidateCode("no-such-key"); });
     ASSERT_EQ(delegate->events.last(), "failed");
     EXPECT_EQ(delegate->error, appError(1, QStringLiteral("验证码已失效")));
 }
