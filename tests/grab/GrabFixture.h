@@ -81,7 +81,7 @@ protected:
     {
         // The pop-up goes before the window it lies in.
         scopedWrapper.reset();
-        scopedRouter.reset();
+        scopedPushManager.reset();
         ZQMessageQueue::sharedInstance().clear();
         PageFactory::clear();
         ZQBiddingTools::setCurrentPageProvider(nullptr);
@@ -157,7 +157,7 @@ protected:
 
     std::shared_ptr<kit::test::FakeSpeechEngine> speech = std::make_shared<kit::test::FakeSpeechEngine>();
     kit::test::ScopedService<kit::SpeechEngine> scopedSpeech{speech};
-    std::optional<kit::test::ScopedService<ZQBiddingHandlePushManager>> scopedRouter{std::in_place,
+    std::optional<kit::test::ScopedService<ZQBiddingHandlePushManager>> scopedPushManager{std::in_place,
                                                                                        std::make_shared<ZQBiddingHandlePushManager>()};
     std::optional<kit::test::ScopedService<ZQBiddingAlertWindowWrapper>> scopedWrapper{std::in_place, nullptr};
 };
