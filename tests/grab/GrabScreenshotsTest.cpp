@@ -3,6 +3,7 @@
 #include "grab/outcome/ZQRobOrderWaitingViewController.h"
 
 #include "kit/ui/Screenshot.h"
+#include "kit/ui/constraints/Layout.h"
 #include "support/Screenshots.h"
 
 // The pop-up with each card, the grab overlay and the outcome page, at 375 × 667, written as
@@ -77,9 +78,6 @@ TEST_F(GrabScreenshots, PopUpWithEachCard)
         post(modelOf(type));
         post(modelOf(type));
         time.advance(3);
-        ASSERT_TRUE(mediator()) << "no mediator";
-        ASSERT_TRUE(mediator()->isShow()) << "not shown";
-        ASSERT_TRUE(card()) << "no card";
         ASSERT_TRUE(popUpShows());
         ZQBiddingRobOrderView *c = card();
         ASSERT_TRUE(c);
@@ -88,6 +86,47 @@ TEST_F(GrabScreenshots, PopUpWithEachCard)
         EXPECT_LE(c->frame().bottom(), 667 - 20);
         kit::test::screenshotIfAsked(&window, RobOrderCards::cardClassName(type));
         mediator()->shutDownWindow();
+    }
+}
+
+TEST_F(GrabScreenshots, GrabOverlay)
+{
+    auto page = showPage();
+    page->setTitle(QStringLiteral("抢单"));
+    post(modelOf(7));
+    time.advance(2);
+    // What a tap on the grab button shows, on the pop-up's window (the key window).
+    page->showIndicatorHUDView(QStringLiteral("正在抢单..."));
+    ASSERT_EQ(kit::Hud::huds(mediator()->alertWindow()).size(), 1);
+    kit::test::screenshotIfAsked(&window);
+}
+
+TEST_F(GrabScreenshots, OutcomePageInItsThreeStates)
+{
+    showPage();
+    const std::pair<qint64, const char *> states[] = {{ZQRobOrderWaitingViewController::kSuccess, "success"},
+                                                      {ZQRobOrderWaitingViewController::kFailure, "failure"},
+                                                      {ZQRobOrderWaitingViewController::kSoldOut, "soldOut"}};
+    for (const auto &[state, tag] : states) {
+        auto outcome = kit::make<ZQRobOrderWaitingViewController>(0, QStringLiteral("881"));
+        outcome->setState(state);
+        nav->pushPage(outcome, false);
+        kit::layoutIfNeeded(outcome->view());
+        const QRectF view = kit::frameOf(outcome->view());
+        if (state == ZQRobOrderWaitingViewController::kSuccess) {
+            const QRectF success = outcome->successView()->frame();
+            EXPECT_EQ(success.size(), QSizeF(375, 350));
+            EXPECT_NEAR(success.center().y(), 667 / 2.0, 0.51);
+            EXPECT_EQ(outcome->successView()->checkButton()->frame().left(), 20);
+            EXPECT_EQ(outcome->successView()->backBUtton()->frame().left(), (375 - 60) / 2.0 + 40);
+        } else if (state == ZQRobOrderWaitingViewController::kFailure) {
+            EXPECT_NEAR(outcome->failureView()->frame().center().y(), 667 / 2.0 - 30, 0.51);
+            EXPECT_EQ(outcome->failureView()->button()->frame().width(), 280);
+        } else {
+            EXPECT_NEAR(outcome->soldOutView()->frame().center().y(), view.height() / 2, 0.51);
+        }
+        kit::test::screenshotIfAsked(&window, QString::fromLatin1(tag));
+        nav->popPage(false);
     }
 }
 

@@ -41,10 +41,7 @@ RobOutcomeView::RobOutcomeView(const QString &image, const QString &headline, co
     upLabel_->setNumberOfLines(1);
     upLabel_->setTextAlignment(kit::TextAlignment::Center);
     upLabel_->setText(headline);
-    upLabel_->sizeToFit();
-    upLabel_->setFrame(QRectF(QPointF(width_ / 2 - upLabel_->frame().width() / 2,
-                                      indicatorView_->frame().bottom() + style::headlineGap),
-                              upLabel_->frame().size()));
+    placeCentred(upLabel_, indicatorView_->frame().bottom() + style::headlineGap);
 
     downLabel_->setBackgroundColor(Qt::transparent);
     downLabel_->setFontSize(style::hintFontSize);
@@ -53,10 +50,14 @@ RobOutcomeView::RobOutcomeView(const QString &image, const QString &headline, co
     // The hint's lines start at one left edge, the block as a whole is centred.
     downLabel_->setTextAlignment(kit::TextAlignment::Left);
     downLabel_->setAttributedText(kit::AttributedText(hint).setLineSpacing(style::hintLineSpacing));
-    downLabel_->sizeToFit();
-    downLabel_->setFrame(QRectF(QPointF(width_ / 2 - downLabel_->frame().width() / 2,
-                                        upLabel_->frame().bottom() + style::hintGap),
-                                downLabel_->frame().size()));
+    placeCentred(downLabel_, upLabel_->frame().bottom() + style::hintGap);
+}
+
+void RobOutcomeView::placeCentred(kit::Label *label, double top)
+{
+    // Sized to its text as it breaks by itself (unbounded), centred across the view.
+    const QSizeF size = label->sizeThatFits(QSizeF());
+    label->setFrame(QRectF(QPointF(width_ / 2 - size.width() / 2, top), size));
 }
 
 double RobOutcomeView::buttonTop() const { return downLabel_->frame().bottom() + style::buttonGap; }

@@ -42,5 +42,7 @@ protected:
     kit::Label *downLabel_;
 
 private:
+    void placeCentred(kit::Label *label, double top);
+
     double width_;
 };
