@@ -1,8 +1,6 @@
 #include "foundation/log/ZQLogCommonInfo.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUser.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "kit/core/Values.h"
@@ -42,9 +40,7 @@ QString networkType()
 
 QString userPhone()
 {
-    const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
-    const auto user = history ? history->currentUser() : nullptr;
-    const QString phone = user ? user->userPhoneNumber() : QString();
+    const QString phone = SessionBoard::current().phoneNumber;
     return OVCommonTools::isEmptyString(phone) ? QStringLiteral("-") : phone;
 }
 } // namespace

@@ -42,6 +42,13 @@ void Keychain::setShared(std::shared_ptr<Keychain> keychain)
     g_shared = std::move(keychain);
 }
 
+Keychain::Item Keychain::lookup(const QString &service, const QString &account)
+{
+    const auto data = read(service, account);
+    if (!data) return {};
+    return {ReadStatus::Found, *data};
+}
+
 FileKeychain::FileKeychain(QString path) : path_(std::move(path)) {}
 
 std::optional<QByteArray> FileKeychain::read(const QString &service, const QString &account)
@@ -67,12 +74,20 @@ bool FileKeychain::remove(const QString &service, const QString &account)
 
 std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, const QString &account)
 {
+    const Item item = lookup(service, account);
+    if (item.status != ReadStatus::Found) return std::nullopt;
+    return item.data;
+}
+
+Keychain::Item SecretServiceKeychain::lookup(const QString &service, const QString &account)
+{
     QKeychain::ReadPasswordJob job(service);
     job.setAutoDelete(false);
     job.setKey(account);
     runJob(job);
-    if (job.error() != QKeychain::NoError) return std::nullopt;
-    return job.binaryData();
+    if (job.error() == QKeychain::NoError) return {ReadStatus::Found, job.binaryData()};
+    if (job.error() == QKeychain::EntryNotFound) return {ReadStatus::Absent, {}};
+    return {ReadStatus::Failed, {}};
 }
 
 bool SecretServiceKeychain::write(const QString &service, const QString &account, const QByteArray &data)

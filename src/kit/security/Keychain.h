@@ -18,8 +18,19 @@ namespace kit {
 
 class Keychain {
 public:
+    // What a read found: the item, no item, or no answer from the store (locked, gone, broken).
+    enum class ReadStatus { Found, Absent, Failed };
+    struct Item {
+        ReadStatus status = ReadStatus::Absent;
+        QByteArray data; // when Found
+    };
+
     virtual ~Keychain() = default;
+    // nullopt when there is no item and when the store could not be read; lookup() tells them
+    // apart, which a caller needs before it removes or replaces what may still be stored.
     virtual std::optional<QByteArray> read(const QString &service, const QString &account) = 0;
+    // By default read(), which cannot tell a failure from a missing item.
+    virtual Item lookup(const QString &service, const QString &account);
     virtual bool write(const QString &service, const QString &account, const QByteArray &data) = 0;
     // True when the item is gone afterwards (also when there was none).
     virtual bool remove(const QString &service, const QString &account) = 0;
@@ -45,6 +56,7 @@ private:
 class SecretServiceKeychain final : public Keychain {
 public:
     std::optional<QByteArray> read(const QString &service, const QString &account) override;
+    Item lookup(const QString &service, const QString &account) override;
     bool write(const QString &service, const QString &account, const QByteArray &data) override;
     bool remove(const QString &service, const QString &account) override;
     // True when a session bus is configured and the service answers a lookup.

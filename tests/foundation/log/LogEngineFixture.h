@@ -30,7 +30,7 @@ protected:
         EXPECT_TRUE(server.start());
         auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ServerSettings::setShared(settings));
+        useServers(settings);
     }
     ~LogEngineTest() override
     {
