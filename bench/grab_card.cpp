@@ -86,7 +86,7 @@ struct Screen {
         // Receipts go to a closed loopback port and fail at once, off the timing.
         auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:9");
-        ServerSettings::setShared(settings);
+        ServerSettings::replace(settings);
         kit::SpeechEngine::replace(speech);
         registerGrab();
         nav = std::make_shared<kit::NavigationController>(kit::make<Page>());

@@ -35,7 +35,6 @@ using GrabEndToEnd = SandboxGrabTest;
 TEST_F(GrabEndToEnd, ThreeBidsArePoppedSpokenCountedAndTheFirstIsGrabbed)
 {
     kit::test::ManualLifecycle life; // the app is in front
-    ASSERT_FALSE(ServerSettings::shared()->trustCertificateAuthority());
     kit::PushCenter push;
     ShellReceiver shell;
     push.setReceiver(&shell);

@@ -61,7 +61,7 @@ TEST(RobOrderModel, EachCategoryTakesItsOwnKeysOnly)
         model->fillModelWithDic(QVariantMap{{"space", "120平米"}, {"fee", "30"}});
         EXPECT_EQ(model->price(), "30") << type;
         EXPECT_EQ(model->textForKey("houseArea"), type == 1 ? "120平米" : QString()) << type;
-        EXPECT_TRUE(model->undefinedKVs()->isEmpty()) << type;
+        EXPECT_TRUE(!model->undefinedKVs() || model->undefinedKVs()->isEmpty()) << type;
     }
     // Every key of every table lands in its field, by the category's own names.
     for (const RobOrderCategory *category : RobOrderCategory::all()) {

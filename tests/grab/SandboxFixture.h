@@ -19,9 +19,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        kit::HttpTransport::setShared(std::make_shared<kit::HttpTransport>());
         const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
+        ASSERT_TRUE(settings.has_value());
+        scopedServers.emplace(std::make_shared<ServerSettings>(*settings));
+        ASSERT_EQ(ServerSettings::shared()->businessBase, settings->businessBase);
+        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
         OVRequestCache::sharedCache()->setStoragePath(QString());
         const QJsonObject session = sandbox.openSession(kit::test::SandboxProcess::demoUserId());
         signIn(kit::test::SandboxProcess::demoUserId());
@@ -32,8 +34,6 @@ protected:
     {
         // Let calls still under way end before the transport goes.
         kit::test::drainEvents();
-        ServerSettings::setShared(nullptr);
-        kit::HttpTransport::setShared(nullptr);
     }
     // Receipts the sandbox recorded: "bidId/bidType" each.
     QStringList receipts()
@@ -55,6 +55,8 @@ protected:
         ASSERT_TRUE(sandbox.controlPost("/merchants/update", body).ok());
     }
 
+    kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
+    std::optional<kit::test::ScopedService<ServerSettings>> scopedServers;
     kit::test::SandboxProcess sandbox;
 };
 

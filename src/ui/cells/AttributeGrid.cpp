@@ -46,6 +46,9 @@ bool AttributeGrid::update(const QVariantList &items, const QVariantList &perLin
         if (!built_.isEmpty()) {
             buildLabels();
             createLayout();
+            // Place the new labels before their texts change: texts set first sometimes
+            // left labels at stale frames after the next pass (repeated runs of the grid tests).
+            kit::layoutIfNeeded(attriView_);
             rebuilt = true;
         }
     }
