@@ -1,5 +1,6 @@
 #include "grab/popup/ZQBiddingAlertWindowWrapper.h"
 
+#include "grab/cards/ZQBiddingRoborderModel.h"
 #include "grab/popup/ZQRobOrderWindowImediator.h"
 
 #include "foundation/storage/ZQMessageQueue.h"
@@ -24,6 +25,8 @@ ZQBiddingAlertWindowWrapper::~ZQBiddingAlertWindowWrapper() = default;
 void ZQBiddingAlertWindowWrapper::didReceivePushNotification(const kit::Notification &notification)
 {
     // Anything but a model waits as the null object, which ends the pop-up when it comes up.
-    ZQMessageQueue::sharedInstance().enQueue(notification.objectAs<ZQBaseModel>());
+    std::shared_ptr<ZQBaseModel> model = notification.objectAs<ZQBaseModel>();
+    if (!model) model = notification.objectAs<ZQBiddingRoborderModel>();
+    ZQMessageQueue::sharedInstance().enQueue(model);
     if (!imediator_->isShow()) imediator_->showWindow();
 }
