@@ -77,15 +77,6 @@ public:
 };
 
 // Installs a RecordingDialogPresenter as DialogPresenter::shared() for its own life.
-class RecordingDialogs {
-public:
-    RecordingDialogPresenter *operator->() const { return presenter.get(); }
-    RecordingDialogPresenter &operator*() const { return *presenter; }
-
-    const std::shared_ptr<RecordingDialogPresenter> presenter = std::make_shared<RecordingDialogPresenter>();
-
-private:
-    ScopedService<DialogPresenter> scoped_{presenter};
-};
+using RecordingDialogs = ScopedFake<RecordingDialogPresenter, DialogPresenter>;
 
 } // namespace kit::test

@@ -21,6 +21,8 @@ QString BelvixIntegration::phrase(kit::Phrase p) const
     case Phrase::NetworkBadServerResponse: return QStringLiteral("服务器响应异常。");
     case Phrase::NetworkUnacceptableContentType: return QStringLiteral("服务器返回了无法处理的内容类型。");
     case Phrase::NetworkCannotParseResponse: return QStringLiteral("无法解析服务器返回的数据。");
+    case Phrase::NetworkInsecureConnection: return QStringLiteral("登录信息不能通过未加密的连接发送，请求已取消。");
+    case Phrase::NetworkResponseTooLarge: return QStringLiteral("服务器返回的数据过大。");
     case Phrase::NetworkFileNotReadable: return QStringLiteral("无法读取要上传的文件。");
     case Phrase::NetworkSecureConnectionFailed: return QStringLiteral("无法建立安全连接，服务器证书无效。");
     case Phrase::NetworkOtherFailure: return QStringLiteral("网络请求失败。");

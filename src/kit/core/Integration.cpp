@@ -26,6 +26,9 @@ QString Integration::phrase(Phrase p) const
     case Phrase::NetworkBadServerResponse: return QStringLiteral("The server answered with an error.");
     case Phrase::NetworkUnacceptableContentType: return QStringLiteral("The server sent content that cannot be used.");
     case Phrase::NetworkCannotParseResponse: return QStringLiteral("The server's answer could not be read.");
+    case Phrase::NetworkInsecureConnection:
+        return QStringLiteral("Sign-in details are not sent over an unencrypted connection; the request was cancelled.");
+    case Phrase::NetworkResponseTooLarge: return QStringLiteral("The server's answer is too large.");
     case Phrase::NetworkFileNotReadable: return QStringLiteral("The file to upload could not be read.");
     case Phrase::NetworkSecureConnectionFailed:
         return QStringLiteral("No secure connection: the server's certificate is not valid.");

@@ -21,6 +21,8 @@ enum class Phrase {
     NetworkBadServerResponse,
     NetworkUnacceptableContentType,
     NetworkCannotParseResponse,
+    NetworkInsecureConnection,
+    NetworkResponseTooLarge,
     NetworkFileNotReadable,
     NetworkSecureConnectionFailed,
     NetworkOtherFailure,
@@ -62,7 +64,9 @@ public:
     // The program's name as people read it. It also prefixes the environment variables that
     // kit reads (NAME_HOME, NAME_RESOURCES, in upper case).
     virtual QString applicationName() const;
-    // The folder under the per-user data location that holds the program's files.
+    // The folder under the per-user data location that holds the program's files; it also
+    // names what kit keeps for this program alone (the secret store's probe entry, the key of
+    // the device identifier).
     virtual QString dataFolderName() const;
     // The text shown for `phrase`; the default is a neutral English one.
     virtual QString phrase(Phrase phrase) const;

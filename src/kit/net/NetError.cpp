@@ -19,11 +19,15 @@ QString networkErrorDescription(qint64 code)
     case NetError::BadServerResponse: return phrase(Phrase::NetworkBadServerResponse);
     case NetError::UnacceptableContentType: return phrase(Phrase::NetworkUnacceptableContentType);
     case NetError::CannotParseResponse: return phrase(Phrase::NetworkCannotParseResponse);
+    case NetError::InsecureConnection: return phrase(Phrase::NetworkInsecureConnection);
+    case NetError::ResponseTooLarge: return phrase(Phrase::NetworkResponseTooLarge);
     case NetError::FileNotReadable: return phrase(Phrase::NetworkFileNotReadable);
     case NetError::SecureConnectionFailed: return phrase(Phrase::NetworkSecureConnectionFailed);
     default: return phrase(Phrase::NetworkOtherFailure);
     }
 }
+
+bool isCancel(const Error &error) { return error.code == NetError::Cancelled; }
 
 Error networkError(qint64 code, const QString &detail)
 {

@@ -33,7 +33,7 @@ protected:
         Paths::setRoot(QString());
         qunsetenv("MY_NOTES_2_HOME");
     }
-    test::ScopedService<Integration> integration{std::make_shared<NumberedIntegration>()};
+    test::ScopedFake<NumberedIntegration, Integration> integration;
 };
 
 } // namespace
