@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QRegularExpression>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+class ResendCountdown;
+
+namespace kit {
+class Button;
+class TextField;
+} // namespace kit
+
+// What the phone-binding and phone-change screens share besides the countdown
+// (ResendCountdown): the whole-text pattern checks, the result overlay and the submit button's
+// colour hint.
+//
+//   if (!PhoneFormSupport::validate(code, PhoneFormSupport::codePattern(), "请填写正确的验证码！", view())) return;
+//   PhoneFormSupport::showCustomHudViewWithMode(view(), PhoneFormSupport::ImageMode, "验证码已发送",
+//                                               "phoneValidate_right");
+//   PhoneFormSupport::setSubmitHint(postButton, !phone.isEmpty() && !code.isEmpty());
+//
+// Main thread only.
+class PhoneFormSupport {
+public:
+    PhoneFormSupport() = delete;
+
+    // The overlay's modes: a progress ring without image, or a picture above the text.
+    static constexpr int ProgressMode = 3;
+    static constexpr int ImageMode = 4;
+    // How long the result overlay stays.
+    static constexpr double kOverlaySeconds = 2.0;
+
+    static const QString kPhoneMessage; // "请填写正确的手机号码！"
+    static const QString kCodeMessage;  // "请填写正确的验证码！"
+    static const QString kWarningImage; // "phoneValidate_warning"
+    static const QString kRightImage;   // "phoneValidate_right"
+
+    // A mobile number: 1, then 3, 4, 5, 7 or 8, then nine more ASCII digits.
+    static const QRegularExpression &phonePattern();
+    // An SMS code: six ASCII digits.
+    static const QRegularExpression &codePattern();
+
+    // Whether the whole text matches.
+    static bool validate(const QString &text, const QRegularExpression &pattern);
+    // validate(); on a mismatch the result overlay shows `errorMessage` with the warning image on
+    // `view`, and the answer is false.
+    static bool validate(const QString &text, const QRegularExpression &pattern, const QString &errorMessage,
+                         QWidget *view);
+
+    // Hides every overlay on `view`, then shows one in `mode` with `message` (and, in ImageMode,
+    // the bundle image `imageName`) that hides itself kOverlaySeconds later.
+    static void showCustomHudViewWithMode(QWidget *view, int mode, const QString &message,
+                                          const QString &imageName = QString());
+
+    // The submit button is never disabled; its background says whether both fields are filled.
+    static const QColor kReadyColor;   // the platform's standard red
+    static const QColor kWaitingColor; // the platform's standard gray
+    static void setSubmitHint(kit::Button *button, bool ready);
+    // The hint when editing of `edited` begins: red when the other of the two fields is filled.
+    static void hintOnBeginEditing(kit::Button *button, kit::TextField *edited, kit::TextField *phoneField,
+                                   kit::TextField *codeField);
+    // The hint when editing ends: red when both fields are filled.
+    static void hintOnEndEditing(kit::Button *button, kit::TextField *phoneField, kit::TextField *codeField);
+
+    // An SMS-code answer (the data source's result): status 0 shows "验证码已发送" and starts the
+    // countdown; any other shows the answer's "msg" or "验证码发送失败，请稍后重试！".
+    static void handleCodeAnswer(const QVariant &result, QWidget *view, ResendCountdown &countdown);
+    // result "data" → "status" as an integer (0 when missing) and → "msg".
+    static qint64 answerStatus(const QVariant &result);
+    static QString answerMessage(const QVariant &result);
+};
