@@ -23,16 +23,19 @@
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/push/PushCenter.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 
+#include <QEvent>
 #include <QUrl>
 
 namespace {
 constexpr qint64 kLaunchEventType = 35;
+constexpr double kFirstFrameFallbackSeconds = 2;
 const QString kLaunchEventCode = QStringLiteral("357");
 const QString kWindowTitle = QStringLiteral("Belvix");
 } // namespace
@@ -48,7 +51,8 @@ AppDelegate::~AppDelegate()
 void AppDelegate::install()
 {
     ShellRouting::replace(std::make_shared<AppShellRouting>(weak_from_this()));
-    ApplicationHooks::setShared(std::make_shared<DesktopShell>(weak_from_this()));
+    shell_ = std::make_shared<DesktopShell>(weak_from_this());
+    ApplicationHooks::setShared(shell_);
     // The page that alerts and outcome pages go to: the visible page of the main navigation.
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     ZQBiddingTools::setCurrentPageProvider([weak]() -> kit::Page * {
@@ -85,6 +89,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
         makeRootVisible();
     }
     window_->makeKeyAndVisible();
+    if (shell_) {
+        window_->installEventFilter(this);
+        firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] {
+            if (shell_) shell_->firstFrameShown();
+        }));
+    }
 
     auto lifecycle = kit::ApplicationLifecycle::shared();
     const QVariantMap notification = launchOptions.value(kit::ApplicationLifecycle::kRemoteNotificationKey).toMap();
@@ -99,6 +109,19 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     appInitTimer_.startRepeating(kAppInitInterval, kit::guard(this, [this] { appInitConfig(); }));
     logForLaunch();
     return true;
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_.get() && event->type() == QEvent::Paint) {
+        // The first frame is being drawn: what waited for it starts on the next turn.
+        window_->removeEventFilter(this);
+        firstFrameFallback_.stop();
+        kit::dispatchTo(this, [this] {
+            if (shell_) shell_->firstFrameShown();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // --- page switching ---

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DesktopShell;
 class ZQBidInitAppDataSource;
 class ZQBidUserGuideViewController;
 class ZQBiddingLoginViewController;
@@ -44,8 +45,9 @@ public:
     ~AppDelegate() override;
 
     // Installs what the lower layers reach the shell through: ShellRouting, the setting
-    // manager's hooks (remote-notification registration, background state, re-login) and the
-    // current-page lookup of ZQBiddingTools. Call once, before didFinishLaunching().
+    // manager's hooks (DesktopShell: remote-notification registration, background state,
+    // re-login, background services once the first frame is drawn) and the current-page lookup
+    // of ZQBiddingTools. Call once, before didFinishLaunching().
     void install();
 
     // The launch steps; answers true.
@@ -96,6 +98,9 @@ public:
     bool isAppInitTimerActive() const { return appInitTimer_.isActive(); }
     std::shared_ptr<ZQBidInitAppDataSource> appInitDataSource() const { return appInitDataSource_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::unique_ptr<kit::Window> window_;
     std::shared_ptr<kit::NavigationController> rootNav_;
@@ -106,4 +111,7 @@ private:
     std::shared_ptr<ZQBiddingValidateViewController> userPhoneValidateViewController_;
     kit::Timer appInitTimer_;
     std::shared_ptr<ZQBidInitAppDataSource> appInitDataSource_;
+    std::shared_ptr<DesktopShell> shell_;
+    // Starts what waits for the first frame even when the window never paints.
+    kit::Timer firstFrameFallback_;
 };

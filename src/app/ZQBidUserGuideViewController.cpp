@@ -4,6 +4,7 @@
 
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -51,9 +52,14 @@ void ZQBidUserGuideViewController::initGuide()
     kit::ImageView *last = nullptr;
     for (int i = 0; i < kPageCount; ++i) {
         const QString name = QStringLiteral("userGuide_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-        auto *picture = new kit::ImageView(OVCommonTools::imageNamedDependentDeviceImage(name));
+        auto *picture = new kit::ImageView;
         picture->setFrame(QRectF(i * w, 0, w, h));
         scrollView_->addSubview(picture);
+        // The first picture at once; the others, out of sight, on the next turns of the event
+        // loop (drawing a full-screen picture takes a while), so the first frame comes sooner.
+        auto load = [picture, name] { picture->setImage(OVCommonTools::imageNamedDependentDeviceImage(name)); };
+        if (i == 0) load();
+        else kit::dispatchTo(picture, load);
         last = picture;
     }
     last->setUserInteractionEnabled(true);

@@ -9,15 +9,22 @@
 #include "kit/core/Bundle.h"
 #include "kit/core/Paths.h"
 #include "kit/system/ApplicationLifecycle.h"
+#include "kit/ui/Style.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QFuture>
 #include <QIcon>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
 
+
 namespace {
+
+constexpr double kDefaultFontSize = 14;
 
 void print(FILE *stream, const QString &text)
 {
@@ -93,6 +100,16 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
     QApplication::setApplicationVersion(kit::Bundle::shortVersion());
     QApplication::setWindowIcon(QIcon(kit::Bundle::resourcePath(QStringLiteral("images/app_icon.svg"))));
+    // The app's own font for every widget, so that no other family is loaded for defaults.
+    QApplication::setFont(kit::systemFont(kDefaultFontSize));
+
+    // Loading the fonts (the font configuration and the Chinese faces) is the slowest part of the
+    // first frame; a worker does it while the main thread prepares the application (the font
+    // database is shared between threads under its own lock).
+    QFuture<void> fonts = QtConcurrent::run([] {
+        for (const QFont &font : {kit::systemFont(kDefaultFontSize), kit::boldSystemFont(kDefaultFontSize)})
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("登录Belvix"));
+    });
 
     // Every library's registrations, once, before the launch.
     registerStandInPages();
@@ -104,5 +121,6 @@ int main(int argc, char **argv)
         delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
         status = QApplication::exec();
     }
+    fonts.waitForFinished();
     return status;
 }
