@@ -53,15 +53,18 @@ void AppDelegate::install()
     ShellRouting::replace(std::make_shared<AppShellRouting>(weak_from_this()));
     shell_ = std::make_shared<DesktopShell>(weak_from_this());
     ApplicationHooks::setShared(shell_);
-    // The page that alerts and outcome pages go to: the visible page of the main navigation.
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     ZQBiddingTools::setCurrentPageProvider([weak]() -> kit::Page * {
         const auto self = weak.lock();
-        const auto root = self ? self->root_ : nullptr;
-        const auto main = root ? root->mainViewController() : nullptr;
-        kit::NavigationController *nav = main ? main->navigationController() : nullptr;
-        return nav ? nav->visiblePage() : nullptr;
+        return self ? self->currentPage() : nullptr;
     });
+}
+
+kit::Page *AppDelegate::currentPage() const
+{
+    const auto main = root_ ? root_->mainViewController() : nullptr;
+    kit::NavigationController *nav = main ? main->navigationController() : nullptr;
+    return nav ? nav->visiblePage() : nullptr;
 }
 
 bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)

@@ -18,6 +18,7 @@ class ZQBiddingValidateViewController;
 
 namespace kit {
 class NavigationController;
+class Page;
 class Window;
 } // namespace kit
 
@@ -49,6 +50,10 @@ public:
     // re-login, background services once the first frame is drawn) and the current-page lookup
     // of ZQBiddingTools. Call once, before didFinishLaunching().
     void install();
+
+    // The page that receives alerts and outcome pages (ZQBiddingTools::getCurrentVC): the visible
+    // page of the main navigation controller, or null while no root page exists.
+    kit::Page *currentPage() const;
 
     // The launch steps; answers true.
     bool didFinishLaunching(const QVariantMap &launchOptions);

@@ -72,6 +72,10 @@ public:
     // The picture of the main page shown while it is moved (null or hidden at rest).
     kit::ImageView *snapshotView() const;
 
+    // The main page's navigation controller is the page on screen (also while the menu is open:
+    // the user center lies beside it).
+    kit::Page *visibleChildPage() const override { return mainViewController_.get(); }
+
     // The pan start translation, shared by every slide container.
     static double panStartTranslation() { return panStartTranslation_; }
 
