@@ -178,3 +178,22 @@ TEST_F(DelegateServices, TheDesktopShellStartsBackgroundServicesOnceTheFirstFram
     shell->reLogin();
     EXPECT_FALSE(manager->isLogin());
 }
+
+TEST_F(DelegateServices, ThePushChannelRunsWhileAMerchantIsSignedIn)
+{
+    auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
+    settings->pushGateway = QStringLiteral("wss://127.0.0.1:9/push"); // nobody there: it keeps trying
+    ASSERT_TRUE(ServerSettings::setShared(settings));
+    auto &channel = kit::PushCenter::shared()->channel();
+
+    recordBuild();
+    launch();
+    EXPECT_EQ(channel.state(), kit::PushChannel::State::Stopped) << "signed out";
+    signInMerchant(QStringLiteral("10001"));
+    manager->userHistory()->updateUserInfo(QStringLiteral("ppu-1"), QStringLiteral("ppu"));
+    ShellRouting::shared()->launchRoot();
+    ShellRouting::shared()->makeRootVisible();
+    EXPECT_NE(channel.state(), kit::PushChannel::State::Stopped);
+    ShellRouting::shared()->reLogin();
+    EXPECT_EQ(channel.state(), kit::PushChannel::State::Stopped);
+}
