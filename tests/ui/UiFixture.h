@@ -1,11 +1,14 @@
 #pragma once
 
+#include "foundation/account/AppShell.h"
 #include "foundation/account/ApplicationHooks.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/log/ZQLogPool.h"
 #include "foundation/messages/ZQMessageBarModel.h"
+#include "foundation/network/OVRequestCache.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "kit/core/NotificationCenter.h"
@@ -15,6 +18,7 @@
 #include "support/MemoryKeychain.h"
 #include "support/RecordingDialogPresenter.h"
 #include "support/RecordingReporters.h"
+#include "support/ScopedService.h"
 #include "support/TempRoot.h"
 
 #include <QList>
@@ -30,17 +34,16 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace uitest {
 
-// Hooks that start nothing (no version check, no log thread, no reachability watch) and count
-// re-logins.
-class QuietHooks : public ApplicationHooks {
+// Hooks that start nothing (no version check, no log thread, no reachability watch) and a shell
+// that counts re-logins.
+class QuietHooks : public ApplicationHooks, public AppShell {
 public:
-    void setResponseCachePath(const QString &) override {}
-    void startVersionCheck() override {}
+    std::shared_ptr<OVDataSource> startVersionCheck() override { return nullptr; }
     void registerLogEngine() override {}
     void startIssueReporter() override {}
     void startCrashReporter() override {}
     void startUsageStatistics(const QString &, bool) override {}
-    void savePushTokenToServer() override {}
+    void savePushTokenToServer(const std::shared_ptr<ZQBiddingGlobalSetting> &) override {}
     QString businessHost() override { return {}; }
     void startReachabilityWatch(const QString &, bool, std::function<void(bool)>) override {}
     void reLogin() override { ++reLogins; }
@@ -53,21 +56,21 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest()
     {
-        kit::Keychain::setShared(keychain);
-        ApplicationHooks::setShared(hooks);
+        kit::Keychain::replace(keychain);
         ZQBidDBManager::setShareDBManager(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
-        ZQBiddingSettingManager::setSharedManager(manager);
+        ZQBiddingSettingManager::replace(manager);
         manager->prepareApplication();
         ZQLogPool::sharedInstance().clear();
     }
     ~UiTest() override
     {
         ZQLogPool::sharedInstance().clear();
-        ZQBiddingSettingManager::setSharedManager(nullptr);
+        manager.reset();
+        ZQBiddingSettingManager::replace(nullptr);
         ZQBidDBManager::setShareDBManager(nullptr);
-        ApplicationHooks::setShared(nullptr);
-        kit::Keychain::setShared(nullptr);
+        OVRequestCache::sharedCache()->setStoragePath(QString()); // the temporary root goes
+        kit::Keychain::replace(nullptr);
     }
 
     void signIn(const QString &userId)
@@ -105,6 +108,10 @@ protected:
     kit::test::RecordingDialogs dialogs;
     std::shared_ptr<kit::test::MemoryKeychain> keychain = std::make_shared<kit::test::MemoryKeychain>();
     std::shared_ptr<QuietHooks> hooks = std::make_shared<QuietHooks>();
+    kit::test::ScopedService<ApplicationHooks> scopedHooks{hooks};
+    kit::test::ScopedService<AppShell> scopedShell{hooks};
+    kit::test::ScopedService<SessionBoard> scopedSession{std::make_shared<SessionBoard>()};
+    kit::test::ScopedService<ZQBiddingSettingManager> scopedManager{nullptr};
     std::shared_ptr<ZQBiddingSettingManager> manager;
 };
 

@@ -7,13 +7,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QUrl>
 
 namespace {
-QMutex g_mutex;
-std::shared_ptr<const ServerSettings> g_shared;
-
 QString withoutTrailingSlash(QString address)
 {
     while (address.endsWith(u'/')) address.chop(1);
@@ -25,7 +21,7 @@ QString withTrailingSlash(const QString &address)
     return address.endsWith(u'/') ? address : address + u'/';
 }
 
-std::shared_ptr<const ServerSettings> fromEnvironment()
+std::shared_ptr<ServerSettings> fromEnvironment()
 {
     auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
     const QString file = qEnvironmentVariable("BELVIX_SANDBOX_INFO");
@@ -126,27 +122,24 @@ std::optional<ServerSettings> ServerSettings::fromSandboxInfo(const QByteArray &
     return s;
 }
 
-std::shared_ptr<const ServerSettings> ServerSettings::shared()
-{
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) g_shared = fromEnvironment();
-    return g_shared;
-}
-
-bool ServerSettings::setShared(std::shared_ptr<const ServerSettings> settings)
+std::shared_ptr<ServerSettings> ServerSettings::replace(std::shared_ptr<ServerSettings> next)
 {
     QString why;
-    if (settings && !settings->isValid(&why)) {
+    if (next && !next->isValid(&why)) {
         kit::debugLine(QStringLiteral("server settings refused: %1").arg(why));
-        return false;
+        return hasInstance() ? Service::shared() : nullptr;
     }
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(settings);
-    return true;
+    return Service::replace(std::move(next));
 }
 
 kit::Error ServerSettings::trustCertificateAuthority() const
 {
     if (certificateAuthority.isEmpty()) return {};
     return kit::HttpTransport::shared()->setExtraCertificateAuthorities({certificateAuthority});
+}
+
+template <>
+std::shared_ptr<ServerSettings> kit::Service<ServerSettings>::makeDefault()
+{
+    return fromEnvironment();
 }

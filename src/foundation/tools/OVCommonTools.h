@@ -83,7 +83,7 @@ public:
     // Parses "yyyy-MM-dd HH:mm:ss" in the device's time zone; invalid for empty or bad text.
     static QDateTime dateFromString(const QString &text);
 
-    // --- Screen helpers: main thread only. ---
+    // --- Screen and notification helpers: main thread only. ---
 
     // The bundle image of that name (cached by kit).
     static kit::Image imageNamed(const QString &name);
@@ -97,4 +97,11 @@ public:
     static void setStatusBarStyle(int style);
     // The shown window of the highest level that is more than 400 points high, or null.
     static kit::Window *visibleWindow();
+
+    // True when the app may give alerts, badges and sounds, all three
+    // (kit::NotificationSettings).
+    static bool openNotification();
+    // Opens the desktop's notification settings where the desktop offers a way; otherwise
+    // tells the merchant in a short alert where to find them.
+    static void openNotificationSettings();
 };

@@ -228,59 +228,102 @@ namespace json {
 
 namespace {
 
-QJsonValue toJson(const QVariant &v)
+// False when the value nests deeper than kMaxNestingDepth.
+bool toJson(const QVariant &v, int depth, QJsonValue &out)
 {
-    if (!v.isValid() || isNull(v)) return QJsonValue(QJsonValue::Null);
+    if (!v.isValid() || isNull(v)) {
+        out = QJsonValue(QJsonValue::Null);
+        return true;
+    }
+    if ((isDictionary(v) || isList(v)) && depth >= kMaxNestingDepth) return false;
     if (isDictionary(v)) {
         QJsonObject o;
         const QVariantMap m = toMap(v);
-        for (auto it = m.begin(); it != m.end(); ++it) o.insert(it.key(), toJson(it.value()));
-        return o;
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            QJsonValue e;
+            if (!toJson(it.value(), depth + 1, e)) return false;
+            o.insert(it.key(), e);
+        }
+        out = o;
+        return true;
     }
     if (isList(v)) {
         QJsonArray a;
-        for (const QVariant &e : v.toList()) a.append(toJson(e));
-        return a;
+        for (const QVariant &item : v.toList()) {
+            QJsonValue e;
+            if (!toJson(item, depth + 1, e)) return false;
+            a.append(e);
+        }
+        out = a;
+        return true;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: return QJsonValue(v.toBool());
-    case QMetaType::Double: case QMetaType::Float: return QJsonValue(v.toDouble());
-    case QMetaType::QString: return QJsonValue(v.toString());
-    case QMetaType::QDateTime: return QJsonValue(describe(v));
-    case QMetaType::QByteArray: return QJsonValue(QString::fromUtf8(v.toByteArray()));
+    case QMetaType::Bool: out = QJsonValue(v.toBool()); return true;
+    case QMetaType::Double: case QMetaType::Float: out = QJsonValue(v.toDouble()); return true;
+    case QMetaType::QString: out = QJsonValue(v.toString()); return true;
+    case QMetaType::QDateTime: out = QJsonValue(describe(v)); return true;
+    case QMetaType::QByteArray: out = QJsonValue(QString::fromUtf8(v.toByteArray())); return true;
     default: break;
     }
-    if (isNumber(v)) return QJsonValue(integerValue(v));
-    return QJsonValue(v.toString());
+    out = isNumber(v) ? QJsonValue(integerValue(v)) : QJsonValue(v.toString());
+    return true;
 }
 
-QVariant fromJson(const QJsonValue &j)
+// False when the value nests deeper than kMaxNestingDepth.
+bool fromJson(const QJsonValue &j, int depth, QVariant &out)
 {
     switch (j.type()) {
-    case QJsonValue::Null: return nullValue();
-    case QJsonValue::Bool: return j.toBool();
+    case QJsonValue::Null: out = nullValue(); return true;
+    case QJsonValue::Bool: out = j.toBool(); return true;
     case QJsonValue::Double: {
         // Qt keeps integers that fit 64 bits exact inside QJsonValue; hand them out as such.
         const QVariant raw = j.toVariant();
-        if (raw.typeId() == QMetaType::LongLong) return raw;
-        return j.toDouble();
+        out = raw.typeId() == QMetaType::LongLong ? raw : QVariant(j.toDouble());
+        return true;
     }
-    case QJsonValue::String: return j.toString();
+    case QJsonValue::String: out = j.toString(); return true;
     case QJsonValue::Array: {
+        if (depth >= kMaxNestingDepth) return false;
         QVariantList l;
         const QJsonArray a = j.toArray();
         l.reserve(a.size());
-        for (const QJsonValue &e : a) l.append(fromJson(e));
-        return l;
+        for (const QJsonValue &e : a) {
+            QVariant item;
+            if (!fromJson(e, depth + 1, item)) return false;
+            l.append(item);
+        }
+        out = l;
+        return true;
     }
     case QJsonValue::Object: {
+        if (depth >= kMaxNestingDepth) return false;
         QVariantMap m;
         const QJsonObject o = j.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) m.insert(it.key(), fromJson(it.value()));
-        return m;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            QVariant item;
+            if (!fromJson(it.value(), depth + 1, item)) return false;
+            m.insert(it.key(), item);
+        }
+        out = m;
+        return true;
     }
-    default: return {};
+    default: out = QVariant(); return true;
     }
+}
+
+Error tooDeep()
+{
+    return Error{QStringLiteral("kit.json"), QJsonParseError::DeepNesting,
+                 QStringLiteral("nested deeper than %1 levels").arg(kMaxNestingDepth), {}};
+}
+
+// Converts a parsed document, or reports that it nests too deeply.
+QVariant converted(const QJsonValue &j, Error *error)
+{
+    QVariant out;
+    if (fromJson(j, 0, out)) return out;
+    if (error) *error = tooDeep();
+    return {};
 }
 
 } // namespace
@@ -295,7 +338,7 @@ QVariant parse(const QByteArray &text, Error *error)
         QJsonDocument wrapped = QJsonDocument::fromJson("[" + text + "]", &pe2);
         if (pe2.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1
             && !text.trimmed().startsWith('[')) {
-            return fromJson(wrapped.array().at(0));
+            return converted(wrapped.array().at(0), error);
         }
         if (error) {
             *error = Error{QStringLiteral("kit.json"), pe.error, pe.errorString(),
@@ -303,13 +346,14 @@ QVariant parse(const QByteArray &text, Error *error)
         }
         return {};
     }
-    if (doc.isObject()) return fromJson(doc.object());
-    return fromJson(doc.array());
+    if (doc.isObject()) return converted(doc.object(), error);
+    return converted(doc.array(), error);
 }
 
 QByteArray write(const QVariant &value, bool pretty)
 {
-    const QJsonValue j = toJson(value);
+    QJsonValue j;
+    if (!toJson(value, 0, j)) return QByteArray();
     const auto format = pretty ? QJsonDocument::Indented : QJsonDocument::Compact;
     if (j.isObject()) return QJsonDocument(j.toObject()).toJson(format).trimmed();
     if (j.isArray()) return QJsonDocument(j.toArray()).toJson(format).trimmed();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -16,11 +17,12 @@ QColor colorOf(const QVariant &text)
     return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
-double fontSizeOf(const QVariant &size)
+// The usable size, or nullopt for none.
+std::optional<double> fontSizeOf(const QVariant &size)
 {
-    if (kit::isEmptyValue(size)) return AttributeItem::kDefaultFontSize;
+    if (kit::isEmptyValue(size)) return std::nullopt;
     const double points = kit::doubleValue(size);
-    if (!std::isfinite(points) || points <= 0) return AttributeItem::kDefaultFontSize;
+    if (!std::isfinite(points) || points <= 0) return std::nullopt;
     return std::clamp(points, AttributeItem::kMinFontSize, AttributeItem::kMaxFontSize);
 }
 
@@ -42,7 +44,9 @@ AttributeItem AttributeItem::fromServer(const QVariant &item)
     result.key = textOf(kit::lookup(item, QStringLiteral("attriKey")));
     result.value = textOf(kit::lookup(item, QStringLiteral("attriValue")));
     result.lines = linesOf(kit::lookup(item, QStringLiteral("attriType")));
-    result.fontSize = fontSizeOf(kit::lookup(item, QStringLiteral("attriFontSize")));
+    const std::optional<double> size = fontSizeOf(kit::lookup(item, QStringLiteral("attriFontSize")));
+    result.fontSize = size.value_or(kDefaultFontSize);
+    result.fontSizeGiven = size.has_value();
     result.keyColor = colorOf(kit::lookup(item, QStringLiteral("attriKeyColor")));
     result.valueColor = colorOf(kit::lookup(item, QStringLiteral("attriValueColor")));
     return result;
@@ -51,5 +55,5 @@ AttributeItem AttributeItem::fromServer(const QVariant &item)
 bool AttributeItem::sameLayout(const AttributeItem &other) const
 {
     return key.size() == other.key.size() && lines == other.lines && fontSize == other.fontSize
-        && keyColor == other.keyColor && valueColor == other.valueColor;
+        && fontSizeGiven == other.fontSizeGiven && keyColor == other.keyColor && valueColor == other.valueColor;
 }

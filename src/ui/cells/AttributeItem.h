@@ -18,6 +18,7 @@ struct AttributeItem {
     QString value;     // "attriValue"
     int lines = 1;     // "attriType": the value's line count, 0 unlimited; empty: 1
     double fontSize = kDefaultFontSize; // "attriFontSize", both labels
+    bool fontSizeGiven = false;         // "attriFontSize" held a usable size
     QColor keyColor = Qt::black;        // "attriKeyColor", RRGGBB
     QColor valueColor = Qt::black;      // "attriValueColor"
 
@@ -29,6 +30,11 @@ struct AttributeItem {
     static AttributeItem fromServer(const QVariant &item);
     // The caption column's width: the caption's length in UTF-16 units × the font size.
     double captionWidth() const { return key.size() * fontSize; }
+    // The same with `sizeWhenNotGiven` points per unit when the item gave no font size.
+    double captionWidth(double sizeWhenNotGiven) const
+    {
+        return key.size() * (fontSizeGiven ? fontSize : sizeWhenNotGiven);
+    }
     // Same look and caption width (the texts themselves may differ).
     bool sameLayout(const AttributeItem &other) const;
 };

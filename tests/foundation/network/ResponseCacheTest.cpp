@@ -29,12 +29,12 @@ protected:
     }
 
     // Runs one call answered by `next`; returns the data source.
-    std::shared_ptr<TestDataSource> call(const QString &pathAndQuery, qint64 tag = EZQNetworkUserInfoTag, qint64 method = 0,
-                                         const QVariantMap &form = {})
+    std::shared_ptr<OVDataSource> call(const QString &pathAndQuery, qint64 tag = EZQNetworkUserInfoTag, qint64 method = 0,
+                                       const QVariantMap &form = {})
     {
         auto delegate = std::make_shared<RecordingDataSourceDelegate>();
-        auto ds = kit::make<TestDataSource>(delegate);
-        ds->startWith(server.url(pathAndQuery), tag, method, form);
+        auto ds = makeSourceFor(tag, delegate);
+        startCall(*ds, server.url(pathAndQuery), tag, method, form);
         EXPECT_TRUE(waitForAnswer(*delegate));
         return ds;
     }
@@ -196,7 +196,6 @@ TEST_F(ResponseCache, AFolderThatCannotBeMadeTurnsTheCacheOff)
 
 TEST_F(ResponseCache, TheFolderFollowsTheSignedInUser)
 {
-    ApplicationHooks::setShared(std::make_shared<ApplicationHooks>()); // the real folder switch
     launch();
     const auto &paths = ZQBiddingPathManager::sharedManager();
     EXPECT_EQ(OVRequestCache::sharedCache()->storagePath(), paths.pathForGlobleJsonCache());

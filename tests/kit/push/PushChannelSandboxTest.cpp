@@ -5,6 +5,7 @@
 #include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
+#include "support/ScopedService.h"
 #include "support/TempRoot.h"
 
 #include <QJsonArray>
@@ -34,7 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        HttpTransport::setShared(std::make_shared<HttpTransport>());
         push.setReceiver(&receiver);
         token = push.deviceToken();
         ASSERT_EQ(token.size(), PushCenter::kTokenBytes);
@@ -42,8 +42,9 @@ protected:
     void TearDown() override
     {
         push.stopChannel();
-        HttpTransport::setShared(nullptr);
     }
+
+    test::ScopedService<HttpTransport> transport{std::make_shared<HttpTransport>()};
 
     void trustSandbox() { ASSERT_FALSE(HttpTransport::shared()->setExtraCertificateAuthorities({sandbox.caPath()})); }
     // Signs the demo merchant in with `deviceToken` as its push token; gives the sign-in value.

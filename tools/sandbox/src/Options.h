@@ -27,6 +27,7 @@ struct Options {
     QString passwordKey; // PEM private key whose certificate the app encrypts passwords with
     Settings settings;
     QList<Fault> faults;
+    bool plainHttp = false; // business API and static pages without TLS (the rest keeps it)
     bool demo = false;
     int demoInterval = 10; // seconds between demo notifications
 };

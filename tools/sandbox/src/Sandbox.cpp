@@ -152,10 +152,12 @@ bool Sandbox::start(QString *error)
         const char *name;
         quint16 port;
     };
+    // The app's calls take the same TLS road as in production unless told otherwise.
+    const QSslConfiguration *appTls = options_.plainHttp ? nullptr : &tls_;
     const Listen listens[] = {
-        {"business API", apiServer_->start(address, options_.apiPort)},
+        {"business API", apiServer_->start(address, options_.apiPort, appTls)},
         {"account server", accountServer_->start(address, options_.accountPort, &tls_)},
-        {"static pages", staticServer_->start(address, options_.staticPort)},
+        {"static pages", staticServer_->start(address, options_.staticPort, appTls)},
         {"push gateway", push_->start(address, options_.pushPort, tls_)},
         {"control endpoint", controlServer_->start(address, options_.controlPort)},
     };
@@ -181,11 +183,12 @@ QJsonObject Sandbox::info() const
     auto url = [&](const char *scheme, quint16 port) {
         return QStringLiteral("%1://%2:%3").arg(QLatin1String(scheme), host).arg(port);
     };
+    const char *appScheme = options_.plainHttp ? "http" : "https";
     QJsonObject o{
-        {"api", url("http", apiServer_->port())},
+        {"api", url(appScheme, apiServer_->port())},
         {"account", url("https", accountServer_->port())},
-        {"static", url("http", staticServer_->port())},
-        {"staticPages", url("http", staticServer_->port()) + QLatin1String(kStaticPagePath)},
+        {"static", url(appScheme, staticServer_->port())},
+        {"staticPages", url(appScheme, staticServer_->port()) + QLatin1String(kStaticPagePath)},
         {"push", url("wss", pushPort_) + PushGateway::path()},
         {"control", url("http", controlServer_->port())},
         {"ports", QJsonObject{{"api", apiServer_->port()}, {"account", accountServer_->port()},
