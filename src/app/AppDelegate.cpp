@@ -2,6 +2,7 @@
 
 #include "app/AppShellRouting.h"
 #include "app/DesktopShell.h"
+#include "app/FirstFrameHooks.h"
 #include "app/ZQBidUserGuideViewController.h"
 #include "app/ZQBiddingMainViewController.h"
 #include "app/ZQBiddingRootViewController.h"
@@ -51,8 +52,9 @@ AppDelegate::~AppDelegate()
 void AppDelegate::install()
 {
     ShellRouting::replace(std::make_shared<AppShellRouting>(weak_from_this()));
-    shell_ = std::make_shared<DesktopShell>(weak_from_this());
-    ApplicationHooks::setShared(shell_);
+    AppShell::replace(std::make_shared<DesktopShell>(weak_from_this()));
+    hooks_ = std::make_shared<FirstFrameHooks>();
+    ApplicationHooks::replace(hooks_);
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     ZQBiddingTools::setCurrentPageProvider([weak]() -> kit::Page * {
         const auto self = weak.lock();
@@ -92,11 +94,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
         makeRootVisible();
     }
     window_->makeKeyAndVisible();
-    if (shell_) {
+    if (hooks_) {
         window_->installEventFilter(this);
-        firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] {
-            if (shell_) shell_->firstFrameShown();
-        }));
+        firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] { hooks_->firstFrameShown(); }));
     }
 
     auto lifecycle = kit::ApplicationLifecycle::shared();
@@ -120,9 +120,7 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
         // The first frame is being drawn: what waited for it starts on the next turn.
         window_->removeEventFilter(this);
         firstFrameFallback_.stop();
-        kit::dispatchTo(this, [this] {
-            if (shell_) shell_->firstFrameShown();
-        });
+        kit::dispatchTo(this, [this] { hooks_->firstFrameShown(); });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -226,7 +224,7 @@ void AppDelegate::didRegisterForRemoteNotifications(const QByteArray &deviceToke
         global->setPushToken(token);
         global->saveSetting();
     }
-    kit::make<ZQSavePushTokenDataSource>()->savePushToken();
+    kit::make<ZQSavePushTokenDataSource>(manager->globalSetting())->savePushToken();
     updatePushChannel();
 }
 

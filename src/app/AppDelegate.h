@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class DesktopShell;
+class FirstFrameHooks;
 class ZQBidInitAppDataSource;
 class ZQBidUserGuideViewController;
 class ZQBiddingLoginViewController;
@@ -45,10 +45,10 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // Installs what the lower layers reach the shell through: ShellRouting, the setting
-    // manager's hooks (DesktopShell: remote-notification registration, background state,
-    // re-login, background services once the first frame is drawn) and the current-page lookup
-    // of ZQBiddingTools. Call once, before didFinishLaunching().
+    // Installs what the lower layers reach the shell through: ShellRouting, AppShell
+    // (DesktopShell: remote-notification registration, background state, re-login), the
+    // preparation hooks (FirstFrameHooks: background services once the first frame is drawn)
+    // and the current-page lookup of ZQBiddingTools. Call once, before didFinishLaunching().
     void install();
 
     // The page that receives alerts and outcome pages (ZQBiddingTools::getCurrentVC): the visible
@@ -116,7 +116,7 @@ private:
     std::shared_ptr<ZQBiddingValidateViewController> userPhoneValidateViewController_;
     kit::Timer appInitTimer_;
     std::shared_ptr<ZQBidInitAppDataSource> appInitDataSource_;
-    std::shared_ptr<DesktopShell> shell_;
+    std::shared_ptr<FirstFrameHooks> hooks_;
     // Starts what waits for the first frame even when the window never paints.
     kit::Timer firstFrameFallback_;
 };

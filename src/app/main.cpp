@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
 #include "app/StandInPages.h"
+#include "grab/GrabRegistration.h"
 
 #include "foundation/network/ServerSettings.h"
 #include "kit/core/Bundle.h"
@@ -111,8 +112,10 @@ int main(int argc, char **argv)
             QFontMetrics(font).horizontalAdvance(QStringLiteral("登录Belvix"));
     });
 
-    // Every library's registrations, once, before the launch.
+    // Every library's registrations, once, before the launch: the stand-ins first, so that the
+    // parts that build the real pages register over them.
     registerStandInPages();
+    registerGrab();
 
     int status = 0;
     {

@@ -51,7 +51,6 @@ class AppTest : public uitest::UiTest {
 protected:
     AppTest()
     {
-        ApplicationHooks::setShared(appHooks);
         registerStandInPages();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
@@ -60,7 +59,7 @@ protected:
         auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
         settings->pushGateway.clear();
-        EXPECT_TRUE(ServerSettings::setShared(settings));
+        useServers(settings);
     }
     ~AppTest() override
     {
@@ -70,7 +69,12 @@ protected:
         ShellRouting::replace(nullptr);
         ZQBiddingTools::setCurrentPageProvider(nullptr);
         PageFactory::clear();
-        ServerSettings::setShared(nullptr);
+    }
+
+    static void useServers(const std::shared_ptr<ServerSettings> &settings)
+    {
+        ServerSettings::replace(settings);
+        EXPECT_EQ(ServerSettings::shared(), settings) << "refused: not https, nor http on loopback";
     }
 
     // Marks this build as seen, so that the next launch is not a first launch.
@@ -85,7 +89,7 @@ protected:
     void launch(const QVariantMap &options = {})
     {
         manager = std::make_shared<ZQBiddingSettingManager>();
-        ZQBiddingSettingManager::setSharedManager(manager);
+        ZQBiddingSettingManager::replace(manager);
         delegate = std::make_shared<AppDelegate>();
         appHooks->delegate = delegate;
         ShellRouting::replace(std::make_shared<AppShellRouting>(delegate));
@@ -111,6 +115,9 @@ protected:
     std::shared_ptr<RecordingPushRouting> router = std::make_shared<RecordingPushRouting>();
     kit::test::ScopedService<PushRouting> scopedRouter{router};
     std::shared_ptr<AppTestHooks> appHooks = std::make_shared<AppTestHooks>();
+    kit::test::ScopedService<ApplicationHooks> scopedAppHooks{appHooks};
+    kit::test::ScopedService<AppShell> scopedAppShell{appHooks};
+    kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
     kit::test::HttpTestServer server;
     std::shared_ptr<AppDelegate> delegate;
 };

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/DesktopShell.h"
+#include "app/FirstFrameHooks.h"
 
 #include "foundation/log/ZQLogKey.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
@@ -145,45 +146,51 @@ TEST_F(DelegateServices, NotificationsCarryZeroWhileAWindowIsShownAndTwoInTheBac
     EXPECT_EQ(router->received.size(), 3);
 }
 
-TEST_F(DelegateServices, TheDesktopShellStartsBackgroundServicesOnceTheFirstFrameIsDrawn)
+TEST_F(DelegateServices, TheDesktopShellRegistersTheDelegateAndSignsOutThroughIt)
 {
     recordBuild();
+    signInMerchant(QStringLiteral("10001"));
     launch();
-    kit::test::FakeReachabilityScope net;
-    auto shell = std::make_shared<DesktopShell>(delegate);
-    shell->registerForRemoteNotifications(7);
+    DesktopShell shell(delegate);
+    shell.registerForRemoteNotifications(7);
     EXPECT_EQ(kit::PushCenter::shared()->receiver(), delegate.get());
     EXPECT_EQ(kit::PushCenter::shared()->registeredTypes(), 7);
+    EXPECT_FALSE(shell.isApplicationInBackground());
     lifecycle.moveTo(kit::ApplicationState::Background);
-    EXPECT_TRUE(shell->isApplicationInBackground());
+    EXPECT_TRUE(shell.isApplicationInBackground());
+    shell.reLogin();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_EQ(window()->rootPage(), delegate->loginNavController());
+}
 
+TEST_F(DelegateServices, BackgroundServicesStartOnceTheFirstFrameIsDrawn)
+{
+    kit::test::FakeReachabilityScope net;
+    FirstFrameHooks hooks;
     auto watches = [&] {
         int n = 0;
         for (const auto &w : net.made) n += w->target() == "127.0.0.1" && w->started;
         return n;
     };
-    shell->startVersionCheck();
-    shell->startReachabilityWatch(QStringLiteral("127.0.0.1"), true, [](bool) {});
+    const auto check = hooks.startVersionCheck();
+    EXPECT_TRUE(check) << "made at once, for the setting manager to keep";
+    hooks.startReachabilityWatch(QStringLiteral("127.0.0.1"), true, [](bool) {});
     kit::test::drainEvents();
     EXPECT_EQ(watches(), 0);
     EXPECT_TRUE(requestsTo("/app/getversion/ios").isEmpty());
 
-    shell->firstFrameShown();
+    hooks.firstFrameShown();
     EXPECT_EQ(watches(), 1);
     EXPECT_EQ(requestsTo("/app/getversion/ios", 1).size(), 1);
-    shell->startVersionCheck(); // from now on at once
+    hooks.startVersionCheck(); // from now on at once
     EXPECT_EQ(requestsTo("/app/getversion/ios", 2).size(), 2);
-
-    signInMerchant(QStringLiteral("10001"));
-    shell->reLogin();
-    EXPECT_FALSE(manager->isLogin());
 }
 
 TEST_F(DelegateServices, ThePushChannelRunsWhileAMerchantIsSignedIn)
 {
     auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
     settings->pushGateway = QStringLiteral("wss://127.0.0.1:9/push"); // nobody there: it keeps trying
-    ASSERT_TRUE(ServerSettings::setShared(settings));
+    useServers(settings);
     auto &channel = kit::PushCenter::shared()->channel();
 
     recordBuild();

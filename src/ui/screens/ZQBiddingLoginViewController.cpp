@@ -9,8 +9,6 @@
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/account/ZQLoginManager.h"
-#include "foundation/account/ZQLoginManagerDelegate.h"
-#include "foundation/account/ZQPassportValidCodeDelegate.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
@@ -87,29 +85,6 @@ constexpr qint64 kSecurityHoldToo = 11;
 
 } // namespace
 
-// The login manager's delegate: passes its messages on while the screen lives (the manager
-// may hold its delegates strongly, and the screen owns the manager).
-class ZQBiddingLoginViewController::Listener : public ZQLoginManagerDelegate, public ZQPassportValidCodeDelegate {
-public:
-    explicit Listener(ZQBiddingLoginViewController *page) : page_(page) {}
-    void startLogin() override
-    {
-        if (page_) page_->startLogin();
-    }
-    void startGetValidCodeImage() override {}
-    void didGetValidCodeImageData(const QByteArray &imageData) override
-    {
-        if (page_) page_->didGetValidCodeImageData(imageData);
-    }
-    void failedGetValidCodeImageData(const kit::Error &error) override
-    {
-        if (page_) page_->failedGetValidCodeImageData(error);
-    }
-
-private:
-    QPointer<ZQBiddingLoginViewController> page_;
-};
-
 ZQBiddingLoginViewController::ZQBiddingLoginViewController() = default;
 ZQBiddingLoginViewController::~ZQBiddingLoginViewController() = default;
 
@@ -152,7 +127,6 @@ void ZQBiddingLoginViewController::viewDidLoad()
     protocolTextButton_->setTitleColor(style::protocolText);
 
     loginManager_ = std::make_shared<ZQLoginManager>();
-    listener_ = std::make_shared<Listener>(this);
 }
 
 void ZQBiddingLoginViewController::buildViews()
@@ -372,8 +346,10 @@ void ZQBiddingLoginViewController::login()
         return;
     }
     endEditing();
-    loginManager_->setLoginDelegate(listener_);
-    loginManager_->setPassportValidCodeDelegate(listener_);
+    // Held weakly by the manager: an alias of this page's own reference.
+    const std::shared_ptr<kit::Page> self = shared_from_this();
+    loginManager_->setLoginDelegate(std::shared_ptr<ZQLoginManagerDelegate>(self, this));
+    loginManager_->setPassportValidCodeDelegate(std::shared_ptr<ZQPassportValidCodeDelegate>(self, this));
     loginManager_->ZQLoginPassportWithUserName(userName, password, validCode,
                                                kit::guard(this, [this](const QVariant &data, const kit::Error &error) {
                                                    if (error) loginPassportFailed(error);

@@ -2,6 +2,8 @@
 
 #include "ui/pages/ZQBaseViewController.h"
 
+#include "foundation/account/ZQLoginManagerDelegate.h"
+#include "foundation/account/ZQPassportValidCodeDelegate.h"
 #include "kit/core/Error.h"
 #include "kit/ui/constraints/Constraint.h"
 #include "kit/ui/views/Button.h"
@@ -31,7 +33,9 @@ class ZQLoginManager;
 // manager ends every sign-in in a callback, so it always goes. Signing in while the protocol
 // box is unticked is refused with a short alert. The views carry their field names as object
 // names. Main thread only.
-class ZQBiddingLoginViewController : public ZQBaseViewController {
+class ZQBiddingLoginViewController : public ZQBaseViewController,
+                                     public ZQLoginManagerDelegate,
+                                     public ZQPassportValidCodeDelegate {
     Q_OBJECT
 public:
     ZQBiddingLoginViewController();
@@ -44,10 +48,11 @@ public:
     void protocolTextButtonClick();
     void textFieldExit();
 
-    // --- the login manager's messages ---
-    void startLogin();
-    void didGetValidCodeImageData(const QByteArray &imageData);
-    void failedGetValidCodeImageData(const kit::Error &error);
+    // --- the login manager's messages (it holds the screen weakly) ---
+    void startLogin() override;
+    void startGetValidCodeImage() override {}
+    void didGetValidCodeImageData(const QByteArray &imageData) override;
+    void failedGetValidCodeImageData(const kit::Error &error) override;
     void loginPassportSuccess(const QVariant &data);
     void loginPassportFailed(const kit::Error &error);
     void loginSuccess(const QVariant &data);
@@ -83,8 +88,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class Listener;
-
     void buildViews();
     void initPageStyle();
     void prefill();
@@ -112,6 +115,5 @@ private:
     QPointer<kit::Button> protocolTextButton_;
     kit::ConstraintRef loginButtonTopConstraint_;
     std::shared_ptr<ZQLoginManager> loginManager_;
-    std::shared_ptr<Listener> listener_;
     bool isKeyboardShown_ = false;
 };

@@ -110,7 +110,7 @@ TEST_F(LoginSandbox, WithoutANetworkTheScreenSaysSo)
     auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
     settings->passportBase = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
-    ASSERT_TRUE(ServerSettings::setShared(settings));
+    useServers(settings);
     auto offline = std::make_shared<kit::test::FakeReachability>(kit::Reachability::Kind::Internet, QString(),
                                                                  kit::Reachability::Status::NotReachable);
     kit::HttpTransport::shared()->setReachability(offline);

@@ -150,7 +150,7 @@ TEST_F(LoginScreen, ASuccessRoutesByTheBindingFlag)
     ASSERT_TRUE(server.start());
     auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
     settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-    ASSERT_TRUE(ServerSettings::setShared(settings));
+    useServers(settings);
     open();
     login->didGetValidCodeImageData({});
 
@@ -170,7 +170,6 @@ TEST_F(LoginScreen, ASuccessRoutesByTheBindingFlag)
     EXPECT_EQ(shell->calls, (QStringList{"launchRoot", "makeRootVisible"}));
     ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() == 1; }));
     EXPECT_EQ(server.requests()[0].path, "/app/global/params");
-    ServerSettings::setShared(nullptr);
 }
 
 TEST_F(LoginScreen, TheFieldsComeFromTheHistoryAndThePasswordFromTheKeychain)

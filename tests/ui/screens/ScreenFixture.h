@@ -62,8 +62,16 @@ protected:
         return texts;
     }
 
+    // Installs `settings` as the servers for the rest of the test.
+    void useServers(const std::shared_ptr<ServerSettings> &settings)
+    {
+        ServerSettings::replace(settings);
+        EXPECT_EQ(ServerSettings::shared(), settings) << "refused: not https, nor http on loopback";
+    }
+
     std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
-    kit::test::ScopedService<ShellRouting> scopedShell{shell};
+    kit::test::ScopedService<ShellRouting> scopedRouting{shell};
+    kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
 };
 
 // A screen test against the sandbox servers: the server settings are the sandbox's.
@@ -74,10 +82,10 @@ protected:
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
         const auto settings =
             ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
+        ASSERT_TRUE(settings);
+        useServers(std::make_shared<ServerSettings>(*settings));
         ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
     }
-    void TearDown() override { ServerSettings::setShared(nullptr); }
 
     // Signs `userId` in as the two sign-ins would (a session of the sandbox), without a page.
     void openSession(const QString &userId, const QString &phone = QString())
