@@ -180,8 +180,10 @@ void StandInPage::buildRows(QWidget *above, double width)
         line->setUserInteractionEnabled(false);
         button->addSubview(line);
         kit::makeConstraints(line, [&](kit::ConstraintMaker &make) {
+            // A half-point line half a point above the row's bottom, so that it rounds into the row.
             make.left().equalTo(button).offset(style::rowMargin);
-            make.right().bottom().equalTo(button);
+            make.right().equalTo(button);
+            make.bottom().equalTo(button).offset(-style::lineHeight);
             make.height().equalTo(style::lineHeight);
         });
         if (row.action)

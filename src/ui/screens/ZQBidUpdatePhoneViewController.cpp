@@ -134,7 +134,9 @@ void ZQBidUpdatePhoneViewController::buildViews()
         mainPhoneView_->addSubview(line);
         const bool inner = i == 1 || i == 2;
         kit::makeConstraints(line, [&](kit::ConstraintMaker &make) {
-            if (i == 3) make.bottom().equalTo(mainPhoneView_);
+            // Each line lies at its row's top; the last one a line's height above the bottom, so that
+            // it rounds into the panel.
+            if (i == 3) make.bottom().equalTo(mainPhoneView_).offset(-style::lineHeight);
             else make.top().equalTo(mainPhoneView_).offset(i * style::rowHeight);
             make.left().equalTo(mainPhoneView_).offset(inner ? style::margin : 0);
             make.right().equalTo(mainPhoneView_);
