@@ -1,14 +1,11 @@
 #include "ui/screens/PhoneFormSupport.h"
 
-#include "ui/screens/ResendCountdown.h"
-
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Values.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Image.h"
-#include "kit/ui/views/TextField.h"
 
 #include <QPixmap>
 
@@ -67,21 +64,6 @@ void PhoneFormSupport::setSubmitHint(kit::Button *button, bool ready)
     if (button) button->setBackgroundColor(ready ? kReadyColor : kWaitingColor);
 }
 
-void PhoneFormSupport::hintOnBeginEditing(kit::Button *button, kit::TextField *edited, kit::TextField *phoneField,
-                                          kit::TextField *codeField)
-{
-    const bool otherFilled = (edited == codeField && phoneField && !phoneField->text().isEmpty())
-                             || (edited == phoneField && codeField && !codeField->text().isEmpty());
-    setSubmitHint(button, otherFilled);
-}
-
-void PhoneFormSupport::hintOnEndEditing(kit::Button *button, kit::TextField *phoneField, kit::TextField *codeField)
-{
-    const bool filled = phoneField && codeField && !OVCommonTools::isEmptyString(phoneField->text())
-                        && !OVCommonTools::isEmptyString(codeField->text());
-    setSubmitHint(button, filled);
-}
-
 qint64 PhoneFormSupport::answerStatus(const QVariant &result)
 {
     return kit::integerValue(kit::lookupPath(result, {QStringLiteral("data"), QStringLiteral("status")}));
@@ -91,17 +73,4 @@ QString PhoneFormSupport::answerMessage(const QVariant &result)
 {
     const QVariant message = kit::lookupPath(result, {QStringLiteral("data"), QStringLiteral("msg")});
     return kit::isString(message) ? message.toString() : QString();
-}
-
-void PhoneFormSupport::handleCodeAnswer(const QVariant &result, QWidget *view, ResendCountdown &countdown)
-{
-    if (answerStatus(result) == 0) {
-        showCustomHudViewWithMode(view, ImageMode, QStringLiteral("验证码已发送"), kRightImage);
-        countdown.start();
-        return;
-    }
-    const QString message = answerMessage(result);
-    showCustomHudViewWithMode(view, ImageMode,
-                              OVCommonTools::isEmptyString(message) ? QStringLiteral("验证码发送失败，请稍后重试！") : message,
-                              kWarningImage);
 }

@@ -7,16 +7,13 @@
 
 class QWidget;
 
-class ResendCountdown;
-
 namespace kit {
 class Button;
-class TextField;
-} // namespace kit
+}
 
-// What the phone-binding and phone-change screens share besides the countdown
-// (ResendCountdown): the whole-text pattern checks, the result overlay and the submit button's
-// colour hint.
+// The values and plain helpers of the phone-binding and phone-change screens (PhoneFormPage):
+// the whole-text pattern checks, the result overlay, the submit button's colours and the
+// reading of an answer.
 //
 //   if (!PhoneFormSupport::validate(code, PhoneFormSupport::codePattern(), "请填写正确的验证码！", view())) return;
 //   PhoneFormSupport::showCustomHudViewWithMode(view(), PhoneFormSupport::ImageMode, "验证码已发送",
@@ -60,15 +57,6 @@ public:
     static const QColor kReadyColor;   // the platform's standard red
     static const QColor kWaitingColor; // the platform's standard gray
     static void setSubmitHint(kit::Button *button, bool ready);
-    // The hint when editing of `edited` begins: red when the other of the two fields is filled.
-    static void hintOnBeginEditing(kit::Button *button, kit::TextField *edited, kit::TextField *phoneField,
-                                   kit::TextField *codeField);
-    // The hint when editing ends: red when both fields are filled.
-    static void hintOnEndEditing(kit::Button *button, kit::TextField *phoneField, kit::TextField *codeField);
-
-    // An SMS-code answer (the data source's result): status 0 shows "验证码已发送" and starts the
-    // countdown; any other shows the answer's "msg" or "验证码发送失败，请稍后重试！".
-    static void handleCodeAnswer(const QVariant &result, QWidget *view, ResendCountdown &countdown);
     // result "data" → "status" as an integer (0 when missing) and → "msg".
     static qint64 answerStatus(const QVariant &result);
     static QString answerMessage(const QVariant &result);

@@ -4,14 +4,12 @@
 #include "kit/ui/views/Button.h"
 
 namespace {
-namespace style {
-const QColor countingTitle = kit::rgb(166, 166, 166);
-const QColor readyTitle = kit::rgb(225, 47, 55);
-constexpr double titleSize = 12;
-constexpr double interval = 1.0;
-} // namespace style
-const QString kReadyTitle = QStringLiteral("获取验证码");
-} // namespace
+constexpr double kInterval = 1.0;
+}
+
+const QString ResendCountdown::kReadyTitle = QStringLiteral("获取验证码");
+const QColor ResendCountdown::kReadyTitleColor = kit::rgb(225, 47, 55);
+const QColor ResendCountdown::kCountingTitleColor = kit::rgb(166, 166, 166);
 
 ResendCountdown::ResendCountdown(kit::Button *button, QString disabledTitle)
     : button_(button), disabledTitle_(std::move(disabledTitle))
@@ -24,16 +22,16 @@ void ResendCountdown::start()
 {
     currentTime_ = 0;
     if (button_) button_->setEnabled(false);
-    timer_.startRepeating(style::interval, [this] { changeState(); });
+    timer_.startRepeating(kInterval, [this] { changeState(); });
 }
 
 void ResendCountdown::changeState()
 {
     kit::Button *button = button_;
     if (button) {
-        button->setTitleColor(style::countingTitle, kit::ControlState::Disabled);
+        button->setTitleColor(kCountingTitleColor, kit::ControlState::Disabled);
         button->setTitle(disabledTitle(kSeconds - currentTime_), kit::ControlState::Disabled);
-        button->setTitleFontSize(style::titleSize);
+        button->setTitleFontSize(kTitleSize);
     }
     const qint64 old = currentTime_++;
     if (old < kSeconds) return;
@@ -41,8 +39,8 @@ void ResendCountdown::changeState()
     timer_.stop();
     if (!button) return;
     button->setEnabled(true);
-    button->setTitleFontSize(style::titleSize);
+    button->setTitleFontSize(kTitleSize);
     button->setTitle(kReadyTitle);
     button->setTitle(disabledTitle(kSeconds), kit::ControlState::Disabled);
-    button->setTitleColor(style::readyTitle);
+    button->setTitleColor(kReadyTitleColor);
 }

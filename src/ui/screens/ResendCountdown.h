@@ -2,6 +2,7 @@
 
 #include "kit/core/Timer.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 
@@ -24,6 +25,11 @@ class Button;
 class ResendCountdown {
 public:
     static constexpr qint64 kSeconds = 60;
+    // The button's look: "获取验证码" in red when ready, the countdown in grey, both at 12 pt.
+    static const QString kReadyTitle;
+    static const QColor kReadyTitleColor;
+    static const QColor kCountingTitleColor;
+    static constexpr double kTitleSize = 12;
 
     // `disabledTitle` holds one "%1" for the seconds left.
     ResendCountdown(kit::Button *button, QString disabledTitle);

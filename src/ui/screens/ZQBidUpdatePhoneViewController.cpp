@@ -4,14 +4,12 @@
 #include "ui/screens/PhoneFormSupport.h"
 #include "ui/statistics/UsageEventRecord.h"
 
-#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/network/ZQBidUpdatePhoneDataSource.h"
-#include "foundation/network/ZQBiddingGetValidateCodeDataSource.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Guard.h"
@@ -25,9 +23,6 @@
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
-#include "kit/ui/windows/Keyboard.h"
-
-#include <QEvent>
 
 namespace {
 
@@ -36,8 +31,6 @@ const QColor background = kit::rgb(248, 249, 250);
 const QColor line = kit::rgb(223, 223, 223);
 const QColor caption = kit::rgb(51, 51, 51);
 const QColor boundPhone = kit::rgb(128, 128, 128);
-const QColor getCodeTitle = kit::rgb(225, 47, 55);
-const QColor disabledTitle = kit::rgb(166, 166, 166);
 constexpr double topOffset = 20;
 constexpr double topOffsetWithBanner = 65;
 constexpr double bannerSlide = 0.2;
@@ -47,13 +40,10 @@ constexpr double margin = 15;
 constexpr double captionWidth = 78;
 constexpr double textSize = 15;
 constexpr double getCodeWidth = 104;
-constexpr double getCodeSize = 12;
 constexpr double verticalLineHeight = 28;
 constexpr double verticalLineGap = 10;
 constexpr double postTop = 30;
 constexpr double postHeight = 44;
-constexpr double postTitleSize = 17;
-constexpr double cornerRadius = 5;
 constexpr double borderWidth = 0.5;
 } // namespace style
 
@@ -70,22 +60,16 @@ constexpr qint64 kSubmitEventType = 30;
 ZQBidUpdatePhoneViewController::ZQBidUpdatePhoneViewController() = default;
 ZQBidUpdatePhoneViewController::~ZQBidUpdatePhoneViewController() = default;
 
-std::weak_ptr<OVDataSourceDelegate> ZQBidUpdatePhoneViewController::asDelegate()
-{
-    return std::shared_ptr<OVDataSourceDelegate>(shared_from_this(), static_cast<OVDataSourceDelegate *>(this));
-}
-
 void ZQBidUpdatePhoneViewController::viewDidLoad()
 {
-    ZQBaseViewController::viewDidLoad();
+    PhoneFormPage::viewDidLoad();
     view()->setObjectName(QStringLiteral("ZQBidUpdatePhoneViewController"));
     setTitle(QStringLiteral("更改手机绑定"));
     buildViews();
+    installForm(phoneNumTextField_, validateCodeTextField_, getValidateButton_, postButton_);
     initView();
-    countdown_ = std::make_unique<ResendCountdown>(getValidateButton_, QStringLiteral("%1s后重新发送"));
     connect(getValidateButton_, &kit::Control::touchUpInside, this, &ZQBidUpdatePhoneViewController::validateCodeRequest);
     connect(postButton_, &kit::Control::touchUpInside, this, &ZQBidUpdatePhoneViewController::post);
-    view()->installEventFilter(this);
 }
 
 void ZQBidUpdatePhoneViewController::buildViews()
@@ -166,13 +150,7 @@ void ZQBidUpdatePhoneViewController::buildViews()
         valueLeft(make, rows[1]);
         make.right().equalTo(rows[1]).offset(-style::margin);
     });
-    getValidateButton_ = new kit::Button;
-    named(getValidateButton_, QStringLiteral("getValidateButton"));
-    getValidateButton_->setTitle(QStringLiteral("获取验证码"));
-    getValidateButton_->setTitleColor(style::getCodeTitle);
-    getValidateButton_->setTitle(QStringLiteral("60s后重新发送"), kit::ControlState::Disabled);
-    getValidateButton_->setTitleColor(style::disabledTitle, kit::ControlState::Disabled);
-    getValidateButton_->setTitleFontSize(style::getCodeSize);
+    getValidateButton_ = makeGetCodeButton();
     rows[2]->addSubview(getValidateButton_);
     kit::makeConstraints(getValidateButton_, [&](kit::ConstraintMaker &make) {
         make.right().top().bottom().equalTo(rows[2]);
@@ -198,11 +176,7 @@ void ZQBidUpdatePhoneViewController::buildViews()
         make.right().equalTo(kit::leftOf(virticalLineView_)).offset(-style::verticalLineGap);
     });
 
-    postButton_ = new kit::Button;
-    named(postButton_, QStringLiteral("postButton"));
-    postButton_->setTitle(QStringLiteral("确认更改"));
-    postButton_->setTitleColor(Qt::white);
-    postButton_->setTitleFontSize(style::postTitleSize);
+    postButton_ = makeSubmitButton(QStringLiteral("确认更改"));
     root->addSubview(postButton_);
     kit::makeConstraints(postButton_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(mainPhoneView_)).offset(style::postTop);
@@ -216,13 +190,8 @@ void ZQBidUpdatePhoneViewController::initView()
 {
     pageView()->setBackgroundColor(style::background);
     textFieldHasChanged_ = false;
-    postButton_->setCornerRadius(style::cornerRadius);
-    PhoneFormSupport::setSubmitHint(postButton_, false);
-    for (kit::TextField *field : {phoneNumTextField_.data(), validateCodeTextField_.data()}) {
-        field->setDelegate(this);
-        field->setKeyboardKind(kit::KeyboardKind::NumberPad);
+    for (kit::TextField *field : {phoneNumTextField_.data(), validateCodeTextField_.data()})
         connect(field, &kit::TextField::editingChanged, this, &ZQBidUpdatePhoneViewController::textFieldDidChange);
-    }
     for (const QPointer<kit::View> &line : lines_)
         kit::makeConstraints(line, [&](kit::ConstraintMaker &make) { make.height().equalTo(style::lineHeight); });
     const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
@@ -232,16 +201,10 @@ void ZQBidUpdatePhoneViewController::initView()
 
 void ZQBidUpdatePhoneViewController::viewWillAppear(bool animated)
 {
-    ZQBaseViewController::viewWillAppear(animated);
+    PhoneFormPage::viewWillAppear(animated);
     OVCommonTools::setStatusBarHidden(false);
     OVCommonTools::setStatusBarStyle(0);
     navigationItem()->setLeftItem(ZQBiddingTools::createCommonBackButton(kit::guard(this, [this] { goBack(); })));
-}
-
-bool ZQBidUpdatePhoneViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == viewIfLoaded() && event->type() == QEvent::MouseButtonPress) kit::Keyboard::endEditing(view());
-    return ZQBaseViewController::eventFilter(watched, event);
 }
 
 void ZQBidUpdatePhoneViewController::pop()
@@ -270,8 +233,7 @@ void ZQBidUpdatePhoneViewController::validateCodeRequest()
 {
     ZQLogEventManager::trackLogEventWithEventType(kGetCodeEventType, UsageEventRecord::withUser(QStringLiteral("325")));
     kit::Reporters::shared()->event(kGetCodeEvent, kGetCodeEvent);
-    validateCodeDataSource_ = kit::make<ZQBiddingGetValidateCodeDataSource>(asDelegate());
-    validateCodeDataSource_->sendValidateCodeToPhone(oldPhoneLabel_->text());
+    sendCodeTo(oldPhoneLabel_->text());
 }
 
 void ZQBidUpdatePhoneViewController::post()
@@ -286,11 +248,7 @@ void ZQBidUpdatePhoneViewController::post()
         kit::DialogPresenter::shared()->showPopup(kTitle, QStringLiteral("请填写另外一个手机号！"), {kConfirm}, 0, {});
         return;
     }
-    if (!PhoneFormSupport::validate(validateCodeTextField_->text(), PhoneFormSupport::codePattern(),
-                                    PhoneFormSupport::kCodeMessage, view()))
-        return;
-    if (!PhoneFormSupport::validate(newPhone, PhoneFormSupport::phonePattern(), PhoneFormSupport::kPhoneMessage, view()))
-        return;
+    if (!validateCodeThenPhone(validateCodeTextField_->text(), newPhone)) return;
     kit::DialogPresenter::shared()->showPopup(
         QStringLiteral("确定将绑定号码修改为："), newPhone, {kCancel, kConfirm}, 1, kit::guard(this, [this](int button) {
             if (button != 1) return;
@@ -308,39 +266,14 @@ void ZQBidUpdatePhoneViewController::sendChange(const QString &newPhone, const Q
 
 // --- answers ---
 
-void ZQBidUpdatePhoneViewController::dataSourceDidFinish(OVDataSource *dataSource)
+void ZQBidUpdatePhoneViewController::answerReceived(OVDataSource *dataSource)
 {
-    if (!dataSource) return;
-    switch (dataSource->networkTag()) {
-    case EZQNetworkUpdatePhoneTag: EZQNetworkUpdatePhoneTagHandler(dataSource); break;
-    case EZQNetworkGetValidateCodeTag: EZQNetworkGetValidateCodeTagHandler(dataSource); break;
-    default: break;
-    }
-}
-
-void ZQBidUpdatePhoneViewController::dataSourceFailed(OVDataSource *, const kit::Error &error)
-{
-    StandardErrorReaction::reactWithAlert(error);
-}
-
-void ZQBidUpdatePhoneViewController::EZQNetworkGetValidateCodeTagHandler(OVDataSource *dataSource)
-{
-    if (!dataSource->data().isValid()) return;
-    PhoneFormSupport::handleCodeAnswer(dataSource->data(), view(), *countdown_);
+    if (dataSource->networkTag() == EZQNetworkUpdatePhoneTag) EZQNetworkUpdatePhoneTagHandler(dataSource);
 }
 
 void ZQBidUpdatePhoneViewController::EZQNetworkUpdatePhoneTagHandler(OVDataSource *dataSource)
 {
-    const QVariant result = dataSource->data();
-    if (!result.isValid()) return;
-    if (PhoneFormSupport::answerStatus(result) != 0) {
-        const QString message = PhoneFormSupport::answerMessage(result);
-        PhoneFormSupport::showCustomHudViewWithMode(
-            view(), PhoneFormSupport::ImageMode,
-            OVCommonTools::isEmptyString(message) ? QStringLiteral("更改失败，请重新提交！") : message,
-            PhoneFormSupport::kWarningImage);
-        return;
-    }
+    if (showRefusal(dataSource->data(), QStringLiteral("更改失败，请重新提交！"))) return;
     const QString newPhone = phoneNumTextField_->text();
     // The server has bound the new number: the record says so at once (and is saved), rather
     // than keep the old number until the next initial configuration.
@@ -376,22 +309,4 @@ void ZQBidUpdatePhoneViewController::moveMainView(double top, double barBottom)
     if (ZQBiddingMessageBar *bar = messageBar())
         kit::updateConstraints(bar, [&](kit::ConstraintMaker &make) { make.bottom().equalTo(kit::topOf(v)).offset(barBottom); });
     kit::animateLayout(v, style::bannerSlide);
-}
-
-// --- fields ---
-
-void ZQBidUpdatePhoneViewController::textFieldDidBeginEditing(kit::TextField *field)
-{
-    PhoneFormSupport::hintOnBeginEditing(postButton_, field, phoneNumTextField_, validateCodeTextField_);
-}
-
-void ZQBidUpdatePhoneViewController::textFieldDidEndEditing(kit::TextField *)
-{
-    PhoneFormSupport::hintOnEndEditing(postButton_, phoneNumTextField_, validateCodeTextField_);
-}
-
-bool ZQBidUpdatePhoneViewController::textFieldShouldReturn(kit::TextField *field)
-{
-    field->resignFirstResponder();
-    return true;
 }

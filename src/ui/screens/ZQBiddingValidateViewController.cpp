@@ -4,14 +4,12 @@
 #include "ui/screens/PhoneFormSupport.h"
 #include "ui/statistics/UsageEventRecord.h"
 
-#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/account/ZQBidInitAppDataSource.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/network/OVNetworkTag.h"
-#include "foundation/network/ZQBiddingGetValidateCodeDataSource.h"
 #include "foundation/network/ZQBiddingPhoneBinddingDataSource.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Registry.h"
@@ -22,9 +20,6 @@
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
-#include "kit/ui/windows/Keyboard.h"
-
-#include <QEvent>
 
 namespace {
 
@@ -33,8 +28,6 @@ const QColor background = kit::rgb(248, 249, 250);
 const QColor header = kit::rgb(215, 24, 42);
 const QColor line = kit::rgb(223, 223, 223);
 const QColor notice = kit::rgb(128, 128, 128);
-const QColor getCodeTitle = kit::rgb(225, 47, 55);
-const QColor disabledTitle = kit::rgb(166, 166, 166);
 constexpr double headerHeight = kit::NavigationBar::kHeight;
 constexpr double statusInset = kit::NavigationBar::kStatusInset;
 constexpr double backSide = 44;
@@ -46,13 +39,10 @@ constexpr double containerTop = 14;
 constexpr double rowHeight = 50;
 constexpr double fieldSize = 15;
 constexpr double getCodeWidth = 104;
-constexpr double getCodeSize = 12;
 constexpr double lineHeight = 28;
 constexpr double lineGap = 10;
 constexpr double postTop = 30;
 constexpr double postHeight = 44;
-constexpr double postTitleSize = 17;
-constexpr double cornerRadius = 5;
 constexpr double borderWidth = 0.5;
 } // namespace style
 
@@ -66,41 +56,28 @@ constexpr qint64 kSubmitEventType = 28;
 ZQBiddingValidateViewController::ZQBiddingValidateViewController() = default;
 ZQBiddingValidateViewController::~ZQBiddingValidateViewController() = default;
 
-std::weak_ptr<OVDataSourceDelegate> ZQBiddingValidateViewController::asDelegate()
-{
-    // The data sources hold their delegate weakly: they answer this page while it lives.
-    return std::shared_ptr<OVDataSourceDelegate>(shared_from_this(), static_cast<OVDataSourceDelegate *>(this));
-}
-
 void ZQBiddingValidateViewController::viewDidLoad()
 {
-    ZQBaseViewController::viewDidLoad();
+    PhoneFormPage::viewDidLoad();
     view()->setObjectName(QStringLiteral("ZQBiddingValidateViewController"));
     buildViews();
+    installForm(phoneNumTextField_, validateCodeTextField_, getValidateButton_, postButton_);
     pageView()->setBackgroundColor(style::background);
     containerView_->setBorder(style::borderWidth, style::line);
     virticalLineView_->setBorder(style::borderWidth, style::line);
     virticalLineWidth_->setConstant(1.0 / kit::Display::scale());
     separateView_->setBackgroundColor(style::line);
     separateViewHeight_->setConstant(1.0 / kit::Display::scale());
-    postButton_->setCornerRadius(style::cornerRadius);
-    PhoneFormSupport::setSubmitHint(postButton_, false);
     firstLabel_->setTextColor(style::notice);
     firstLabel_->setText(
         QStringLiteral("Orvane提示您：请务必填写本人号码，此号码将成为Belvix客服及您的客户联系您的重要方式。"));
     backButton_->setBackgroundColor(Qt::transparent);
     backButton_->setImage(kit::Image::named(QStringLiteral("btn_common_back")), kit::ControlState::Normal);
     backButton_->setImage(kit::Image::named(QStringLiteral("btn_common_back")), kit::ControlState::Highlighted);
-    for (kit::TextField *field : {phoneNumTextField_.data(), validateCodeTextField_.data()}) {
-        field->setDelegate(this);
-        field->setKeyboardKind(kit::KeyboardKind::NumberPad);
-    }
-    countdown_ = std::make_unique<ResendCountdown>(getValidateButton_, QStringLiteral("%1s后重新发送"));
 
     connect(getValidateButton_, &kit::Control::touchUpInside, this, &ZQBiddingValidateViewController::validateCodeRequest);
     connect(postButton_, &kit::Control::touchUpInside, this, &ZQBiddingValidateViewController::post);
     connect(backButton_, &kit::Control::touchUpInside, this, &ZQBiddingValidateViewController::goBack);
-    view()->installEventFilter(this);
 }
 
 void ZQBiddingValidateViewController::buildViews()
@@ -172,13 +149,7 @@ void ZQBiddingValidateViewController::buildViews()
                               make.left().equalTo(containerView_).offset(style::margin);
                               make.right().equalTo(containerView_);
                           }).first();
-    getValidateButton_ = new kit::Button;
-    named(getValidateButton_, "getValidateButton");
-    getValidateButton_->setTitle(QStringLiteral("获取验证码"));
-    getValidateButton_->setTitleColor(style::getCodeTitle);
-    getValidateButton_->setTitle(QStringLiteral("60s后重新发送"), kit::ControlState::Disabled);
-    getValidateButton_->setTitleColor(style::disabledTitle, kit::ControlState::Disabled);
-    getValidateButton_->setTitleFontSize(style::getCodeSize);
+    getValidateButton_ = makeGetCodeButton();
     containerView_->addSubview(getValidateButton_);
     kit::makeConstraints(getValidateButton_, [&](kit::ConstraintMaker &make) {
         make.right().bottom().equalTo(containerView_);
@@ -206,11 +177,7 @@ void ZQBiddingValidateViewController::buildViews()
         make.height().equalTo(style::rowHeight);
     });
 
-    postButton_ = new kit::Button;
-    named(postButton_, "postButton");
-    postButton_->setTitle(QStringLiteral("提交"));
-    postButton_->setTitleColor(Qt::white);
-    postButton_->setTitleFontSize(style::postTitleSize);
+    postButton_ = makeSubmitButton(QStringLiteral("提交"));
     root->addSubview(postButton_);
     kit::makeConstraints(postButton_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(containerView_)).offset(style::postTop);
@@ -222,15 +189,9 @@ void ZQBiddingValidateViewController::buildViews()
 
 void ZQBiddingValidateViewController::viewWillAppear(bool animated)
 {
-    ZQBaseViewController::viewWillAppear(animated);
+    PhoneFormPage::viewWillAppear(animated);
     OVCommonTools::setStatusBarHidden(false);
     OVCommonTools::setStatusBarStyle(0);
-}
-
-bool ZQBiddingValidateViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == viewIfLoaded() && event->type() == QEvent::MouseButtonPress) kit::Keyboard::endEditing(view());
-    return ZQBaseViewController::eventFilter(watched, event);
 }
 
 // --- actions ---
@@ -242,8 +203,7 @@ void ZQBiddingValidateViewController::validateCodeRequest()
     const QString phone = phoneNumTextField_->text();
     if (!PhoneFormSupport::validate(phone, PhoneFormSupport::phonePattern(), PhoneFormSupport::kPhoneMessage, view()))
         return;
-    validateCodeDataSource_ = kit::make<ZQBiddingGetValidateCodeDataSource>(asDelegate());
-    validateCodeDataSource_->sendValidateCodeToPhone(phone);
+    sendCodeTo(phone);
 }
 
 void ZQBiddingValidateViewController::post()
@@ -252,10 +212,7 @@ void ZQBiddingValidateViewController::post()
     ZQLogEventManager::trackLogEventWithEventType(kSubmitEventType, UsageEventRecord::withUser(QStringLiteral("299")));
     const QString phone = phoneNumTextField_->text();
     const QString code = validateCodeTextField_->text();
-    if (!PhoneFormSupport::validate(code, PhoneFormSupport::codePattern(), PhoneFormSupport::kCodeMessage, view()))
-        return;
-    if (!PhoneFormSupport::validate(phone, PhoneFormSupport::phonePattern(), PhoneFormSupport::kPhoneMessage, view()))
-        return;
+    if (!validateCodeThenPhone(code, phone)) return;
     PhoneFormSupport::showCustomHudViewWithMode(view(), PhoneFormSupport::ProgressMode, QStringLiteral("正在提交"));
     phoneBindDataSource_ = kit::make<ZQBiddingPhoneBinddingDataSource>(asDelegate());
     phoneBindDataSource_->postWithPhone(phone, code);
@@ -265,39 +222,14 @@ void ZQBiddingValidateViewController::goBack() { ShellRouting::shared()->reLogin
 
 // --- answers ---
 
-void ZQBiddingValidateViewController::dataSourceDidFinish(OVDataSource *dataSource)
+void ZQBiddingValidateViewController::answerReceived(OVDataSource *dataSource)
 {
-    if (!dataSource) return;
-    switch (dataSource->networkTag()) {
-    case EZQNetworkValidateTag: EZQNetworkValidateTagHandler(dataSource); break;
-    case EZQNetworkGetValidateCodeTag: EZQNetworkGetValidateCodeTagHandler(dataSource); break;
-    default: break;
-    }
-}
-
-void ZQBiddingValidateViewController::dataSourceFailed(OVDataSource *, const kit::Error &error)
-{
-    StandardErrorReaction::reactWithAlert(error);
-}
-
-void ZQBiddingValidateViewController::EZQNetworkGetValidateCodeTagHandler(OVDataSource *dataSource)
-{
-    if (!dataSource->data().isValid()) return;
-    PhoneFormSupport::handleCodeAnswer(dataSource->data(), view(), *countdown_);
+    if (dataSource->networkTag() == EZQNetworkValidateTag) EZQNetworkValidateTagHandler(dataSource);
 }
 
 void ZQBiddingValidateViewController::EZQNetworkValidateTagHandler(OVDataSource *dataSource)
 {
-    const QVariant result = dataSource->data();
-    if (!result.isValid()) return;
-    if (PhoneFormSupport::answerStatus(result) != 0) {
-        const QString message = PhoneFormSupport::answerMessage(result);
-        PhoneFormSupport::showCustomHudViewWithMode(
-            view(), PhoneFormSupport::ImageMode,
-            OVCommonTools::isEmptyString(message) ? QStringLiteral("绑定失败，请重新提交！") : message,
-            PhoneFormSupport::kWarningImage);
-        return;
-    }
+    if (showRefusal(dataSource->data(), QStringLiteral("绑定失败，请重新提交！"))) return;
     const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
     if (const auto user = history ? history->currentUser() : nullptr) {
         user->updateUserInfo(false, QStringLiteral("hasValidated"));
@@ -307,22 +239,4 @@ void ZQBiddingValidateViewController::EZQNetworkValidateTagHandler(OVDataSource 
     shell->launchRoot();
     shell->makeRootVisible();
     kit::make<ZQBidInitAppDataSource>()->initAppConfig();
-}
-
-// --- fields ---
-
-void ZQBiddingValidateViewController::textFieldDidBeginEditing(kit::TextField *field)
-{
-    PhoneFormSupport::hintOnBeginEditing(postButton_, field, phoneNumTextField_, validateCodeTextField_);
-}
-
-void ZQBiddingValidateViewController::textFieldDidEndEditing(kit::TextField *)
-{
-    PhoneFormSupport::hintOnEndEditing(postButton_, phoneNumTextField_, validateCodeTextField_);
-}
-
-bool ZQBiddingValidateViewController::textFieldShouldReturn(kit::TextField *field)
-{
-    field->resignFirstResponder();
-    return true;
 }
