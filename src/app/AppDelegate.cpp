@@ -241,8 +241,10 @@ void AppDelegate::updatePushChannel()
     const auto manager = ZQBiddingSettingManager::sharedManager();
     const auto history = manager->userHistory();
     const auto user = history ? history->currentUser() : nullptr;
-    const QString gateway = ServerSettings::shared()->pushGateway;
-    if (!user || gateway.isEmpty()) {
+    // The server settings only for a merchant: reading them the first time may be slow (trusting
+    // the sandbox's authority), and a signed-out launch need not wait for that.
+    const QString gateway = user ? ServerSettings::shared()->pushGateway : QString();
+    if (gateway.isEmpty()) {
         push->stopChannel();
         return;
     }
