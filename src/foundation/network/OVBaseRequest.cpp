@@ -113,8 +113,9 @@ void OVBaseRequest::handleResponse(const kit::HttpResponse &response, const std:
     const std::shared_ptr<OVRequestDelegate> delegate = delegate_.lock();
     if (!error.isSet()) {
         responseJSONObject_ = body;
+        responseAccepted_ = false;
         if (delegate) delegate->requestDidFinish(*this);
-        if (!delegate || delegate->requestMayStoreResponse(*this)) OVRequestCache::sharedCache()->storeResponseForRequest(*this, 0);
+        if (responseAccepted_) OVRequestCache::sharedCache()->storeResponseForRequest(*this, 0);
         return;
     }
     responseJSONObject_ = QVariant();

@@ -111,6 +111,9 @@ void OVDataSource::requestDidFinish(OVBaseRequest &request)
 {
     kit::debugLine(QStringLiteral("requestURL:") + kit::redactedText(request.requestURL()));
     const kit::Error error = parseServerData(request.responseJSONObject());
+    // Only accepted answers go to the response cache; sign-in answers carry the session and
+    // never do.
+    request.setResponseAccepted(!error.isSet() && networkTag_ != EZQNetworkLoginTag && !isAccountServerTag(networkTag_));
     const auto d = delegate();
     if (!d) return;
     if (error.isSet()) d->dataSourceFailed(this, OVRequestTools::filterNetworkError(error));
@@ -133,13 +136,6 @@ void OVDataSource::requestProgress(OVBaseRequest &request, double fraction)
 {
     Q_UNUSED(request);
     if (auto d = delegate()) d->dataSourceProgress(this, fraction);
-}
-
-bool OVDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
-{
-    Q_UNUSED(request);
-    // Sign-in answers carry the session; they never go to disk.
-    return networkTag_ != EZQNetworkLoginTag && !isAccountServerTag(networkTag_);
 }
 
 // --- parse -----------------------------------------------------------------------------

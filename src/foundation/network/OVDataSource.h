@@ -88,7 +88,6 @@ public:
     void requestFailed(OVBaseRequest &request, const kit::Error &error) override;
     void requestCanceled(OVBaseRequest &request) override;
     void requestProgress(OVBaseRequest &request, double fraction) override;
-    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
 
 private:
     kit::Error parseAccountLogin(const QVariant &body);

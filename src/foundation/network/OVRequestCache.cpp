@@ -2,6 +2,7 @@
 
 #include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/OVRequestTools.h"
+#include "kit/core/Bundle.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
@@ -9,9 +10,15 @@
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTemporaryFile>
 #include <QUrl>
+
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -41,22 +48,47 @@ QVariant withoutSessionFields(const QVariant &value)
     return value;
 }
 
-void writePropertyList(const QString &path, const QVariant &value)
+// Temporary files of the writer start with this, in the folder of the file they replace.
+const QString kTemporaryPrefix = QStringLiteral(".ovcache-");
+
+// The property list of a value as it goes to disk; nullopt for a value a property list cannot
+// hold (JSON null), of which nothing is written.
+std::optional<QByteArray> propertyList(const QVariant &value) { return kit::PropertyList::write(withoutSessionFields(value)); }
+
+// Replaces the file atomically: a temporary file of mode 0600 in the same folder, renamed over
+// it. Not forced to disk: the cache may lose its latest files in a crash, never hold half of one.
+void writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
-    const auto xml = kit::PropertyList::write(value);
-    if (!xml) return; // a value a property list cannot hold (JSON null): nothing is written
-    kit::Paths::writePrivateFile(path, *xml);
+    QTemporaryFile file(QFileInfo(path).path() + u'/' + kTemporaryPrefix + QStringLiteral("XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open()) return;
+    const bool written = file.write(data) == data.size() && file.flush();
+    file.close();
+    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        QFile::remove(file.fileName());
+}
+
+// Removes the temporary files that a crash left in the folder.
+void removeLeftovers(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({kTemporaryPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) QFile::remove(folder + u'/' + name);
 }
 
 } // namespace
 
-OVRequestCache::OVRequestCache() = default;
-
-std::shared_ptr<OVRequestCache> OVRequestCache::sharedCache()
+template <>
+std::shared_ptr<OVRequestCache> kit::Service<OVRequestCache>::makeDefault()
 {
-    static const std::shared_ptr<OVRequestCache> cache = std::make_shared<OVRequestCache>();
-    return cache;
+    return std::make_shared<OVRequestCache>();
 }
+
+OVRequestCache::OVRequestCache(std::shared_ptr<kit::Worker> writer)
+    : writer_(writer ? std::move(writer) : std::make_shared<kit::Worker>(QStringLiteral("response cache")))
+{
+}
+
+OVRequestCache::~OVRequestCache() { waitForPendingWrites(); }
 
 const QStringList &OVRequestCache::fileExtensionsToHandleAsHTML()
 {
@@ -107,6 +139,8 @@ void OVRequestCache::setStoragePath(const QString &path)
             return;
         }
     }
+    if (!writer_->isRunning()) writer_->start();
+    writer_->post([folder = permanentStore()] { removeLeftovers(folder); });
 }
 
 QString OVRequestCache::permanentStore() const
@@ -172,8 +206,53 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
     const QDateTime expiry = expiryDateForRequest(request, maxAge);
     if (expiry.isValid()) headers.insert(QStringLiteral("X-OVRequest-Expires"), double(expiry.toMSecsSinceEpoch()) / 1000.0);
     headers.insert(QStringLiteral("X-OVRequest-Response-Status-Code"), request.responseStatusCode());
-    writePropertyList(headerPath, headers);
+    queueWrite(headerPath, headers);
 
+    // The body goes as it is: the writer leaves its session fields out, off this thread.
     const QVariant body = request.responseJSONObject();
-    if (body.isValid()) writePropertyList(dataPath, withoutSessionFields(body));
+    if (body.isValid()) queueWrite(dataPath, body);
+}
+
+void OVRequestCache::queueWrite(const QString &path, const QVariant &value)
+{
+    QMutexLocker lock(&accessLock_);
+    const quint64 serial = ++nextSerial_;
+    pending_.insert(path, {value, serial});
+    if (!writer_->isRunning()) writer_->start();
+    writer_->post([this, path, serial] { write(path, serial); });
+}
+
+void OVRequestCache::write(const QString &path, quint64 serial)
+{
+    QVariant value;
+    {
+        QMutexLocker lock(&accessLock_);
+        const auto it = pending_.constFind(path);
+        // A newer answer to the address is queued behind this one: only the newest is written.
+        if (it == pending_.cend() || it->serial != serial) return;
+        value = it->value;
+    }
+    if (const auto xml = propertyList(value)) writeFileWithoutSync(path, *xml);
+    QMutexLocker lock(&accessLock_);
+    const auto it = pending_.find(path);
+    if (it != pending_.end() && it->serial == serial) pending_.erase(it);
+}
+
+QVariant OVRequestCache::storedValueAtPath(const QString &path) const
+{
+    if (path.isEmpty()) return QVariant();
+    {
+        QMutexLocker lock(&accessLock_);
+        const auto it = pending_.constFind(path);
+        // A value that cannot be written leaves the file as it is.
+        if (it != pending_.cend() && propertyList(it->value)) return withoutSessionFields(it->value);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QVariant();
+    return kit::Bundle::parsePropertyList(file.readAll());
+}
+
+void OVRequestCache::waitForPendingWrites() const
+{
+    if (writer_->isRunning()) writer_->postAndWait([] {});
 }

@@ -75,6 +75,7 @@ protected:
     }
     ~NetworkTest() override
     {
+        OVRequestCache::sharedCache()->waitForPendingWrites(); // before the folder goes
         OVRequestCache::sharedCache()->setStoragePath(QString());
         ServerSettings::setShared(nullptr);
         kit::HttpTransport::setShared(nullptr);
