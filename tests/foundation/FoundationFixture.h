@@ -92,12 +92,12 @@ protected:
         kit::Keychain::setShared(keychain);
         ApplicationHooks::setShared(hooks);
         ZQBiddingSettingManager::setSharedManager(nullptr);
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
     }
     ~FoundationTest() override
     {
         ZQBiddingSettingManager::setSharedManager(nullptr);
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
         ApplicationHooks::setShared(nullptr);
         ZQLogEngine::setSharedInstance(nullptr); // a log thread the default hooks started
         kit::Keychain::setShared(nullptr);
@@ -106,7 +106,7 @@ protected:
     // A new process: new managers over the same files.
     std::shared_ptr<ZQBiddingSettingManager> launch()
     {
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
         ZQBiddingSettingManager::setSharedManager(manager);
         manager->prepareApplication();

@@ -6,12 +6,7 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 
-#include <QMutex>
-
 namespace {
-
-QMutex g_sharedMutex;
-std::shared_ptr<ZQBidDBManager> g_shared;
 
 using kit::ColumnType;
 
@@ -51,11 +46,36 @@ const kit::RecordType *recordType(qint64 type)
     return &recordTypes()[int(type)];
 }
 
-QVariant dateValue(const QVariant &text)
+// The number of the `count` ASCII digits at `at`, or -1.
+int digits(const QString &text, int at, int count)
 {
-    const QDateTime date = OVCommonTools::dateFromString(kit::isString(text) ? text.toString() : QString());
+    int n = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A server time text "yyyy-MM-dd HH:mm:ss" (local time) as a date, read directly; any other
+// text the way the common tools read dates.
+QVariant dateValue(const QVariant &value)
+{
+    const QString text = kit::isString(value) ? value.toString() : QString();
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' && text[16] == u':') {
+        const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+        const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+        if (!date.isValid() || !time.isValid()) return QVariant();
+        const QDateTime local(date, time);
+        return local.isValid() ? QVariant(local) : QVariant();
+    }
+    const QDateTime date = OVCommonTools::dateFromString(text);
     return date.isValid() ? QVariant(date) : QVariant();
 }
+
+// The whole server row, kept as compact JSON text.
+QVariant rowText(const QVariantMap &row) { return kit::json::write(row); }
 
 // The stored record of one server row.
 QVariantMap recordOfRow(qint64 type, const QVariantMap &row)
@@ -65,13 +85,13 @@ QVariantMap recordOfRow(qint64 type, const QVariantMap &row)
         return {{"bidId", row.value("bidId")},
                 {"bidTime", dateValue(row.value("bidTime"))},
                 {"displayType", kit::integerValue(row.value("displayType"))},
-                {"bidContent", OVCommonTools::jsonStringFromDic(row)}};
+                {"bidContent", rowText(row)}};
     case ZQBidDBModelOrder:
         return {{"orderId", row.value("orderId")},
                 {"orderTime", dateValue(row.value("orderTime"))},
                 {"displayType", kit::integerValue(row.value("displayType"))},
                 {"orderState", kit::integerValue(row.value("orderState"))},
-                {"orderContent", OVCommonTools::jsonStringFromDic(row)}};
+                {"orderContent", rowText(row)}};
     case ZQBidDBModelSysInfo:
         return {{"sysId", row.value("sysId")},
                 {"title", row.value("title")},
@@ -116,17 +136,10 @@ QVariant rowOfRecord(qint64 type, const QVariantMap &record)
 ZQBidDBManager::ZQBidDBManager() = default;
 ZQBidDBManager::~ZQBidDBManager() = default;
 
-std::shared_ptr<ZQBidDBManager> ZQBidDBManager::shareDBManager()
+template <>
+std::shared_ptr<ZQBidDBManager> kit::Service<ZQBidDBManager>::makeDefault()
 {
-    QMutexLocker lock(&g_sharedMutex);
-    if (!g_shared) g_shared = std::make_shared<ZQBidDBManager>();
-    return g_shared;
-}
-
-void ZQBidDBManager::setShareDBManager(std::shared_ptr<ZQBidDBManager> manager)
-{
-    QMutexLocker lock(&g_sharedMutex);
-    g_shared = std::move(manager);
+    return std::make_shared<ZQBidDBManager>();
 }
 
 void ZQBidDBManager::dbConfigWithUser(const QString &userId)
