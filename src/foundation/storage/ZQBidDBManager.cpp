@@ -6,6 +6,8 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 
+#include <algorithm>
+
 namespace {
 
 using kit::ColumnType;
@@ -64,11 +66,15 @@ QVariant dateValue(const QVariant &value)
 {
     const QString text = kit::isString(value) ? value.toString() : QString();
     if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' && text[16] == u':') {
-        const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-        const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-        if (!date.isValid() || !time.isValid()) return QVariant();
-        const QDateTime local(date, time);
-        return local.isValid() ? QVariant(local) : QVariant();
+        const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+        const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+        if (std::min({year, month, day, hour, minute, second}) >= 0) {
+            const QDate date(year, month, day);
+            const QTime time(hour, minute, second);
+            if (!date.isValid() || !time.isValid()) return QVariant();
+            const QDateTime local(date, time);
+            return local.isValid() ? QVariant(local) : QVariant();
+        }
     }
     const QDateTime date = OVCommonTools::dateFromString(text);
     return date.isValid() ? QVariant(date) : QVariant();
