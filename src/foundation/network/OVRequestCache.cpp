@@ -14,11 +14,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QTemporaryFile>
 #include <QUrl>
 
-#include <cstdio>
+#include <atomic>
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,17 +58,26 @@ const QString kTemporaryPrefix = QStringLiteral(".ovcache-");
 // hold (JSON null), of which nothing is written.
 std::optional<QByteArray> propertyList(const QVariant &value) { return kit::PropertyList::write(withoutSessionFields(value)); }
 
-// Replaces the file atomically: a temporary file of mode 0600 in the same folder, renamed over
-// it. Not forced to disk: the cache may lose its latest files in a crash, never hold half of one.
+// Replaces the file atomically: a new temporary file of mode 0600 in the same folder, renamed
+// over it. Not forced to disk: the cache may lose its latest files in a crash, never hold half
+// of one.
 void writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
-    QTemporaryFile file(QFileInfo(path).path() + u'/' + kTemporaryPrefix + QStringLiteral("XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) return;
-    const bool written = file.write(data) == data.size() && file.flush();
-    file.close();
-    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        QFile::remove(file.fileName());
+    static std::atomic<quint64> counter{0};
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + kTemporaryPrefix.toLatin1()
+        + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++counter);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (written != data.size() || !closed || ::rename(temporary.constData(), target.constData()) != 0) ::unlink(temporary.constData());
 }
 
 // Removes the temporary files that a crash left in the folder.
@@ -206,20 +218,27 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
     const QDateTime expiry = expiryDateForRequest(request, maxAge);
     if (expiry.isValid()) headers.insert(QStringLiteral("X-OVRequest-Expires"), double(expiry.toMSecsSinceEpoch()) / 1000.0);
     headers.insert(QStringLiteral("X-OVRequest-Response-Status-Code"), request.responseStatusCode());
-    queueWrite(headerPath, headers);
 
     // The body goes as it is: the writer leaves its session fields out, off this thread.
+    QList<std::pair<QString, QVariant>> files{{headerPath, headers}};
     const QVariant body = request.responseJSONObject();
-    if (body.isValid()) queueWrite(dataPath, body);
+    if (body.isValid()) files.append({dataPath, body});
+    queueWrites(files);
 }
 
-void OVRequestCache::queueWrite(const QString &path, const QVariant &value)
+void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &files)
 {
     QMutexLocker lock(&accessLock_);
     const quint64 serial = ++nextSerial_;
-    pending_.insert(path, {value, serial});
+    QStringList paths;
+    for (const auto &[path, value] : files) {
+        pending_.insert(path, {value, serial});
+        paths.append(path);
+    }
     if (!writer_->isRunning()) writer_->start();
-    writer_->post([this, path, serial] { write(path, serial); });
+    writer_->post([this, paths, serial] {
+        for (const QString &path : paths) write(path, serial);
+    });
 }
 
 void OVRequestCache::write(const QString &path, quint64 serial)

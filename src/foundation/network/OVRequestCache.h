@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 class OVBaseRequest;
 
@@ -89,7 +90,8 @@ private:
         quint64 serial = 0;
     };
     QString permanentStore() const;
-    void queueWrite(const QString &path, const QVariant &value);
+    // Queues the files (path, value) of one answer as one piece of the writer's work.
+    void queueWrites(const QList<std::pair<QString, QVariant>> &files);
     void write(const QString &path, quint64 serial);
 
     mutable QRecursiveMutex accessLock_;
