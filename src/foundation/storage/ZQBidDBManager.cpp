@@ -6,6 +6,8 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 
 namespace {
@@ -60,9 +62,10 @@ int digits(const QString &text, int at, int count)
     return n;
 }
 
-// A server time text "yyyy-MM-dd HH:mm:ss" (local time) as a date, read directly; any other
-// text the way the common tools read dates.
-QVariant dateValue(const QVariant &value)
+// A server time text "yyyy-MM-dd HH:mm:ss" (local time) as a date, read directly in the
+// system's time zone (read once per write: the C library's local time looks at the zone file
+// again for every date); any other text the way the common tools read dates.
+QVariant dateValue(const QVariant &value, const QTimeZone &zone)
 {
     const QString text = kit::isString(value) ? value.toString() : QString();
     if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' && text[16] == u':') {
@@ -72,7 +75,7 @@ QVariant dateValue(const QVariant &value)
             const QDate date(year, month, day);
             const QTime time(hour, minute, second);
             if (!date.isValid() || !time.isValid()) return QVariant();
-            const QDateTime local(date, time);
+            const QDateTime local = zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
             return local.isValid() ? QVariant(local) : QVariant();
         }
     }
@@ -84,17 +87,17 @@ QVariant dateValue(const QVariant &value)
 QVariant rowText(const QVariantMap &row) { return kit::json::write(row); }
 
 // The stored record of one server row.
-QVariantMap recordOfRow(qint64 type, const QVariantMap &row)
+QVariantMap recordOfRow(qint64 type, const QVariantMap &row, const QTimeZone &zone)
 {
     switch (type) {
     case ZQBidDBModelBid:
         return {{"bidId", row.value("bidId")},
-                {"bidTime", dateValue(row.value("bidTime"))},
+                {"bidTime", dateValue(row.value("bidTime"), zone)},
                 {"displayType", kit::integerValue(row.value("displayType"))},
                 {"bidContent", rowText(row)}};
     case ZQBidDBModelOrder:
         return {{"orderId", row.value("orderId")},
-                {"orderTime", dateValue(row.value("orderTime"))},
+                {"orderTime", dateValue(row.value("orderTime"), zone)},
                 {"displayType", kit::integerValue(row.value("displayType"))},
                 {"orderState", kit::integerValue(row.value("orderState"))},
                 {"orderContent", rowText(row)}};
@@ -102,12 +105,12 @@ QVariantMap recordOfRow(qint64 type, const QVariantMap &row)
         return {{"sysId", row.value("sysId")},
                 {"title", row.value("title")},
                 {"content", row.value("content")},
-                {"sysTime", dateValue(row.value("time"))},
+                {"sysTime", dateValue(row.value("time"), zone)},
                 {"sysType", kit::integerValue(row.value("sysType"))},
                 {"sysUrl", row.value("url")}};
     default:
         return {{"costId", row.value("costId")},
-                {"costTime", dateValue(row.value("costTime"))},
+                {"costTime", dateValue(row.value("costTime"), zone)},
                 {"title", row.value("title")},
                 {"costMoney", row.value("cost")}};
     }
@@ -170,7 +173,8 @@ void ZQBidDBManager::createOrUpdateWithArray(const QVariantList &rows, qint64 ty
     if (rows.isEmpty() || !recordType || !store_) return;
     QList<QVariantMap> records;
     records.reserve(rows.size());
-    for (const QVariant &row : rows) records.append(recordOfRow(type, kit::toMap(row)));
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    for (const QVariant &row : rows) records.append(recordOfRow(type, kit::toMap(row), zone));
     const kit::UpsertResult result = store_->upsert(recordType->name, records);
     if (result.error) kit::debugLine(QStringLiteral("database: %1").arg(result.error.localizedDescription));
 }
