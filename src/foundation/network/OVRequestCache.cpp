@@ -151,7 +151,7 @@ void OVRequestCache::setStoragePath(const QString &path)
             return;
         }
     }
-    if (!writer_->isRunning()) writer_->start();
+    startWriter();
     writer_->post([folder = permanentStore()] { removeLeftovers(folder); });
 }
 
@@ -235,10 +235,19 @@ void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &file
         pending_.insert(path, {value, serial});
         paths.append(path);
     }
-    if (!writer_->isRunning()) writer_->start();
+    startWriter();
     writer_->post([this, paths, serial] {
         for (const QString &path : paths) write(path, serial);
     });
+}
+
+void OVRequestCache::startWriter()
+{
+    if (writer_->isRunning()) return;
+    writer_->start();
+    // The files are disposable: they are written when the processor has nothing else to do,
+    // never in the way of the main thread.
+    writer_->thread()->setPriority(QThread::IdlePriority);
 }
 
 void OVRequestCache::write(const QString &path, quint64 serial)

@@ -92,6 +92,7 @@ private:
     QString permanentStore() const;
     // Queues the files (path, value) of one answer as one piece of the writer's work.
     void queueWrites(const QList<std::pair<QString, QVariant>> &files);
+    void startWriter();
     void write(const QString &path, quint64 serial);
 
     mutable QRecursiveMutex accessLock_;
