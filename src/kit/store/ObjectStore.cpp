@@ -2,6 +2,7 @@
 
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 
@@ -205,7 +206,6 @@ struct ObjectStore::Impl {
 
     std::unique_ptr<Worker> worker;
     std::shared_ptr<Connection> workerConnection; // used on the worker thread only
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     const RecordType *type(const QString &name) const
     {
@@ -539,12 +539,10 @@ qint64 ObjectStore::count(const QString &typeName, const QList<StoreFilter> &fil
 void ObjectStore::removeInBackground(const QString &typeName, const QString &key,
                                      std::function<void(bool removed, const Error &error)> done)
 {
-    std::weak_ptr<int> alive = d->alive;
-    auto report = [alive, done](bool removed, Error error) {
-        if (!done) return;
-        dispatchMain([alive, done, removed, error] {
-            if (alive.lock()) done(removed, error);
-        });
+    const bool wanted = bool(done);
+    // Not called once the store is gone.
+    auto report = [wanted, done = guard(weak_from_this(), std::move(done))](bool removed, Error error) {
+        if (wanted) dispatchMain([done, removed, error]() mutable { done(removed, error); });
     };
     const RecordType *t = d->type(typeName);
     if (!t) {

@@ -57,7 +57,7 @@ struct UpsertResult {
 // open/upsert/query/count run on the thread that opened the store (the main thread) with its
 // connection; removeInBackground runs on the store's worker with a second connection, and its
 // commit is seen by every query that starts after it.
-class ObjectStore {
+class ObjectStore : public std::enable_shared_from_this<ObjectStore> {
 public:
     static std::shared_ptr<ObjectStore> open(const QString &path, const QList<RecordType> &types, Error *error = nullptr);
     ~ObjectStore(); // finishes the queued background work first

@@ -1,5 +1,6 @@
 #include "kit/ui/table/CellHeightCalculator.h"
 
+#include "kit/core/Guard.h"
 #include "kit/ui/constraints/Layout.h"
 
 #include <cmath>
@@ -87,9 +88,9 @@ void CellMeasurer::attach(TableView *table)
     table_ = table;
     if (!table) return;
     reload_ = QObject::connect(table, &TableView::willReload, table, [this] { clearCache(); });
-    // Held weakly: once this calculator is gone the table asks every height itself.
-    table->setHeightEstimator([this, alive = std::weak_ptr<int>(alive_)](const IndexPath &row) {
-        if (alive.expired() || !table_) return -1.0;
+    // Once this calculator is gone the table asks every height itself.
+    table->setHeightEstimator([this, owner = Guard::of(this)](const IndexPath &row) {
+        if (!owner.alive() || !table_) return -1.0;
         return estimatedHeight(row, table_->bounds().width());
     });
 }

@@ -36,7 +36,7 @@ namespace kit {
 
 namespace detail {
 
-class CellMeasurer {
+class CellMeasurer : public Referable {
 public:
     CellMeasurer();
     ~CellMeasurer();
@@ -74,7 +74,6 @@ private:
     int measuredCount_ = 0;
     QPointer<TableView> table_;
     QMetaObject::Connection reload_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0); // the table's estimator holds it weakly
 };
 
 } // namespace detail
