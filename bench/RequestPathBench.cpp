@@ -211,7 +211,7 @@ void RequestPath(benchmark::State &state)
     OVRequestCache::sharedCache()->setStoragePath(QString());
     kit::Paths::setRoot(QString());
 }
-BENCHMARK(RequestPath)->ArgName("cache")->Arg(1)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(RequestPath)->ArgName("cache")->Arg(1)->Arg(0)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
