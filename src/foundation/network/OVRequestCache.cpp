@@ -282,5 +282,9 @@ QVariant OVRequestCache::storedValueAtPath(const QString &path) const
 
 void OVRequestCache::waitForPendingWrites() const
 {
-    if (writer_->isRunning()) writer_->postAndWait([] {});
+    if (!writer_->isRunning()) return;
+    // Someone waits for the files now: the writer should not wait for an idle processor.
+    writer_->thread()->setPriority(QThread::NormalPriority);
+    writer_->postAndWait([] {});
+    writer_->thread()->setPriority(QThread::IdlePriority);
 }
