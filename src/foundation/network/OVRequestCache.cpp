@@ -136,6 +136,7 @@ void OVRequestCache::setStoragePath(const QString &path)
 {
     QMutexLocker lock(&accessLock_);
     storagePath_ = path;
+    lastURL_ = QString();
     if (path.isEmpty()) return;
     for (const QString &dir : {path, path + QStringLiteral("/PermanentStore")}) {
         const QFileInfo info(dir);
@@ -203,8 +204,13 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
     QMutexLocker lock(&accessLock_);
     const QVariantMap received = request.responseHeaders();
     if (received.isEmpty() || request.responseStatusCode() != 200) return;
-    const QString headerPath = pathToStoreCachedResponseHeadersForRequest(request);
-    const QString dataPath = pathToStoreCachedResponseDataForRequest(request);
+    if (request.requestURL() != lastURL_ || lastURL_.isNull()) {
+        lastURL_ = request.requestURL();
+        lastHeaderPath_ = pathToStoreCachedResponseHeadersForRequest(request);
+        lastDataPath_ = pathToStoreCachedResponseDataForRequest(request);
+    }
+    const QString headerPath = lastHeaderPath_;
+    const QString dataPath = lastDataPath_;
     if (headerPath.isNull() || dataPath.isNull()) return;
 
     QVariantMap headers;
@@ -230,15 +236,15 @@ void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &file
 {
     QMutexLocker lock(&accessLock_);
     const quint64 serial = ++nextSerial_;
-    QStringList paths;
     for (const auto &[path, value] : files) {
+        // A newer answer to the address takes the place of one not written yet.
+        if (!pending_.contains(path)) queued_.append(path);
         pending_.insert(path, {value, serial});
-        paths.append(path);
     }
+    if (draining_) return;
+    draining_ = true;
     startWriter();
-    writer_->post([this, paths, serial] {
-        for (const QString &path : paths) write(path, serial);
-    });
+    writer_->post([this] { drain(); });
 }
 
 void OVRequestCache::startWriter()
@@ -250,20 +256,27 @@ void OVRequestCache::startWriter()
     writer_->thread()->setPriority(QThread::IdlePriority);
 }
 
-void OVRequestCache::write(const QString &path, quint64 serial)
+void OVRequestCache::drain()
 {
-    QVariant value;
-    {
+    for (;;) {
+        QString path;
+        PendingWrite file;
+        {
+            QMutexLocker lock(&accessLock_);
+            if (queued_.isEmpty()) {
+                draining_ = false;
+                return;
+            }
+            path = queued_.takeFirst();
+            file = pending_.value(path);
+        }
+        if (const auto xml = propertyList(file.value)) writeFileWithoutSync(path, *xml);
         QMutexLocker lock(&accessLock_);
-        const auto it = pending_.constFind(path);
-        // A newer answer to the address is queued behind this one: only the newest is written.
-        if (it == pending_.cend() || it->serial != serial) return;
-        value = it->value;
+        const auto it = pending_.find(path);
+        if (it == pending_.end()) continue;
+        if (it->serial == file.serial) pending_.erase(it);
+        else if (!queued_.contains(path)) queued_.append(path); // a newer answer came meanwhile
     }
-    if (const auto xml = propertyList(value)) writeFileWithoutSync(path, *xml);
-    QMutexLocker lock(&accessLock_);
-    const auto it = pending_.find(path);
-    if (it != pending_.end() && it->serial == serial) pending_.erase(it);
 }
 
 QVariant OVRequestCache::storedValueAtPath(const QString &path) const

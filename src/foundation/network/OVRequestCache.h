@@ -90,17 +90,24 @@ private:
         quint64 serial = 0;
     };
     QString permanentStore() const;
-    // Queues the files (path, value) of one answer as one piece of the writer's work.
+    // Queues the files (path, value) of one answer; the writer is woken only when it sleeps.
     void queueWrites(const QList<std::pair<QString, QVariant>> &files);
     void startWriter();
-    void write(const QString &path, quint64 serial);
+    // On the writer: writes the queued files, oldest first, until none is left.
+    void drain();
 
     mutable QRecursiveMutex accessLock_;
     QString storagePath_;
     bool shouldRespectCacheControlHeaders_ = true;
     std::shared_ptr<kit::Worker> writer_;
-    QHash<QString, PendingWrite> pending_; // by file path; guarded by accessLock_
+    // Guarded by accessLock_: the newest value of each file not written yet, those files in the
+    // order they were queued, and whether the writer has been woken for them.
+    QHash<QString, PendingWrite> pending_;
+    QStringList queued_;
+    bool draining_ = false;
     quint64 nextSerial_ = 0;
+    // The file paths of the last address stored (most calls repeat one).
+    QString lastURL_, lastHeaderPath_, lastDataPath_;
 };
 
 template <>
