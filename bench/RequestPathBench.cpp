@@ -241,7 +241,7 @@ int main(int argc, char **argv)
 
     QCoreApplication app(argc, argv);
     kit::setDebugEnabled(false);
-    kit::Keychain::setShared(std::make_shared<kit::test::MemoryKeychain>());
+    kit::Keychain::replace(std::make_shared<kit::test::MemoryKeychain>());
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ServerProcess server(serverCpu);

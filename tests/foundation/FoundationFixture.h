@@ -1,14 +1,18 @@
 #pragma once
 
+#include "foundation/account/AppShell.h"
 #include "foundation/account/ApplicationHooks.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/log/ZQLogEngine.h"
+#include "foundation/network/OVRequestCache.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "support/MemoryKeychain.h"
+#include "support/ScopedService.h"
 #include "support/TempRoot.h"
 
 #include "QtPrinters.h"
@@ -18,13 +22,16 @@
 
 #include <functional>
 
-// Records the preparation steps that go through the hooks, in order.
-class RecordingHooks : public ApplicationHooks {
+// Records the preparation steps that go through the hooks and the application shell, in order.
+class RecordingHooks : public ApplicationHooks, public AppShell {
 public:
-    void setResponseCachePath(const QString &path) override { record("cache " + path); }
     void setApplicationIconBadgeNumber(qint64 n) override { record(QStringLiteral("badge %1").arg(n)); }
     void registerForRemoteNotifications(int types) override { record(QStringLiteral("notifications %1").arg(types)); }
-    void startVersionCheck() override { record("versionCheck"); }
+    std::shared_ptr<OVDataSource> startVersionCheck() override
+    {
+        record("versionCheck");
+        return nullptr;
+    }
     void registerLogEngine() override { record("logEngine"); }
     void startIssueReporter() override { record("issueReporter"); }
     void startCrashReporter() override { record("crashReporter"); }
@@ -32,7 +39,7 @@ public:
     {
         record(QStringLiteral("statistics %1 %2").arg(version).arg(testEnv));
     }
-    void savePushTokenToServer() override { record("pushToken"); }
+    void savePushTokenToServer(const std::shared_ptr<ZQBiddingGlobalSetting> &) override { record("pushToken"); }
     QString businessHost() override { return host; }
     void startReachabilityWatch(const QString &h, bool asAddress, std::function<void(bool)> changed) override
     {
@@ -83,24 +90,25 @@ private:
     kit::Observation observation_;
 };
 
-// A private library root, an in-memory keychain, recording hooks and no setting manager yet.
-// launch() models a start of the app: a new manager over the same files, prepared.
+// A private library root, an in-memory keychain, recording hooks and shell, an empty session
+// and no setting manager yet. launch() models a start of the app: a new manager over the same
+// files, prepared.
 class FoundationTest : public ::testing::Test {
 protected:
     FoundationTest()
     {
-        kit::Keychain::setShared(keychain);
-        ApplicationHooks::setShared(hooks);
-        ZQBiddingSettingManager::setSharedManager(nullptr);
+        kit::Keychain::replace(keychain);
         ZQBidDBManager::replace(nullptr);
     }
     ~FoundationTest() override
     {
-        ZQBiddingSettingManager::setSharedManager(nullptr);
+        manager.reset();
+        ZQBiddingSettingManager::replace(nullptr);
         ZQBidDBManager::replace(nullptr);
-        ApplicationHooks::setShared(nullptr);
-        ZQLogEngine::setSharedInstance(nullptr); // a log thread the default hooks started
-        kit::Keychain::setShared(nullptr);
+        ZQLogEngine::replace(nullptr); // a log thread the default hooks started
+        OVRequestCache::sharedCache()->waitForPendingWrites(); // the temporary root goes
+        OVRequestCache::sharedCache()->setStoragePath(QString());
+        kit::Keychain::replace(nullptr);
     }
 
     // A new process: new managers over the same files.
@@ -108,10 +116,12 @@ protected:
     {
         ZQBidDBManager::replace(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
-        ZQBiddingSettingManager::setSharedManager(manager);
+        ZQBiddingSettingManager::replace(manager);
         manager->prepareApplication();
         return manager;
     }
+    // The folder the response cache writes to (null when it is off).
+    static QString responseCacheFolder() { return OVRequestCache::sharedCache()->storagePath(); }
 
     static std::shared_ptr<ZQBiddingUser> makeUser(const QString &userId, const QString &ppu = QString())
     {
@@ -134,5 +144,9 @@ protected:
     kit::test::TempRoot root;
     std::shared_ptr<kit::test::MemoryKeychain> keychain = std::make_shared<kit::test::MemoryKeychain>();
     std::shared_ptr<RecordingHooks> hooks = std::make_shared<RecordingHooks>();
+    kit::test::ScopedService<ApplicationHooks> scopedHooks{hooks};
+    kit::test::ScopedService<AppShell> scopedShell{hooks};
+    kit::test::ScopedService<SessionBoard> scopedSession{std::make_shared<SessionBoard>()};
+    kit::test::ScopedService<ZQBiddingSettingManager> scopedManager{nullptr};
     std::shared_ptr<ZQBiddingSettingManager> manager;
 };

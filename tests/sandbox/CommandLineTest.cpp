@@ -1,3 +1,4 @@
+#include "SandboxClient.h"
 #include "support/SandboxProcess.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(SandboxCommandLine, HelpDocumentsEveryOption)
     for (const char *option : {"--host", "--port", "--account-port", "--static-port", "--push-port", "--control-port",
                                "--data-dir", "--seed", "--merchants", "--ca-cert", "--ca-key", "--password-key",
                                "--client-constant", "--captcha-after", "--latest-build", "--force-update",
-                               "--incremental-pull", "--fault", "--demo", "--demo-interval"})
+                               "--incremental-pull", "--fault", "--plain-http", "--demo", "--demo-interval"})
         EXPECT_TRUE(r.out.contains(QLatin1String(option))) << option;
     EXPECT_TRUE(r.out.contains("demo1234")); // the documented demo account
 }
@@ -62,6 +63,29 @@ TEST(SandboxCommandLine, TheSameSeedGivesTheSameMerchantsAndSigtermEndsCleanly)
     EXPECT_EQ(a, merchants("7"));
     EXPECT_NE(a, merchants("8"));
     for (const QJsonValue &m : a) EXPECT_FALSE(m.toObject().contains("password"));
+}
+
+TEST(SandboxCommandLine, TheApiAndTheStaticPagesSpeakTlsUnlessPlainHttpIsAsked)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "--plain-http" : "by default");
+        SandboxProcess sandbox(plain ? QStringList{"--plain-http"} : QStringList{});
+        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
+        const QString scheme = plain ? "http" : "https";
+        const QUrl api(sandbox.api().toString() + "/app/getversion/ios?platform=2");
+        const QUrl page = sandbox.staticPages().resolved(QUrl("help.html"));
+        EXPECT_EQ(api.scheme(), scheme);
+        EXPECT_EQ(page.scheme(), scheme);
+        EXPECT_EQ(sandbox.account().scheme(), "https");
+
+        sandboxtest::Client trusting(sandbox), stranger(sandbox, /*trustSandbox=*/false);
+        for (const QUrl &url : {api, page}) {
+            SCOPED_TRACE(url.toString().toStdString());
+            EXPECT_EQ(trusting.get(url).status, 200);
+            const sandboxtest::Answer untrusted = stranger.get(url);
+            EXPECT_EQ(untrusted.error, plain ? QNetworkReply::NoError : QNetworkReply::SslHandshakeFailedError);
+        }
+    }
 }
 
 TEST(SandboxCommandLine, KeepsItsAuthorityAcrossStartsInTheSameDataFolder)

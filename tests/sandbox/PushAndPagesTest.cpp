@@ -1,3 +1,4 @@
+#include "PushDevice.h"
 #include "SandboxClient.h"
 
 #include "support/ProcessEvents.h"
@@ -12,49 +13,66 @@ using namespace sandboxtest;
 
 namespace {
 
-// A device connected to the push gateway, collecting what it receives.
-struct Device {
-    explicit Device(SandboxProcess &sandbox)
-    {
-        socket.setSslConfiguration(sandbox.sslConfiguration());
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString &m) {
-            received << QJsonDocument::fromJson(m.toUtf8()).object();
-        });
-        socket.open(sandbox.push());
-        kit::test::waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; });
-    }
-    bool registerAs(const QString &token)
-    {
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"register", token}}).toJson()));
-        return waitForMessages(1) && received.first().value("registered").toString() == token;
-    }
-    bool waitForMessages(qsizetype n)
-    {
-        return kit::test::waitFor([&] { return received.size() >= n; }, 5000);
-    }
-    QWebSocket socket;
-    QList<QJsonObject> received;
-};
-
-TEST(PushGateway, DeliversAGivenPayloadToTheRegisteredDevice)
+TEST(PushGateway, DeliversOnlyToDevicesRegisteredWithTheirMerchantsTokenAndSignIn)
 {
     SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-    Device one(sandbox), two(sandbox);
+    Client client(sandbox);
+    const Session demo = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword());
+    ASSERT_FALSE(demo.userId.isEmpty());
+    ASSERT_TRUE(storePushToken(client, demo, "token-one"));
+
+    PushDevice one(sandbox);
     ASSERT_EQ(one.socket.state(), QAbstractSocket::ConnectedState) << qPrintable(one.socket.errorString());
-    ASSERT_TRUE(one.registerAs("token-one"));
-    ASSERT_TRUE(two.registerAs("token-two"));
-    EXPECT_EQ(sandbox.pushDevices().size(), 2);
+    ASSERT_TRUE(one.registerAs("token-one", demo));
+    EXPECT_EQ(sandbox.pushDevices(), QStringList{"token-one"});
 
     const QJsonObject payload{{"aps", QJsonObject{{"alert", "hi"}}},
                               {"extMap", QJsonObject{{"type", 103}, {"pushTime", "2024-01-02 03:04:05"}}}};
-    EXPECT_EQ(sandbox.push(payload, "token-two"), 1);
-    ASSERT_TRUE(two.waitForMessages(2));
-    EXPECT_EQ(two.received.at(1).value("notification").toObject(), payload);
+    EXPECT_EQ(sandbox.push(payload, "token-one"), 1);
+    ASSERT_TRUE(one.waitForMessages(2));
+    EXPECT_EQ(one.notifications(), QList<QJsonObject>{payload});
     EXPECT_EQ(sandbox.push(payload, "nobody"), 0);
-    EXPECT_EQ(sandbox.push(payload), 2);
-    EXPECT_TRUE(one.waitForMessages(2));
-    EXPECT_EQ(one.received.size(), 2);
+    EXPECT_EQ(sandbox.controlPost("/push", {{"payload", payload}, {"userId", demo.userId}}).body.value("delivered").toInt(), 1);
+
+    // A sign-in that ended closes the device instead of sending to it.
+    ASSERT_EQ(client.apiGet("/api/logout?loginToken=" + encode(demo.token), &demo).status, 200);
+    EXPECT_EQ(sandbox.push(payload), 0);
+    EXPECT_TRUE(one.waitForClose());
+    EXPECT_EQ(one.notifications().size(), 2);
+}
+
+TEST(PushGateway, RefusesARegistrationWithoutTheMerchantsTokenOrAValidSignIn)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
+    Client client(sandbox);
+    const Session demo = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword());
+    ASSERT_TRUE(storePushToken(client, demo, "token-demo"));
+    ASSERT_FALSE(sandbox.addMerchant({{"userName", "other"}, {"password", "pw-other"}}).isEmpty());
+    const Session otherSession = client.signIn("other", "pw-other", "device-O");
+    ASSERT_TRUE(storePushToken(client, otherSession, "token-other"));
+
+    const struct {
+        const char *name;
+        QJsonObject message;
+    } rows[] = {
+        {"another merchant's token", {{"register", "token-other"}, {"userId", demo.userId}, {"ppu", demo.ppu}}},
+        {"an unknown token", {{"register", "token-x"}, {"userId", demo.userId}, {"ppu", demo.ppu}}},
+        {"a made-up sign-in", {{"register", "token-demo"}, {"userId", demo.userId}, {"ppu", "UID=10001&TT=0"}}},
+        {"another merchant's sign-in", {{"register", "token-demo"}, {"userId", demo.userId}, {"ppu", otherSession.ppu}}},
+        {"no sign-in", {{"register", "token-demo"}}},
+        {"not a registration", {{"hello", "token-demo"}}},
+    };
+    for (const auto &row : rows) {
+        PushDevice device(sandbox);
+        device.send(row.message);
+        ASSERT_TRUE(device.waitForMessages(1)) << row.name;
+        EXPECT_TRUE(device.received.first().contains("error")) << row.name;
+        EXPECT_TRUE(device.waitForClose()) << row.name;
+    }
+    EXPECT_TRUE(sandbox.pushDevices().isEmpty());
+    EXPECT_EQ(sandbox.push({{"aps", QJsonObject()}}), 0);
 }
 
 TEST(PushGateway, RefusesAStrangerAndSendsDemoNotifications)
@@ -71,12 +89,17 @@ TEST(PushGateway, RefusesAStrangerAndSendsDemoNotifications)
     EXPECT_TRUE(failed);
     EXPECT_NE(stranger.state(), QAbstractSocket::ConnectedState);
 
-    Device device(sandbox);
-    ASSERT_TRUE(device.registerAs("demo-device"));
+    Client client(sandbox);
+    const Session demo = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword());
+    ASSERT_TRUE(storePushToken(client, demo, "demo-device"));
+    PushDevice device(sandbox);
+    ASSERT_TRUE(device.registerAs("demo-device", demo));
     ASSERT_TRUE(device.waitForMessages(2));
-    const QJsonObject n = device.received.at(1).value("notification").toObject();
+    const QJsonObject n = device.notifications().first();
     EXPECT_TRUE(n.contains("aps"));
-    EXPECT_EQ(n.value("extMap").toObject().value("type").toInt(), 103);
+    const QJsonObject extMap = n.value("extMap").toObject();
+    EXPECT_EQ(extMap.value("type").toInt(), 100);
+    EXPECT_FALSE(extMap.value("detail").toObject().value("voice").toString().isEmpty());
 }
 
 TEST(StaticPages, ServesHelpIntroductionAndProtocol)

@@ -185,6 +185,15 @@ TestHttpResponse TestHttpResponse::held()
     return r;
 }
 
+TestHttpResponse TestHttpResponse::streamed(qint64 bytes, bool announceLength)
+{
+    TestHttpResponse r;
+    r.addHeader("Content-Type", "application/json");
+    r.streamBytes = bytes;
+    r.announceLength = announceLength;
+    return r;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler)) {}
@@ -237,8 +246,10 @@ void HttpTestServer::incomingConnection(qintptr descriptor)
             }
         }
         buffers_.remove(socket);
+        if (streams_.take(socket).left > 0) ++streamsCut_;
         socket->deleteLater();
     });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pumpStream(socket); });
 }
 
 void HttpTestServer::onReadable(QTcpSocket *socket)
@@ -266,9 +277,35 @@ void HttpTestServer::answer(QTcpSocket *socket, const TestHttpResponse &response
         out += key + ": " + value + "\r\n";
         hasLength = hasLength || key.compare("Content-Length", Qt::CaseInsensitive) == 0;
     }
+    if (response.streamBytes > 0) {
+        out += response.announceLength ? "Content-Length: " + QByteArray::number(response.streamBytes) + "\r\n"
+                                       : QByteArray("Transfer-Encoding: chunked\r\n");
+        socket->write(out + "\r\n");
+        streams_.insert(socket, {response.streamBytes, !response.announceLength});
+        pumpStream(socket);
+        return;
+    }
     if (!hasLength) out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     out += "\r\n" + response.body;
     socket->write(out);
+}
+
+void HttpTestServer::pumpStream(QTcpSocket *socket)
+{
+    constexpr qint64 kPiece = 64 * 1024;
+    auto it = streams_.find(socket);
+    // Only as much in flight as one piece: the rest waits until the client reads.
+    if (it == streams_.end() || socket->bytesToWrite() > 0) return;
+    if (it->left == 0) {
+        if (it->chunked) socket->write("0\r\n\r\n");
+        streams_.erase(it);
+        return;
+    }
+    const qint64 n = std::min(kPiece, it->left);
+    const QByteArray piece(n, ' ');
+    socket->write(it->chunked ? QByteArray::number(n, 16) + "\r\n" + piece + "\r\n" : piece);
+    it->left -= n;
+    streamed_ += n;
 }
 
 bool HttpTestServer::respond(int index, const TestHttpResponse &response)

@@ -45,12 +45,17 @@ struct TestHttpRequest {
 };
 
 // What the server answers. `hold` keeps the request unanswered (for time-outs and cancels)
-// until the test calls respond() or the client goes away.
+// until the test calls respond() or the client goes away. A streamed answer sends
+// `streamBytes` bytes of filler after the headers, never held whole: the server writes the
+// next piece only once the client has taken the last, so what it wrote (bytesStreamed()) is
+// all the client can have read.
 struct TestHttpResponse {
     int status = 200;
     HeaderList headers;
     QByteArray body;
     bool hold = false;
+    qint64 streamBytes = 0;
+    bool announceLength = false; // streamed with a Content-Length; otherwise chunked
 
     TestHttpResponse &addHeader(const QByteArray &name, const QByteArray &value)
     {
@@ -61,6 +66,7 @@ struct TestHttpResponse {
     static TestHttpResponse json(const QByteArray &body, int status = 200);
     static TestHttpResponse withType(const QByteArray &contentType, const QByteArray &body, int status = 200);
     static TestHttpResponse held();
+    static TestHttpResponse streamed(qint64 bytes, bool announceLength);
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 with a port of its own (port 0), plain or TLS, for tests
@@ -98,6 +104,8 @@ public:
     int connectionCount() const { return connections_; }
     int tlsFailureCount() const { return tlsFailures_; } // handshakes the client broke off
     int disconnectedHeldCount() const { return heldGone_; } // held requests whose client left
+    qint64 bytesStreamed() const { return streamed_; }        // body bytes of streamed answers so far
+    int streamsCut() const { return streamsCut_; }            // streams whose client left before the end
 
     // Answers a held request (false when its client has gone).
     bool respond(int index, const TestHttpResponse &response);
@@ -112,12 +120,20 @@ private:
     struct Connection;
     void onReadable(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const TestHttpResponse &response);
+    void pumpStream(QTcpSocket *socket);
 
     Handler handler_;
     std::optional<CertificateAndKey> tls_;
     QList<TestHttpRequest> requests_;
     QHash<int, QPointer<QTcpSocket>> held_;
     QHash<QTcpSocket *, QByteArray> buffers_;
+    struct Stream {
+        qint64 left = 0;
+        bool chunked = false;
+    };
+    QHash<QTcpSocket *, Stream> streams_;
+    qint64 streamed_ = 0;
+    int streamsCut_ = 0;
     int connections_ = 0;
     int tlsFailures_ = 0;
     int heldGone_ = 0;

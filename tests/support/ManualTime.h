@@ -2,13 +2,15 @@
 
 #include "kit/core/Clock.h"
 #include "kit/core/Scheduler.h"
+#include "support/ScopedService.h"
 
 #include <memory>
 
 namespace kit::test {
 
 // Installs a manual clock and a manual scheduler as the shared clock, the main-thread scheduler
-// and the factory for thread schedulers, for the life of the object.
+// and the factory for thread schedulers, for the life of the object; the clock and scheduler
+// in place before come back afterwards.
 //
 //   kit::test::ManualTime time;
 //   startCountdown();
@@ -16,19 +18,13 @@ namespace kit::test {
 class ManualTime {
 public:
     ManualTime()
-        : clock(std::make_shared<ManualClock>()), scheduler(std::make_shared<ManualScheduler>(clock))
+        : clock(std::make_shared<ManualClock>()), scheduler(std::make_shared<ManualScheduler>(clock)),
+          scopedClock_(clock), scopedScheduler_(scheduler)
     {
-        Clock::setShared(clock);
-        Scheduler::setMain(scheduler);
         auto s = scheduler;
         Scheduler::setFactory([s] { return s; });
     }
-    ~ManualTime()
-    {
-        Scheduler::setFactory(nullptr);
-        Scheduler::setMain(nullptr);
-        Clock::setShared(nullptr);
-    }
+    ~ManualTime() { Scheduler::setFactory(nullptr); }
     ManualTime(const ManualTime &) = delete;
     ManualTime &operator=(const ManualTime &) = delete;
 
@@ -37,6 +33,10 @@ public:
 
     std::shared_ptr<ManualClock> clock;
     std::shared_ptr<ManualScheduler> scheduler;
+
+private:
+    ScopedService<Clock> scopedClock_;
+    ScopedService<Scheduler> scopedScheduler_;
 };
 
 } // namespace kit::test

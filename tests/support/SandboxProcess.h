@@ -26,14 +26,15 @@ namespace kit::test {
 //   kit::test::SandboxProcess sandbox;
 //   ASSERT_TRUE(sandbox.start()) << sandbox.errorText();
 //   QNetworkRequest req(sandbox.api().resolved(QUrl("/app/getversion/ios?platform=2")));
-//   req.setSslConfiguration(sandbox.sslConfiguration()); // for account() and push()
+//   req.setSslConfiguration(sandbox.sslConfiguration()); // TLS: every server but control()
 //   sandbox.injectFault("http", "500", "/api/login");     // the next /api/login answers 500
 //   QString code = sandbox.lastSmsCode("13800138000");
 //
 // Main thread only (it needs the Qt event loop of the test).
 class SandboxProcess {
 public:
-    // Extra command-line options, e.g. {"--latest-build", "7"} or {"--fault", "drop"}.
+    // Extra command-line options, e.g. {"--latest-build", "7"} or {"--fault", "drop"}. The API
+    // and the static pages speak TLS, as in production, unless {"--plain-http"} is given.
     explicit SandboxProcess(QStringList extraArguments = {});
     ~SandboxProcess();
     SandboxProcess(const SandboxProcess &) = delete;

@@ -30,4 +30,26 @@ private:
     std::shared_ptr<T> previous_;
 };
 
+// Makes a Fake (a T) and installs it as the shared T for the life of this object, with the
+// fake's own type at hand.
+//
+//   kit::test::ScopedFake<kit::test::MemoryKeychain, kit::Keychain> keychain;
+//   signIn();
+//   EXPECT_TRUE(keychain->items.contains(…));
+template <class Fake, class T>
+class ScopedFake {
+public:
+    template <class... Args>
+    explicit ScopedFake(Args &&...args) : fake(std::make_shared<Fake>(std::forward<Args>(args)...)), scoped_(fake)
+    {
+    }
+
+    Fake *operator->() const { return fake.get(); }
+
+    const std::shared_ptr<Fake> fake;
+
+private:
+    ScopedService<T> scoped_;
+};
+
 } // namespace kit::test

@@ -1,27 +1,20 @@
 #include "foundation/account/ApplicationHooks.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUpdateAppDataSource.h"
-#include "foundation/account/ZQBiddingUser.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/account/ClientSettings.h"
+#include "foundation/account/ZQBiddingUpdateAppDataSource.h"
 #include "foundation/account/ZQSavePushTokenDataSource.h"
 #include "foundation/log/ZQLogEngine.h"
-#include "foundation/network/OVRequestCache.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
+#include "foundation/session/SessionBoard.h"
+#include "kit/core/Guard.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "kit/net/Reachability.h"
 #include "kit/system/Reporters.h"
 
-#include <QMutex>
-
 #include <vector>
 
 namespace {
-QMutex g_mutex;
-std::shared_ptr<ApplicationHooks> g_hooks;
-
 // Invocation of the issue reporter: shaking the device.
 constexpr int kIssueReporterInvocation = 2;
 
@@ -37,28 +30,19 @@ std::vector<HostWatch> &hostWatches()
 }
 } // namespace
 
-std::shared_ptr<ApplicationHooks> ApplicationHooks::shared()
+template <>
+std::shared_ptr<ApplicationHooks> kit::Service<ApplicationHooks>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_hooks) g_hooks = std::make_shared<ApplicationHooks>();
-    return g_hooks;
+    return std::make_shared<ApplicationHooks>();
 }
-
-void ApplicationHooks::setShared(std::shared_ptr<ApplicationHooks> hooks)
-{
-    QMutexLocker lock(&g_mutex);
-    g_hooks = std::move(hooks);
-}
-
-void ApplicationHooks::setResponseCachePath(const QString &path) { OVRequestCache::sharedCache()->setStoragePath(path); }
 
 QString ApplicationHooks::businessHost() { return ZQBiddingURLProxy::host(); }
 
-void ApplicationHooks::startVersionCheck()
+std::shared_ptr<OVDataSource> ApplicationHooks::startVersionCheck()
 {
     auto check = kit::make<ZQBiddingUpdateAppDataSource>();
-    ZQBiddingSettingManager::sharedManager()->setAppVersionDataSource(check);
     check->checkUpdate();
+    return check;
 }
 
 void ApplicationHooks::registerLogEngine() { ZQLogEngine::sharedInstance()->registerEngine(); }
@@ -77,13 +61,15 @@ void ApplicationHooks::startUsageStatistics(const QString &shortVersion, bool te
         kit::Reporters::shared()->startUsageStatistics(settings->statisticsTestAppId, shortVersion);
         return;
     }
-    const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
-    const auto user = history ? history->currentUser() : nullptr;
-    if (user && settings->statisticsExcludedUserIds.contains(user->userId())) return;
+    const Session session = SessionBoard::current();
+    if (session.isSignedIn() && settings->statisticsExcludedUserIds.contains(session.userId)) return;
     kit::Reporters::shared()->startUsageStatistics(settings->statisticsAppId, shortVersion);
 }
 
-void ApplicationHooks::savePushTokenToServer() { kit::make<ZQSavePushTokenDataSource>()->savePushToken(); }
+void ApplicationHooks::savePushTokenToServer(const std::shared_ptr<ZQBiddingGlobalSetting> &globalSetting)
+{
+    kit::make<ZQSavePushTokenDataSource>(globalSetting)->savePushToken();
+}
 
 void ApplicationHooks::startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool)> changed)
 {
@@ -91,12 +77,12 @@ void ApplicationHooks::startReachabilityWatch(const QString &host, bool asAddres
     entry.watch = asAddress ? kit::Reachability::forAddress(host) : kit::Reachability::forHost(host);
     if (!entry.watch) return;
     const kit::Reachability *sender = entry.watch.get();
-    std::weak_ptr<kit::Reachability> weak = entry.watch;
     entry.observation = kit::NotificationCenter::defaultCenter().observe(
         kit::Reachability::changedNotification(),
-        [weak, changed = std::move(changed)](const kit::Notification &) {
-            if (auto watch = weak.lock()) changed(watch->isReachable());
-        },
+        kit::guard(std::weak_ptr<kit::Reachability>(entry.watch),
+                   [watch = entry.watch.get(), changed = std::move(changed)](const kit::Notification &) {
+                       changed(watch->isReachable());
+                   }),
         sender);
     entry.watch->start();
     hostWatches().push_back(std::move(entry));

@@ -1,12 +1,5 @@
 #include "foundation/account/ClientSettings.h"
 
-#include <QMutex>
-
-namespace {
-QMutex g_mutex;
-std::shared_ptr<const ClientSettings> g_shared;
-} // namespace
-
 ClientSettings ClientSettings::defaults()
 {
     ClientSettings s;
@@ -18,15 +11,8 @@ ClientSettings ClientSettings::defaults()
     return s;
 }
 
-std::shared_ptr<const ClientSettings> ClientSettings::shared()
+template <>
+std::shared_ptr<ClientSettings> kit::Service<ClientSettings>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) g_shared = std::make_shared<const ClientSettings>(defaults());
-    return g_shared;
-}
-
-void ClientSettings::setShared(std::shared_ptr<const ClientSettings> settings)
-{
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(settings);
+    return std::make_shared<ClientSettings>(ClientSettings::defaults());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 // Values this client is issued by others and must send or present as they are: the constant
 // that the account server expects inside the sign-in check value, the outside reporters' keys
@@ -14,10 +14,11 @@
 //
 //   auto s = std::make_shared<ClientSettings>(ClientSettings::defaults());
 //   s->statisticsExcludedUserIds = {"10001"};
-//   ClientSettings::setShared(s);
+//   ClientSettings::replace(s);
 //
-// shared() and setShared() may be called from any thread.
-class ClientSettings {
+// shared() and replace() may be called from any thread; a replaced value is not changed in
+// place afterwards.
+class ClientSettings : public kit::Service<ClientSettings> {
 public:
     // 4 characters, part of the account sign-in's "vcode".
     QString passportClientConstant;
@@ -32,7 +33,7 @@ public:
     QString speechAppId;
 
     static ClientSettings defaults();
-
-    static std::shared_ptr<const ClientSettings> shared();
-    static void setShared(std::shared_ptr<const ClientSettings> settings); // nullptr: the defaults
 };
+
+template <>
+std::shared_ptr<ClientSettings> kit::Service<ClientSettings>::makeDefault();

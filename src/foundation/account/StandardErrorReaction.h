@@ -15,6 +15,7 @@
 //   2001   the re-login at once, without a word; only while an account is signed in, so the
 //          failures of a burst of requests sent with the same expired session sign out once;
 //   other  the caller's own handling.
+// A cancellation (-999, whatever its domain) is nobody's failure: it shows nothing.
 //
 //   void dataSourceFailed(OVDataSource *, const kit::Error &error) override
 //   {
@@ -22,9 +23,9 @@
 //       StandardErrorReaction::react(error, [this](const kit::Error &e) { showEmpty(e); });
 //   }
 //
-// The guards are the setting manager's hasShowUpdateAppAlertView/hasShowForceQuitAlertView;
-// the re-login is ApplicationHooks::reLogin(); dialogs go through kit::DialogPresenter.
-// Main thread only.
+// The guards of the two alerts live here for the whole process run (the setting manager's
+// hasShowUpdateAppAlertView/hasShowForceQuitAlertView read and set them); the re-login is
+// AppShell::reLogin(); dialogs go through kit::DialogPresenter. Main thread only.
 class StandardErrorReaction {
 public:
     using OtherErrors = std::function<void(const kit::Error &error)>;
@@ -45,4 +46,11 @@ public:
     static void showForceQuitAlert();
     static void reLoginIfSignedIn();
     static void showDescriptionAlert(const kit::Error &error);
+
+    // The guards: true while the update alert (or, after "稍后再说", for the rest of the run)
+    // and while the forced sign-out alert is up.
+    static bool updateAlertShown();
+    static void setUpdateAlertShown(bool on);
+    static bool forceQuitAlertShown();
+    static void setForceQuitAlertShown(bool on);
 };

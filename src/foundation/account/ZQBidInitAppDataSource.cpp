@@ -47,9 +47,9 @@ void ZQBidInitAppDataSource::applyConfig(const QVariant &config)
         }
     }
 
+    // A phone result without "status" counts as status 0.
     const QVariant phone = kit::lookup(config, QStringLiteral("userPhoneResult"));
-    if (kit::isDictionary(phone) && !kit::isAbsent(kit::lookup(phone, QStringLiteral("status")))
-        && kit::integerValue(kit::lookup(phone, QStringLiteral("status"))) == 0)
+    if (kit::isDictionary(phone) && kit::integerValue(kit::lookup(phone, QStringLiteral("status"))) == 0)
         history->updateUserInfo(kit::lookup(phone, QStringLiteral("userPhone")), QStringLiteral("userPhoneNumber"));
 
     if (const auto global = manager->globalSetting()) {

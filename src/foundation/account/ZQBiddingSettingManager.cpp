@@ -1,6 +1,8 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 
+#include "foundation/account/AppShell.h"
 #include "foundation/account/ApplicationHooks.h"
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
@@ -9,36 +11,47 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Guard.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 
-#include <QMutex>
 #include <QUrl>
 
 namespace {
-QMutex g_sharedMutex;
-std::shared_ptr<ZQBiddingSettingManager> g_shared;
-
 // Badge, sound and alert.
 constexpr int kRemoteNotificationTypes = 7;
 } // namespace
 
-ZQBiddingSettingManager::ZQBiddingSettingManager() = default;
+template <>
+std::shared_ptr<ZQBiddingSettingManager> kit::Service<ZQBiddingSettingManager>::makeDefault()
+{
+    return std::make_shared<ZQBiddingSettingManager>();
+}
+
+ZQBiddingSettingManager::ZQBiddingSettingManager()
+{
+    // A new manager is a new process run: no alert is up yet.
+    StandardErrorReaction::setUpdateAlertShown(false);
+    StandardErrorReaction::setForceQuitAlertShown(false);
+}
+
 ZQBiddingSettingManager::~ZQBiddingSettingManager() = default;
 
-std::shared_ptr<ZQBiddingSettingManager> ZQBiddingSettingManager::sharedManager()
+void ZQBiddingSettingManager::setTestEnv(bool on)
 {
-    QMutexLocker lock(&g_sharedMutex);
-    if (!g_shared) g_shared = std::make_shared<ZQBiddingSettingManager>();
-    return g_shared;
+    testEnv_ = on;
+    SessionBoard::shared()->update([on](Session &s) { s.testEnv = on; });
 }
 
-void ZQBiddingSettingManager::setSharedManager(std::shared_ptr<ZQBiddingSettingManager> manager)
-{
-    QMutexLocker lock(&g_sharedMutex);
-    g_shared = std::move(manager);
-}
+bool ZQBiddingSettingManager::hasShowUpdateAppAlertView() const { return StandardErrorReaction::updateAlertShown(); }
+
+void ZQBiddingSettingManager::setHasShowUpdateAppAlertView(bool on) { StandardErrorReaction::setUpdateAlertShown(on); }
+
+bool ZQBiddingSettingManager::hasShowForceQuitAlertView() const { return StandardErrorReaction::forceQuitAlertShown(); }
+
+void ZQBiddingSettingManager::setHasShowForceQuitAlertView(bool on) { StandardErrorReaction::setForceQuitAlertShown(on); }
 
 void ZQBiddingSettingManager::startUsageStatistics()
 {
@@ -48,22 +61,30 @@ void ZQBiddingSettingManager::startUsageStatistics()
 void ZQBiddingSettingManager::prepareApplication()
 {
     auto hooks = ApplicationHooks::shared();
+    auto shell = AppShell::shared();
     auto &paths = ZQBiddingPathManager::sharedManager();
 
     globalSetting_ = ZQBiddingGlobalSetting::resumeSetting();
     userHistory_ = ZQBiddingUserHistory::resumeUserHistory();
-    // The per-user objects below follow the current record just loaded.
+    // A sign-in of another account prepares the application again for it.
+    userHistory_->setAccountChangedHandler(kit::guard(weak_from_this(), [this] {
+        savePushTokenToServer();
+        prepareApplication();
+    }));
+    // The per-user objects below follow the current record just loaded, through the session.
+    userHistory_->publishSession();
     userSetting_ = ZQBiddingUserSetting::resumeSetting();
-    messageHistory_ = ZQBiddingMessageHistory::resumeMessageHistory();
+    messageHistory_ = ZQBiddingMessageHistory::resumeMessageHistory(userSetting_);
+    publishModeAndEnvironment();
     auto database = ZQBidDBManager::shareDBManager();
     if (isLogin()) database->dbConfigWithUser(userHistory_->currentUser()->userId());
     database->initDefault();
     paths.createAllPathIfNeeded();
     if (isLogin()) paths.changeCachePathToUser();
     else paths.changeCachePathToGloble();
-    hooks->setApplicationIconBadgeNumber(0);
-    hooks->registerForRemoteNotifications(kRemoteNotificationTypes);
-    hooks->startVersionCheck();
+    shell->setApplicationIconBadgeNumber(0);
+    shell->registerForRemoteNotifications(kRemoteNotificationTypes);
+    appVersionDataSource_ = hooks->startVersionCheck();
     if (!logEngineRegistered_) {
         logEngineRegistered_ = true;
         hooks->registerLogEngine();
@@ -99,7 +120,15 @@ void ZQBiddingSettingManager::logout()
     if (userHistory_) userHistory_->logout();
 }
 
-void ZQBiddingSettingManager::savePushTokenToServer() { ApplicationHooks::shared()->savePushTokenToServer(); }
+void ZQBiddingSettingManager::savePushTokenToServer() { ApplicationHooks::shared()->savePushTokenToServer(globalSetting_); }
+
+void ZQBiddingSettingManager::publishModeAndEnvironment() const
+{
+    SessionBoard::shared()->update([this](Session &s) {
+        s.testEnv = testEnv_;
+        s.serviceType = userSetting_ ? qint64(userSetting_->userServiceType()) : 0;
+    });
+}
 
 void ZQBiddingSettingManager::initLogObjects()
 {
@@ -115,10 +144,8 @@ void ZQBiddingSettingManager::networkStatusWatch()
     const QString host = QUrl(hooks->businessHost()).host();
     if (host.isEmpty()) return;
     watchingNetwork_ = true;
-    std::weak_ptr<ZQBiddingSettingManager> weak = weak_from_this();
-    hooks->startReachabilityWatch(host, testEnv_, [weak](bool reachable) {
-        if (auto self = weak.lock()) self->networkReachabilityChanged(reachable);
-    });
+    hooks->startReachabilityWatch(host, testEnv_,
+                                  kit::guard(weak_from_this(), [this](bool reachable) { networkReachabilityChanged(reachable); }));
 }
 
 void ZQBiddingSettingManager::networkReachabilityChanged(bool reachable)
@@ -130,6 +157,6 @@ void ZQBiddingSettingManager::networkReachabilityChanged(bool reachable)
         return;
     }
     model->setContent(QStringLiteral("网络异常！请检查网络设置。"));
-    if (ApplicationHooks::shared()->isApplicationInBackground()) return;
+    if (AppShell::shared()->isApplicationInBackground()) return;
     kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
 }

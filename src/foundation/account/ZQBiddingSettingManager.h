@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QString>
 
 #include <memory>
@@ -13,7 +15,9 @@ class OVDataSource;
 // The app-wide owner of the loaded state (global and per-user settings, user history,
 // message history). It prepares the application at launch and after every change of
 // account, holds the environment switch and the one-shot flags of a new build, and turns a
-// lost network into a banner. Steps that belong to other parts go through ApplicationHooks.
+// lost network into a banner. It publishes the session (SessionBoard) that the parts below
+// read. Foundation's own preparation steps go through ApplicationHooks, the application
+// shell's through AppShell.
 //
 //   auto manager = ZQBiddingSettingManager::sharedManager();
 //   manager->setTestEnv(false);
@@ -23,17 +27,17 @@ class OVDataSource;
 //   auto user = manager->userHistory()->currentUser(); // null when nobody is signed in
 //
 // Main thread only.
-class ZQBiddingSettingManager : public std::enable_shared_from_this<ZQBiddingSettingManager> {
+class ZQBiddingSettingManager : public kit::Service<ZQBiddingSettingManager>,
+                                public std::enable_shared_from_this<ZQBiddingSettingManager> {
 public:
     ZQBiddingSettingManager();
     ~ZQBiddingSettingManager();
     ZQBiddingSettingManager(const ZQBiddingSettingManager &) = delete;
     ZQBiddingSettingManager &operator=(const ZQBiddingSettingManager &) = delete;
 
-    // The process's manager, made on first use. setSharedManager() replaces it (a fresh
-    // manager models a new launch); nullptr lets the next call make a new one.
-    static std::shared_ptr<ZQBiddingSettingManager> sharedManager();
-    static void setSharedManager(std::shared_ptr<ZQBiddingSettingManager> manager);
+    // The process's manager, made on first use (shared()). replace() puts another in its place
+    // (a fresh manager models a new launch); nullptr lets the next call make a new one.
+    static std::shared_ptr<ZQBiddingSettingManager> sharedManager() { return shared(); }
 
     std::shared_ptr<ZQBiddingGlobalSetting> globalSetting() const { return globalSetting_; }
     std::shared_ptr<ZQBiddingUserSetting> userSetting() const { return userSetting_; }
@@ -42,7 +46,8 @@ public:
 
     bool testEnv() const { return testEnv_; }
     bool isTestEnv() const { return testEnv_; }
-    void setTestEnv(bool on) { testEnv_ = on; }
+    // Also published in the session (the update page's address depends on it).
+    void setTestEnv(bool on);
 
     void startUsageStatistics();
     // Loads the state objects from their archives (for the current user), opens the user's
@@ -63,6 +68,7 @@ public:
     // Whether the signed-in user still has to bind a phone (false when signed out).
     bool needValidate() const;
     void logout();
+    // Uploads the global settings' push token for the signed-in user (nothing without either).
     void savePushTokenToServer();
 
     // Starts the in-app issue reporter (test environment) or the crash reporter.
@@ -78,12 +84,18 @@ public:
     std::shared_ptr<OVDataSource> appVersionDataSource() const { return appVersionDataSource_; }
     void setAppVersionDataSource(std::shared_ptr<OVDataSource> dataSource) { appVersionDataSource_ = std::move(dataSource); }
 
-    bool hasShowUpdateAppAlertView() const { return hasShowUpdateAppAlertView_; }
-    void setHasShowUpdateAppAlertView(bool on) { hasShowUpdateAppAlertView_ = on; }
-    bool hasShowForceQuitAlertView() const { return hasShowForceQuitAlertView_; }
-    void setHasShowForceQuitAlertView(bool on) { hasShowForceQuitAlertView_ = on; }
+    // The guards of the standard error reaction's alerts. They live with the reaction (which
+    // the requests below reach without this manager) and start down with every manager, that
+    // is, every process run.
+    bool hasShowUpdateAppAlertView() const;
+    void setHasShowUpdateAppAlertView(bool on);
+    bool hasShowForceQuitAlertView() const;
+    void setHasShowForceQuitAlertView(bool on);
 
 private:
+    // The service mode of the settings just loaded and the environment switch, into the session.
+    void publishModeAndEnvironment() const;
+
     std::shared_ptr<ZQBiddingGlobalSetting> globalSetting_;
     std::shared_ptr<ZQBiddingUserSetting> userSetting_;
     std::shared_ptr<ZQBiddingUserHistory> userHistory_;
@@ -92,8 +104,9 @@ private:
     bool testEnv_ = false;
     bool showAppUpdateDetailInfo_ = false;
     bool showConditionSettingPage_ = false;
-    bool hasShowUpdateAppAlertView_ = false;
-    bool hasShowForceQuitAlertView_ = false;
     bool logEngineRegistered_ = false;
     bool watchingNetwork_ = false;
 };
+
+template <>
+std::shared_ptr<ZQBiddingSettingManager> kit::Service<ZQBiddingSettingManager>::makeDefault();

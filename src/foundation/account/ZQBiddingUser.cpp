@@ -1,13 +1,14 @@
 #include "foundation/account/ZQBiddingUser.h"
 
 #include "foundation/storage/ZQBiddingPathManager.h"
+#include "kit/core/Debug.h"
 #include "kit/core/Values.h"
 #include "kit/security/Keychain.h"
 
-namespace {
-const QString kPasswordService = QStringLiteral("belvix.password");
+#include <variant>
 
-QString textOf(const QVariant &value) { return kit::isString(value) ? value.toString() : QString(); }
+namespace {
+QString textOf(const QVariant &value, const QString &fallback) { return kit::isString(value) ? value.toString() : fallback; }
 
 QDateTime dateOf(const QVariant &value, const QDateTime &fallback)
 {
@@ -15,6 +16,46 @@ QDateTime dateOf(const QVariant &value, const QDateTime &fallback)
     return value.toDateTime().toUTC();
 }
 } // namespace
+
+struct ZQBiddingUser::Field {
+    QString key;
+    // Texts take a text (else the fallback), flags the value's boolean reading, dates a
+    // valid date (else the fallback). An invalid date is left out of the archive.
+    std::variant<QString ZQBiddingUser::*, bool ZQBiddingUser::*, QDateTime ZQBiddingUser::*> member;
+    QVariant fallback; // a new record's value, and the value of a key missing from an archive
+    // Secrets only: the keychain service under which the value is kept, per user id.
+    QString keychainService = QString();
+};
+
+const std::vector<ZQBiddingUser::Field> &ZQBiddingUser::fields()
+{
+    static const std::vector<Field> table = {
+        {QStringLiteral("userId"), &ZQBiddingUser::userId_, QString()},
+        {QStringLiteral("userName"), &ZQBiddingUser::userName_, QString()},
+        {QStringLiteral("userPassword"), &ZQBiddingUser::userPassword_, QString(), QStringLiteral("belvix.password")},
+        {QStringLiteral("companyName"), &ZQBiddingUser::userCompanyName_, QString()},
+        {QStringLiteral("userAccess_token"), &ZQBiddingUser::userAccesstoken_, QString(), QStringLiteral("belvix.token")},
+        {QStringLiteral("userPhoneNumber"), &ZQBiddingUser::userPhoneNumber_, QString()},
+        {QStringLiteral("hasValidated"), &ZQBiddingUser::userNeedValidate_, true},
+        {QStringLiteral("ppu"), &ZQBiddingUser::userPPU_, QString(), QStringLiteral("belvix.ppu")},
+        {QStringLiteral("userLastLogin"), &ZQBiddingUser::userLastLoginTime_, QDateTime()},
+        {QStringLiteral("kstExpired"), &ZQBiddingUser::kstExpired_, false},
+        {QStringLiteral("kstExpiredMsg"), &ZQBiddingUser::kstExpiredMsg_, defaultKstExpiredMsg()},
+        {QStringLiteral("appInitLastTime"), &ZQBiddingUser::appInitLastTime_, distantPast()},
+        {QStringLiteral("userBidListFreshTimestamp"), &ZQBiddingUser::userBidListFreshTimestamp_, distantPast()},
+        {QStringLiteral("userOrderListFreshTimestamp"), &ZQBiddingUser::userOrderListFreshTimestamp_, distantPast()},
+        {QStringLiteral("userSysInfoListFreshTimestamp"), &ZQBiddingUser::userSysInfoListFreshTimestamp_, distantPast()},
+        {QStringLiteral("userCostRecordListFreshTimestamp"), &ZQBiddingUser::userCostRecordListFreshTimestamp_, distantPast()},
+    };
+    return table;
+}
+
+const ZQBiddingUser::Field *ZQBiddingUser::fieldForKey(const QString &key)
+{
+    for (const Field &f : fields())
+        if (f.key == key) return &f;
+    return nullptr;
+}
 
 QDateTime ZQBiddingUser::distantPast() { return QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC); }
 
@@ -26,80 +67,71 @@ QString ZQBiddingUser::defaultKstExpiredMsg()
 void ZQBiddingUser::initSubObjects()
 {
     ZQBaseModel::initSubObjects();
-    userNeedValidate_ = true;
-    kstExpired_ = false;
-    kstExpiredMsg_ = defaultKstExpiredMsg();
-    appInitLastTime_ = distantPast();
-    userBidListFreshTimestamp_ = distantPast();
-    userOrderListFreshTimestamp_ = distantPast();
-    userSysInfoListFreshTimestamp_ = distantPast();
-    userCostRecordListFreshTimestamp_ = distantPast();
+    for (const Field &f : fields()) {
+        std::visit([&](auto member) { this->*member = f.fallback.value<std::remove_reference_t<decltype(this->*member)>>(); },
+                   f.member);
+    }
 }
 
 void ZQBiddingUser::encodeWithCoder(QVariantMap &coder) const
 {
-    // The password is left out on purpose: it is kept in the keychain.
-    coder.insert(QStringLiteral("userId"), userId_);
-    coder.insert(QStringLiteral("userName"), userName_);
-    coder.insert(QStringLiteral("companyName"), userCompanyName_);
-    coder.insert(QStringLiteral("userAccess_token"), userAccesstoken_);
-    coder.insert(QStringLiteral("userPhoneNumber"), userPhoneNumber_);
-    coder.insert(QStringLiteral("hasValidated"), userNeedValidate_);
-    coder.insert(QStringLiteral("ppu"), userPPU_);
-    if (userLastLoginTime_.isValid()) coder.insert(QStringLiteral("userLastLogin"), userLastLoginTime_);
-    coder.insert(QStringLiteral("kstExpired"), kstExpired_);
-    coder.insert(QStringLiteral("kstExpiredMsg"), kstExpiredMsg_);
-    coder.insert(QStringLiteral("appInitLastTime"), appInitLastTime_);
-    coder.insert(QStringLiteral("userBidListFreshTimestamp"), userBidListFreshTimestamp_);
-    coder.insert(QStringLiteral("userOrderListFreshTimestamp"), userOrderListFreshTimestamp_);
-    coder.insert(QStringLiteral("userSysInfoListFreshTimestamp"), userSysInfoListFreshTimestamp_);
-    coder.insert(QStringLiteral("userCostRecordListFreshTimestamp"), userCostRecordListFreshTimestamp_);
+    for (const Field &f : fields()) {
+        if (!f.keychainService.isEmpty()) continue;
+        std::visit(
+            [&](auto member) {
+                const auto &value = this->*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QDateTime>) {
+                    if (!value.isValid()) return;
+                }
+                coder.insert(f.key, value);
+            },
+            f.member);
+    }
 }
 
 void ZQBiddingUser::initWithCoder(const kit::ArchiveReader &coder)
 {
     ZQBaseModel::initWithCoder(coder);
-    userId_ = coder.string(QStringLiteral("userId")).value_or(QString());
-    userName_ = coder.string(QStringLiteral("userName")).value_or(QString());
-    userCompanyName_ = coder.string(QStringLiteral("companyName")).value_or(QString());
-    userAccesstoken_ = coder.string(QStringLiteral("userAccess_token")).value_or(QString());
-    userPhoneNumber_ = coder.string(QStringLiteral("userPhoneNumber")).value_or(QString());
-    userNeedValidate_ = coder.boolean(QStringLiteral("hasValidated")).value_or(true);
-    userPPU_ = coder.string(QStringLiteral("ppu")).value_or(QString());
-    userLastLoginTime_ = coder.date(QStringLiteral("userLastLogin")).value_or(QDateTime());
-    kstExpired_ = coder.boolean(QStringLiteral("kstExpired")).value_or(false);
-    kstExpiredMsg_ = coder.string(QStringLiteral("kstExpiredMsg")).value_or(defaultKstExpiredMsg());
-    appInitLastTime_ = coder.date(QStringLiteral("appInitLastTime")).value_or(distantPast());
-    userBidListFreshTimestamp_ = coder.date(QStringLiteral("userBidListFreshTimestamp")).value_or(distantPast());
-    userOrderListFreshTimestamp_ = coder.date(QStringLiteral("userOrderListFreshTimestamp")).value_or(distantPast());
-    userSysInfoListFreshTimestamp_ =
-        coder.date(QStringLiteral("userSysInfoListFreshTimestamp")).value_or(distantPast());
-    userCostRecordListFreshTimestamp_ =
-        coder.date(QStringLiteral("userCostRecordListFreshTimestamp")).value_or(distantPast());
-    if (isValid()) {
-        const auto stored = kit::Keychain::shared()->read(kPasswordService, userId_);
-        userPassword_ = stored ? QString::fromUtf8(*stored) : QString();
+    for (const Field &f : fields()) {
+        if (auto text = std::get_if<QString ZQBiddingUser::*>(&f.member)) {
+            this->**text = coder.string(f.key).value_or(f.fallback.toString());
+        } else if (auto flag = std::get_if<bool ZQBiddingUser::*>(&f.member)) {
+            this->**flag = coder.boolean(f.key).value_or(f.fallback.toBool());
+        } else if (auto date = std::get_if<QDateTime ZQBiddingUser::*>(&f.member)) {
+            this->**date = coder.date(f.key).value_or(f.fallback.toDateTime());
+        }
+    }
+    // The secrets: an archive of an earlier version still holds them (they move to the keychain
+    // at the next store); otherwise the keychain does.
+    unstoredSecrets_.clear();
+    for (const Field &f : fields()) {
+        if (f.keychainService.isEmpty()) continue;
+        QString &value = this->*std::get<QString ZQBiddingUser::*>(f.member);
+        if (coder.has(f.key)) {
+            unstoredSecrets_ << f.key;
+            continue;
+        }
+        value.clear();
+        if (!isValid()) continue;
+        const kit::Keychain::Item item = kit::Keychain::shared()->lookup(f.keychainService, userId_);
+        if (item.status == kit::Keychain::ReadStatus::Found) value = QString::fromUtf8(item.data);
+        else if (item.status == kit::Keychain::ReadStatus::Failed)
+            kit::debugLine(QStringLiteral("user record: the keychain did not answer for %1; left as it is").arg(f.key));
     }
 }
 
 void ZQBiddingUser::updateUserInfo(const QVariant &value, const QString &key)
 {
-    if (key == u"userId") userId_ = textOf(value);
-    else if (key == u"userName") userName_ = textOf(value);
-    else if (key == u"userPassword") userPassword_ = textOf(value);
-    else if (key == u"companyName") userCompanyName_ = textOf(value);
-    else if (key == u"userAccess_token") userAccesstoken_ = textOf(value);
-    else if (key == u"userPhoneNumber") userPhoneNumber_ = textOf(value);
-    else if (key == u"ppu") userPPU_ = textOf(value);
-    else if (key == u"hasValidated") userNeedValidate_ = kit::boolValue(value);
-    else if (key == u"kstExpired") kstExpired_ = kit::boolValue(value);
-    else if (key == u"kstExpiredMsg") kstExpiredMsg_ = kit::isString(value) ? value.toString() : defaultKstExpiredMsg();
-    else if (key == u"userLastLogin") userLastLoginTime_ = dateOf(value, QDateTime());
-    else if (key == u"appInitLastTime") appInitLastTime_ = dateOf(value, distantPast());
-    else if (key == u"userBidListFreshTimestamp") userBidListFreshTimestamp_ = dateOf(value, distantPast());
-    else if (key == u"userOrderListFreshTimestamp") userOrderListFreshTimestamp_ = dateOf(value, distantPast());
-    else if (key == u"userSysInfoListFreshTimestamp") userSysInfoListFreshTimestamp_ = dateOf(value, distantPast());
-    else if (key == u"userCostRecordListFreshTimestamp") userCostRecordListFreshTimestamp_ = dateOf(value, distantPast());
+    const Field *f = fieldForKey(key);
+    if (!f) return;
+    if (auto text = std::get_if<QString ZQBiddingUser::*>(&f->member)) {
+        this->**text = textOf(value, f->fallback.toString());
+    } else if (auto flag = std::get_if<bool ZQBiddingUser::*>(&f->member)) {
+        this->**flag = kit::boolValue(value);
+    } else if (auto date = std::get_if<QDateTime ZQBiddingUser::*>(&f->member)) {
+        this->**date = dateOf(value, f->fallback.toDateTime());
+    }
+    if (!f->keychainService.isEmpty() && !unstoredSecrets_.contains(key)) unstoredSecrets_ << key;
 }
 
 bool ZQBiddingUser::isValid() const
@@ -109,15 +141,34 @@ bool ZQBiddingUser::isValid() const
     return ZQBiddingPathManager::isUsableUserId(userId_);
 }
 
-void ZQBiddingUser::keepPasswordInKeychain() const
+bool ZQBiddingUser::hasUnstoredSecrets() const { return !unstoredSecrets_.isEmpty(); }
+
+void ZQBiddingUser::endSession()
+{
+    updateUserInfo(QString(), QStringLiteral("ppu"));
+    updateUserInfo(QString(), QStringLiteral("userAccess_token"));
+}
+
+bool ZQBiddingUser::storeSecrets()
+{
+    if (!isValid()) return true;
+    auto keychain = kit::Keychain::shared();
+    QStringList refused;
+    for (const QString &key : std::as_const(unstoredSecrets_)) {
+        const Field *f = fieldForKey(key);
+        const QByteArray value = (this->*std::get<QString ZQBiddingUser::*>(f->member)).toUtf8();
+        const bool stored = value.isEmpty() ? keychain->remove(f->keychainService, userId_)
+                                            : keychain->write(f->keychainService, userId_, value);
+        if (!stored) refused << key;
+    }
+    unstoredSecrets_ = refused;
+    return refused.isEmpty();
+}
+
+void ZQBiddingUser::removeStoredSecrets() const
 {
     if (!isValid()) return;
     auto keychain = kit::Keychain::shared();
-    const QByteArray wanted = userPassword_.toUtf8();
-    const auto stored = keychain->read(kPasswordService, userId_);
-    if (wanted.isEmpty()) {
-        if (stored) keychain->remove(kPasswordService, userId_);
-    } else if (!stored || *stored != wanted) {
-        keychain->write(kPasswordService, userId_, wanted);
-    }
+    for (const Field &f : fields())
+        if (!f.keychainService.isEmpty()) keychain->remove(f.keychainService, userId_);
 }

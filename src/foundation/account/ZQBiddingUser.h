@@ -5,18 +5,25 @@
 #include <QDateTime>
 #include <QString>
 
+#include <vector>
+
 // The signed-in merchant: account identity, the values every request carries, membership
 // state, bound phone and the time stamps of the incremental lists. Archived with fixed keys
-// inside the user history; the password never enters the archive but lives in the keychain
-// under the user id (keepPasswordInKeychain(), read back when the record is decoded).
+// inside the user history; its secrets (the password, the sign-in value "ppu" and the access
+// token) never enter the archive but live in the keychain under the user id.
 //
 //   history->updateUserInfo(token, "userAccess_token"); // through the history, which saves
 //
-// Main thread only.
+// Secrets: decoding reads them from the keychain; a changed one is written there by
+// storeSecrets() (the history calls it when it saves). A secret that the keychain could not
+// read stays empty and untouched in the keychain until it is set again, so a locked keychain
+// never loses one. Main thread only.
 class ZQBiddingUser : public ZQBaseModel {
 public:
     void initSubObjects() override;
     void encodeWithCoder(QVariantMap &coder) const override;
+    // Also reads the secrets: from the keychain, or from an archive written before they moved
+    // there (then they count as changed, so that the next storeSecrets() moves them).
     void initWithCoder(const kit::ArchiveReader &coder) override;
 
     // Sets the field that `key` (an archive key) names, after the per-key type check: texts
@@ -29,8 +36,17 @@ public:
     // null, "", "<null>" and ids such as "../x" are not valid.
     bool isValid() const;
 
-    // Mirrors the password into the keychain under the user id (removes it when empty).
-    void keepPasswordInKeychain() const;
+    // Writes the secrets changed since they were read or last stored into the keychain under
+    // the user id (an empty one is removed). False when the keychain refused one; that one
+    // stays changed and is tried again at the next call. Nothing for a record without a
+    // valid id.
+    bool storeSecrets();
+    // Whether a secret waits to be stored.
+    bool hasUnstoredSecrets() const;
+    // Clears the sign-in value and the access token (a signed-out record keeps no session).
+    void endSession();
+    // Removes the user's secrets from the keychain (the record is dropped for good).
+    void removeStoredSecrets() const;
 
     static QDateTime distantPast();
     static QString defaultKstExpiredMsg();
@@ -53,6 +69,11 @@ public:
     QDateTime userCostRecordListFreshTimestamp() const { return userCostRecordListFreshTimestamp_; }
 
 private:
+    struct Field;
+    // Every archived field: its key, its member, how its value is read and its fallback.
+    static const std::vector<Field> &fields();
+    static const Field *fieldForKey(const QString &key);
+
     QString userId_;
     QString userName_;
     QString userPassword_;
@@ -69,4 +90,6 @@ private:
     QDateTime userOrderListFreshTimestamp_;
     QDateTime userSysInfoListFreshTimestamp_;
     QDateTime userCostRecordListFreshTimestamp_;
+    // Keys of the secrets changed since they were read from or written to the keychain.
+    QStringList unstoredSecrets_;
 };

@@ -1,12 +1,14 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Archive.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
+
+#include <algorithm>
 
 namespace {
 const QString kArrayKey = QStringLiteral("userHistoryArray");
@@ -19,7 +21,15 @@ std::shared_ptr<ZQBiddingUserHistory> ZQBiddingUserHistory::resumeUserHistory()
 {
     const QString path = userHistoryPath();
     if (!OVCommonTools::fileIfExist(path)) return kit::make<ZQBiddingUserHistory>();
-    return decode<ZQBiddingUserHistory>(kit::Archive::read(path));
+    auto history = decode<ZQBiddingUserHistory>(kit::Archive::read(path));
+    // A file written before the secrets moved to the keychain: move them, then drop them from
+    // the file. While the keychain refuses, the file stays as it is and the move is tried at
+    // the next read.
+    const auto holdsSecrets = [](const std::shared_ptr<ZQBiddingUser> &u) { return u && u->hasUnstoredSecrets(); };
+    if (holdsSecrets(history->currentUser_) || std::any_of(history->userArray_.cbegin(), history->userArray_.cend(), holdsSecrets)) {
+        if (history->storeSecrets()) kit::Archive::write(path, history->archived());
+    }
+    return history;
 }
 
 QString ZQBiddingUserHistory::userHistoryPath()
@@ -51,14 +61,33 @@ void ZQBiddingUserHistory::initWithCoder(const kit::ArchiveReader &coder)
     }
 }
 
+bool ZQBiddingUserHistory::storeSecrets()
+{
+    bool stored = true;
+    // An earlier entry of the current account shares its keychain items: the current one goes
+    // last, so its values win.
+    for (const auto &user : userArray_) stored = user->storeSecrets() && stored;
+    if (currentUser_) stored = currentUser_->storeSecrets() && stored;
+    return stored;
+}
+
 bool ZQBiddingUserHistory::saveUserHistory()
 {
-    // An earlier entry of the current account may hold an older password: the current wins.
-    for (const auto &user : userArray_) {
-        if (!currentUser_ || user->userId() != currentUser_->userId()) user->keepPasswordInKeychain();
-    }
-    if (currentUser_) currentUser_->keepPasswordInKeychain();
-    return kit::Archive::write(userHistoryPath(), archived());
+    if (!storeSecrets()) kit::debugLine(QStringLiteral("user history: the keychain refused a secret; kept in memory"));
+    const bool written = kit::Archive::write(userHistoryPath(), archived());
+    publishSession();
+    return written;
+}
+
+void ZQBiddingUserHistory::publishSession() const
+{
+    const auto user = currentUser_;
+    SessionBoard::shared()->update([&user](Session &s) {
+        s.userId = user ? user->userId() : QString();
+        s.ppu = user ? user->userPPU() : QString();
+        s.accessToken = user ? user->userAccesstoken() : QString();
+        s.phoneNumber = user ? user->userPhoneNumber() : QString();
+    });
 }
 
 void ZQBiddingUserHistory::changeLoginWithUser(const std::shared_ptr<ZQBiddingUser> &user)
@@ -72,15 +101,24 @@ void ZQBiddingUserHistory::changeLoginWithUser(const std::shared_ptr<ZQBiddingUs
         saveUserHistory();
         return;
     }
-    // Preparing the application replaces the manager's history: stay alive until the end.
+    // The account-changed handler replaces the manager's history: stay alive until the end.
     const auto self = weak_from_this().lock();
     post("userWillChange");
-    currentUser_ = user;
+    if (const auto dropped = std::exchange(currentUser_, user)) {
+        // Its keychain items go with it, except the password of an account that the earlier
+        // users still list (they share the items); no live session stays behind either way.
+        const bool listed = std::any_of(userArray_.cbegin(), userArray_.cend(),
+                                        [&](const auto &u) { return u->userId() == dropped->userId(); });
+        if (listed) {
+            dropped->endSession();
+            dropped->storeSecrets();
+        } else {
+            dropped->removeStoredSecrets();
+        }
+    }
     if (!saveUserHistory()) kit::debugLine(QStringLiteral("login_changeLoginWithUser_saveUserHistory_failed"));
     ZQBiddingPathManager::sharedManager().changeCachePathToUser();
-    auto manager = ZQBiddingSettingManager::sharedManager();
-    manager->savePushTokenToServer();
-    manager->prepareApplication();
+    if (const auto changed = accountChanged_) changed();
     post("userDidChanged");
 }
 
@@ -96,8 +134,7 @@ void ZQBiddingUserHistory::logout()
 {
     if (currentUser_) {
         // The earlier-users list keeps no live session.
-        currentUser_->updateUserInfo(QString(), QStringLiteral("ppu"));
-        currentUser_->updateUserInfo(QString(), QStringLiteral("userAccess_token"));
+        currentUser_->endSession();
         addUser2UserArray(currentUser_);
     }
     currentUser_.reset();

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 
 // The signed-in merchant and the merchants signed out on this device before (newest first,
@@ -14,6 +15,11 @@
 //   auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
 //   history->changeLoginWithUser(user); // another account: saves, prepares the app again
 //   history->logout();                  // moves the user into userArray(), without a session
+//
+// Every save publishes the current account on SessionBoard (id, sign-in value, token, phone).
+// The secrets of the records are kept in the keychain, never in the file: an older file that
+// still holds them is rewritten without them when it is first read, once the keychain has
+// taken them.
 //
 // Posts "userWillChange"/"userDidChanged", "userWillUpdate"/"userDidUpdate" and
 // "userDidLogout" (no object). Main thread only.
@@ -28,11 +34,14 @@ public:
     void encodeWithCoder(QVariantMap &coder) const override;
     void initWithCoder(const kit::ArchiveReader &coder) override;
 
-    // Writes the archive (atomically) and mirrors the passwords into the keychain.
+    // Stores the records' changed secrets in the keychain, writes the archive (atomically) and
+    // publishes the session. False when the archive could not be written.
     bool saveUserHistory();
     // A record of the current account refreshes its "ppu" and "userLastLogin" and saves,
-    // quietly; another valid record becomes current (the previous one is dropped), is saved,
-    // and the application is prepared again for it. Invalid records are ignored.
+    // quietly; another valid record becomes current (the previous one is dropped, with its
+    // secrets unless an earlier entry of the same account keeps them), is saved, and the
+    // account-changed handler prepares the application again for it. Invalid records are
+    // ignored.
     void changeLoginWithUser(const std::shared_ptr<ZQBiddingUser> &user);
     // Sets one field of the current record (ZQBiddingUser::updateUserInfo), saves, and posts
     // "userWillUpdate" before and "userDidUpdate" after.
@@ -43,10 +52,20 @@ public:
     // Puts the record at the head of userArray(), replacing an entry of the same user id.
     void addUser2UserArray(const std::shared_ptr<ZQBiddingUser> &user);
 
+    // Run when another account has become current and been saved (the setting manager uploads
+    // the push token and prepares the application again there).
+    void setAccountChangedHandler(std::function<void()> handler) { accountChanged_ = std::move(handler); }
+    // The current account (or nobody) onto SessionBoard; saving does it too.
+    void publishSession() const;
+
     std::shared_ptr<ZQBiddingUser> currentUser() const { return currentUser_; }
     const UserList &userArray() const { return userArray_; }
 
 private:
+    // Stores the changed secrets of every record; false when the keychain refused one.
+    bool storeSecrets();
+
     UserList userArray_;
     std::shared_ptr<ZQBiddingUser> currentUser_;
+    std::function<void()> accountChanged_;
 };

@@ -35,8 +35,38 @@ std::shared_ptr<ZQBiddingUser> currentUser()
 
 } // namespace
 
-ZQLoginManager::ZQLoginManager() = default;
-ZQLoginManager::~ZQLoginManager() = default;
+// What the data sources hold as their delegate: a shared object, so that the manager itself
+// need not be one. The manager detaches it when it goes; a message that arrives later (or
+// while the manager is being destroyed by a callback of its own) reaches nobody.
+class ZQLoginManager::Relay : public OVDataSourceDelegate {
+public:
+    explicit Relay(ZQLoginManager *manager) : manager_(manager) {}
+    void detach() { manager_ = nullptr; }
+
+    void dataSourceWillStart(OVDataSource *dataSource) override
+    {
+        if (manager_) manager_->dataSourceWillStart(dataSource);
+    }
+    void dataSourceDidFinish(OVDataSource *dataSource) override
+    {
+        if (manager_) manager_->dataSourceDidFinish(dataSource);
+    }
+    void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override
+    {
+        if (manager_) manager_->dataSourceFailed(dataSource, error);
+    }
+    void dataSourceCancelled(OVDataSource *dataSource) override
+    {
+        if (manager_) manager_->dataSourceCancelled(dataSource);
+    }
+
+private:
+    ZQLoginManager *manager_;
+};
+
+ZQLoginManager::ZQLoginManager() : relay_(std::make_shared<Relay>(this)) {}
+
+ZQLoginManager::~ZQLoginManager() { relay_->detach(); }
 
 void ZQLoginManager::finish(Handle &slot, const QVariant &data, const kit::Error &error)
 {
@@ -58,12 +88,13 @@ void ZQLoginManager::ZQLoginPassportWithUserName(const QString &userName, const 
     else if (noName) input = appError(ZQLoginErrorEmptyUserName, QStringLiteral("用户名为空"));
     else if (noPassword) input = appError(ZQLoginErrorEmptyPassword, QStringLiteral("密码为空"));
     if (input) {
-        // The callback stays set: the next attempt may answer it.
-        if (passportTaskFinish_) passportTaskFinish_(QVariant(), input);
+        // The callback stays set: the next attempt may answer it. Called through a copy, since
+        // it may end this manager's life.
+        if (const Handle handle = passportTaskFinish_) handle(QVariant(), input);
         return;
     }
     if (!loginPassportDataSource_)
-        loginPassportDataSource_ = kit::make<ZQLoginPassportDataSource>(std::weak_ptr<OVDataSourceDelegate>(shared_from_this()));
+        loginPassportDataSource_ = kit::make<ZQLoginPassportDataSource>(std::weak_ptr<OVDataSourceDelegate>(relay_));
     loginPassportDataSource_->setUserName(userName);
     loginPassportDataSource_->setPassword(password);
     loginPassportDataSource_->startLoginPassortWithValidCode(validCode, vcodeKey_);
@@ -73,7 +104,7 @@ void ZQLoginManager::ZQPassportValidCodeImage()
 {
     if (OVCommonTools::isEmptyString(vcodeKey_)) return;
     if (!passportVcodeDataSource_)
-        passportVcodeDataSource_ = kit::make<ZQPassportValidateCodeDataSource>(std::weak_ptr<OVDataSourceDelegate>(shared_from_this()));
+        passportVcodeDataSource_ = kit::make<ZQPassportValidateCodeDataSource>(std::weak_ptr<OVDataSourceDelegate>(relay_));
     passportVcodeDataSource_->passportValidateCode(vcodeKey_);
 }
 
@@ -131,7 +162,7 @@ void ZQLoginManager::passportFailed(OVDataSource *dataSource, const kit::Error &
 void ZQLoginManager::captchaFinished(OVDataSource *dataSource)
 {
     const QVariant data = dataSource->data();
-    const auto delegate = passportValidCodeDelegate_;
+    const auto delegate = passportValidCodeDelegate();
     if (!delegate) return;
     if (data.typeId() == QMetaType::QByteArray && !data.toByteArray().isEmpty()) delegate->didGetValidCodeImageData(data.toByteArray());
     else delegate->failedGetValidCodeImageData(unknownError());
@@ -142,7 +173,7 @@ void ZQLoginManager::captchaFinished(OVDataSource *dataSource)
 void ZQLoginManager::ZQLoginWithHandle(Handle handle)
 {
     taskFinish_ = std::move(handle);
-    if (!loginDataSource_) loginDataSource_ = kit::make<ZQLoginDataSource>(std::weak_ptr<OVDataSourceDelegate>(shared_from_this()));
+    if (!loginDataSource_) loginDataSource_ = kit::make<ZQLoginDataSource>(std::weak_ptr<OVDataSourceDelegate>(relay_));
     loginDataSource_->startLogin();
 }
 
@@ -179,7 +210,7 @@ void ZQLoginManager::ZQLogoutWithUserId(const QString &userId, Handle handle)
 {
     Q_UNUSED(userId);
     logoutTaskFinish_ = std::move(handle);
-    if (!logoutDataSource_) logoutDataSource_ = kit::make<ZQLogoutDataSource>(std::weak_ptr<OVDataSourceDelegate>(shared_from_this()));
+    if (!logoutDataSource_) logoutDataSource_ = kit::make<ZQLogoutDataSource>(std::weak_ptr<OVDataSourceDelegate>(relay_));
     const auto user = currentUser();
     logoutDataSource_->setUserId(user ? user->userId() : QString());
     // Nobody signed in: no session to end at the server.
@@ -190,7 +221,8 @@ void ZQLoginManager::ZQLogoutWithUserId(const QString &userId, Handle handle)
 
 void ZQLoginManager::dataSourceWillStart(OVDataSource *dataSource)
 {
-    if (dataSource->networkTag() == EZQNetworkLoginPassportTag && loginDelegate_) loginDelegate_->startLogin();
+    if (dataSource->networkTag() != EZQNetworkLoginPassportTag) return;
+    if (const auto delegate = loginDelegate()) delegate->startLogin();
 }
 
 void ZQLoginManager::dataSourceDidFinish(OVDataSource *dataSource)
@@ -220,7 +252,7 @@ void ZQLoginManager::dataSourceFailed(OVDataSource *dataSource, const kit::Error
         passportFailed(dataSource, error);
         break;
     case EZQNetworkPassportValidCodeTag:
-        if (passportValidCodeDelegate_) passportValidCodeDelegate_->failedGetValidCodeImageData(error);
+        if (const auto delegate = passportValidCodeDelegate()) delegate->failedGetValidCodeImageData(error);
         break;
     case EZQNetworkLoginTag:
         logSignIn(error);

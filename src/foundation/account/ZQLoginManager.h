@@ -32,25 +32,34 @@ class ZQLogoutDataSource;
 // makes the account current; then at the business server, which stores the company, the
 // phone-binding flag and the single-device token. Also signs the session out at the server.
 //
-//   auto login = std::make_shared<ZQLoginManager>();
-//   login->setPassportValidCodeDelegate(captchaView);      // gets the captcha pictures
-//   login->ZQLoginPassportWithUserName(name, password, typedCaptcha, [=](const QVariant &, const kit::Error &e) {
-//       if (e) return showError(e);                        // 786, 9, 11, -100…-103, network
-//       login->ZQLoginWithHandle([](const QVariant &data, const kit::Error &e) { … });
-//   });
+//   ZQLoginManager login_;                                 // a member of the login page
+//   login_.setPassportValidCodeDelegate(weakCaptchaView); // gets the captcha pictures
+//   login_.ZQLoginPassportWithUserName(name, password, typedCaptcha,
+//       kit::guard(this, [this](const QVariant &, const kit::Error &e) {
+//           if (e) return showError(e);                    // 786, 9, 11, -100…-103, network
+//           login_.ZQLoginWithHandle(kit::guard(this, [this](const QVariant &data, const kit::Error &e) { … }));
+//       }));
 //
 // Every call ends in exactly one callback (the captcha request of code 785 aside, which goes
 // to the captcha delegate and keeps the sign-in callback for the next attempt); an answer of
 // the wrong shape gives the error "未知错误". Input errors (codes -100 to -102) are called back
 // at once. A callback is cleared once called, except after an input error. Sign-in answers and
 // passwords never reach debug lines or the usage log; the password is kept in the keychain
-// with the user record. One manager per screen; main thread only.
-class ZQLoginManager : public OVDataSourceDelegate, public std::enable_shared_from_this<ZQLoginManager> {
+// with the user record.
+//
+// Ownership: the manager may be held any way (a shared_ptr, a plain member, a local); its
+// requests reach it only while it lives, and a manager destroyed meanwhile is simply not told
+// (the sign-in of a request already sent still completes at the servers). Its delegates are
+// held weakly, so a page that owns the manager may be its delegate. Not copyable. One manager
+// per screen; main thread only.
+class ZQLoginManager : public OVDataSourceDelegate {
 public:
     using Handle = std::function<void(const QVariant &data, const kit::Error &error)>;
 
     ZQLoginManager();
     ~ZQLoginManager() override;
+    ZQLoginManager(const ZQLoginManager &) = delete;
+    ZQLoginManager &operator=(const ZQLoginManager &) = delete;
 
     // Account-server sign-in (see the class comment).
     void ZQLoginPassportWithUserName(const QString &userName, const QString &password, const QString &validCode, Handle handle);
@@ -64,10 +73,11 @@ public:
     // caller signs out locally on its own.
     void ZQLogoutWithUserId(const QString &userId, Handle handle);
 
-    std::shared_ptr<ZQLoginManagerDelegate> loginDelegate() const { return loginDelegate_; }
-    void setLoginDelegate(std::shared_ptr<ZQLoginManagerDelegate> delegate) { loginDelegate_ = std::move(delegate); }
-    std::shared_ptr<ZQPassportValidCodeDelegate> passportValidCodeDelegate() const { return passportValidCodeDelegate_; }
-    void setPassportValidCodeDelegate(std::shared_ptr<ZQPassportValidCodeDelegate> delegate)
+    // Held weakly: null once the delegate is gone.
+    std::shared_ptr<ZQLoginManagerDelegate> loginDelegate() const { return loginDelegate_.lock(); }
+    void setLoginDelegate(std::weak_ptr<ZQLoginManagerDelegate> delegate) { loginDelegate_ = std::move(delegate); }
+    std::shared_ptr<ZQPassportValidCodeDelegate> passportValidCodeDelegate() const { return passportValidCodeDelegate_.lock(); }
+    void setPassportValidCodeDelegate(std::weak_ptr<ZQPassportValidCodeDelegate> delegate)
     {
         passportValidCodeDelegate_ = std::move(delegate);
     }
@@ -86,6 +96,8 @@ public:
     void dataSourceCancelled(OVDataSource *dataSource) override;
 
 private:
+    class Relay;
+
     void passportFinished(OVDataSource *dataSource);
     void passportFailed(OVDataSource *dataSource, const kit::Error &error);
     void loginFinished(OVDataSource *dataSource);
@@ -97,8 +109,10 @@ private:
     Handle passportTaskFinish_;
     Handle taskFinish_;
     Handle logoutTaskFinish_;
-    std::shared_ptr<ZQLoginManagerDelegate> loginDelegate_;
-    std::shared_ptr<ZQPassportValidCodeDelegate> passportValidCodeDelegate_;
+    // The data sources' delegate: passes their messages on while this manager lives.
+    std::shared_ptr<Relay> relay_;
+    std::weak_ptr<ZQLoginManagerDelegate> loginDelegate_;
+    std::weak_ptr<ZQPassportValidCodeDelegate> passportValidCodeDelegate_;
     QString vcodeKey_;
     std::shared_ptr<ZQLoginPassportDataSource> loginPassportDataSource_;
     std::shared_ptr<ZQPassportValidateCodeDataSource> passportVcodeDataSource_;

@@ -1,11 +1,38 @@
 #include "foundation/account/ZQLoginPassportDataSource.h"
 
 #include "foundation/account/ClientSettings.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/tools/Base64ToHex.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "foundation/tools/RSAEncryptor.h"
+#include "kit/core/Values.h"
+
+void ZQLoginPassportDataSource::createRequest()
+{
+    OVDataSource::createRequest();
+    request()->setAcceptedStatusRange(200, 299);
+}
+
+kit::Error ZQLoginPassportDataSource::parseServerData(const QVariant &body)
+{
+    const QVariant code = kit::lookup(body, QStringLiteral("code"));
+    // A code sent as the number 0 counts like the text "0".
+    if (!kit::isAbsent(code) && !kit::isNull(code) && kit::describe(code) == QLatin1String("0")) {
+        const QString ppu = ppuOfSetCookie(responseHeaderText(QStringLiteral("Set-Cookie")));
+        if (ppu.isEmpty()) {
+            setData(body);
+        } else {
+            QVariantMap withPpu = body.toMap();
+            withPpu.insert(QStringLiteral("ppu"), ppu);
+            setData(withPpu);
+        }
+        return {};
+    }
+    setData(isNoBody(body) ? QVariant() : body);
+    return appError(kit::integerValue(code), failureText(kit::lookup(body, QStringLiteral("errorMsg"))));
+}
 
 QString ZQLoginPassportDataSource::checkValue(const QString &userName, const QString &deviceId)
 {

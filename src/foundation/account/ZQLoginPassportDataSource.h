@@ -11,12 +11,18 @@
 //   ds->setPassword(password);
 //   ds->startLoginPassortWithValidCode(typedCaptcha, vcodeKey);
 //
-// The accepted answer (data()) is the answer's dictionary with "ppu" added from its
-// "Set-Cookie". Main thread.
+// The answer is the account server's {"code", "errorMsg", "data"}, counted only with a 2xx
+// status: code "0" (also the number 0) is accepted and data() is the answer's dictionary with
+// "ppu" added from its "Set-Cookie"; any other code fails with that code and "errorMsg" (or
+// "未知错误"), and data() keeps the answer (the captcha key is in it). Never cached.
+// Main thread.
 class ZQLoginPassportDataSource : public OVDataSource {
 public:
     using OVDataSource::OVDataSource;
     void initSubObjects() override { setNetworkTag(EZQNetworkLoginPassportTag); }
+    void createRequest() override;
+    kit::Error parseServerData(const QVariant &body) override;
+    bool mayCacheAnswers() const override { return false; }
 
     QString userName() const { return userName_; }
     void setUserName(const QString &name) { userName_ = name; }

@@ -2,8 +2,11 @@
 
 #include "foundation/network/OVDataSource.h"
 
-// The captcha picture of a captcha key (tag 20): the accepted answer's data() holds the image
-// bytes. Runs to its end even when its maker let go of it.
+// The captcha picture of a captcha key (tag 20), from the account server (answers count only
+// with a 2xx status): a picture is accepted and data() holds its bytes; a dictionary
+// {"code", "msg"} fails with that code and text (or "未知错误"), and so does an answer without
+// a body (code 0), both leaving data() as it was. Never cached. Runs to its end even when its
+// maker let go of it.
 //
 //   kit::make<ZQPassportValidateCodeDataSource>(manager)->passportValidateCode(key);
 class ZQPassportValidateCodeDataSource : public OVDataSource {
@@ -11,6 +14,8 @@ public:
     using OVDataSource::OVDataSource;
     void initSubObjects() override { setNetworkTag(EZQNetworkPassportValidCodeTag); }
     void createRequest() override;
+    kit::Error parseServerData(const QVariant &body) override;
+    bool mayCacheAnswers() const override { return false; }
 
     void passportValidateCode(const QString &vcodeKey);
 };

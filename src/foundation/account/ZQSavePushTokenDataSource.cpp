@@ -1,18 +1,21 @@
 #include "foundation/account/ZQSavePushTokenDataSource.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/tools/OVCommonTools.h"
+
+ZQSavePushTokenDataSource::ZQSavePushTokenDataSource(std::shared_ptr<ZQBiddingGlobalSetting> globalSetting)
+    : globalSetting_(std::move(globalSetting))
+{
+}
 
 void ZQSavePushTokenDataSource::savePushToken()
 {
     request()->setRequestMethod(1);
     request()->setAutoCancelWhenRelease(false);
     request()->setRequestURL(ZQBiddingURLProxy::initAppConfig());
-    const auto manager = ZQBiddingSettingManager::sharedManager();
-    const auto global = manager->globalSetting();
-    if (!manager->isLogin() || !global || OVCommonTools::isEmptyString(global->pushToken())) return;
-    request()->setRequestArgument({{QStringLiteral("deviceId"), global->pushToken()}});
+    if (!SessionBoard::current().isSignedIn() || !globalSetting_ || OVCommonTools::isEmptyString(globalSetting_->pushToken())) return;
+    request()->setRequestArgument({{QStringLiteral("deviceId"), globalSetting_->pushToken()}});
     start();
 }

@@ -1,65 +1,74 @@
 #include "foundation/log/ZQLogCommonInfo.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUser.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/OVUDIDUtil.h"
-#include "kit/core/Values.h"
 #include "kit/net/Reachability.h"
-#include "kit/ui/windows/Screen.h"
-
-#include <QGuiApplication>
-#include <QMutex>
-#include <QScreen>
-#include <QSysInfo>
+#include "kit/system/DeviceInfo.h"
 
 namespace {
-QMutex g_mutex;
-std::shared_ptr<ZQLogCommonInfo> g_shared;
 
-QString systemVersion() { return QSysInfo::productVersion(); }
+QString systemVersion() { return kit::DeviceInfo::shared()->systemVersion(); }
 
 QString screenResolution()
 {
-    const QSize size = kit::Screen::size();
-    const QScreen *screen = qGuiApp ? qGuiApp->primaryScreen() : nullptr;
-    const double scale = screen ? screen->devicePixelRatio() : 1.0;
+    const auto device = kit::DeviceInfo::shared();
+    const QSize size = device->screenSize();
+    const double scale = device->screenScale();
     return QStringLiteral("%1*%2").arg(qulonglong(size.width() * scale)).arg(qulonglong(size.height() * scale));
+}
+
+QString cellularType(kit::DeviceInfo::RadioTechnology radio)
+{
+    using Radio = kit::DeviceInfo::RadioTechnology;
+    switch (radio) {
+    case Radio::Gprs: case Radio::Edge:
+        return QStringLiteral("2G");
+    case Radio::Wcdma: case Radio::Cdma1x: case Radio::CdmaEvdoRev0: case Radio::CdmaEvdoRevA:
+    case Radio::CdmaEvdoRevB: case Radio::Hsupa: case Radio::Hsdpa:
+        return QStringLiteral("3G");
+    case Radio::Ehrpd: case Radio::Lte:
+        return QStringLiteral("4G");
+    case Radio::None:
+        break;
+    }
+    return QStringLiteral("WWAN");
 }
 
 QString networkType()
 {
-    // A desktop reports no cellular radio technology: cellular counts as "WWAN", like no
-    // connection at all.
     const auto internet = kit::Reachability::forInternet();
     if (!internet) return QStringLiteral("WWAN");
     internet->start();
     const auto status = internet->status();
     internet->stop();
-    return status == kit::Reachability::Status::ReachableViaWiFi ? QStringLiteral("WIFI") : QStringLiteral("WWAN");
+    switch (status) {
+    case kit::Reachability::Status::ReachableViaWiFi: return QStringLiteral("WIFI");
+    case kit::Reachability::Status::ReachableViaWWAN: return cellularType(kit::DeviceInfo::shared()->radioTechnology());
+    case kit::Reachability::Status::NotReachable: break;
+    }
+    return QStringLiteral("WWAN");
+}
+
+// The hardware address goes out only from a system that reads as a version below 7; every
+// other system, also one whose version is no number at all, reports "-".
+QString macAddress()
+{
+    const auto major = kit::DeviceInfo::shared()->systemMajorVersion();
+    return major && *major < 7 ? OVUDIDUtil::macAddress() : QStringLiteral("-");
 }
 
 QString userPhone()
 {
-    const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
-    const auto user = history ? history->currentUser() : nullptr;
-    const QString phone = user ? user->userPhoneNumber() : QString();
+    const QString phone = SessionBoard::current().phoneNumber;
     return OVCommonTools::isEmptyString(phone) ? QStringLiteral("-") : phone;
 }
 } // namespace
 
-std::shared_ptr<ZQLogCommonInfo> ZQLogCommonInfo::sharedInstance()
+template <>
+std::shared_ptr<ZQLogCommonInfo> kit::Service<ZQLogCommonInfo>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) g_shared = std::make_shared<ZQLogCommonInfo>();
-    return g_shared;
-}
-
-void ZQLogCommonInfo::setSharedInstance(std::shared_ptr<ZQLogCommonInfo> info)
-{
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(info);
+    return std::make_shared<ZQLogCommonInfo>();
 }
 
 QString ZQLogCommonInfo::kept(std::optional<QString> &field, QString (*make)())
@@ -68,21 +77,13 @@ QString ZQLogCommonInfo::kept(std::optional<QString> &field, QString (*make)())
     return *field;
 }
 
-QString ZQLogCommonInfo::macAddressForSystemVersion(const QString &version)
-{
-    return kit::integerValue(version) >= 7 ? QStringLiteral("-") : OVUDIDUtil::macAddress();
-}
-
 QString ZQLogCommonInfo::logCommDownLoadSource() { return QStringLiteral("appstore"); }
 QString ZQLogCommonInfo::logCommOperationVersion() { return kept(operationVersion_, &systemVersion); }
 QString ZQLogCommonInfo::logCommOperationName() { return QStringLiteral("iOS"); }
 QString ZQLogCommonInfo::logCommDeviceResolution() { return kept(deviceResolution_, &screenResolution); }
 QString ZQLogCommonInfo::logCommPhoneType() { return QStringLiteral("iPhone"); }
 QString ZQLogCommonInfo::logCommNetworkType() { return kept(networkType_, &networkType); }
-QString ZQLogCommonInfo::logCommMacAddress()
-{
-    return kept(macAddress_, [] { return macAddressForSystemVersion(systemVersion()); });
-}
+QString ZQLogCommonInfo::logCommMacAddress() { return kept(macAddress_, &macAddress); }
 QString ZQLogCommonInfo::logCommDeviceType() { return kept(deviceType_, &OVCommonTools::getCurrentDeviceModel); }
 QString ZQLogCommonInfo::logCommUDID() { return kept(udid_, &OVUDIDUtil::UDID); }
 QString ZQLogCommonInfo::logCommUserPhoneNum() { return kept(phone_, &userPhone); }

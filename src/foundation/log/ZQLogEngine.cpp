@@ -5,6 +5,7 @@
 #include "foundation/log/ZQUploadDataSource.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 
@@ -13,9 +14,6 @@
 #include <QJsonObject>
 
 namespace {
-QMutex g_sharedMutex;
-std::shared_ptr<ZQLogEngine> g_shared;
-
 constexpr double kTickSeconds = 1.0;
 constexpr int kRecordsPerWrite = 10;
 constexpr int kWritesPerUpload = 3;
@@ -24,33 +22,18 @@ constexpr double kFlushSeconds = 300;
 
 ZQLogEngine::ZQLogEngine() = default;
 
+template <>
+std::shared_ptr<ZQLogEngine> kit::Service<ZQLogEngine>::makeDefault()
+{
+    return std::make_shared<ZQLogEngine>();
+}
+
 ZQLogEngine::~ZQLogEngine() { stop(); }
-
-std::shared_ptr<ZQLogEngine> ZQLogEngine::sharedInstance()
-{
-    QMutexLocker lock(&g_sharedMutex);
-    if (!g_shared) g_shared = std::make_shared<ZQLogEngine>();
-    return g_shared;
-}
-
-void ZQLogEngine::setSharedInstance(std::shared_ptr<ZQLogEngine> engine)
-{
-    std::shared_ptr<ZQLogEngine> previous;
-    {
-        QMutexLocker lock(&g_sharedMutex);
-        previous = std::exchange(g_shared, std::move(engine));
-    }
-    if (previous) previous->stop();
-}
 
 void ZQLogEngine::stopSharedAtExit()
 {
-    std::shared_ptr<ZQLogEngine> engine;
-    {
-        QMutexLocker lock(&g_sharedMutex);
-        engine = g_shared;
-    }
-    if (engine) engine->stop();
+    // Only an engine that exists needs stopping; none is made here.
+    if (hasInstance()) shared()->stop();
 }
 
 void ZQLogEngine::registerEngine()
@@ -76,8 +59,8 @@ void ZQLogEngine::registerEngine()
     // The timer is made on the log thread and ticks there; waiting here means it is in place
     // when registerEngine() returns.
     worker_->postAndWait([this] {
-        scheduler_ = kit::Scheduler::createForCurrentThread();
-        timer_ = kit::ScopedTimer(scheduler_, scheduler_->every(kTickSeconds, [this] { processOn(); }));
+        timer_ = kit::Timer(kit::Scheduler::createForCurrentThread());
+        timer_.startRepeating(kTickSeconds, [this] { processOn(); });
     });
 }
 
@@ -86,10 +69,8 @@ void ZQLogEngine::stop()
     userChanged_.reset();
     userLoggedOut_.reset();
     if (!worker_) return;
-    worker_->postAndWait([this] {
-        timer_.reset();
-        scheduler_.reset();
-    });
+    // The thread's scheduler goes with the timer, on the thread it serves.
+    worker_->postAndWait([this] { timer_ = kit::Timer(); });
     worker_->stop();
     worker_.reset();
     QMutexLocker lock(&bufferMutex_);
@@ -186,19 +167,21 @@ void ZQLogEngine::uploadLog()
     kit::debugLine(QStringLiteral("上传文件"));
     writeCount_ = 0;
     elapsedTime_ = 0;
+    // Reading, gzip and Base64 of a file that may have grown large stay on this thread; the
+    // main thread gets the result by value and only sends it.
     const QString path = logFilePath();
-    std::weak_ptr<ZQLogEngine> weak = weak_from_this();
-    kit::dispatchMain([weak, path] {
-        if (auto self = weak.lock()) self->startUpload(path);
-    });
+    LogUploadPayload payload = ZQUploadDataSource::packLogFile(path);
+    kit::dispatchMain(kit::guard(weak_from_this(), [this, path, payload = std::move(payload)] {
+        startUpload(path, payload);
+    }));
 }
 
-void ZQLogEngine::startUpload(const QString &path)
+void ZQLogEngine::startUpload(const QString &path, const LogUploadPayload &payload)
 {
     // The previous upload is let go, not cancelled: it runs to its end on its own.
     uploadDataSource_ = kit::make<ZQUploadDataSource>(std::weak_ptr<OVDataSourceDelegate>(shared_from_this()));
     uploadDataSource_->setFilePath(path);
-    uploadDataSource_->startUpload();
+    uploadDataSource_->startUpload(payload);
 }
 
 void ZQLogEngine::dataSourceDidFinish(OVDataSource *dataSource)

@@ -3,7 +3,8 @@
 #include "foundation/network/OVDataSourceDelegate.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/NotificationCenter.h"
-#include "kit/core/Scheduler.h"
+#include "kit/core/Service.h"
+#include "kit/core/Timer.h"
 
 #include <QMutex>
 #include <QString>
@@ -13,12 +14,14 @@
 #include <memory>
 
 class ZQUploadDataSource;
+struct LogUploadPayload;
 
 // Moves usage-event records from ZQLogPool into the signed-in user's log file and has the file
 // uploaded. It runs on a thread of its own with a 1-second timer; every tick it
 //   1. takes at most one record from the pool into its buffer,
 //   2. appends the buffer to the file when it holds 10 records or 300 ticks have passed,
-//   3. starts an upload (on the main thread) after 3 writes or 300 ticks, and resets both.
+//   3. after 3 writes or 300 ticks, reads, gzips and encodes the file there and hands the result
+//      to the main thread, which sends it; both counters start over.
 // With nobody signed in records pass through the buffer and are dropped at the next write.
 // When the server has accepted an upload, what it sent is removed from the head of the file;
 // records written meanwhile stay for the next upload. A failed or cancelled upload leaves the
@@ -31,18 +34,21 @@ class ZQUploadDataSource;
 // path (publishUserSnapshot(), also on every change or sign-out of the account) and the
 // thread reads that copy under a lock. The timer comes from kit::Scheduler::createForCurrentThread()
 // on the log thread. stop() (also run when the application object goes away, and by the
-// destructor) cancels the timer there and joins the thread.
-class ZQLogEngine : public OVDataSourceDelegate, public std::enable_shared_from_this<ZQLogEngine> {
+// destructor) cancels the timer there and joins the thread. The packed file reaches the main
+// thread by value; the log file itself is shared only under LogFile's lock.
+//
+// The process's engine is a kit::Service: sharedInstance() is shared(), made on first use;
+// replace() puts another in place (an engine let go of stops when its last holder drops it).
+class ZQLogEngine : public OVDataSourceDelegate,
+                    public std::enable_shared_from_this<ZQLogEngine>,
+                    public kit::Service<ZQLogEngine> {
 public:
     ZQLogEngine();
     ~ZQLogEngine() override;
     ZQLogEngine(const ZQLogEngine &) = delete;
     ZQLogEngine &operator=(const ZQLogEngine &) = delete;
 
-    // The process's engine, made on first use. setSharedInstance() replaces it (the previous
-    // one is stopped); nullptr lets the next call make a new one.
-    static std::shared_ptr<ZQLogEngine> sharedInstance();
-    static void setSharedInstance(std::shared_ptr<ZQLogEngine> engine);
+    static std::shared_ptr<ZQLogEngine> sharedInstance() { return shared(); }
 
     // Main thread. Publishes the user snapshot and starts the log thread and its timer (first
     // tick 1 s from now, then every second); later calls only publish the snapshot again.
@@ -66,6 +72,7 @@ public:
     void writeToDisk();
     bool writeToFileStrategy() const;
     bool logStrategy() const;
+    // Packs the log file on the log thread and has the main thread send it.
     void uploadLog();
 
     // Every element followed by ","; "" for none.
@@ -85,15 +92,14 @@ public:
     qsizetype bufferCount() const;
 
 private:
-    // Main thread: sends the file at `path`.
-    void startUpload(const QString &path);
+    // Main thread: sends what uploadLog() packed from the file at `path`.
+    void startUpload(const QString &path, const LogUploadPayload &payload);
     static void stopSharedAtExit();
 
     std::unique_ptr<kit::Worker> worker_;
     std::shared_ptr<ZQUploadDataSource> uploadDataSource_;
     // Log thread only.
-    std::shared_ptr<kit::Scheduler> scheduler_;
-    kit::ScopedTimer timer_;
+    kit::Timer timer_;
     int writeCount_ = 0;
     double elapsedTime_ = 0;
 
@@ -106,3 +112,6 @@ private:
     kit::Observation userChanged_;
     kit::Observation userLoggedOut_;
 };
+
+template <>
+std::shared_ptr<ZQLogEngine> kit::Service<ZQLogEngine>::makeDefault();

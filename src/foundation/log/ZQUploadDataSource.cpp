@@ -1,7 +1,7 @@
 #include "foundation/log/ZQUploadDataSource.h"
 
-#include "foundation/log/ZQLogCommonInfo.h"
 #include "foundation/log/LogFile.h"
+#include "foundation/log/ZQLogCommonInfo.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Compress.h"
@@ -20,19 +20,28 @@ QString ZQUploadDataSource::compressAndEncodeString(const QString &text)
     return QString::fromLatin1(packed.toBase64());
 }
 
-void ZQUploadDataSource::startUpload()
+LogUploadPayload ZQUploadDataSource::packLogFile(const QString &path)
+{
+    const QByteArray bytes = LogFile::read(path);
+    const QString text = QString::fromUtf8(bytes);
+    if (OVCommonTools::isEmptyString(text)) return {};
+    const QString data = compressAndEncodeString(u'[' + text + u']');
+    if (data.isNull()) return {};
+    return {bytes, data};
+}
+
+void ZQUploadDataSource::startUpload() { startUpload(packLogFile(filePath_)); }
+
+void ZQUploadDataSource::startUpload(const LogUploadPayload &payload)
 {
     sentText_.clear();
     request()->setRequestMethod(1);
-    const QByteArray bytes = LogFile::read(filePath_);
-    const QString text = QString::fromUtf8(bytes);
-    if (OVCommonTools::isEmptyString(text)) return;
-    const QString data = compressAndEncodeString(u'[' + text + u']');
+    if (payload.isEmpty()) return;
     const QString common =
         compressAndEncodeString(OVCommonTools::jsonStringFromDic(ZQLogCommonInfo::sharedInstance()->getCurrentCommonInfoDic()));
-    if (data.isNull() || common.isNull()) return;
-    request()->setRequestArgument({{QStringLiteral("data"), data}, {QStringLiteral("common"), common}, {QStringLiteral("t"), 0}});
+    if (common.isNull()) return;
+    request()->setRequestArgument({{QStringLiteral("data"), payload.data}, {QStringLiteral("common"), common}, {QStringLiteral("t"), 0}});
     request()->setRequestURL(ZQBiddingURLProxy::getUploadUrl());
-    sentText_ = bytes;
+    sentText_ = payload.sentText;
     start();
 }

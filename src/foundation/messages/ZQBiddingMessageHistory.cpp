@@ -1,6 +1,5 @@
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
@@ -9,15 +8,16 @@
 #include "kit/core/Values.h"
 
 namespace {
-const QString kDictionaryKey = QStringLiteral("ZQMessageHistoryDictionaryKey");
 const QString kDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
 const QString kCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
 const QString kSystemKey = QStringLiteral("ZQMessageHistorySystemKey");
 } // namespace
 
-std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory()
+std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters)
 {
-    return kit::make<ZQBiddingMessageHistory>();
+    auto history = kit::make<ZQBiddingMessageHistory>();
+    history->counters_ = std::move(counters);
+    return history;
 }
 
 QString ZQBiddingMessageHistory::messageHistoryPath()
@@ -30,8 +30,8 @@ QString ZQBiddingMessageHistory::messageHistoryPath()
 void ZQBiddingMessageHistory::initSubObjects()
 {
     ZQBaseModel::initSubObjects();
-    storage_ = std::make_shared<ZQArchiverStorage>(messageHistoryPath());
-    const QVariantMap stored = kit::toMap(storage_->objectForKey(kDictionaryKey));
+    archive_ = ArchivedDictionary(messageHistoryPath(), QStringLiteral("ZQMessageHistoryDictionaryKey"));
+    const QVariantMap stored = archive_.values();
     if (stored.isEmpty()) return;
     detainArray_ = kit::toList(stored.value(kDetainKey));
     countDownArray_ = kit::toList(stored.value(kCountDownKey));
@@ -56,7 +56,7 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     list->prepend(model->contentDic());
     saveMessageHistory();
 
-    auto settings = ZQBiddingSettingManager::sharedManager()->userSetting();
+    const auto &settings = counters_;
     const char *countChanged = nullptr;
     const char *received = nullptr;
     switch (model->messageType()) {
@@ -101,7 +101,6 @@ void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
 {
-    storage_->setObject(QVariantMap{{kDetainKey, detainArray_}, {kCountDownKey, countDownArray_}, {kSystemKey, systemArray_}},
-                        kDictionaryKey);
+    archive_.save({{kDetainKey, detainArray_}, {kCountDownKey, countDownArray_}, {kSystemKey, systemArray_}});
     return true;
 }

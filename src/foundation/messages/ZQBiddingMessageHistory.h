@@ -1,13 +1,15 @@
 #pragma once
 
 #include "foundation/messages/ZQMessageModel.h"
-#include "foundation/storage/ZQArchiverStorage.h"
+#include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/tools/ZQBaseModel.h"
 
 #include <QVariantList>
 
 #include <memory>
 #include <optional>
+
+class ZQBiddingUserSetting;
 
 // The signed-in merchant's stored messages in three lists, newest first: grab results (101),
 // contact reminders (102) and system notices (103). Kept in the user's folder; while nobody
@@ -16,10 +18,13 @@
 //   auto history = ZQBiddingSettingManager::sharedManager()->messageHistory();
 //   history->addNewMessageWithModel(message); // saves, raises the unread counter, notifies
 //
-// Main thread only.
+// The unread counters it raises are those of the per-user settings it is given (the setting
+// manager gives its own, loaded for the same user). Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
 public:
-    static std::shared_ptr<ZQBiddingMessageHistory> resumeMessageHistory();
+    // The current user's history (nobody's while signed out), raising the counters of `counters`
+    // (none: nothing is counted).
+    static std::shared_ptr<ZQBiddingMessageHistory> resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters = {});
     // Null while nobody is signed in.
     static QString messageHistoryPath();
 
@@ -37,7 +42,7 @@ public:
     void removeMessagesWithoutLatestOne(qint64 type);
     bool saveMessageHistory();
 
-    const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
+    const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
 private:
     QVariantList *listOfType(qint64 type);
@@ -45,5 +50,6 @@ private:
     QVariantList detainArray_;
     QVariantList countDownArray_;
     QVariantList systemArray_;
-    std::shared_ptr<ZQArchiverStorage> storage_;
+    ArchivedDictionary archive_;
+    std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

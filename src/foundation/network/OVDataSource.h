@@ -11,12 +11,13 @@
 
 #include <memory>
 
-// Base of every server call: owns one request, stamps the common header fields on it when it
-// is made, and turns whatever comes back into exactly one outcome for its delegate: success,
-// with the payload in data(), or failure, with one error. parseServerData() knows the business
-// envelope {"status", "msg", "result"} and, by tag, the account server's sign-in and captcha
-// answers; after a good envelope it still fails for a newer build (2002), a sign-in on another
-// device (2000) and an expired sign-in (2001).
+// Base of every server call: owns one request, stamps the common header fields (from the
+// current session, SessionBoard) on it when it is made, and turns whatever comes back into
+// exactly one outcome for its delegate: success, with the payload in data(), failure, with one
+// error, or cancellation (any -999). parseServerData() knows the business envelope {"status",
+// "msg", "result"}; after a good envelope it still fails for a newer build (2002), a sign-in on
+// another device (2000) and an expired sign-in (2001). Calls that get other answers (the
+// account server's) override it.
 //
 // A subclass sets its tag in initSubObjects() (or in its start method) and offers a start
 // method that fills the request and calls start():
@@ -47,9 +48,10 @@ public:
 
     // initSubObjects(), then createRequest().
     void postConstruct() override;
-    // Drops any earlier request (cancelled, unheard) and makes a new one: GET, no address,
-    // this data source as delegate, the common header fields as they are now. Overrides call
-    // the base first.
+    // Drops any earlier request and makes a new one: GET, no address, every HTTP status an
+    // answer, this data source as delegate, the common header fields as they are now. An
+    // earlier call still running is cancelled and reported as such (dataSourceCancelled())
+    // before the new request exists. Overrides call the base first.
     virtual void createRequest();
 
     // Sends the request as it is set up (ignored without an address or while it runs).
@@ -58,8 +60,9 @@ public:
     void cancel();
 
     // Classifies an answer's parsed body (absent when it had none) with the request's status
-    // and header fields: sets data(), loginFlag() and responseUserToken() as the answer says
-    // and returns the failure, or an unset error for success.
+    // and header fields as a business envelope: sets data(), loginFlag() and
+    // responseUserToken() as the answer says and returns the failure, or an unset error for
+    // success.
     virtual kit::Error parseServerData(const QVariant &body);
 
     std::shared_ptr<OVBaseRequest> request() const { return request_; }
@@ -75,8 +78,10 @@ public:
     std::shared_ptr<OVDataSourceDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<OVDataSourceDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // The account server's answers (sign-in, captcha), parsed by their own rules.
-    static bool isAccountServerTag(qint64 tag);
+    // Whether this call's accepted answers may go to the on-disk response cache; the sign-in
+    // calls, whose answers carry the session, say no.
+    virtual bool mayCacheAnswers() const { return true; }
+
     // The common header fields as they are now: "ppu", "version", "userId", "platform", "UUID".
     static QVariantMap commonHeaderFields();
     // The sign-in value in a "Set-Cookie" header text (PPU="…"); null when there is none.
@@ -89,14 +94,18 @@ public:
     void requestCanceled(OVBaseRequest &request) override;
     void requestProgress(OVBaseRequest &request, double fraction) override;
 
+protected:
+    // The text of the last answer's header field `name` (any case); null without one.
+    QString responseHeaderText(const QString &name) const;
+    // An answer's failure text: its own, or "未知错误" when it is empty.
+    static QString failureText(const QVariant &text);
+    // No body at all, or a JSON null.
+    static bool isNoBody(const QVariant &body);
+
 private:
-    kit::Error parseAccountLogin(const QVariant &body);
-    kit::Error parseAccountCaptcha(const QVariant &body);
-    kit::Error parseBusinessEnvelope(const QVariant &body);
     kit::Error updateAppVersion() const;
     kit::Error singleDeviceLogin(const QVariant &body);
     static kit::Error ppuExpired(const QVariant &body);
-    QString ppuOfResponse() const;
 
     std::shared_ptr<OVBaseRequest> request_;
     QVariant data_;

@@ -7,13 +7,9 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QUrl>
 
 namespace {
-QMutex g_mutex;
-std::shared_ptr<const ServerSettings> g_shared;
-
 QString withoutTrailingSlash(QString address)
 {
     while (address.endsWith(u'/')) address.chop(1);
@@ -25,7 +21,7 @@ QString withTrailingSlash(const QString &address)
     return address.endsWith(u'/') ? address : address + u'/';
 }
 
-std::shared_ptr<const ServerSettings> fromEnvironment()
+std::shared_ptr<ServerSettings> fromEnvironment()
 {
     auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
     const QString file = qEnvironmentVariable("BELVIX_SANDBOX_INFO");
@@ -56,6 +52,7 @@ ServerSettings ServerSettings::defaults()
     s.staticPagesBase = QStringLiteral("https://static.belvix.invalid/ds/pelmora/app_pelmora/html/");
     s.testBuildPage = QStringLiteral("https://beta.belvix.invalid/install");
     s.appStorePage = QStringLiteral("https://apps.belvix.invalid/belvix");
+    s.pushGateway = QStringLiteral("wss://push.belvix.invalid/push");
     return s;
 }
 
@@ -68,8 +65,18 @@ bool ServerSettings::isAcceptableBase(const QString &address)
     return scheme == QLatin1String("http") && kit::SystemReachability::isLoopbackTarget(url.host());
 }
 
+bool ServerSettings::isAcceptableGateway(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    return url.isValid() && url.scheme() == QLatin1String("wss") && !url.host().isEmpty();
+}
+
 bool ServerSettings::isValid(QString *error) const
 {
+    if (!pushGateway.isEmpty() && !isAcceptableGateway(pushGateway)) {
+        if (error) *error = QStringLiteral("the push gateway \"%1\" is not a wss address").arg(pushGateway);
+        return false;
+    }
     const std::pair<const char *, const QString *> addresses[] = {
         {"business", &businessBase}, {"account", &passportBase}, {"static pages", &staticPagesBase},
         {"test build page", &testBuildPage}, {"app store page", &appStorePage},
@@ -108,30 +115,31 @@ std::optional<ServerSettings> ServerSettings::fromSandboxInfo(const QByteArray &
     s.passportBase = withoutTrailingSlash(s.passportBase);
     s.staticPagesBase = withTrailingSlash(s.staticPagesBase);
     s.certificateAuthority = o.value(QLatin1String("ca")).toString();
+    s.pushGateway = o.value(QLatin1String("push")).toString();
+    if (!s.pushGateway.isEmpty()
+        && (!isAcceptableGateway(s.pushGateway) || !kit::SystemReachability::isLoopbackTarget(QUrl(s.pushGateway).host())))
+        return fail(QStringLiteral("\"push\" is not a loopback wss address: %1").arg(s.pushGateway));
     return s;
 }
 
-std::shared_ptr<const ServerSettings> ServerSettings::shared()
-{
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) g_shared = fromEnvironment();
-    return g_shared;
-}
-
-bool ServerSettings::setShared(std::shared_ptr<const ServerSettings> settings)
+std::shared_ptr<ServerSettings> ServerSettings::replace(std::shared_ptr<ServerSettings> next)
 {
     QString why;
-    if (settings && !settings->isValid(&why)) {
+    if (next && !next->isValid(&why)) {
         kit::debugLine(QStringLiteral("server settings refused: %1").arg(why));
-        return false;
+        return hasInstance() ? Service::shared() : nullptr;
     }
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(settings);
-    return true;
+    return Service::replace(std::move(next));
 }
 
 kit::Error ServerSettings::trustCertificateAuthority() const
 {
     if (certificateAuthority.isEmpty()) return {};
     return kit::HttpTransport::shared()->setExtraCertificateAuthorities({certificateAuthority});
+}
+
+template <>
+std::shared_ptr<ServerSettings> kit::Service<ServerSettings>::makeDefault()
+{
+    return fromEnvironment();
 }

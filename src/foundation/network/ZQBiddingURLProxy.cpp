@@ -1,9 +1,7 @@
 #include "foundation/network/ZQBiddingURLProxy.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUser.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/ServerSettings.h"
+#include "foundation/session/SessionBoard.h"
 #include "kit/core/Values.h"
 
 #include <QUrl>
@@ -36,7 +34,7 @@ QString ZQBiddingURLProxy::hostPassport() { return ServerSettings::shared()->pas
 QString ZQBiddingURLProxy::updateAppVersionUrl()
 {
     const auto settings = ServerSettings::shared();
-    return ZQBiddingSettingManager::sharedManager()->testEnv() ? settings->testBuildPage : settings->appStorePage;
+    return SessionBoard::current().testEnv ? settings->testBuildPage : settings->appStorePage;
 }
 
 QString ZQBiddingURLProxy::initializeUpDateAppVersionUrl() { return business(QStringLiteral("/app/getversion/ios?platform=2")); }
@@ -132,10 +130,8 @@ QString ZQBiddingURLProxy::protocolPage() { return staticPage(QStringLiteral("us
 
 QString ZQBiddingURLProxy::autoSettingPage()
 {
-    QVariant userId;
-    if (auto history = ZQBiddingSettingManager::sharedManager()->userHistory()) {
-        if (auto user = history->currentUser()) userId = user->userId();
-    }
+    const Session session = SessionBoard::current();
+    const QVariant userId = session.isSignedIn() ? QVariant(session.userId) : QVariant();
     return business(QStringLiteral("/api/business/setting?userId=") + queryValue(userId));
 }
 

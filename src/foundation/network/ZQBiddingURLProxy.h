@@ -15,8 +15,8 @@
 // time-stamp addresses carry the date as "yyyy-MM-dd HH:mm:ss +0000" in UTC; an invalid date
 // stands for the earliest one, "0001-01-01 00:00:00 +0000". Everything here is a pure function
 // of its arguments and the settings, except autoSettingPage (the current user) and
-// updateAppVersionUrl (the environment switch), which read the setting manager on the main
-// thread.
+// updateAppVersionUrl (the environment switch), which read the current session
+// (SessionBoard).
 class ZQBiddingURLProxy {
 public:
     ZQBiddingURLProxy() = delete;

@@ -6,7 +6,6 @@
 #include "kit/core/Values.h"
 
 namespace {
-const QString kDictionaryKey = QStringLiteral("ZQGlobalSettingDictionaryKey");
 const QString kAppVersionKey = QStringLiteral("ZQGlobalSettingAppVersionKey");
 const QString kAutoIncrKey = QStringLiteral("ZQGlobalSettingAutoIncrKey");
 const QString kPushTokenKey = QStringLiteral("ZQGlobalSettingPushTokenKey");
@@ -25,8 +24,8 @@ QString ZQBiddingGlobalSetting::settingFilePath()
 void ZQBiddingGlobalSetting::initSubObjects()
 {
     ZQBaseSetting::initSubObjects();
-    storage_ = std::make_shared<ZQArchiverStorage>(settingFilePath());
-    const QVariantMap stored = kit::toMap(storage_->objectForKey(kDictionaryKey));
+    archive_ = ArchivedDictionary(settingFilePath(), QStringLiteral("ZQGlobalSettingDictionaryKey"));
+    const QVariantMap stored = archive_.values();
     if (stored.isEmpty()) return;
     const QVariant version = stored.value(kAppVersionKey);
     appVersion_ = version.isValid() ? kit::describe(version) : QString();
@@ -42,7 +41,7 @@ QVariantMap ZQBiddingGlobalSetting::theDictionary() const
 
 bool ZQBiddingGlobalSetting::saveSetting()
 {
-    storage_->setObject(theDictionary(), kDictionaryKey);
+    archive_.save(theDictionary());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/storage/ZQArchiverStorage.h"
+#include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/storage/ZQBaseSetting.h"
 
 #include <memory>
@@ -39,10 +39,10 @@ public:
     // trailing numbers count as 0, each number is the leading digits of its part.
     static int compareVersion(const QString &a, const QString &b);
 
-    const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
+    const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
 private:
-    std::shared_ptr<ZQArchiverStorage> storage_;
+    ArchivedDictionary archive_;
     QString appVersion_;
     bool supportAutoIncr_ = false;
     QString pushToken_;

@@ -1,9 +1,7 @@
 #include "foundation/storage/ZQBiddingPathManager.h"
 
-#include "foundation/account/ApplicationHooks.h"
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUser.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/network/OVRequestCache.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Paths.h"
 
@@ -37,9 +35,7 @@ QString ZQBiddingPathManager::pathForTemp() const { return pathForApplicationRoo
 
 QString ZQBiddingPathManager::currentUserFolder() const
 {
-    auto manager = ZQBiddingSettingManager::sharedManager();
-    if (!manager->isLogin()) return QString();
-    const QString userId = manager->userHistory()->currentUser()->userId();
+    const QString userId = SessionBoard::current().userId;
     if (!isUsableUserId(userId)) return QString();
     return pathForAdminUsers() + u'/' + userId;
 }
@@ -74,10 +70,10 @@ void ZQBiddingPathManager::createAllPathIfNeeded() const
 
 void ZQBiddingPathManager::changeCachePathToUser() const
 {
-    ApplicationHooks::shared()->setResponseCachePath(pathForCurrentUserJsonCache());
+    OVRequestCache::sharedCache()->setStoragePath(pathForCurrentUserJsonCache());
 }
 
 void ZQBiddingPathManager::changeCachePathToGloble() const
 {
-    ApplicationHooks::shared()->setResponseCachePath(pathForGlobleJsonCache());
+    OVRequestCache::sharedCache()->setStoragePath(pathForGlobleJsonCache());
 }

@@ -9,8 +9,8 @@
 //   QString log = ZQBiddingPathManager::sharedManager().pathForUserLog(); // null when signed out
 //
 // Paths are built on every call and create nothing; createAllPathIfNeeded() makes the
-// folders (mode 0700). Per-user paths read the setting manager's current user; call them on
-// the main thread.
+// folders (mode 0700). Per-user paths read the user id of the current session (SessionBoard).
+// Main thread.
 class ZQBiddingPathManager {
 public:
     static ZQBiddingPathManager &sharedManager();
@@ -28,7 +28,8 @@ public:
     QString pathForTemp() const;
 
     void createAllPathIfNeeded() const;
-    // Points the response cache at the signed-in user's folder, or at the global one.
+    // Points the shared response cache (OVRequestCache) at the signed-in user's folder, or at
+    // the global one.
     void changeCachePathToUser() const;
     void changeCachePathToGloble() const;
 

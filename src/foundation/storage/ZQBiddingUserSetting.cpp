@@ -1,12 +1,12 @@
 #include "foundation/storage/ZQBiddingUserSetting.h"
 
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 
 namespace {
-const QString kDictionaryKey = QStringLiteral("ZQUserSettingDictionaryKey");
 const QString kRecordKey = QStringLiteral("ZQUserSettingRecodeKey");
 const QString kServiceTypeKey = QStringLiteral("ZQUserSettingServiceTypeKey");
 const QString kDetainKey = QStringLiteral("ZQUserSettingMessageDetainKey");
@@ -28,8 +28,8 @@ QString ZQBiddingUserSetting::settingFilePath()
 void ZQBiddingUserSetting::initSubObjects()
 {
     ZQBaseSetting::initSubObjects();
-    storage_ = std::make_shared<ZQArchiverStorage>(settingFilePath());
-    const QVariantMap stored = kit::toMap(storage_->objectForKey(kDictionaryKey));
+    archive_ = ArchivedDictionary(settingFilePath(), QStringLiteral("ZQUserSettingDictionaryKey"));
+    const QVariantMap stored = archive_.values();
     if (stored.isEmpty()) return;
     userRecordServiceType_ = kit::boolValue(stored.value(kRecordKey));
     userServiceType_ = ZQUserServiceType(kit::integerValue(stored.value(kServiceTypeKey)));
@@ -51,7 +51,7 @@ QVariantMap ZQBiddingUserSetting::theDictionary() const
 
 bool ZQBiddingUserSetting::saveSetting()
 {
-    storage_->setObject(theDictionary(), kDictionaryKey);
+    archive_.save(theDictionary());
     return true;
 }
 
@@ -67,6 +67,7 @@ void ZQBiddingUserSetting::setUserServiceType(ZQUserServiceType type)
     if (type == userServiceType_) return;
     userServiceType_ = type;
     saveSetting();
+    SessionBoard::shared()->update([type](Session &s) { s.serviceType = type; });
     OVCommonTools::postNotificationName(QStringLiteral("userServiceTypeChanged"));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/storage/ZQArchiverStorage.h"
+#include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/storage/ZQBaseSetting.h"
 
 #include <memory>
@@ -33,7 +33,8 @@ public:
     bool userRecordServiceType() const { return userRecordServiceType_; }
     void setUserRecordServiceType(bool on);
     ZQUserServiceType userServiceType() const { return userServiceType_; }
-    // A new value is saved and announced with "userServiceTypeChanged"; the same value does nothing.
+    // A new value is saved, published on SessionBoard and announced with "userServiceTypeChanged";
+    // the same value does nothing.
     void setUserServiceType(ZQUserServiceType type);
 
     qint64 userNewMessageDetainCount() const { return detainCount_; }
@@ -46,12 +47,12 @@ public:
     qint64 getUserNewMessageTotalCount() const { return detainCount_ + countDownCount_ + systemCount_; }
     qint64 userNewMessageTotalCount() const { return getUserNewMessageTotalCount(); }
 
-    const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
+    const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
 private:
     void setCounter(qint64 &field, qint64 count);
 
-    std::shared_ptr<ZQArchiverStorage> storage_;
+    ArchivedDictionary archive_;
     bool userRecordServiceType_ = true;
     ZQUserServiceType userServiceType_ = ZQUserServiceTypeService;
     qint64 detainCount_ = 0;

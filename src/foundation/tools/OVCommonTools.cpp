@@ -1,11 +1,17 @@
 #include "foundation/tools/OVCommonTools.h"
 
+#include "foundation/account/ClientSettings.h"
+
 #include "kit/core/Bundle.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
+#include "kit/speech/SpeechEngine.h"
+#include "kit/system/DeviceInfo.h"
+#include "kit/system/NotificationSettings.h"
+#include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/views/Image.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
@@ -14,8 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTextBoundaryFinder>
-
-#include <sys/utsname.h>
 
 #include <limits>
 
@@ -108,9 +112,7 @@ QString OVCommonTools::deviceModelForMachineName(const QString &machine)
 
 QString OVCommonTools::getCurrentDeviceModel()
 {
-    struct utsname info {};
-    if (::uname(&info) != 0) return QString();
-    return deviceModelForMachineName(QString::fromLocal8Bit(info.machine));
+    return deviceModelForMachineName(kit::DeviceInfo::shared()->machineName());
 }
 
 bool OVCommonTools::fileIfExist(const QString &path)
@@ -154,6 +156,22 @@ QString OVCommonTools::md5forText(const QString &text)
     return kit::crypto::md5Hex(bytes);
 }
 
+void OVCommonTools::speech(const QString &text, kit::SpeechListener *delegate)
+{
+    const auto engine = kit::SpeechEngine::shared();
+    if (!engine->isInitialized()) engine->initialize(QStringLiteral("appid=") + ClientSettings::shared()->speechAppId);
+    engine->setSetting(kit::SpeechSetting::EngineKind, QStringLiteral("cloud"));
+    engine->setSetting(kit::SpeechSetting::Volume, QStringLiteral("50"));
+    engine->setSetting(kit::SpeechSetting::Voice, QStringLiteral("xiaoyan"));
+    engine->setSetting(kit::SpeechSetting::RecordingPath, QString());
+    engine->speak(text, delegate);
+}
+
+void OVCommonTools::stopSpeech()
+{
+    kit::SpeechEngine::shared()->stop();
+}
+
 QString OVCommonTools::appBundleVersion() { return kit::Bundle::shortVersion(); }
 
 QString OVCommonTools::appBundleBuildVersion() { return kit::Bundle::buildNumber(); }
@@ -189,6 +207,20 @@ bool OVCommonTools::containEmoji(const QString &text)
         start = end;
     }
     return false;
+}
+
+bool OVCommonTools::openNotification()
+{
+    const int all = kit::NotificationSettings::AllKinds;
+    return (kit::NotificationSettings::shared()->allowedKinds() & all) == all;
+}
+
+void OVCommonTools::openNotificationSettings()
+{
+    if (kit::NotificationSettings::shared()->openSettings()) return;
+    kit::DialogPresenter::shared()->showAlert(QStringLiteral("提示"),
+                                              QStringLiteral("您可到系统设置-通知-Belvix中，开启所有消息通知。"),
+                                              QStringLiteral("确定"), {});
 }
 
 QByteArray OVCommonTools::nsDataFromDic(const QVariant &object)

@@ -11,6 +11,7 @@
 
 namespace kit {
 class Image;
+class SpeechListener;
 class Window;
 } // namespace kit
 
@@ -51,6 +52,14 @@ public:
     // MD5 of the text's UTF-8 bytes up to the first zero byte, 32 lowercase hex digits.
     static QString md5forText(const QString &text);
 
+    // The spoken announcement, main thread only. Speaks `text` as it is with the shared speech
+    // engine (kit::SpeechEngine), set up once with "appid=" and ClientSettings' speech
+    // application id, then told engine kind "cloud", volume "50", voice "xiaoyan" and no
+    // recording, in this order; `delegate` (held weakly) hears when speaking begins and ends.
+    static void speech(const QString &text, kit::SpeechListener *delegate);
+    // Stops what the shared engine is speaking; its listener hears that it completed.
+    static void stopSpeech();
+
     static QString appBundleVersion();      // the short version ("1.0.0")
     static QString appBundleBuildVersion(); // the build number
     // Milliseconds since 1970 of the shared clock's now, truncated, as decimal text.
@@ -74,7 +83,7 @@ public:
     // Parses "yyyy-MM-dd HH:mm:ss" in the device's time zone; invalid for empty or bad text.
     static QDateTime dateFromString(const QString &text);
 
-    // --- Screen helpers: main thread only. ---
+    // --- Screen and notification helpers: main thread only. ---
 
     // The bundle image of that name (cached by kit).
     static kit::Image imageNamed(const QString &name);
@@ -88,4 +97,11 @@ public:
     static void setStatusBarStyle(int style);
     // The shown window of the highest level that is more than 400 points high, or null.
     static kit::Window *visibleWindow();
+
+    // True when the app may give alerts, badges and sounds, all three
+    // (kit::NotificationSettings).
+    static bool openNotification();
+    // Opens the desktop's notification settings where the desktop offers a way; otherwise
+    // tells the merchant in a short alert where to find them.
+    static void openNotificationSettings();
 };

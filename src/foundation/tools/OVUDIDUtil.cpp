@@ -2,12 +2,9 @@
 
 #include "foundation/tools/OVKeychainWrapperUtil.h"
 #include "kit/security/Keychain.h"
+#include "kit/system/DeviceInfo.h"
 
 #include <QMutex>
-#include <QNetworkInterface>
-#include <QUuid>
-
-#include <net/if.h>
 
 namespace {
 QMutex g_mutex;
@@ -28,7 +25,11 @@ QString OVUDIDUtil::UDID()
     QString udid;
     if (const auto stored = wrapper->valueData()) udid = QString::fromUtf8(*stored);
     if (udid.isEmpty()) {
-        udid = UDID_IOS7();
+        // The hardware address stands in only on systems that read as versions 4 to 6; every
+        // other system (also one whose version is no number, or is below 4, where nothing
+        // else would be left) gets the vendor identifier.
+        const auto major = kit::DeviceInfo::shared()->systemMajorVersion();
+        udid = major && *major >= 4 && *major < 7 ? UDID_IOS6() : UDID_IOS7();
         wrapper->setValueData(udid.toUtf8());
     }
     g_keptFor = keychain;
@@ -36,16 +37,17 @@ QString OVUDIDUtil::UDID()
     return udid;
 }
 
-QString OVUDIDUtil::UDID_IOS7() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString OVUDIDUtil::UDID_IOS7()
+{
+    return kit::DeviceInfo::shared()->vendorIdentifier().toString(QUuid::WithoutBraces).toUpper();
+}
 
 QString OVUDIDUtil::UDID_IOS6() { return macAddress(); }
 
 QString OVUDIDUtil::macAddress()
 {
-    const unsigned index = ::if_nametoindex("en0");
-    if (index == 0) return QStringLiteral("if_nametoindex failure");
-    const QNetworkInterface iface = QNetworkInterface::interfaceFromIndex(int(index));
-    const QString address = iface.hardwareAddress();
-    if (!iface.isValid() || address.isEmpty()) return QStringLiteral("sysctl mgmtInfoBase failure");
+    const QString address = kit::DeviceInfo::shared()->hardwareAddress();
+    // The text callers get when the machine has no interface to read an address from.
+    if (address.isEmpty()) return QStringLiteral("if_nametoindex failure");
     return address.toUpper();
 }

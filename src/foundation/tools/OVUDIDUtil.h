@@ -4,7 +4,8 @@
 
 // The device identifier carried by every request ("UUID"), the account login and the log
 // information. The first identifier made on a device is kept in the keychain item "UUID" and
-// returned from then on, also after a reinstallation.
+// returned from then on, also after a reinstallation. A new one is the vendor identifier of
+// kit::DeviceInfo (its hardware address on a system that reads as version 4 to 6).
 //
 //   QString udid = OVUDIDUtil::UDID();
 //
@@ -15,9 +16,10 @@ public:
     OVUDIDUtil() = delete;
 
     static QString UDID();
-    // A new identifier in the 36-character uppercase UUID form.
+    // The vendor identifier (kit::DeviceInfo) in the 36-character uppercase UUID form.
     static QString UDID_IOS7();
     static QString UDID_IOS6();
-    // The hardware address of interface "en0" as "AA:BB:CC:DD:EE:FF", or a failure text.
+    // The machine's hardware address (kit::DeviceInfo) as "AA:BB:CC:DD:EE:FF", or the
+    // failure text "if_nametoindex failure" when it has none.
     static QString macAddress();
 };

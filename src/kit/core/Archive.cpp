@@ -15,64 +15,98 @@ namespace kit::Archive {
 
 namespace {
 
-QCborValue toCbor(const QVariant &v)
+// False when the value nests deeper than kMaxNestingDepth.
+bool toCbor(const QVariant &v, int depth, QCborValue &out)
 {
-    if (!v.isValid()) return QCborValue(QCborValue::Undefined);
-    if (isNull(v)) return QCborValue(QCborValue::Null);
+    if (!v.isValid()) {
+        out = QCborValue(QCborValue::Undefined);
+        return true;
+    }
+    if (isNull(v)) {
+        out = QCborValue(QCborValue::Null);
+        return true;
+    }
     switch (v.typeId()) {
     case QMetaType::QVariantMap: case QMetaType::QVariantHash: {
+        if (depth >= kMaxNestingDepth) return false;
         QCborMap m;
         const QVariantMap map = toMap(v);
-        for (auto it = map.begin(); it != map.end(); ++it) m.insert(it.key(), toCbor(it.value()));
-        return m;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            QCborValue e;
+            if (!toCbor(it.value(), depth + 1, e)) return false;
+            m.insert(it.key(), e);
+        }
+        out = m;
+        return true;
     }
     case QMetaType::QVariantList: case QMetaType::QStringList: {
+        if (depth >= kMaxNestingDepth) return false;
         QCborArray a;
-        for (const QVariant &e : v.toList()) a.append(toCbor(e));
-        return a;
+        for (const QVariant &item : v.toList()) {
+            QCborValue e;
+            if (!toCbor(item, depth + 1, e)) return false;
+            a.append(e);
+        }
+        out = a;
+        return true;
     }
-    case QMetaType::QDateTime: return QCborValue(v.toDateTime().toUTC());
-    case QMetaType::QByteArray: return QCborValue(v.toByteArray());
-    case QMetaType::QString: return QCborValue(v.toString());
-    case QMetaType::Bool: return QCborValue(v.toBool());
-    case QMetaType::Double: case QMetaType::Float: return QCborValue(v.toDouble());
+    case QMetaType::QDateTime: out = QCborValue(v.toDateTime().toUTC()); return true;
+    case QMetaType::QByteArray: out = QCborValue(v.toByteArray()); return true;
+    case QMetaType::QString: out = QCborValue(v.toString()); return true;
+    case QMetaType::Bool: out = QCborValue(v.toBool()); return true;
+    case QMetaType::Double: case QMetaType::Float: out = QCborValue(v.toDouble()); return true;
     default: break;
     }
-    if (isNumber(v)) return QCborValue(integerValue(v));
-    return QCborValue::fromVariant(v);
+    out = isNumber(v) ? QCborValue(integerValue(v)) : QCborValue::fromVariant(v);
+    return true;
 }
 
-QVariant fromCbor(const QCborValue &c)
+// False when the value nests deeper than kMaxNestingDepth.
+bool fromCbor(const QCborValue &c, int depth, QVariant &out)
 {
     switch (c.type()) {
-    case QCborValue::Null: return nullValue();
-    case QCborValue::Undefined: return {};
+    case QCborValue::Null: out = nullValue(); return true;
+    case QCborValue::Undefined: out = QVariant(); return true;
     case QCborValue::Map: {
+        if (depth >= kMaxNestingDepth) return false;
         QVariantMap m;
         const QCborMap map = c.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it) m.insert(it.key().toString(), fromCbor(it.value()));
-        return m;
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            QVariant e;
+            if (!fromCbor(it.value(), depth + 1, e)) return false;
+            m.insert(it.key().toString(), e);
+        }
+        out = m;
+        return true;
     }
     case QCborValue::Array: {
+        if (depth >= kMaxNestingDepth) return false;
         QVariantList l;
-        for (const QCborValue &e : c.toArray()) l.append(fromCbor(e));
-        return l;
+        for (const QCborValue &item : c.toArray()) {
+            QVariant e;
+            if (!fromCbor(item, depth + 1, e)) return false;
+            l.append(e);
+        }
+        out = l;
+        return true;
     }
-    case QCborValue::DateTime: return c.toDateTime().toUTC();
-    case QCborValue::ByteArray: return c.toByteArray();
-    case QCborValue::String: return c.toString();
-    case QCborValue::True: return true;
-    case QCborValue::False: return false;
-    case QCborValue::Integer: return c.toInteger();
-    case QCborValue::Double: return c.toDouble();
-    default: return c.toVariant();
+    case QCborValue::DateTime: out = c.toDateTime().toUTC(); return true;
+    case QCborValue::ByteArray: out = c.toByteArray(); return true;
+    case QCborValue::String: out = c.toString(); return true;
+    case QCborValue::True: out = true; return true;
+    case QCborValue::False: out = false; return true;
+    case QCborValue::Integer: out = c.toInteger(); return true;
+    case QCborValue::Double: out = c.toDouble(); return true;
+    default: out = c.toVariant(); return true;
     }
 }
 } // namespace
 
 QByteArray encode(const QVariantMap &values)
 {
-    return toCbor(values).toCbor();
+    QCborValue c;
+    if (!toCbor(values, 0, c)) return QByteArray();
+    return c.toCbor();
 }
 
 std::optional<QVariantMap> decode(const QByteArray &data)
@@ -82,7 +116,9 @@ std::optional<QVariantMap> decode(const QByteArray &data)
     if (reader.lastError() != QCborError::NoError || !c.isMap()) return std::nullopt;
     // Reading stops after the first item: trailing bytes mean a damaged file.
     if (reader.currentOffset() != data.size()) return std::nullopt;
-    return fromCbor(c).toMap();
+    QVariant values;
+    if (!fromCbor(c, 0, values)) return std::nullopt;
+    return values.toMap();
 }
 
 QVariantMap read(const QString &path)
@@ -102,7 +138,9 @@ QVariantMap read(const QString &path)
 
 bool write(const QString &path, const QVariantMap &values)
 {
-    return Paths::writePrivateFile(path, encode(values));
+    const QByteArray bytes = encode(values);
+    if (bytes.isEmpty()) return false; // nests too deeply; the file keeps what it had
+    return Paths::writePrivateFile(path, bytes);
 }
 
 } // namespace kit::Archive

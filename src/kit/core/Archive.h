@@ -17,10 +17,13 @@ namespace kit::Archive {
 
 // Returns an empty map when the file does not exist or is unreadable (then renamed aside).
 QVariantMap read(const QString &path);
-// Atomic write with mode 0600 in a folder of mode 0700 (created as needed).
+// Atomic write with mode 0600 in a folder of mode 0700 (created as needed). False, with the
+// file left as it was, when it cannot be written or the values cannot be encoded.
 bool write(const QString &path, const QVariantMap &values);
 
+// Empty for values nested deeper than kMaxNestingDepth (Values.h).
 QByteArray encode(const QVariantMap &values);
+// nullopt for damaged data and for data nested deeper than kMaxNestingDepth.
 std::optional<QVariantMap> decode(const QByteArray &data);
 
 } // namespace kit::Archive

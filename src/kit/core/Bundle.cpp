@@ -1,5 +1,7 @@
 #include "kit/core/Bundle.h"
 
+#include "kit/core/Values.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,36 +35,48 @@ QStringList defaultDirs()
     return dirs;
 }
 
-QVariant readValue(QXmlStreamReader &xml);
+// The readers below stop at kMaxNestingDepth: a deeper document is refused with an error on
+// the reader (and so reads as absent) instead of being walked.
+QVariant readValue(QXmlStreamReader &xml, int depth);
 
-QVariant readDict(QXmlStreamReader &xml)
+bool enterContainer(QXmlStreamReader &xml, int depth)
 {
+    if (depth < kMaxNestingDepth) return true;
+    xml.raiseError(QStringLiteral("property list nested deeper than %1 levels").arg(kMaxNestingDepth));
+    return false;
+}
+
+QVariant readDict(QXmlStreamReader &xml, int depth)
+{
+    if (!enterContainer(xml, depth)) return {};
     QVariantMap map;
     QString key;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("key")) {
             key = xml.readElementText();
         } else {
-            map.insert(key, readValue(xml));
+            map.insert(key, readValue(xml, depth + 1));
             key.clear();
         }
     }
     return map;
 }
 
-QVariant readArray(QXmlStreamReader &xml)
+QVariant readArray(QXmlStreamReader &xml, int depth)
 {
+    if (!enterContainer(xml, depth)) return {};
     QVariantList list;
-    while (xml.readNextStartElement()) list.append(readValue(xml));
+    while (xml.readNextStartElement()) list.append(readValue(xml, depth + 1));
     return list;
 }
 
-// Reads the element the reader stands on, leaving it at that element's end.
-QVariant readValue(QXmlStreamReader &xml)
+// Reads the element the reader stands on, leaving it at that element's end. `depth` counts the
+// dictionaries and arrays around it.
+QVariant readValue(QXmlStreamReader &xml, int depth)
 {
     const auto name = xml.name();
-    if (name == QLatin1String("dict")) return readDict(xml);
-    if (name == QLatin1String("array")) return readArray(xml);
+    if (name == QLatin1String("dict")) return readDict(xml, depth);
+    if (name == QLatin1String("array")) return readArray(xml, depth);
     if (name == QLatin1String("string")) return xml.readElementText();
     if (name == QLatin1String("integer")) return xml.readElementText().trimmed().toLongLong();
     if (name == QLatin1String("real")) return xml.readElementText().trimmed().toDouble();
@@ -121,7 +135,7 @@ QVariant parsePropertyList(const QByteArray &data)
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("plist")) {
             if (!xml.readNextStartElement()) return {};
-            QVariant v = readValue(xml);
+            QVariant v = readValue(xml, 0);
             return xml.hasError() ? QVariant() : v;
         }
         xml.skipCurrentElement();

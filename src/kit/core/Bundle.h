@@ -25,7 +25,8 @@ void setResourceDirs(const QStringList &dirs);
 QString resourcePath(const QString &name, const QString &type = QString());
 QByteArray resourceData(const QString &name, const QString &type = QString());
 // An XML property list resource (NAME.plist) as values: dict -> map, array -> list,
-// string/integer/real/true/false/date/data as such. Absent when missing or malformed.
+// string/integer/real/true/false/date/data as such. Absent when missing or malformed, and
+// when its dictionaries and arrays nest deeper than kMaxNestingDepth (Values.h).
 QVariant propertyList(const QString &name);
 QVariant parsePropertyList(const QByteArray &xml);
 

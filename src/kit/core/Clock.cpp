@@ -1,31 +1,15 @@
 #include "kit/core/Clock.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 
 #include <cmath>
 
 namespace kit {
 
-namespace {
-QMutex g_mutex;
-std::shared_ptr<Clock> &slot()
+template <>
+std::shared_ptr<Clock> Service<Clock>::makeDefault()
 {
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
-}
-} // namespace
-
-std::shared_ptr<Clock> Clock::shared()
-{
-    QMutexLocker lock(&g_mutex);
-    return slot();
-}
-
-void Clock::setShared(std::shared_ptr<Clock> clock)
-{
-    QMutexLocker lock(&g_mutex);
-    slot() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    return std::make_shared<SystemClock>();
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
 #include <atomic>
-
 #include <memory>
 
 namespace kit {
@@ -12,9 +13,9 @@ namespace kit {
 // The source of "now". Two clocks with different contracts:
 //  - wall time (now(), UTC) for what people see and for server time stamps; it may jump;
 //  - monotonic time (monotonicSeconds()) for countdowns and elapsed time; it never goes back.
-// Product code reads time only through Clock::shared(); tests install a ManualClock.
-// Thread-safe.
-class Clock {
+// Product code reads time only through Clock::shared() (the system clock unless replaced);
+// tests install a ManualClock (tests/support/ManualTime.h). Thread-safe.
+class Clock : public Service<Clock> {
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
@@ -22,9 +23,6 @@ public:
 
     // Seconds since 1970-01-01 UTC as a double, with millisecond precision.
     double secondsSince1970() const { return now().toMSecsSinceEpoch() / 1000.0; }
-
-    static std::shared_ptr<Clock> shared();
-    static void setShared(std::shared_ptr<Clock> clock); // nullptr restores the system clock
 };
 
 class SystemClock final : public Clock {
@@ -47,5 +45,8 @@ private:
     mutable std::atomic<qint64> wallMs_;
     std::atomic<qint64> monoUs_{0};
 };
+
+template <>
+std::shared_ptr<Clock> Service<Clock>::makeDefault();
 
 } // namespace kit

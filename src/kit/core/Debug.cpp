@@ -1,5 +1,7 @@
 #include "kit/core/Debug.h"
 
+#include "kit/core/Values.h"
+
 #include <QMutex>
 #include <QRegularExpression>
 
@@ -12,59 +14,109 @@ QMutex g_mutex;
 std::function<void(const QString &)> g_sink;
 bool g_enabled = true;
 
-const QStringList &secretKeys()
+const QString kMask = QStringLiteral("<redacted>");
+
+bool isOneOf(const QString &lowerKey, std::initializer_list<const char *> keys)
 {
-    static const QStringList keys = {
-        QStringLiteral("password"), QStringLiteral("passwd"), QStringLiteral("pwd"),
-        QStringLiteral("ppu"), QStringLiteral("token"), QStringLiteral("accesstoken"),
-        QStringLiteral("cipher"), QStringLiteral("vcode"), QStringLiteral("code"),
-        QStringLiteral("smscode"), QStringLiteral("validatecode"),
-        QStringLiteral("verifycode"), QStringLiteral("checkcode"), QStringLiteral("authcode"), QStringLiteral("captcha"),
-        QStringLiteral("captchakey"), QStringLiteral("vcodekey"), QStringLiteral("validcode"), QStringLiteral("p3"),
-        QStringLiteral("cookie"), QStringLiteral("set-cookie"),
-        QStringLiteral("secret"), QStringLiteral("appkey"),
-    };
-    return keys;
+    for (const char *k : keys) {
+        if (lowerKey == QLatin1String(k)) return true;
+    }
+    return false;
+}
+
+bool containsOneOf(const QString &lowerKey, std::initializer_list<const char *> parts)
+{
+    for (const char *p : parts) {
+        if (lowerKey.contains(QLatin1String(p))) return true;
+    }
+    return false;
+}
+
+bool isMaskedKey(const QString &key) { return isSecretKey(key) || isPersonalKey(key); }
+
+bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
+
+qsizetype lineEnd(const QString &text, qsizetype from)
+{
+    while (from < text.size() && !isLineEnd(text[from])) ++from;
+    return from;
+}
+
+// The closing quote of a quoted value that starts after the opening one; an unclosed value
+// runs to the end of its line.
+qsizetype closingQuote(const QString &text, qsizetype from, QChar quote)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text[i] == u'\\') ++i;
+        else if (text[i] == quote) return i;
+        else if (isLineEnd(text[i])) return i;
+    }
+    return text.size();
+}
+
+// The end of an unquoted "key=value" value: the next "&" ends a plain value; a value that
+// itself holds "=" is a list of pairs (a sign-in value "UID=…&TT=…") whose end cannot be told
+// from the pairs around it, so it runs to the end of the line or an enclosing quote.
+qsizetype pairValueEnd(const QString &text, qsizetype from)
+{
+    bool compound = false;
+    qsizetype i = from;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isLineEnd(c) || c == u'"' || c == u'\'') break;
+        if (c == u'=') compound = true;
+        else if (c == u'&' && !compound) break;
+    }
+    return i;
+}
+
+// The end of an unquoted JSON value (a number or literal).
+qsizetype jsonValueEnd(const QString &text, qsizetype from)
+{
+    qsizetype i = from;
+    while (i < text.size() && !isLineEnd(text[i]) && text[i] != u',' && text[i] != u'}' && text[i] != u']') ++i;
+    return i;
+}
+
+QVariant redactValue(const QVariant &v, int depth)
+{
+    if (!isDictionary(v) && !isList(v)) return v;
+    if (depth >= kMaxNestingDepth) return kMask;
+    if (isList(v)) {
+        QVariantList l = v.toList();
+        for (QVariant &e : l) e = redactValue(e, depth + 1);
+        return l;
+    }
+    QVariantMap out;
+    const QVariantMap in = toMap(v);
+    for (auto it = in.begin(); it != in.end(); ++it)
+        out.insert(it.key(), isMaskedKey(it.key()) ? QVariant(kMask) : redactValue(it.value(), depth + 1));
+    return out;
 }
 } // namespace
 
 bool isSecretKey(const QString &key)
 {
     const QString k = key.toLower();
-    for (const QString &s : secretKeys()) {
-        if (k == s) return true;
-    }
-    return k.contains(QLatin1String("password")) || k.contains(QLatin1String("token"))
-        || k.contains(QLatin1String("cookie")) || k.contains(QLatin1String("captcha"))
-        || k.contains(QLatin1String("cipher")) || k.contains(QLatin1String("secret"));
+    return isOneOf(k, {"passwd", "pwd", "ppu", "cipher", "vcode", "code", "smscode", "validatecode", "verifycode",
+                       "checkcode", "authcode", "vcodekey", "validcode", "p3", "appkey"})
+        || containsOneOf(k, {"password", "token", "cookie", "captcha", "cipher", "secret"});
 }
 
-static QVariant redactValue(const QVariant &v)
+bool isPersonalKey(const QString &key)
 {
-    if (v.typeId() == QMetaType::QVariantMap) return redacted(v.toMap());
-    if (v.typeId() == QMetaType::QVariantList) {
-        QVariantList l = v.toList();
-        for (QVariant &e : l) e = redactValue(e);
-        return l;
-    }
-    return v;
+    const QString k = key.toLower();
+    return isOneOf(k, {"uuid", "udid", "mid", "deviceid", "machineid", "imei", "tel"})
+        || containsOneOf(k, {"phone", "mobile"});
 }
 
-QVariantMap redacted(const QVariantMap &values)
-{
-    QVariantMap out;
-    for (auto it = values.begin(); it != values.end(); ++it)
-        out.insert(it.key(), isSecretKey(it.key()) ? QVariant(QStringLiteral("<redacted>")) : redactValue(it.value()));
-    return out;
-}
+QVariantMap redacted(const QVariantMap &values) { return redactValue(values, 0).toMap(); }
 
 QString redactedText(const QString &text)
 {
-    // key=value (query strings, cookies) and "key": "value" / key: value (JSON, headers). Only
-    // a secret key's value is consumed: the value of any other key (the "//host:port/path?…"
-    // after "http:") is searched for further pairs.
-    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)("?\s*[=:]\s*"?))"));
-    static const QString valueEnd = QStringLiteral("&;,\"}");
+    // A key, an optional closing quote (JSON), then "=" or ":". The value of a key that is not
+    // masked is searched for further pairs (the query after "requestURL:http:").
+    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)(["']?)[ \t]*([=:])[ \t]*)"));
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
@@ -72,13 +124,23 @@ QString redactedText(const QString &text)
     for (;;) {
         const auto m = pair.match(text, from);
         if (!m.hasMatch()) break;
-        from = m.capturedEnd(2);
-        if (!isSecretKey(m.captured(1))) continue;
-        qsizetype end = from;
-        while (end < text.size() && !valueEnd.contains(text[end]) && !text[end].isSpace()) ++end;
-        if (end == from) continue;
-        out += QStringView(text).mid(last, from - last);
-        out += QStringLiteral("<redacted>");
+        from = m.capturedEnd(0);
+        if (!isMaskedKey(m.captured(1))) continue;
+        qsizetype start = from;
+        qsizetype end = start;
+        if (start < text.size() && (text[start] == u'"' || text[start] == u'\'')) {
+            ++start;
+            end = closingQuote(text, start, text[start - 1]);
+        } else if (m.captured(3) == u"=") {
+            end = pairValueEnd(text, start);
+        } else if (m.captured(2).isEmpty()) {
+            end = lineEnd(text, start); // a header line: "Cookie: a=1; b=2", "password: a b"
+        } else {
+            end = jsonValueEnd(text, start);
+        }
+        if (end == start) continue;
+        out += QStringView(text).mid(last, start - last);
+        out += kMask;
         last = from = end;
     }
     out += QStringView(text).mid(last);

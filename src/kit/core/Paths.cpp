@@ -4,8 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kit::Paths {
 
@@ -15,6 +22,76 @@ QString g_root;
 
 constexpr QFileDevice::Permissions kDirMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Writes of one path run one at a time, so a staging file never has two writers. A fixed set
+// of locks picked by the path's hash: writes of different paths rarely wait for each other.
+QMutex &writeLock(const QString &path)
+{
+    static std::array<QMutex, 32> locks;
+    return locks[qHash(path) % locks.size()];
+}
+
+// Closes its descriptor when it goes out of scope.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+bool finish(int fd, const QByteArray &data, Flush flush)
+{
+    if (!writeAll(fd, data)) return false;
+    return flush == Flush::Lazily || ::fdatasync(fd) == 0;
+}
+
+// The bytes in an unnamed file of `dir`, given the staging name once complete. False (and
+// nothing left behind) when the file system or /proc does not allow it.
+bool writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush)
+{
+#ifdef O_TMPFILE
+    Fd file{::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
+    if (file.fd < 0) return false;
+    if (::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) return false;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
+    ::unlink(staging.constData());
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0;
+#else
+    Q_UNUSED(dir);
+    Q_UNUSED(staging);
+    Q_UNUSED(data);
+    Q_UNUSED(flush);
+    return false;
+#endif
+}
+
+// The bytes in the staging file itself (a leftover there is replaced, never followed).
+bool writeNamed(const QByteArray &staging, const QByteArray &data, Flush flush)
+{
+    ::unlink(staging.constData());
+    Fd file{::open(staging.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    if (file.fd < 0) return false;
+    if (::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) {
+        ::unlink(staging.constData());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 QString root()
@@ -61,19 +138,26 @@ bool makePrivateDir(const QString &path)
 
 bool makePrivateFile(const QString &path) { return QFile::setPermissions(path, kFileMode); }
 
-bool writePrivateFile(const QString &path, const QByteArray &data)
+QString stagingPath(const QString &path)
 {
-    if (!makePrivateDir(QFileInfo(path).path())) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // The temporary file gets its mode before any byte is written.
-    file.setPermissions(kFileMode);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
+    const QFileInfo info(path);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".partial");
+}
+
+bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || !makePrivateDir(info.path())) return false;
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray staging = QFile::encodeName(stagingPath(path));
+    QMutexLocker lock(&writeLock(path));
+    if (!writeUnnamed(QFile::encodeName(info.path()), staging, data, flush) && !writeNamed(staging, data, flush))
+        return false;
+    if (::rename(staging.constData(), target.constData()) != 0) {
+        ::unlink(staging.constData());
         return false;
     }
-    if (!file.commit()) return false;
-    return makePrivateFile(path);
+    return true;
 }
 
 } // namespace kit::Paths

@@ -23,7 +23,20 @@ QString temp();      // <root>/tmp
 bool makePrivateDir(const QString &path);
 // Sets mode 0600 on a file.
 bool makePrivateFile(const QString &path);
-// Writes bytes atomically (temporary file, then rename) with mode 0600; creates the folder.
-bool writePrivateFile(const QString &path, const QByteArray &data);
+
+// Whether a write waits until its bytes are on the disk before it replaces the old file.
+enum class Flush { ToDisk, Lazily };
+
+// Writes bytes atomically with mode 0600, creating the folder: the file holds either its old
+// content or all of the new. The new bytes go to an unnamed file in the same folder, which
+// only a complete write gives a name, so a write killed half-way leaves nothing behind.
+// Where the file system has no unnamed files, or between naming and renaming, the bytes sit
+// in the staging file ".NAME.partial" next to NAME; a leftover of a killed run is removed by
+// the next write of NAME, which is the one place that knows the name without searching
+// folders. Writes of one path within the process run one at a time; one process per root.
+// Flush::Lazily skips waiting for the disk (for files that may be lost, such as caches).
+bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush = Flush::ToDisk);
+// The staging file of a write of `path` (see writePrivateFile).
+QString stagingPath(const QString &path);
 
 } // namespace kit::Paths

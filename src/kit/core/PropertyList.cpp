@@ -1,5 +1,7 @@
 #include "kit/core/PropertyList.h"
 
+#include "kit/core/Values.h"
+
 #include <QDateTime>
 #include <QXmlStreamWriter>
 
@@ -17,25 +19,27 @@ bool isXmlText(const QString &text)
     return true;
 }
 
-bool writeValue(QXmlStreamWriter &xml, const QVariant &v)
+bool writeValue(QXmlStreamWriter &xml, const QVariant &v, int depth)
 {
     switch (v.typeId()) {
     case QMetaType::QVariantMap: {
+        if (depth >= kMaxNestingDepth) return false;
         xml.writeStartElement(QStringLiteral("dict"));
         const QVariantMap map = v.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
             if (!isXmlText(it.key())) return false;
             xml.writeTextElement(QStringLiteral("key"), it.key());
-            if (!writeValue(xml, it.value())) return false;
+            if (!writeValue(xml, it.value(), depth + 1)) return false;
         }
         xml.writeEndElement();
         return true;
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
+        if (depth >= kMaxNestingDepth) return false;
         xml.writeStartElement(QStringLiteral("array"));
         for (const QVariant &e : v.toList()) {
-            if (!writeValue(xml, e)) return false;
+            if (!writeValue(xml, e, depth + 1)) return false;
         }
         xml.writeEndElement();
         return true;
@@ -89,7 +93,7 @@ std::optional<QByteArray> write(const QVariant &value)
     xml.writeStartDocument();
     xml.writeStartElement(QStringLiteral("plist"));
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-    if (!writeValue(xml, value)) return std::nullopt;
+    if (!writeValue(xml, value, 0)) return std::nullopt;
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError()) return std::nullopt;

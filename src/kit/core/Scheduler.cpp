@@ -15,21 +15,13 @@ namespace kit {
 
 namespace {
 QMutex g_mutex;
-std::shared_ptr<Scheduler> g_main;
 std::function<std::shared_ptr<Scheduler>()> g_factory;
 } // namespace
 
-std::shared_ptr<Scheduler> Scheduler::main()
+template <>
+std::shared_ptr<Scheduler> Service<Scheduler>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_main) g_main = std::make_shared<QtScheduler>();
-    return g_main;
-}
-
-void Scheduler::setMain(std::shared_ptr<Scheduler> scheduler)
-{
-    QMutexLocker lock(&g_mutex);
-    g_main = std::move(scheduler);
+    return std::make_shared<QtScheduler>();
 }
 
 std::shared_ptr<Scheduler> Scheduler::createForCurrentThread()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -20,8 +22,10 @@ using TimerId = quint64;
 //   kit::ScopedTimer owned(kit::Scheduler::main(), timer); // cancelled with its owner
 //
 // Product code takes the main-thread scheduler from Scheduler::main() and makes one for a
-// worker thread with Scheduler::createForCurrentThread(); tests replace both with manual ones.
-class Scheduler {
+// worker thread with Scheduler::createForCurrentThread(); tests replace both with manual ones
+// (tests/support/ManualTime.h). The main-thread scheduler is this class's kit::Service:
+// main() is shared() under the name that says which thread it serves, and replace() swaps it.
+class Scheduler : public Service<Scheduler> {
 public:
     virtual ~Scheduler() = default;
 
@@ -38,8 +42,8 @@ public:
         return schedule(fireNow ? 0.0 : interval, std::move(fn), interval);
     }
 
-    static std::shared_ptr<Scheduler> main();
-    static void setMain(std::shared_ptr<Scheduler> scheduler); // nullptr restores the Qt one
+    // The main thread's scheduler (a Qt one unless replaced). Call it first on the main thread.
+    static std::shared_ptr<Scheduler> main() { return shared(); }
 
     // A scheduler for the calling thread (a Qt one, unless a test installed a factory).
     static std::shared_ptr<Scheduler> createForCurrentThread();
@@ -116,5 +120,8 @@ private:
     std::shared_ptr<Scheduler> scheduler_;
     TimerId id_ = 0;
 };
+
+template <>
+std::shared_ptr<Scheduler> Service<Scheduler>::makeDefault();
 
 } // namespace kit

@@ -228,30 +228,45 @@ namespace json {
 
 namespace {
 
-QJsonValue toJson(const QVariant &v)
+// False when the value nests deeper than kMaxNestingDepth.
+bool toJson(const QVariant &v, int depth, QJsonValue &out)
 {
-    if (!v.isValid() || isNull(v)) return QJsonValue(QJsonValue::Null);
+    if (!v.isValid() || isNull(v)) {
+        out = QJsonValue(QJsonValue::Null);
+        return true;
+    }
+    if ((isDictionary(v) || isList(v)) && depth >= kMaxNestingDepth) return false;
     if (isDictionary(v)) {
         QJsonObject o;
         const QVariantMap m = toMap(v);
-        for (auto it = m.begin(); it != m.end(); ++it) o.insert(it.key(), toJson(it.value()));
-        return o;
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            QJsonValue e;
+            if (!toJson(it.value(), depth + 1, e)) return false;
+            o.insert(it.key(), e);
+        }
+        out = o;
+        return true;
     }
     if (isList(v)) {
         QJsonArray a;
-        for (const QVariant &e : v.toList()) a.append(toJson(e));
-        return a;
+        for (const QVariant &item : v.toList()) {
+            QJsonValue e;
+            if (!toJson(item, depth + 1, e)) return false;
+            a.append(e);
+        }
+        out = a;
+        return true;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: return QJsonValue(v.toBool());
-    case QMetaType::Double: case QMetaType::Float: return QJsonValue(v.toDouble());
-    case QMetaType::QString: return QJsonValue(v.toString());
-    case QMetaType::QDateTime: return QJsonValue(describe(v));
-    case QMetaType::QByteArray: return QJsonValue(QString::fromUtf8(v.toByteArray()));
+    case QMetaType::Bool: out = QJsonValue(v.toBool()); return true;
+    case QMetaType::Double: case QMetaType::Float: out = QJsonValue(v.toDouble()); return true;
+    case QMetaType::QString: out = QJsonValue(v.toString()); return true;
+    case QMetaType::QDateTime: out = QJsonValue(describe(v)); return true;
+    case QMetaType::QByteArray: out = QJsonValue(QString::fromUtf8(v.toByteArray())); return true;
     default: break;
     }
-    if (isNumber(v)) return QJsonValue(integerValue(v));
-    return QJsonValue(v.toString());
+    out = isNumber(v) ? QJsonValue(integerValue(v)) : QJsonValue(v.toString());
+    return true;
 }
 
 // Compact JSON text written directly, without building a QJsonDocument first (several times
@@ -299,23 +314,25 @@ void escapeString(QByteArray &out, QStringView s)
     out += '"';
 }
 
-void writeCompact(QByteArray &out, const QVariant &v)
+// False when the value nests deeper than kMaxNestingDepth.
+bool writeCompact(QByteArray &out, const QVariant &v, int depth)
 {
     if (!v.isValid() || isNull(v)) {
         out += "null";
-        return;
+        return true;
     }
-    if (v.typeId() == QMetaType::QVariantMap || v.typeId() == QMetaType::QVariantHash) {
+    if ((isDictionary(v) || isList(v)) && depth >= kMaxNestingDepth) return false;
+    if (isDictionary(v)) {
         const QVariantMap m = toMap(v); // in key order, as a JSON object keeps its keys
         out += '{';
         for (auto it = m.cbegin(); it != m.cend(); ++it) {
             if (it != m.cbegin()) out += ',';
             escapeString(out, it.key());
             out += ':';
-            writeCompact(out, it.value());
+            if (!writeCompact(out, it.value(), depth + 1)) return false;
         }
         out += '}';
-        return;
+        return true;
     }
     if (isList(v)) {
         out += '[';
@@ -323,55 +340,84 @@ void writeCompact(QByteArray &out, const QVariant &v)
         for (const QVariant &e : v.toList()) {
             if (!first) out += ',';
             first = false;
-            writeCompact(out, e);
+            if (!writeCompact(out, e, depth + 1)) return false;
         }
         out += ']';
-        return;
+        return true;
     }
     switch (v.typeId()) {
-    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return;
+    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return true;
     case QMetaType::Double: case QMetaType::Float: {
         const double d = v.toDouble();
         if (std::isfinite(d)) out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
         else out += "null";
-        return;
+        return true;
     }
-    case QMetaType::QString: escapeString(out, v.toString()); return;
-    case QMetaType::QDateTime: escapeString(out, describe(v)); return;
-    case QMetaType::QByteArray: escapeString(out, QString::fromUtf8(v.toByteArray())); return;
+    case QMetaType::QString: escapeString(out, v.toString()); return true;
+    case QMetaType::QDateTime: escapeString(out, describe(v)); return true;
+    case QMetaType::QByteArray: escapeString(out, QString::fromUtf8(v.toByteArray())); return true;
     default: break;
     }
     if (isNumber(v)) out += QByteArray::number(integerValue(v));
     else escapeString(out, v.toString());
+    return true;
 }
 
-QVariant fromJson(const QJsonValue &j)
+// False when the value nests deeper than kMaxNestingDepth.
+bool fromJson(const QJsonValue &j, int depth, QVariant &out)
 {
     switch (j.type()) {
-    case QJsonValue::Null: return nullValue();
-    case QJsonValue::Bool: return j.toBool();
+    case QJsonValue::Null: out = nullValue(); return true;
+    case QJsonValue::Bool: out = j.toBool(); return true;
     case QJsonValue::Double: {
         // Qt keeps integers that fit 64 bits exact inside QJsonValue; hand them out as such.
         const QVariant raw = j.toVariant();
-        if (raw.typeId() == QMetaType::LongLong) return raw;
-        return j.toDouble();
+        out = raw.typeId() == QMetaType::LongLong ? raw : QVariant(j.toDouble());
+        return true;
     }
-    case QJsonValue::String: return j.toString();
+    case QJsonValue::String: out = j.toString(); return true;
     case QJsonValue::Array: {
+        if (depth >= kMaxNestingDepth) return false;
         QVariantList l;
         const QJsonArray a = j.toArray();
         l.reserve(a.size());
-        for (const QJsonValue &e : a) l.append(fromJson(e));
-        return l;
+        for (const QJsonValue &e : a) {
+            QVariant item;
+            if (!fromJson(e, depth + 1, item)) return false;
+            l.append(item);
+        }
+        out = l;
+        return true;
     }
     case QJsonValue::Object: {
+        if (depth >= kMaxNestingDepth) return false;
         QVariantMap m;
         const QJsonObject o = j.toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) m.insert(it.key(), fromJson(it.value()));
-        return m;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            QVariant item;
+            if (!fromJson(it.value(), depth + 1, item)) return false;
+            m.insert(it.key(), item);
+        }
+        out = m;
+        return true;
     }
-    default: return {};
+    default: out = QVariant(); return true;
     }
+}
+
+Error tooDeep()
+{
+    return Error{QStringLiteral("kit.json"), QJsonParseError::DeepNesting,
+                 QStringLiteral("nested deeper than %1 levels").arg(kMaxNestingDepth), {}};
+}
+
+// Converts a parsed document, or reports that it nests too deeply.
+QVariant converted(const QJsonValue &j, Error *error)
+{
+    QVariant out;
+    if (fromJson(j, 0, out)) return out;
+    if (error) *error = tooDeep();
+    return {};
 }
 
 } // namespace
@@ -386,7 +432,7 @@ QVariant parse(const QByteArray &text, Error *error)
         QJsonDocument wrapped = QJsonDocument::fromJson("[" + text + "]", &pe2);
         if (pe2.error == QJsonParseError::NoError && wrapped.isArray() && wrapped.array().size() == 1
             && !text.trimmed().startsWith('[')) {
-            return fromJson(wrapped.array().at(0));
+            return converted(wrapped.array().at(0), error);
         }
         if (error) {
             *error = Error{QStringLiteral("kit.json"), pe.error, pe.errorString(),
@@ -394,8 +440,8 @@ QVariant parse(const QByteArray &text, Error *error)
         }
         return {};
     }
-    if (doc.isObject()) return fromJson(doc.object());
-    return fromJson(doc.array());
+    if (doc.isObject()) return converted(doc.object(), error);
+    return converted(doc.array(), error);
 }
 
 QByteArray write(const QVariant &value, bool pretty)
@@ -403,10 +449,10 @@ QByteArray write(const QVariant &value, bool pretty)
     if (!pretty) {
         QByteArray out;
         out.reserve(256);
-        writeCompact(out, value);
-        return out;
+        return writeCompact(out, value, 0) ? out : QByteArray();
     }
-    const QJsonValue j = toJson(value);
+    QJsonValue j;
+    if (!toJson(value, 0, j)) return QByteArray();
     const auto format = pretty ? QJsonDocument::Indented : QJsonDocument::Compact;
     if (j.isObject()) return QJsonDocument(j.toObject()).toJson(format).trimmed();
     if (j.isArray()) return QJsonDocument(j.toArray()).toJson(format).trimmed();

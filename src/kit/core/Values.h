@@ -16,6 +16,12 @@
 // All functions are pure and may be called from any thread.
 namespace kit {
 
+// The deepest nesting of lists and dictionaries that kit reads or writes (a top-level
+// dictionary is level 1). Every recursive reader and writer refuses a deeper value with an
+// error instead of walking it: each level costs stack, and answers and archives never come
+// near it (the deepest nest five or six levels).
+constexpr int kMaxNestingDepth = 64;
+
 // The JSON null marker (QVariant holding nullptr) and its test. An invalid QVariant is "absent".
 QVariant nullValue();
 bool isNull(const QVariant &v);
@@ -51,9 +57,11 @@ QVariantList toList(const QVariant &v); // empty unless v is a list
 
 namespace json {
 // Parses JSON text; fragments (a bare number, text, true, null) are accepted; integers that fit
-// 64 bits stay exact; null becomes nullValue(). On failure returns absent and sets *error.
+// 64 bits stay exact; null becomes nullValue(). On failure (also for lists and dictionaries
+// nested deeper than kMaxNestingDepth) returns absent and sets *error.
 QVariant parse(const QByteArray &text, Error *error = nullptr);
-// Writes JSON text, compact or pretty (indented); fragments allowed.
+// Writes JSON text, compact or pretty (indented); fragments allowed. A null QByteArray for a
+// value nested deeper than kMaxNestingDepth.
 QByteArray write(const QVariant &value, bool pretty = false);
 } // namespace json
 

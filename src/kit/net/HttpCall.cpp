@@ -37,6 +37,14 @@ const HttpResponse &HttpCall::response() const { return d->response; }
 
 void HttpCall::State::noteActivity() { lastActivity = Clock::shared()->monotonicSeconds(); }
 
+double HttpCall::State::deadline() const
+{
+    double due = -1;
+    if (request.timeoutSeconds > 0) due = lastActivity + request.timeoutSeconds;
+    if (totalSeconds > 0 && (due < 0 || startedAt + totalSeconds < due)) due = startedAt + totalSeconds;
+    return due;
+}
+
 void HttpCall::State::finish(const HttpCallPtr &call, HttpResponse response)
 {
     State &s = *call->d;
@@ -51,6 +59,7 @@ void HttpCall::State::finish(const HttpCallPtr &call, HttpResponse response)
     }
     s.reply = nullptr;
     if (s.context) s.context.release()->deleteLater();
+    s.received = QByteArray(); // a refused body goes now, not with the call
 
     if (response.error.isSet() && !response.error.userInfo.contains(kNetErrorUrlKey))
         response.error.userInfo.insert(kNetErrorUrlKey, redactedText(s.request.url));

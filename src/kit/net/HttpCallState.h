@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QUrl>
 
 class QNetworkReply;
 
@@ -28,11 +29,20 @@ struct HttpCall::State {
     std::unique_ptr<QObject> context;
     QStringList tlsErrors;
 
+    // Limits in force for this call (its own, or the transport's); 0 or less: none.
+    qint64 maxBodyBytes = 0;
+    double totalSeconds = 0;
+    QUrl currentUrl; // the address asked last (it moves with each followed redirect)
+    QByteArray received; // the body so far
+
+    double startedAt = 0;    // monotonic seconds of the start
     double lastActivity = 0; // monotonic seconds of the start or of the last progress
 
     // Ends the call with `response` (once): detaches and aborts the transfer, then hands the response to the handler on a later turn of the main loop.
     static void finish(const HttpCallPtr &call, HttpResponse response);
     void noteActivity();
+    // The earliest of the idle and the total deadline; negative when neither applies.
+    double deadline() const;
 };
 
 } // namespace kit

@@ -17,6 +17,17 @@ void HttpRequest::setHeader(const QString &name, const QString &value)
     headers.append({name, value});
 }
 
+bool HttpRequest::sendsSession() const
+{
+    if (carriesSession) return true;
+    for (const auto &h : headers) {
+        if (h.first.compare(QLatin1String("Cookie"), Qt::CaseInsensitive) == 0
+            || h.first.compare(QLatin1String("Authorization"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QByteArray HttpRequest::encodeForm(const QVariantMap &arguments)
 {
     QByteArray out;

@@ -32,6 +32,9 @@ enum class ResponseBody {
 // multipart POST). Names and values are percent-encoded as UTF-8, every byte but the unreserved
 // A-Z a-z 0-9 - . _ ~; values take the text form of kit::describe (numbers in shortest decimal,
 // booleans 1/0). Arguments go out in the order of their names.
+//
+// The transport keeps no cookies: it neither stores those an answer sets nor adds any to a call
+// (callers read "Set-Cookie" themselves and send what they mean to send as header fields).
 struct HttpRequest {
     enum class Method { Get = 0, Post = 1 };
 
@@ -40,6 +43,22 @@ struct HttpRequest {
     QVariantMap arguments{};
     QList<std::pair<QString, QString>> headers{};
     double timeoutSeconds = 30.0; // idle time without any progress before the call fails
+    // Longest the whole call may take, however steadily bytes trickle in: 0 takes the
+    // transport's limit (HttpTransport::Limits), a negative value sets none.
+    double totalTimeoutSeconds = 0;
+    // Largest answer body accepted, in bytes: 0 takes the transport's limit. A longer one fails
+    // with NetError::ResponseTooLarge as soon as its length is announced or reached.
+    qint64 maxBodyBytes = 0;
+    // Whether the call carries the user's session: sign-in header fields ("ppu", "userId", a
+    // token …) or cookies. A session call goes only to the address it names: it follows no
+    // redirect (a 3xx answer comes back as it is) and goes out over plain http to loopback
+    // hosts only (elsewhere it fails with NetError::InsecureConnection). Calls are session calls
+    // unless the caller says otherwise, so a new sign-in field is covered without a list to
+    // keep; an anonymous call that sets a "Cookie" or "Authorization" field counts as one too.
+    bool carriesSession = true;
+    // Anonymous calls only: follow redirects to http and https addresses (never from https to
+    // plain http), a few hops at most. Ignored for session calls.
+    bool followRedirects = false;
     // Set on a POST: sent as multipart/form-data (arguments first, then these parts).
     std::optional<MultipartBody> multipart{};
     // Content types (without parameters) an answer with a body may have; empty accepts all.
@@ -53,6 +72,10 @@ struct HttpRequest {
     // Sets (or replaces, by case-insensitive name) a header field. An empty or null value is
     // sent as a field with an empty value, never left out.
     void setHeader(const QString &name, const QString &value);
+
+    // Whether the call counts as a session call: marked so, or carrying a "Cookie" or
+    // "Authorization" field.
+    bool sendsSession() const;
 
     // The form encoding of `arguments` ("a=1&b=x%20y"), used for queries and form bodies.
     static QByteArray encodeForm(const QVariantMap &arguments);

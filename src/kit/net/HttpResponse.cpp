@@ -4,10 +4,7 @@
 
 namespace kit {
 
-bool HttpResponse::cancelled() const
-{
-    return error.domain == kNetworkErrorDomain && error.code == NetError::Cancelled;
-}
+bool HttpResponse::cancelled() const { return isCancel(error); }
 
 QString HttpResponse::header(const QString &name) const
 {

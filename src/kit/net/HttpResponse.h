@@ -27,7 +27,7 @@ struct HttpResponse {
     QUrl url;                // the address that answered (after redirects)
 
     bool ok() const { return !error.isSet(); }
-    bool cancelled() const;
+    bool cancelled() const; // kit::isCancel(error)
     // A header field by case-insensitive name; repeated fields joined with ", ".
     QString header(const QString &name) const;
 };

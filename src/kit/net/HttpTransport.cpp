@@ -12,18 +12,25 @@
 
 #include <QFile>
 #include <QHttpMultiPart>
-#include <QMutex>
 #include <QNetworkReply>
 #include <QSslCertificate>
 
+#include <utility>
 #include <vector>
 
 namespace kit {
 
 namespace {
 
-QMutex g_sharedMutex;
-std::shared_ptr<HttpTransport> g_shared;
+// Hops an anonymous call may follow.
+constexpr int kMaxRedirects = 5;
+// How far Qt reads ahead of the body taken so far.
+constexpr qint64 kReadWindow = 256 * 1024;
+
+bool isWebScheme(const QString &scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
 
 // RFC 9110 token characters.
 bool isHeaderName(const QString &name)
@@ -96,24 +103,6 @@ bool isTransportError(int error)
 HttpTransport::HttpTransport() : d(std::make_unique<HttpTransportPrivate>()) {}
 HttpTransport::~HttpTransport() = default;
 
-std::shared_ptr<HttpTransport> HttpTransport::shared()
-{
-    QMutexLocker lock(&g_sharedMutex);
-    if (!g_shared) {
-        g_shared = std::make_shared<HttpTransport>();
-        auto internet = Reachability::forInternet();
-        internet->start();
-        g_shared->setReachability(internet);
-    }
-    return g_shared;
-}
-
-void HttpTransport::setShared(std::shared_ptr<HttpTransport> transport)
-{
-    QMutexLocker lock(&g_sharedMutex);
-    g_shared = std::move(transport);
-}
-
 HttpCallPtr HttpTransport::send(HttpRequest request, HttpHandlers handlers, Guard guard)
 {
     HttpCallPtr call(new HttpCall);
@@ -127,6 +116,9 @@ HttpCallPtr HttpTransport::send(HttpRequest request, HttpHandlers handlers, Guar
     d->start(call);
     return call;
 }
+
+void HttpTransport::setLimits(const Limits &limits) { d->limits = limits; }
+const HttpTransport::Limits &HttpTransport::limits() const { return d->limits; }
 
 Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files)
 {
@@ -152,6 +144,8 @@ Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files)
     return {};
 }
 
+QSslConfiguration HttpTransport::sslConfiguration() const { return d->tls; }
+
 void HttpTransport::setReachability(std::shared_ptr<Reachability> internet) { d->reachability = std::move(internet); }
 
 int HttpTransport::runningCount() const { return int(d->running.size()); }
@@ -166,11 +160,7 @@ void HttpTransportPrivate::failLater(const HttpCallPtr &call, Error error)
     dispatchMain([call, failed]() mutable { HttpCall::State::finish(call, std::move(failed)); });
 }
 
-HttpTransportPrivate::HttpTransportPrivate() : tls(QSslConfiguration::defaultConfiguration())
-{
-    // Redirects are followed, but never from https to http.
-    nam.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-}
+HttpTransportPrivate::HttpTransportPrivate() : tls(QSslConfiguration::defaultConfiguration()) {}
 
 HttpTransportPrivate::~HttpTransportPrivate()
 {
@@ -202,13 +192,31 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         failLater(call, networkError(NetError::BadUrl, r.url));
         return;
     }
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    if (!isWebScheme(scheme)) {
         failLater(call, networkError(NetError::UnsupportedUrl, r.url));
+        return;
+    }
+    // Whatever address a caller was handed (one taken from an answer, say), the session stays
+    // off the wire in clear.
+    const bool session = r.sendsSession();
+    if (session && scheme == QLatin1String("http") && !SystemReachability::isLoopbackTarget(url.host())) {
+        debugLine(QStringLiteral("HTTP refused: session over plain http to %1").arg(url.host()));
+        failLater(call, networkError(NetError::InsecureConnection, r.url));
         return;
     }
 
     QNetworkRequest request(url);
     request.setSslConfiguration(tls);
+    // Cookies are the caller's business: none stored from answers, none added to calls.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (r.followRedirects && !session) {
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(kMaxRedirects);
+    } else {
+        // A 3xx is the answer: session fields never travel on to where it points.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
     for (const auto &[name, value] : r.headers) {
         if (!isHeaderName(name) || !isHeaderValue(value)) {
             debugLine(QStringLiteral("header field skipped: %1").arg(redactedText(name)));
@@ -236,40 +244,102 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         reply = nam.post(request, HttpRequest::encodeForm(r.arguments));
     }
 
+    s.maxBodyBytes = r.maxBodyBytes > 0 ? r.maxBodyBytes : limits.maxBodyBytes;
+    s.totalSeconds = r.totalTimeoutSeconds != 0 ? r.totalTimeoutSeconds : limits.totalSeconds;
+    s.currentUrl = url;
+    // Qt reads no further ahead than this window, so bytes pile up nowhere but in the body
+    // taken so far, which the limit keeps in check.
+    reply->setReadBufferSize(kReadWindow);
     s.reply = reply;
-    s.context = std::make_unique<QObject>();
-    QObject *ctx = s.context.get();
-    QObject::connect(reply, &QNetworkReply::finished, ctx, [this, call] { onFinished(call); });
-    QObject::connect(reply, &QNetworkReply::sslErrors, ctx, [call](const QList<QSslError> &errors) {
-        // Recorded for the failure's detail; never ignored, so the handshake fails.
-        for (const QSslError &e : errors) call->d->tlsErrors << e.errorString();
-    });
-    std::weak_ptr<HttpCall> weak = call;
-    QObject::connect(reply, &QNetworkReply::uploadProgress, ctx, [weak, post](qint64 sent, qint64 total) {
-        HttpCallPtr c = weak.lock();
-        if (!c || !c->d->running) return;
-        c->d->noteActivity();
-        if (post && total > 0 && c->d->handlers.uploadProgress && c->d->guard.alive())
-            c->d->handlers.uploadProgress(double(sent) / double(total));
-    });
-    // Qt throttles its own download progress signal (none at all for a trickle that arrives
-    // soon after the start), so progress and activity follow the arriving bytes themselves:
-    // nothing is read before the end, so what is available is what has arrived.
-    QObject::connect(reply, &QNetworkReply::readyRead, ctx, [weak] {
-        HttpCallPtr c = weak.lock();
-        if (!c || !c->d->running || !c->d->reply) return;
-        c->d->noteActivity();
-        if (c->d->handlers.downloadProgress && c->d->guard.alive()) {
-            const QVariant length = c->d->reply->header(QNetworkRequest::ContentLengthHeader);
-            c->d->handlers.downloadProgress(c->d->reply->bytesAvailable(), length.isValid() ? length.toLongLong() : -1);
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, ctx, [weak] {
-        if (HttpCallPtr c = weak.lock(); c && c->d->running) c->d->noteActivity();
-    });
+    connectReply(call, reply, post);
 
     s.noteActivity();
-    if (r.timeoutSeconds > 0) armWatchdog(s.lastActivity + r.timeoutSeconds);
+    s.startedAt = s.lastActivity;
+    if (const double due = s.deadline(); due >= 0) armWatchdog(due);
+}
+
+void HttpTransportPrivate::connectReply(const HttpCallPtr &call, QNetworkReply *reply, bool post)
+{
+    HttpCall::State &s = *call->d;
+    s.context = std::make_unique<QObject>();
+    QObject *ctx = s.context.get();
+    HttpCall *raw = call.get();
+    const std::weak_ptr<HttpCall> weak = call;
+    // Each handler runs only while the call lives; guard() holds it for the length of the run.
+    auto whileRunning = [weak, raw](auto fn) {
+        return guard(weak, [raw, fn](auto &&...args) {
+            if (raw->d->running && raw->d->reply) fn(std::forward<decltype(args)>(args)...);
+        });
+    };
+
+    QObject::connect(reply, &QNetworkReply::finished, ctx, [this, call] { onFinished(call); });
+    QObject::connect(reply, &QNetworkReply::sslErrors, ctx, [raw](const QList<QSslError> &errors) {
+        // Recorded for the failure's detail; never ignored, so the handshake fails.
+        for (const QSslError &e : errors) raw->d->tlsErrors << e.errorString();
+    });
+    QObject::connect(reply, &QNetworkReply::redirected, ctx,
+                     whileRunning([this, raw](const QUrl &target) { onRedirected(raw->shared_from_this(), target); }));
+    QObject::connect(reply, &QNetworkReply::uploadProgress, ctx, whileRunning([raw, post](qint64 sent, qint64 total) {
+        HttpCall::State &c = *raw->d;
+        c.noteActivity();
+        if (post && total > 0 && c.handlers.uploadProgress && c.guard.alive())
+            c.handlers.uploadProgress(double(sent) / double(total));
+    }));
+    // Qt throttles its own download progress signal (none at all for a trickle that arrives
+    // soon after the start), so progress, activity and the size limit follow the arriving
+    // bytes themselves, taken as they come.
+    QObject::connect(reply, &QNetworkReply::readyRead, ctx, whileRunning([this, raw] {
+        HttpCall::State &c = *raw->d;
+        c.noteActivity();
+        c.received += c.reply->readAll();
+        if (refuseOversizedBody(raw->shared_from_this())) return;
+        if (c.handlers.downloadProgress && c.guard.alive()) {
+            const QVariant length = c.reply->header(QNetworkRequest::ContentLengthHeader);
+            c.handlers.downloadProgress(c.received.size(), length.isValid() ? length.toLongLong() : -1);
+        }
+    }));
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, ctx, whileRunning([this, raw] {
+        raw->d->noteActivity();
+        refuseOversizedBody(raw->shared_from_this());
+    }));
+}
+
+bool HttpTransportPrivate::refuseOversizedBody(const HttpCallPtr &call)
+{
+    HttpCall::State &s = *call->d;
+    if (s.maxBodyBytes <= 0 || !s.reply) return false;
+    const QVariant announced = s.reply->header(QNetworkRequest::ContentLengthHeader);
+    const qint64 length = std::max(announced.isValid() ? announced.toLongLong() : 0, s.received.size() + s.reply->bytesAvailable());
+    if (length <= s.maxBodyBytes) return false;
+    HttpResponse tooLarge;
+    tooLarge.url = s.reply->url();
+    const QVariant status = s.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) tooLarge.statusCode = status.toInt();
+    tooLarge.error = networkError(NetError::ResponseTooLarge,
+                                  QStringLiteral("%1 bytes or more, limit %2").arg(length).arg(s.maxBodyBytes));
+    tooLarge.error.userInfo.insert(kNetErrorStatusKey, tooLarge.statusCode);
+    debugLine(QStringLiteral("HTTP failed %1: %2").arg(tooLarge.error.code).arg(redactedText(s.request.url)));
+    HttpCall::State::finish(call, std::move(tooLarge));
+    return true;
+}
+
+void HttpTransportPrivate::onRedirected(const HttpCallPtr &call, const QUrl &target)
+{
+    HttpCall::State &s = *call->d;
+    const QString to = target.scheme().toLower();
+    const bool downgrade = s.currentUrl.scheme().toLower() == QLatin1String("https") && to == QLatin1String("http");
+    if (!isWebScheme(to) || downgrade || target.host().isEmpty()) {
+        HttpResponse refused;
+        refused.url = s.currentUrl;
+        refused.error = networkError(NetError::BadServerResponse,
+                                     QStringLiteral("redirect refused: %1").arg(target.toString(QUrl::RemoveUserInfo)));
+        debugLine(QStringLiteral("HTTP redirect refused: %1").arg(redactedText(s.request.url)));
+        HttpCall::State::finish(call, std::move(refused));
+        return;
+    }
+    s.currentUrl = target;
+    s.received.clear(); // what the redirecting answer said is not the body
+    emit s.reply->redirectAllowed();
 }
 
 QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkRequest &request, Error *error)
@@ -314,30 +384,31 @@ QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkReque
 void HttpTransportPrivate::armWatchdog(double due)
 {
     std::shared_ptr<Scheduler> scheduler = Scheduler::main();
-    if (watchdog_.isActive() && scheduler == watchScheduler_ && watchDue_ <= due) return;
+    if (watchdog_.isActive() && scheduler == watchScheduler_.lock() && watchDue_ <= due) return;
     watchScheduler_ = scheduler;
     watchDue_ = due;
-    const double delay = std::max(0.0, due - Clock::shared()->monotonicSeconds());
-    watchdog_ = ScopedTimer(scheduler, scheduler->after(delay, [this] { onWatchdog(); }));
+    watchdog_.start(std::max(0.0, due - Clock::shared()->monotonicSeconds()), [this] { onWatchdog(); });
 }
 
 void HttpTransportPrivate::onWatchdog()
 {
-    watchdog_ = ScopedTimer();
     const double now = Clock::shared()->monotonicSeconds();
     double next = -1;
     std::vector<HttpCallPtr> expired;
     for (const auto &[raw, weak] : running) {
         HttpCallPtr call = weak.lock();
-        if (!call || !call->d->running || call->d->request.timeoutSeconds <= 0) continue;
-        // Idle time: progress since the start moves the deadline on.
-        const double due = call->d->lastActivity + call->d->request.timeoutSeconds;
+        if (!call || !call->d->running) continue;
+        const double due = call->d->deadline();
+        if (due < 0) continue;
         if (due <= now + 1e-6) expired.push_back(std::move(call));
         else if (next < 0 || due < next) next = due;
     }
     for (const HttpCallPtr &call : expired) {
+        const HttpCall::State &s = *call->d;
+        const bool total = s.totalSeconds > 0 && s.startedAt + s.totalSeconds <= now + 1e-6;
         HttpResponse timedOut;
-        timedOut.error = networkError(NetError::TimedOut);
+        timedOut.error = networkError(NetError::TimedOut, total ? QStringLiteral("total time limit of %1 s").arg(s.totalSeconds)
+                                                                : QStringLiteral("idle for %1 s").arg(s.request.timeoutSeconds));
         HttpCall::State::finish(call, std::move(timedOut));
     }
     if (next >= 0) armWatchdog(next);
@@ -363,6 +434,7 @@ void HttpTransportPrivate::onFinished(const HttpCallPtr &call)
     HttpCall::State &s = *call->d;
     QNetworkReply *reply = s.reply;
     if (!s.running || !reply) return;
+    if (refuseOversizedBody(call)) return; // the whole rest arrived at once
     const HttpRequest &r = s.request;
 
     HttpResponse out;
@@ -377,7 +449,7 @@ void HttpTransportPrivate::onFinished(const HttpCallPtr &call)
         out.headers.insert(key, text);
     }
     out.contentType = mediaType(QString::fromUtf8(reply->rawHeader("Content-Type")));
-    out.data = reply->readAll();
+    out.data = std::exchange(s.received, {}) + reply->readAll();
 
     if (qtError != QNetworkReply::NoError && (isTransportError(qtError) || !status.isValid())) {
         out.statusCode = status.isValid() ? out.statusCode : -1;
@@ -415,3 +487,13 @@ void HttpTransportPrivate::onFinished(const HttpCallPtr &call)
 }
 
 } // namespace kit
+
+template <>
+std::shared_ptr<kit::HttpTransport> kit::Service<kit::HttpTransport>::makeDefault()
+{
+    auto transport = std::make_shared<HttpTransport>();
+    auto internet = Reachability::forInternet();
+    internet->start();
+    transport->setReachability(internet);
+    return transport;
+}

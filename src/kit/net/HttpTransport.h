@@ -2,10 +2,12 @@
 
 #include "kit/core/Error.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Service.h"
 #include "kit/net/HttpCall.h"
 #include "kit/net/HttpRequest.h"
 #include "kit/net/HttpResponse.h"
 
+#include <QSslConfiguration>
 #include <QStringList>
 
 #include <memory>
@@ -16,9 +18,10 @@ class Reachability;
 class HttpTransportPrivate;
 
 // The app's one HTTP client: GET with a query, form POST, multipart POST with upload progress,
-// header fields, an idle time-out, accepted content types, JSON or raw bodies, status and header
-// fields of every answer, cancellation. Over TLS the server's certificate and host name are
-// always checked, against the system's authorities plus the extra ones given here.
+// header fields, an idle time-out and a total time limit, a cap on answer bodies, accepted
+// content types, JSON or raw bodies, status and header fields of every answer, cancellation.
+// Over TLS the server's certificate and host name are always checked, against the system's
+// authorities plus the extra ones given here.
 //
 //   kit::HttpRequest r;
 //   r.url = base + "/app/userinfo";
@@ -28,28 +31,50 @@ class HttpTransportPrivate;
 //       }}, kit::Guard::of(weak_from_this()));
 //
 // Failures are kit::Error values of kNetworkErrorDomain (NetError.h). A failed answer keeps its
-// status, header fields and bytes in the response. The time-out runs on kit::Scheduler::main()
-// and counts idle time: every bit of upload or download progress starts it again.
+// status, header fields and bytes in the response. Both time limits run on
+// kit::Scheduler::main(): the idle time-out starts again with every bit of upload or download
+// progress, the total limit does not. A body is never read whole before it is judged: one whose
+// announced length, or whose bytes so far, pass the call's limit fails at once.
 //
-// Create and use on the main thread; every handler runs there.
-class HttpTransport {
+// Where session fields go: see HttpRequest::carriesSession. In short, a call that carries the
+// user's session reaches only the address it names, never over plain http beyond loopback, and
+// no call stores or sends cookies on its own.
+//
+// Create and use on the main thread; every handler runs there. HttpTransport::shared() is the
+// process's transport (watching the internet's reachability); tests put their own in place
+// with kit::test::ScopedService.
+class HttpTransport : public Service<HttpTransport> {
 public:
+    // Limits for calls that name none of their own (HttpRequest::maxBodyBytes,
+    // totalTimeoutSeconds). A limit of 0 or less is no limit.
+    struct Limits {
+        // Answers of API calls are a few KiB of JSON; a few MiB leaves ample room.
+        qint64 maxBodyBytes = 4 * 1024 * 1024;
+        // Long enough for a slow upload of evidence photos; a server that trickles a byte now
+        // and then is cut off here although it never lets the idle time-out run out.
+        double totalSeconds = 120;
+    };
+
     HttpTransport();
     ~HttpTransport(); // calls still running are dropped without an answer
     HttpTransport(const HttpTransport &) = delete;
     HttpTransport &operator=(const HttpTransport &) = delete;
 
-    // The process-wide transport (made on first use, watching the internet's reachability).
-    static std::shared_ptr<HttpTransport> shared();
-    static void setShared(std::shared_ptr<HttpTransport> transport); // nullptr: a fresh one next time
-
     // Starts a call. The handlers are dropped, never called, once `guard` is gone.
     HttpCallPtr send(HttpRequest request, HttpHandlers handlers, Guard guard = {});
+
+    // For calls sent from now on.
+    void setLimits(const Limits &limits);
+    const Limits &limits() const;
 
     // Trusts these certificate authorities (PEM files, possibly several certificates each, or
     // DER files) besides the system's, for calls sent from now on. Replaces the earlier list.
     // Fails, and changes nothing, when a file cannot be read or holds no certificate.
     Error setExtraCertificateAuthorities(const QStringList &files);
+    // The TLS configuration of calls sent now (the system's authorities plus the extra ones).
+    // The app's other channels to its servers (the push channel) take it too, so that every
+    // peer is checked the same way.
+    QSslConfiguration sslConfiguration() const;
 
     // With a watch of the internet that says "not reachable", failures to find or reach a
     // host become NetError::NotConnected.
@@ -62,3 +87,7 @@ private:
 };
 
 } // namespace kit
+
+// The default: a transport watching the internet's reachability.
+template <>
+std::shared_ptr<kit::HttpTransport> kit::Service<kit::HttpTransport>::makeDefault();

@@ -2,8 +2,9 @@
 
 // Internal to kit/net.
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 #include "kit/net/HttpCall.h"
+#include "kit/net/HttpTransport.h"
 
 #include <QNetworkAccessManager>
 #include <QSslConfiguration>
@@ -11,6 +12,7 @@
 #include <unordered_map>
 
 class QNetworkReply;
+class QNetworkRequest;
 
 namespace kit {
 
@@ -26,20 +28,25 @@ public:
 
     QNetworkAccessManager nam;
     QSslConfiguration tls;
+    HttpTransport::Limits limits;
     std::shared_ptr<Reachability> reachability;
     std::unordered_map<HttpCall *, std::weak_ptr<HttpCall>> running;
 
 private:
-    std::shared_ptr<Scheduler> watchScheduler_;
-    ScopedTimer watchdog_;
+    // One timer for all calls, due at the earliest deadline among them (idle or total), so that
+    // a call costs no timer of its own. Re-armed when a test has put another scheduler in place.
+    Timer watchdog_;
+    std::weak_ptr<Scheduler> watchScheduler_;
     double watchDue_ = 0;
 
-private:
     static void failLater(const HttpCallPtr &call, Error error);
     QNetworkReply *post(const HttpCallPtr &call, QNetworkRequest &request, Error *error);
+    void connectReply(const HttpCallPtr &call, QNetworkReply *reply, bool post);
     void onFinished(const HttpCallPtr &call);
-    // One timer for all calls, due at the earliest idle deadline among them, so that a call
-    // costs no timer of its own.
+    // Fails the call when its body passes the limit (announced or received so far).
+    bool refuseOversizedBody(const HttpCallPtr &call);
+    // Follows a redirect of an anonymous call to another http(s) address, or ends the call.
+    void onRedirected(const HttpCallPtr &call, const QUrl &target);
     void armWatchdog(double due);
     void onWatchdog();
     Error transportError(const HttpCallPtr &call, int qtError, const QString &detail) const;

@@ -1,6 +1,7 @@
 #include "kit/net/ImageLoader.h"
 
 #include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/NetError.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QMutex>
 #include <QPointer>
 #include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
@@ -18,9 +18,6 @@
 namespace kit {
 
 namespace {
-QMutex g_sharedMutex;
-std::shared_ptr<ImageLoader> g_shared;
-
 QString keyFor(const QUrl &url) { return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)); }
 
 qint64 costOf(const QImage &image) { return std::max<qint64>(1, image.sizeInBytes() / 1024); }
@@ -48,6 +45,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
     QSet<QObject *> watched;                              // owners whose destruction we follow
     QObject context; // receiver of the owners' destroyed() signals
     quint64 nextId = 1;
+    qint64 maxImageBytes = kDefaultMaxImageBytes;
 
     QString pathFor(const QString &key) const
     {
@@ -93,58 +91,58 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
         HttpRequest request;
         request.url = QString::fromUtf8(fetch->url.toEncoded(QUrl::FullyEncoded));
         request.responseBody = ResponseBody::Raw;
-        std::weak_ptr<Impl> weak = weak_from_this();
+        request.carriesSession = false;
+        request.followRedirects = true;
+        request.maxBodyBytes = maxImageBytes;
+        const std::weak_ptr<Impl> weak = weak_from_this();
         HttpHandlers handlers;
-        handlers.finished = [weak, key, fetch](const HttpResponse &answer) {
-            auto self = weak.lock();
-            if (!self || answer.cancelled()) return;
-            if (!answer.ok()) {
-                self->complete(key, fetch, QImage(), answer.error);
-                return;
-            }
-            self->decodeDownload(key, fetch, answer.data);
-        };
-        handlers.downloadProgress = [weak, fetch](qint64 received, qint64 total) {
-            if (!weak.lock()) return;
+        handlers.finished = guard(weak, [this, key, fetch](const HttpResponse &answer) {
+            if (answer.cancelled()) return;
+            if (!answer.ok()) complete(key, fetch, QImage(), answer.error);
+            else decodeDownload(key, fetch, answer.data);
+        });
+        handlers.downloadProgress = guard(weak, [fetch](qint64 received, qint64 total) {
             for (const Waiter &w : fetch->waiters) {
                 if (w.progress && (!w.owned || w.owner)) w.progress(received, total);
             }
-        };
+        });
         fetch->call = transport->send(std::move(request), std::move(handlers), Guard::of(weak));
     }
 
     void decodeDownload(const QString &key, const std::shared_ptr<Fetch> &fetch, const QByteArray &bytes)
     {
-        std::weak_ptr<Impl> weak = weak_from_this();
+        auto decoded = guard(weak_from_this(), [this, key, fetch](const QImage &image) {
+            if (image.isNull()) complete(key, fetch, QImage(), networkError(NetError::CannotParseResponse));
+            else complete(key, fetch, image, Error{});
+        });
         const QString path = pathFor(key);
-        (void)QtConcurrent::run([weak, key, fetch, bytes, path] {
+        (void)QtConcurrent::run([decoded, bytes, path] {
             QImage image = QImage::fromData(bytes);
             if (!image.isNull()) Paths::writePrivateFile(path, bytes);
-            dispatchMain([weak, key, fetch, image] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (image.isNull()) self->complete(key, fetch, QImage(), networkError(NetError::CannotParseResponse));
-                else self->complete(key, fetch, image, Error{});
-            });
+            dispatchMain([decoded, image]() mutable { decoded(image); });
         });
     }
 
     void startDiskRead(const QString &key, const std::shared_ptr<Fetch> &fetch)
     {
-        std::weak_ptr<Impl> weak = weak_from_this();
+        auto read = guard(weak_from_this(), [this, key, fetch](const QImage &image) {
+            if (!image.isNull()) complete(key, fetch, image, Error{});
+            else if (!fetch->waiters.isEmpty()) startDownload(key, fetch);
+            else if (fetches.value(key) == fetch) fetches.remove(key);
+        });
         const QString path = pathFor(key);
-        (void)QtConcurrent::run([weak, key, fetch, path] {
+        (void)QtConcurrent::run([read, path] {
             QImage image;
             QFile file(path);
             if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());
-            dispatchMain([weak, key, fetch, image] {
-                auto self = weak.lock();
-                if (!self) return;
-                if (!image.isNull()) self->complete(key, fetch, image, Error{});
-                else if (!fetch->waiters.isEmpty()) self->startDownload(key, fetch);
-                else if (self->fetches.value(key) == fetch) self->fetches.remove(key);
-            });
+            dispatchMain([read, image]() mutable { read(image); });
         });
+    }
+
+    // Answers a fetch on a later turn of the main loop (never from inside load()).
+    void completeLater(const QString &key, const std::shared_ptr<Fetch> &fetch, const QImage &image, const Error &error)
+    {
+        dispatchMain(guard(weak_from_this(), [this, key, fetch, image, error] { complete(key, fetch, image, error); }));
     }
 };
 
@@ -164,19 +162,8 @@ ImageLoader::~ImageLoader()
     }
 }
 
-std::shared_ptr<ImageLoader> ImageLoader::shared()
-{
-    QMutexLocker lock(&g_sharedMutex);
-    if (!g_shared)
-        g_shared = std::make_shared<ImageLoader>(HttpTransport::shared(), Paths::library() + QStringLiteral("/Caches/images"));
-    return g_shared;
-}
-
-void ImageLoader::setShared(std::shared_ptr<ImageLoader> loader)
-{
-    QMutexLocker lock(&g_sharedMutex);
-    g_shared = std::move(loader);
-}
+void ImageLoader::setMaxImageBytes(qint64 bytes) { d->maxImageBytes = bytes; }
+qint64 ImageLoader::maxImageBytes() const { return d->maxImageBytes; }
 
 void ImageLoader::load(const QUrl &url, QObject *owner, Completion done, Progress progress)
 {
@@ -205,18 +192,12 @@ void ImageLoader::load(const QUrl &url, QObject *owner, Completion done, Progres
     d->fetches.insert(key, fetch);
 
     const QString scheme = url.scheme().toLower();
-    std::weak_ptr<Impl> weak = d;
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        dispatchMain([weak, key, fetch] {
-            if (auto self = weak.lock()) self->complete(key, fetch, QImage(), networkError(NetError::BadUrl));
-        });
+        d->completeLater(key, fetch, QImage(), networkError(NetError::BadUrl));
         return;
     }
     if (QImage *cached = d->memory.object(key)) {
-        const QImage image = *cached;
-        dispatchMain([weak, key, fetch, image] {
-            if (auto self = weak.lock()) self->complete(key, fetch, image, Error{});
-        });
+        d->completeLater(key, fetch, *cached, Error{});
         return;
     }
     d->startDiskRead(key, fetch);
@@ -262,3 +243,9 @@ QString ImageLoader::diskCachePath(const QUrl &url) const { return d->pathFor(ke
 int ImageLoader::pendingCount() const { return int(d->owners.size()); }
 
 } // namespace kit
+
+template <>
+std::shared_ptr<kit::ImageLoader> kit::Service<kit::ImageLoader>::makeDefault()
+{
+    return std::make_shared<ImageLoader>(HttpTransport::shared(), Paths::library() + QStringLiteral("/Caches/images"));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/Error.h"
+#include "kit/core/Service.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,11 +27,20 @@ class HttpTransport;
 // cache as they came (files of mode 0600 in a 0700 folder) once they decode as an image.
 // Decoding and disk reads run off the main thread.
 //
-// Use on the main thread; every callback runs there.
-class ImageLoader {
+// Images are anonymous downloads: they carry no session fields and no cookies, may come over
+// plain http, and follow redirects to other http(s) addresses (never from https to http). A
+// picture larger than maxImageBytes() fails with NetError::ResponseTooLarge before it is read.
+//
+// Use on the main thread; every callback runs there. ImageLoader::shared() is the process's
+// loader (the shared transport, a disk cache under the library folder); tests put their own
+// in place with kit::test::ScopedService.
+class ImageLoader : public Service<ImageLoader> {
 public:
     using Completion = std::function<void(const QImage &image, const Error &error)>;
     using Progress = std::function<void(qint64 received, qint64 total)>;
+
+    // Room for a large photo; a bigger answer is no picture meant for this app.
+    static constexpr qint64 kDefaultMaxImageBytes = 16 * 1024 * 1024;
 
     ImageLoader(std::shared_ptr<HttpTransport> transport, const QString &diskCacheDir,
                 qint64 memoryCacheBytes = 64 * 1024 * 1024);
@@ -38,9 +48,9 @@ public:
     ImageLoader(const ImageLoader &) = delete;
     ImageLoader &operator=(const ImageLoader &) = delete;
 
-    // The process-wide loader: the shared transport, disk cache under the library folder.
-    static std::shared_ptr<ImageLoader> shared();
-    static void setShared(std::shared_ptr<ImageLoader> loader);
+    // The size limit of a downloaded picture, for downloads started from now on.
+    void setMaxImageBytes(qint64 bytes);
+    qint64 maxImageBytes() const;
 
     // Fetches the image from memory, disk or the network. `done` runs once, later, with the
     // image or an error (a network error, or NetError::CannotParseResponse when the bytes are
@@ -65,3 +75,7 @@ private:
 };
 
 } // namespace kit
+
+// The default: the shared transport, disk cache under the library folder.
+template <>
+std::shared_ptr<kit::ImageLoader> kit::Service<kit::ImageLoader>::makeDefault();

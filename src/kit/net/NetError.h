@@ -23,10 +23,12 @@ enum Code : qint64 {
     CannotConnect = -1004,
     ConnectionLost = -1005,
     NotConnected = -1009,        // no network
-    BadServerResponse = -1011,   // an HTTP status outside the accepted range
+    BadServerResponse = -1011,   // an HTTP status outside the accepted range, a refused redirect
     UnacceptableContentType = -1016,
     CannotParseResponse = -1017, // a body that is not the JSON the caller asked for
+    InsecureConnection = -1022,  // a session call over plain http to a host beyond loopback
     FileNotReadable = -1100,     // a multipart file part could not be read when sending
+    ResponseTooLarge = -1103,    // an answer's body beyond the call's size limit
     SecureConnectionFailed = -1202, // TLS: untrusted certificate, wrong host name, handshake
 };
 } // namespace NetError
@@ -42,5 +44,10 @@ inline const QString kNetErrorContentTypeKey = QStringLiteral("contentType");
 Error networkError(qint64 code, const QString &detail = QString());
 // The description shown for a code ("请求超时。" for TimedOut …).
 QString networkErrorDescription(qint64 code);
+
+// Whether an error is a cancellation: code -999, whatever its domain (the transport's, the app's
+// or one an error passed through on its way). The one test for "cancelled" wherever errors are
+// sorted, so that a cancel is never reported as a failure.
+bool isCancel(const Error &error);
 
 } // namespace kit

@@ -130,8 +130,7 @@ void SystemReachability::start()
     }
     // Also read again now and then: the backend may lose track, and without one this is the
     // only way to notice a change.
-    auto scheduler = Scheduler::main();
-    probe_ = ScopedTimer(scheduler, scheduler->every(kProbeInterval, [this] { refresh(); }));
+    probe_.startRepeating(kProbeInterval, [this] { refresh(); });
 }
 
 void SystemReachability::stop()
@@ -140,7 +139,7 @@ void SystemReachability::stop()
     started_ = false;
     QObject::disconnect(reachabilityConn_);
     QObject::disconnect(mediumConn_);
-    probe_.reset();
+    probe_.stop();
 }
 
 void SystemReachability::refresh()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Scheduler.h"
+#include "kit/core/Timer.h"
 #include "kit/net/Reachability.h"
 
 #include <QMetaObject>
@@ -30,7 +30,7 @@ private:
 
     bool started_ = false;
     bool loopback_ = false;
-    ScopedTimer probe_;
+    Timer probe_;
     QMetaObject::Connection reachabilityConn_;
     QMetaObject::Connection mediumConn_;
 };

@@ -4,16 +4,12 @@
 #include "kit/core/Paths.h"
 
 #include <QEventLoop>
-#include <QMutex>
 
 #include <qt6keychain/keychain.h>
 
 namespace kit {
 
 namespace {
-QMutex g_mutex;
-std::shared_ptr<Keychain> g_shared;
-
 QString itemKey(const QString &service, const QString &account) { return service + u'\x1f' + account; }
 
 // Runs a QtKeychain job to its end; the job reports on the event loop, so wait on a local one.
@@ -26,20 +22,18 @@ void runJob(QKeychain::Job &job)
 }
 } // namespace
 
-std::shared_ptr<Keychain> Keychain::shared()
+template <>
+std::shared_ptr<Keychain> Service<Keychain>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) {
-        if (SecretServiceKeychain::isAvailable()) g_shared = std::make_shared<SecretServiceKeychain>();
-        else g_shared = std::make_shared<FileKeychain>(Paths::library() + QStringLiteral("/Keychain/items.keychain"));
-    }
-    return g_shared;
+    if (SecretServiceKeychain::isAvailable()) return std::make_shared<SecretServiceKeychain>();
+    return std::make_shared<FileKeychain>(Paths::library() + QStringLiteral("/Keychain/items.keychain"));
 }
 
-void Keychain::setShared(std::shared_ptr<Keychain> keychain)
+Keychain::Item Keychain::lookup(const QString &service, const QString &account)
 {
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(keychain);
+    const auto data = read(service, account);
+    if (!data) return {};
+    return {ReadStatus::Found, *data};
 }
 
 FileKeychain::FileKeychain(QString path) : path_(std::move(path)) {}
@@ -67,12 +61,20 @@ bool FileKeychain::remove(const QString &service, const QString &account)
 
 std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, const QString &account)
 {
+    const Item item = lookup(service, account);
+    if (item.status != ReadStatus::Found) return std::nullopt;
+    return item.data;
+}
+
+Keychain::Item SecretServiceKeychain::lookup(const QString &service, const QString &account)
+{
     QKeychain::ReadPasswordJob job(service);
     job.setAutoDelete(false);
     job.setKey(account);
     runJob(job);
-    if (job.error() != QKeychain::NoError) return std::nullopt;
-    return job.binaryData();
+    if (job.error() == QKeychain::NoError) return {ReadStatus::Found, job.binaryData()};
+    if (job.error() == QKeychain::EntryNotFound) return {ReadStatus::Absent, {}};
+    return {ReadStatus::Failed, {}};
 }
 
 bool SecretServiceKeychain::write(const QString &service, const QString &account, const QByteArray &data)

@@ -4,26 +4,13 @@
 #include "kit/core/Paths.h"
 
 #include <QFile>
-#include <QMutex>
 
 namespace kit {
 
-namespace {
-QMutex g_mutex;
-std::shared_ptr<Reporters> g_shared;
-} // namespace
-
-std::shared_ptr<Reporters> Reporters::shared()
+template <>
+std::shared_ptr<Reporters> Service<Reporters>::makeDefault()
 {
-    QMutexLocker lock(&g_mutex);
-    if (!g_shared) g_shared = std::make_shared<LocalLogReporters>();
-    return g_shared;
-}
-
-void Reporters::setShared(std::shared_ptr<Reporters> reporters)
-{
-    QMutexLocker lock(&g_mutex);
-    g_shared = std::move(reporters);
+    return std::make_shared<LocalLogReporters>();
 }
 
 LocalLogReporters::LocalLogReporters(QString path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QString>
 
 #include <memory>
@@ -15,9 +17,9 @@ namespace kit {
 //   reporters->startUsageStatistics(appId, shortVersion);
 //   reporters->event("ZQBidPopWindowRobBtn", "ZQBidPopWindowRobBtn");
 //
-// The shared reporters record to a local log (LocalLogReporters); tests install a recording
-// one (tests/support/RecordingReporters.h). Main thread.
-class Reporters {
+// The shared reporters record to a local log (LocalLogReporters) unless replaced; tests install
+// a recording one (tests/support/RecordingReporters.h). Main thread.
+class Reporters : public Service<Reporters> {
 public:
     virtual ~Reporters() = default;
 
@@ -29,9 +31,6 @@ public:
     // `invocation` is how people open the reporter (2: shaking the device); `trackCrashes`
     // makes it report crashes too.
     virtual void startIssueReporter(const QString &appKey, int invocation, bool trackCrashes) = 0;
-
-    static std::shared_ptr<Reporters> shared();
-    static void setShared(std::shared_ptr<Reporters> reporters); // nullptr restores the local log
 };
 
 // Appends one line per report to a text file (mode 0600): "<ISO time> <what> <values>".
@@ -56,5 +55,8 @@ private:
     QString path_;
     bool statisticsStarted_ = false;
 };
+
+template <>
+std::shared_ptr<Reporters> Service<Reporters>::makeDefault();
 
 } // namespace kit

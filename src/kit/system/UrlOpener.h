@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Service.h"
+
 #include <QUrl>
 
 #include <memory>
@@ -10,15 +12,13 @@ namespace kit {
 //
 //   kit::UrlOpener::shared()->openUrl(QUrl(updatePage));
 //
-// Tests install a recording opener (tests/support/RecordingUrlOpener.h). Main thread.
-class UrlOpener {
+// The desktop's opener unless replaced; tests install a recording one
+// (tests/support/RecordingUrlOpener.h). Main thread.
+class UrlOpener : public Service<UrlOpener> {
 public:
     virtual ~UrlOpener() = default;
     // False when the address is empty or invalid, or no handler took it.
     virtual bool openUrl(const QUrl &url) = 0;
-
-    static std::shared_ptr<UrlOpener> shared();
-    static void setShared(std::shared_ptr<UrlOpener> opener); // nullptr restores the desktop one
 };
 
 // Hands the address to the desktop (QDesktopServices).
@@ -26,5 +26,8 @@ class DesktopUrlOpener final : public UrlOpener {
 public:
     bool openUrl(const QUrl &url) override;
 };
+
+template <>
+std::shared_ptr<UrlOpener> Service<UrlOpener>::makeDefault();
 
 } // namespace kit

@@ -15,30 +15,29 @@ class AppHooks : public NetworkTest {
 protected:
     AppHooks()
     {
-        ApplicationHooks::setShared(nullptr);
         server.setHandler([](const kit::test::TestHttpRequest &) { return kit::test::TestHttpResponse::json(R"({"status":"0"})"); });
         EXPECT_TRUE(server.start());
         auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ServerSettings::setShared(settings));
+        useServers(settings);
     }
-    ~AppHooks() override { ClientSettings::setShared(nullptr); }
-
     std::shared_ptr<ZQBiddingSettingManager> start(bool testEnv)
     {
         manager = std::make_shared<ZQBiddingSettingManager>();
-        ZQBiddingSettingManager::setSharedManager(manager);
+        ZQBiddingSettingManager::replace(manager);
         manager->setTestEnv(testEnv);
         manager->startUsageStatistics();
         manager->prepareApplication();
         return manager;
     }
 
+    kit::test::ScopedService<ApplicationHooks> defaults{std::make_shared<ApplicationHooks>()};
+    kit::test::ScopedService<ClientSettings> clientSettings{std::make_shared<ClientSettings>(ClientSettings::defaults())};
     kit::test::ManualTime time;
     kit::test::FakeReachabilityScope net;
     kit::test::RecordingReporters reporters;
     kit::test::HttpTestServer server;
-    const std::shared_ptr<const ClientSettings> keys = ClientSettings::shared();
+    const std::shared_ptr<const ClientSettings> keys = clientSettings.get();
     const QString version = OVCommonTools::appBundleVersion();
 };
 
@@ -75,7 +74,7 @@ TEST_F(AppHooks, ExcludedAccountsAreNotCounted)
 {
     auto settings = std::make_shared<ClientSettings>(ClientSettings::defaults());
     settings->statisticsExcludedUserIds = {"42"};
-    ClientSettings::setShared(settings);
+    kit::test::ScopedService<ClientSettings> excluding(settings);
     start(false);
     signIn("42");
     reporters->lines.clear();

@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
+        useSandbox(sandbox);
         ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", kit::integerValue(kit::Bundle::buildNumber())}}));
         launch();
     }
@@ -90,6 +89,8 @@ TEST_F(InitialConfiguration, AnswerUpdatesTheMerchantPartByPart)
          true, "会员已过期", "13900139000", false},
         {"parts of the wrong shape", {{"kstAlertResult", "0"}, {"userPhoneResult", QVariantList{}}, {"isIncrementalPull", "1"}}, true,
          "会员已过期", "13900139000", true},
+        {"phone without a status counts as status 0", {{"userPhoneResult", QVariantMap{{"userPhone", "13600136000"}}}}, true,
+         "会员已过期", "13600136000", false},
     };
     EXPECT_EQ(user()->kstExpiredMsg(), defaultMsg);
     for (const Step &s : steps) {
@@ -105,8 +106,8 @@ TEST_F(InitialConfiguration, AnswerUpdatesTheMerchantPartByPart)
     // Everything was saved: a new launch reads the same.
     launch();
     EXPECT_TRUE(user()->kstExpired());
-    EXPECT_EQ(user()->userPhoneNumber(), "13900139000");
-    EXPECT_TRUE(manager->globalSetting()->supportAutoIncr());
+    EXPECT_EQ(user()->userPhoneNumber(), "13600136000");
+    EXPECT_FALSE(manager->globalSetting()->supportAutoIncr());
 }
 
 TEST_F(AppRequests, InitialConfigurationFromTheServer)
@@ -138,14 +139,14 @@ TEST_F(AppRequests, InitialConfigurationFromTheServer)
 TEST_F(AppRequests, PushTokenIsSentOnlyForASignedInMerchantWithAToken)
 {
     manager->globalSetting()->setPushToken("device-token-1");
-    kit::make<ZQSavePushTokenDataSource>()->savePushToken(); // signed out: nothing
+    kit::make<ZQSavePushTokenDataSource>(manager->globalSetting())->savePushToken(); // signed out: nothing
     kit::test::drainEvents();
     EXPECT_TRUE(requestsTo("/app/global/params").isEmpty());
 
     // The change of account sends it (through the preparation hooks' default).
     kit::test::FakeReachabilityScope net;
     kit::test::RecordingReporters reporters;
-    ApplicationHooks::setShared(nullptr);
+    kit::test::ScopedService<ApplicationHooks> defaults(std::make_shared<ApplicationHooks>());
     signInDemo();
     ASSERT_TRUE(kit::test::waitFor([&] {
         return sandbox.merchant(SandboxProcess::demoUserId()).value("pushTokens").toArray() == QJsonArray{"device-token-1"};
@@ -155,7 +156,7 @@ TEST_F(AppRequests, PushTokenIsSentOnlyForASignedInMerchantWithAToken)
     EXPECT_EQ(sent[0].value("form").toObject().value("deviceId").toString(), "device-token-1");
 
     manager->globalSetting()->setPushToken("");
-    auto none = kit::make<ZQSavePushTokenDataSource>();
+    auto none = kit::make<ZQSavePushTokenDataSource>(manager->globalSetting());
     none->savePushToken(); // no token: nothing
     EXPECT_FALSE(none->request()->isExecuting());
 }

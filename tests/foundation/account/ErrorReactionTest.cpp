@@ -62,6 +62,7 @@ TEST_F(ErrorReaction, EachCodeHasOneReactionInEveryVariant)
         {"server refusal", refusal, "", false, true, "提示|余额不足|好", ""},
         {"time-out", timeout, "", false, true, "提示|" + timeout.localizedDescription + "|好", ""},
         {"refusal without a text", appError(7, ""), "", false, true, "", ""},
+        {"cancelled, another domain", kit::Error{"OtherDomain", -999, "cancelled", {}}, "", false, false, "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "LoginFixture.h"
+#include "foundation/account/ZQLogoutDataSource.h"
 #include "foundation/network/ErrorDomain.h"
 #include "kit/net/NetError.h"
 
@@ -22,7 +23,7 @@ protected:
         EXPECT_TRUE(server.start());
         auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = settings->passportBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ServerSettings::setShared(settings));
+        useServers(settings);
         launch();
     }
 
@@ -170,4 +171,96 @@ TEST_F(LoginAnswers, AnotherAccountsAnswerLeavesTheCurrentRecordAlone)
     passport("typed-again", "other-pw");
     EXPECT_EQ(manager->userHistory()->currentUser()->userPPU(), "UID=43&PPU=new");
     EXPECT_EQ(manager->userHistory()->currentUser()->userName(), "other");
+}
+
+namespace {
+
+// A login page that owns its manager as a plain member and is the manager's delegate.
+struct LoginPage : ZQLoginManagerDelegate, std::enable_shared_from_this<LoginPage> {
+    void startLogin() override { ++starts; }
+    ZQLoginManager login;
+    int starts = 0;
+};
+
+} // namespace
+
+TEST_F(LoginAnswers, AManagerMayBeHeldAnyWayAndHoldsItsDelegatesWeakly)
+{
+    passportAnswer = signedIn(R"({"code":"0","userId":"43"})");
+    businessAnswer = TestHttpResponse::json(R"({"status":"0","result":{"data":{"hasValidated":true}}})");
+
+    // A member of a page that is its delegate: the first sign-in works, and the page is freed.
+    auto page = std::make_shared<LoginPage>();
+    page->login.setLoginDelegate(page);
+    QList<LoginOutcome> outcomes;
+    page->login.ZQLoginPassportWithUserName("demo", "pw", "", collect(outcomes));
+    ASSERT_TRUE(kit::test::waitFor([&] { return !outcomes.isEmpty(); }));
+    EXPECT_FALSE(outcomes[0].error);
+    EXPECT_EQ(page->starts, 1);
+    page->login.ZQLoginWithHandle(collect(outcomes));
+    ASSERT_TRUE(kit::test::waitFor([&] { return outcomes.size() == 2; }));
+    EXPECT_FALSE(outcomes[1].error);
+    std::weak_ptr<LoginPage> watch = page;
+    page.reset();
+    EXPECT_TRUE(watch.expired());
+
+    // A manager made on the stack of a page that lives on: gone before the answer comes, it is
+    // told nothing and nothing breaks.
+    passportAnswer = TestHttpResponse::held();
+    bool called = false;
+    {
+        ZQLoginManager local;
+        local.ZQLoginPassportWithUserName("demo", "pw", "", [&](const QVariant &, const kit::Error &) { called = true; });
+        ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() == 3; }));
+    }
+    server.respond(2, signedIn(R"({"code":"0","userId":"43"})"));
+    kit::test::drainEvents();
+    EXPECT_FALSE(called);
+
+    // A callback may drop the manager that calls it.
+    auto owned = std::make_unique<ZQLoginManager>();
+    owned->ZQLoginPassportWithUserName("", "pw", "", [&](const QVariant &, const kit::Error &) { owned.reset(); });
+    EXPECT_FALSE(owned);
+}
+
+TEST_F(LoginAnswers, EveryCallEndsInItsCallbackOnCancelAndFailure)
+{
+    signIn("43");
+    manager->userHistory()->updateUserInfo("T43", "userAccess_token");
+    businessAnswer = passportAnswer = TestHttpResponse::held();
+
+    // Cancelled: the callback comes without an error (the caller cannot tell it from success,
+    // but it is never left waiting).
+    login->ZQLoginPassportWithUserName("demo", "pw", "", collect(passports));
+    login->ZQLoginWithHandle(collect(businesses));
+    login->ZQLogoutWithUserId(QString(), collect(logouts));
+    ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() == 3; }));
+    login->loginPassportDataSource()->cancel();
+    login->loginDataSource()->cancel();
+    login->logoutDataSource()->cancel();
+    ASSERT_TRUE(kit::test::waitFor([&] { return passports.size() + businesses.size() + logouts.size() == 3; }));
+    EXPECT_FALSE(passports[0].error);
+    EXPECT_FALSE(businesses[0].error);
+    EXPECT_FALSE(logouts[0].error);
+    EXPECT_TRUE(loggedEvents().isEmpty()); // a cancellation is no failed sign-in
+
+    // The business server refuses: the callback gets the refusal, and the usage log a failed
+    // sign-in with its reason and no user id.
+    businessAnswer = TestHttpResponse::json(R"({"status":"9","msg":"账号已停用"})");
+    business();
+    ASSERT_EQ(businesses.size(), 2);
+    EXPECT_EQ(businesses[1].error, appError(9, "账号已停用"));
+    const auto events = loggedEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].value("co"), "293");
+    EXPECT_EQ(events[0].value("loginState"), "0");
+    EXPECT_EQ(events[0].value("failureReason"), "账号已停用");
+    EXPECT_FALSE(events[0].contains("sa"));
+
+    // The server sign-out fails: its callback hears of it.
+    businessAnswer = TestHttpResponse::json(R"({"status":"1"})", 500);
+    login->ZQLogoutWithUserId(QString(), collect(logouts));
+    ASSERT_TRUE(kit::test::waitFor([&] { return logouts.size() == 2; }));
+    EXPECT_EQ(logouts[1].error, appError(500, "服务器内部错误"));
+    EXPECT_EQ(server.requests().last().target, "/api/logout?loginToken=T43");
 }

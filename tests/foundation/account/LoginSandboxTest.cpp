@@ -22,9 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
-        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
+        useSandbox(sandbox);
         launch();
         kit::setDebugEnabled(true);
         kit::setDebugSink([this](const QString &line) { debugLines << line; });

@@ -89,6 +89,7 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
                                      "ZQAdminUsers 700",
                                      "ZQAdminUsers/42 700",
                                      "ZQAdminUsers/42/ZQJsonCache 700",
+                                     "ZQAdminUsers/42/ZQJsonCache/PermanentStore 700",
                                      "ZQAdminUsers/42/ZQUserLog 700",
                                      "ZQAdminUsers/42/ZQUserMessageHistroy 700",
                                      "ZQAdminUsers/42/ZQUserMessageHistroyZQUserMessageHistroy* 600",
@@ -98,12 +99,14 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
                                      "ZQAdminUsers/ZQUserHistory/userHistory* 600",
                                      "ZQAdminUsers/earlier 700",
                                      "ZQAdminUsers/earlier/ZQJsonCache 700",
+                                     "ZQAdminUsers/earlier/ZQJsonCache/PermanentStore 700",
                                      "ZQAdminUsers/earlier/ZQUserLog 700",
                                      "ZQAdminUsers/earlier/ZQUserMessageHistroy 700",
                                      "ZQAdminUsers/earlier/ZQUserSetting 700",
                                      "ZQBidTemp 700",
                                      "ZQCachesImages 700",
                                      "ZQGlobleJsonCache 700",
+                                     "ZQGlobleJsonCache/PermanentStore 700",
                                      "ZQGlobleSetting 700",
                                      "ZQGlobleSetting/ZQGlobalSetting* 600",
                                  }));
@@ -120,6 +123,7 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
         QFile f(files.next());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        EXPECT_FALSE(bytes.contains("pw-42") || bytes.contains("pw-earlier")) << f.fileName().toStdString();
+        for (const char *secret : {"pw-42", "pw-earlier", "ppu-42", "token-42"})
+            EXPECT_FALSE(bytes.contains(secret)) << f.fileName().toStdString() << ": " << secret;
     }
 }

@@ -21,20 +21,23 @@ TEST_F(SettingManager, PreparationRunsItsStepsInOrder)
     hooks->steps.clear();
 
     manager = std::make_shared<ZQBiddingSettingManager>();
-    ZQBiddingSettingManager::setSharedManager(manager);
-    bool stateLoadedBeforeCache = false;
+    ZQBiddingSettingManager::replace(manager);
+    OVRequestCache::sharedCache()->setStoragePath(QString());
+    // By the first step of the shell, the state is loaded, the folders made and the response
+    // cache points at the user's folder.
+    bool preparedBeforeTheShell = false;
     hooks->onStep = [&](const QString &step) {
-        if (!step.startsWith("cache ")) return;
-        stateLoadedBeforeCache = manager->globalSetting() && manager->userHistory() && manager->userSetting()
+        if (step != "badge 0") return;
+        preparedBeforeTheShell = manager->globalSetting() && manager->userHistory() && manager->userSetting()
                                  && manager->messageHistory() && QDir(library() + "/ZQBidTemp").exists()
-                                 && ZQBidDBManager::shareDBManager()->databasePath() == expectedDatabase;
+                                 && ZQBidDBManager::shareDBManager()->databasePath() == expectedDatabase
+                                 && responseCacheFolder() == library() + "/ZQAdminUsers/42/ZQJsonCache";
     };
     manager->startUsageStatistics();
     manager->prepareApplication();
-    EXPECT_TRUE(stateLoadedBeforeCache);
+    EXPECT_TRUE(preparedBeforeTheShell);
     EXPECT_EQ(hooks->steps, (QStringList{
                                 "statistics " + OVCommonTools::appBundleVersion() + " 0",
-                                "cache " + library() + "/ZQAdminUsers/42/ZQJsonCache",
                                 "badge 0",
                                 "notifications 7",
                                 "versionCheck",
@@ -49,15 +52,14 @@ TEST_F(SettingManager, PreparationRunsItsStepsInOrder)
     hooks->steps.clear();
     manager->prepareApplication();
     EXPECT_NE(manager->userHistory(), firstHistory);
-    EXPECT_EQ(hooks->steps, (QStringList{"cache " + library() + "/ZQAdminUsers/42/ZQJsonCache", "badge 0", "notifications 7",
-                                         "versionCheck", "crashReporter"}));
+    EXPECT_EQ(hooks->steps, (QStringList{"badge 0", "notifications 7", "versionCheck", "crashReporter"}));
 }
 
 TEST_F(SettingManager, TestEnvironmentStartsTheIssueReporterAndWatchesAnAddress)
 {
     hooks->host = "http://127.0.0.1:18080";
     manager = std::make_shared<ZQBiddingSettingManager>();
-    ZQBiddingSettingManager::setSharedManager(manager);
+    ZQBiddingSettingManager::replace(manager);
     manager->setTestEnv(true);
     EXPECT_TRUE(manager->isTestEnv());
     manager->startUsageStatistics();
@@ -93,7 +95,7 @@ TEST_F(SettingManager, LostNetworkBecomesABannerUnlessInTheBackground)
     // A watch whose manager is gone reports to nobody.
     auto callback = hooks->reachabilityChanged;
     manager.reset();
-    ZQBiddingSettingManager::setSharedManager(nullptr);
+    ZQBiddingSettingManager::replace(nullptr);
     callback(false);
     EXPECT_EQ(log.names.size(), 2);
 }

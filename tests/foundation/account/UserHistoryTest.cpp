@@ -24,12 +24,16 @@ TEST_F(UserHistory, SignInOfAnotherAccountSwitchesAndPreparesAgain)
     const int checks = hooks->count("versionCheck");
     hooks->steps.clear();
 
+    // The response cache moves to B, the push token goes up, then the app is prepared again.
+    QString cacheAtPushToken;
+    hooks->onStep = [&](const QString &step) {
+        if (step == "pushToken") cacheAtPushToken = responseCacheFolder();
+    };
     before->changeLoginWithUser(makeUser("B"));
     EXPECT_EQ(log.names, (QStringList{"userWillChange", "userDidChanged"}));
-    // The response cache moves to B, the push token goes up, then the app is prepared again.
-    ASSERT_GE(hooks->steps.size(), 3);
-    EXPECT_EQ(hooks->steps[0], "cache " + library() + "/ZQAdminUsers/B/ZQJsonCache");
-    EXPECT_EQ(hooks->steps[1], "pushToken");
+    ASSERT_GE(hooks->steps.size(), 2);
+    EXPECT_EQ(hooks->steps[0], "pushToken");
+    EXPECT_EQ(cacheAtPushToken, library() + "/ZQAdminUsers/B/ZQJsonCache");
     EXPECT_EQ(hooks->count("versionCheck"), 1);
     EXPECT_GT(checks, 0);
 

@@ -104,7 +104,7 @@ TEST_F(UserRecord, ArchiveRoundTripWithoutThePassword)
     user->updateUserInfo(kWhen, "userLastLogin");
     user->updateUserInfo(kWhen, "userBidListFreshTimestamp");
     user->updateUserInfo("13800000000", "userPhoneNumber");
-    user->keepPasswordInKeychain();
+    ASSERT_TRUE(user->storeSecrets());
 
     const QVariantMap coder = user->archived();
     EXPECT_FALSE(coder.contains("userPassword"));

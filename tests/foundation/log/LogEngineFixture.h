@@ -24,20 +24,20 @@ protected:
     LogEngineTest()
     {
         ZQLogPool::sharedInstance().clear();
-        ZQLogCommonInfo::setSharedInstance(nullptr);
+        ZQLogCommonInfo::replace(nullptr);
         kit::Scheduler::setFactory([s = logScheduler] { return s; });
         server.setHandler([this](const kit::test::TestHttpRequest &) { return answer; });
         EXPECT_TRUE(server.start());
         auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
         settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
-        EXPECT_TRUE(ServerSettings::setShared(settings));
+        useServers(settings);
     }
     ~LogEngineTest() override
     {
         engine->stop();
-        ZQLogEngine::setSharedInstance(nullptr);
+        ZQLogEngine::replace(nullptr);
         ZQLogPool::sharedInstance().clear();
-        ZQLogCommonInfo::setSharedInstance(nullptr);
+        ZQLogCommonInfo::replace(nullptr);
     }
 
     void startEngine()

@@ -13,8 +13,7 @@ TEST_F(LogSandbox, SandboxReceivesTheRecordsAndTheCommonInformation)
 {
     SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-    const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-    ASSERT_TRUE(settings && ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
+    useSandbox(sandbox);
 
     launch();
     const QJsonObject session = sandbox.openSession(SandboxProcess::demoUserId());

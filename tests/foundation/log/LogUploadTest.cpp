@@ -127,6 +127,28 @@ TEST_F(LogUpload, AcceptedUploadRemovesOnlyWhatItSent)
     }
 }
 
+TEST_F(LogUpload, TheLogThreadPacksTheFileAndOnlyWhatItPackedIsRemoved)
+{
+    launch();
+    signIn("42");
+    startEngine();
+    track(30);
+    tick(29);
+    // The 30th tick writes the third batch and packs the file, all on the log thread.
+    ASSERT_TRUE(engine->performAndWait([this] { logScheduler->advance(1); }));
+    const QByteArray packed = fileText();
+    ASSERT_EQ(recordsOf(packed).size(), 30);
+    // A record reaches the file before the main thread has sent the upload: it is not part
+    // of it, and stays when the server has taken the upload.
+    const QByteArray later = R"({"co":"999"},)";
+    ASSERT_TRUE(LogFile::write(engine->logFilePath(), later));
+    kit::test::drainEvents();
+    ASSERT_TRUE(kit::test::waitFor([&] { return uploads() == 1; }));
+    EXPECT_EQ(uploadField(server.requests().last(), "data"), "[" + packed + "]");
+    waitForUploadAnswer();
+    EXPECT_EQ(fileText(), later);
+}
+
 TEST_F(LogUpload, FormFieldsAreGzipThenBase64)
 {
     launch();

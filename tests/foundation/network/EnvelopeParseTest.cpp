@@ -42,8 +42,8 @@ protected:
         SCOPED_TRACE(row.name.toStdString());
         next = row.answer;
         auto delegate = std::make_shared<RecordingDataSourceDelegate>();
-        auto ds = kit::make<TestDataSource>(delegate);
-        ds->startWith(server.url("/app/call"), row.tag);
+        auto ds = makeSourceFor(row.tag, delegate);
+        startCall(*ds, server.url("/app/call"), row.tag);
         ASSERT_TRUE(waitForAnswer(*delegate));
         ASSERT_EQ(delegate->outcomes, 1);
         if (row.code == kSuccess) {
@@ -220,6 +220,8 @@ TEST_F(EnvelopeParse, AccountServerAnswers)
          [](const OVDataSource &ds, const kit::Error &) { EXPECT_EQ(ds.data().toByteArray(), QByteArray("\xff\xd8\xff\xe0jpeg")); }},
         {"captcha refused", EZQNetworkPassportValidCodeTag, json(R"({"code":"1","msg":"验证码已失效"})"), 1, QStringLiteral("验证码已失效")},
         {"captcha refused without a text", EZQNetworkPassportValidCodeTag, json(R"({"code":"2"})"), 2, kUnknown},
+        {"captcha answer without a body", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", ""), 0, kUnknown},
+        {"captcha answer of JSON null", EZQNetworkPassportValidCodeTag, json("null"), 0, kUnknown},
     };
     for (const Row &row : rows) check(row);
 }
@@ -227,9 +229,9 @@ TEST_F(EnvelopeParse, AccountServerAnswers)
 TEST_F(EnvelopeParse, ARefusedCaptchaLeavesThePictureBefore)
 {
     auto delegate = std::make_shared<RecordingDataSourceDelegate>();
-    auto ds = kit::make<TestDataSource>(delegate);
+    auto ds = makeSourceFor(EZQNetworkPassportValidCodeTag, delegate);
     next = TestHttpResponse::withType("image/jpeg", "picture");
-    ds->startWith(server.url("/validcode/get"), EZQNetworkPassportValidCodeTag);
+    startCall(*ds, server.url("/validcode/get"), EZQNetworkPassportValidCodeTag);
     ASSERT_TRUE(waitForAnswer(*delegate));
     next = json(R"({"code":"1","msg":"验证码已失效"})");
     ds->start();

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/FoundationFixture.h"
+#include "foundation/account/ZQLoginDataSource.h"
+#include "foundation/account/ZQLoginPassportDataSource.h"
+#include "foundation/account/ZQPassportValidateCodeDataSource.h"
 #include "foundation/network/OVDataSource.h"
 #include "foundation/network/OVRequestCache.h"
 #include "foundation/network/ServerSettings.h"
@@ -8,6 +11,10 @@
 #include "kit/net/HttpTransport.h"
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
+#include "support/SandboxProcess.h"
+#include "support/ScopedService.h"
+
+#include <QJsonDocument>
 
 #include <QStringList>
 
@@ -49,37 +56,67 @@ public:
     QList<double> progress;
 };
 
-// A data source whose address and tag a test chooses.
+// Sends a call by hand: the address, tag, method and form a test chooses.
+inline void startCall(OVDataSource &ds, const QString &url, qint64 tag, qint64 method = 0, const QVariantMap &arguments = {})
+{
+    ds.setNetworkTag(tag);
+    ds.request()->setRequestURL(url);
+    ds.request()->setRequestMethod(method);
+    ds.request()->setRequestArgument(arguments);
+    ds.start();
+}
+
+// A business call whose address and tag a test chooses.
 class TestDataSource : public OVDataSource {
 public:
     using OVDataSource::OVDataSource;
     void startWith(const QString &url, qint64 tag, qint64 method = 0, const QVariantMap &arguments = {})
     {
-        setNetworkTag(tag);
-        request()->setRequestURL(url);
-        request()->setRequestMethod(method);
-        request()->setRequestArgument(arguments);
-        start();
+        startCall(*this, url, tag, method, arguments);
     }
 };
+
+// A data source of the class that makes calls of `tag`: the account server's sign-in and
+// captcha and the business sign-in have classes of their own (their answers are read by their
+// own rules and never cached); any other tag is a plain business call.
+inline std::shared_ptr<OVDataSource> makeSourceFor(qint64 tag, std::weak_ptr<OVDataSourceDelegate> delegate)
+{
+    switch (tag) {
+    case EZQNetworkLoginPassportTag: return kit::make<ZQLoginPassportDataSource>(std::move(delegate));
+    case EZQNetworkPassportValidCodeTag: return kit::make<ZQPassportValidateCodeDataSource>(std::move(delegate));
+    case EZQNetworkLoginTag: return kit::make<ZQLoginDataSource>(std::move(delegate));
+    default: return kit::make<TestDataSource>(std::move(delegate));
+    }
+}
 
 // A private library root and keychain (FoundationTest), a fresh HTTP transport, the built-in
 // server addresses and no response cache folder; everything is put back afterwards.
 class NetworkTest : public FoundationTest {
 protected:
-    NetworkTest()
-    {
-        kit::HttpTransport::setShared(std::make_shared<kit::HttpTransport>());
-        ServerSettings::setShared(std::make_shared<ServerSettings>(ServerSettings::defaults()));
-        OVRequestCache::sharedCache()->setStoragePath(QString());
-    }
+    NetworkTest() { OVRequestCache::sharedCache()->setStoragePath(QString()); }
     ~NetworkTest() override
     {
         OVRequestCache::sharedCache()->waitForPendingWrites(); // before the folder goes
         OVRequestCache::sharedCache()->setStoragePath(QString());
-        ServerSettings::setShared(nullptr);
-        kit::HttpTransport::setShared(nullptr);
     }
+
+    // Puts these server addresses in place for the rest of the test.
+    static void useServers(const std::shared_ptr<ServerSettings> &settings)
+    {
+        ServerSettings::replace(settings);
+        EXPECT_EQ(ServerSettings::shared(), settings) << "refused: not https, nor http on loopback";
+    }
+    // The addresses of a running sandbox, whose test authority the transport then trusts.
+    static void useSandbox(const kit::test::SandboxProcess &sandbox)
+    {
+        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(settings.has_value());
+        useServers(std::make_shared<ServerSettings>(*settings));
+        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
+    }
+
+    kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
+    kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
 
     // Waits (on socket events) until `delegate` has its outcome, then lets queued events run.
     static bool waitForAnswer(const RecordingDataSourceDelegate &delegate)

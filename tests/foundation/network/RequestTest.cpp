@@ -193,6 +193,10 @@ TEST_F(Request, ACancelIsReportedAsSuchAndAFailureDropsTheLastBody)
     EXPECT_EQ(delegate->events.last(), "failed");
     EXPECT_FALSE(ds->request()->responseJSONObject().isValid());
     EXPECT_EQ(ds->request()->responseStatusCode(), 200);
+
+    // -999 is a cancellation in whatever domain a failure reports it.
+    ds->requestFailed(*ds->request(), kit::Error{"OtherDomain", -999, "cancelled", {}});
+    EXPECT_EQ(delegate->events.last(), "cancelled");
 }
 
 TEST_F(Request, AnUntrustedCertificateFailsTheCall)
@@ -241,21 +245,26 @@ TEST_F(Request, ADataSourceItsOwnerLetGoOfIsStillAnsweredAndParsed)
     EXPECT_EQ(kept->responseUserToken().toString(), "tok-A");
 }
 
-TEST_F(Request, ANewRequestCancelsTheRunningOneUnheard)
+TEST_F(Request, ANewRequestReportsTheRunningOneCancelled)
 {
     next = TestHttpResponse::held();
     auto ds = makeSource();
     ds->startWith(server.url("/slow"), EZQNetworkUserInfoTag);
     ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() == 1; }));
     ds->createRequest();
+    EXPECT_EQ(delegate->events, QStringList({"willStart", "cancelled"})); // before the new one exists
     ASSERT_TRUE(kit::test::waitFor([&] { return server.disconnectedHeldCount() == 1; }));
     kit::test::drainEvents();
-    EXPECT_EQ(delegate->events, QStringList{"willStart"});
+    EXPECT_EQ(delegate->events.size(), 2); // the old call is heard of once
 
     next = TestHttpResponse::json(R"({"status":"0","result":{}})");
     ds->startWith(server.url("/fast"), EZQNetworkUserInfoTag);
-    ASSERT_TRUE(waitForAnswer(*delegate));
-    EXPECT_EQ(delegate->events, QStringList({"willStart", "willStart", "finish"}));
+    ASSERT_TRUE(kit::test::waitFor([&] { return delegate->outcomes == 2; }));
+    EXPECT_EQ(delegate->events, QStringList({"willStart", "cancelled", "willStart", "finish"}));
+
+    // A request that is not running is replaced without a word.
+    ds->createRequest();
+    EXPECT_EQ(delegate->events.size(), 4);
 }
 
 TEST_F(Request, ListSourcesAskForPagesByTag)
@@ -297,8 +306,8 @@ TEST_F(Request, SecretsStayOutOfTheDebugLines)
     ds->startWith(server.url("/app/global/params"), EZQNetworkSavePushTokenTag, 1, {{"password", "PASS-SECRET-3"}});
     ASSERT_TRUE(waitForAnswer(*delegate));
     next = TestHttpResponse::json(R"({"code":"0","userId":"u9"})").addHeader("Set-Cookie", R"(PPU="COOKIE-SECRET-4"; Path=/)");
-    auto signIn = makeSource();
-    signIn->startWith(server.url("/pso/domclientunionlogin"), EZQNetworkLoginPassportTag, 1);
+    auto signIn = makeSourceFor(EZQNetworkLoginPassportTag, delegate);
+    startCall(*signIn, server.url("/pso/domclientunionlogin"), EZQNetworkLoginPassportTag, 1);
     ASSERT_TRUE(kit::test::waitFor([&] { return delegate->outcomes == 2; }));
     kit::setDebugSink(nullptr);
     kit::setDebugEnabled(false);

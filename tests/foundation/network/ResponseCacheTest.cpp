@@ -33,12 +33,12 @@ protected:
 
     // Runs one call answered by `next` and waits until the cache has written what it took;
     // returns the data source. Without `withDelegate` nobody hears the outcome.
-    std::shared_ptr<TestDataSource> call(const QString &pathAndQuery, qint64 tag = EZQNetworkUserInfoTag, qint64 method = 0,
-                                         const QVariantMap &form = {}, bool withDelegate = true)
+    std::shared_ptr<OVDataSource> call(const QString &pathAndQuery, qint64 tag = EZQNetworkUserInfoTag, qint64 method = 0,
+                                       const QVariantMap &form = {}, bool withDelegate = true)
     {
         auto delegate = std::make_shared<RecordingDataSourceDelegate>();
-        auto ds = kit::make<TestDataSource>(withDelegate ? delegate : nullptr);
-        ds->startWith(server.url(pathAndQuery), tag, method, form);
+        auto ds = makeSourceFor(tag, withDelegate ? delegate : nullptr);
+        startCall(*ds, server.url(pathAndQuery), tag, method, form);
         if (withDelegate) EXPECT_TRUE(waitForAnswer(*delegate));
         else EXPECT_TRUE(kit::test::waitFor([&] { return ds->request()->responseStatusCode() != -1; }));
         kit::test::drainEvents();
@@ -100,6 +100,7 @@ TEST_F(ResponseCache, AnAnswerIsStoredUnderItsAddressWithoutSessionValues)
 TEST_F(ResponseCache, OnlyAnswersTheRequestLayerAcceptedAreStored)
 {
     signInWithToken(QStringLiteral("u-1"), QStringLiteral("tok-stored"));
+    OVRequestCache::sharedCache()->setStoragePath(cacheDir); // not the user's folder
     const QByteArray newer = QByteArray::number(kit::integerValue(OVCommonTools::appBundleBuildVersion()) + 1);
     using R = TestHttpResponse;
     const struct {
@@ -271,7 +272,6 @@ TEST_F(ResponseCache, AFolderThatCannotBeMadeTurnsTheCacheOff)
 
 TEST_F(ResponseCache, TheFolderFollowsTheSignedInUser)
 {
-    ApplicationHooks::setShared(std::make_shared<ApplicationHooks>()); // the real folder switch
     launch();
     const auto &paths = ZQBiddingPathManager::sharedManager();
     EXPECT_EQ(OVRequestCache::sharedCache()->storagePath(), paths.pathForGlobleJsonCache());

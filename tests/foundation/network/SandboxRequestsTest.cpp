@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(settings.has_value());
-        ASSERT_TRUE(ServerSettings::setShared(std::make_shared<ServerSettings>(*settings)));
-        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
+        useSandbox(sandbox);
         ASSERT_TRUE(sandbox.updateSettings({{"latestBuild", build}}));
         launch();
     }
@@ -179,9 +176,7 @@ TEST_F(SandboxRequests, ADataSourceReleasedWhileItsCallRunsIsStillAnsweredAndPar
 
 TEST_F(SandboxRequests, TheAccountServerAnswersOverTrustedTls)
 {
-    run<TestDataSource>([](TestDataSource &ds) {
-        ds.startWith(ZQBiddingURLProxy::passportValidcodeWithVcodekey("no-such-key"), EZQNetworkPassportValidCodeTag);
-    });
+    run<ZQPassportValidateCodeDataSource>([](ZQPassportValidateCodeDataSource &ds) { ds.passportValidateCode("no-such-key"); });
     ASSERT_EQ(delegate->events.last(), "failed");
     EXPECT_EQ(delegate->error, appError(1, QStringLiteral("验证码已失效")));
 }

@@ -1,6 +1,7 @@
 #include "NetworkFixture.h"
 
 #include "foundation/network/ZQBiddingURLProxy.h"
+#include "support/ScopedService.h"
 #include "support/TestAuthority.h"
 
 #include <QFile>
@@ -26,28 +27,40 @@ TEST(ServerSettings, OnlyHttpsOrLoopbackHttpIsAccepted)
     plain.businessBase = QStringLiteral("http://api.belvix.invalid");
     EXPECT_FALSE(plain.isValid(&why));
     EXPECT_TRUE(why.contains("business"));
-    EXPECT_FALSE(ServerSettings::setShared(std::make_shared<ServerSettings>(plain)));
-    EXPECT_NE(ServerSettings::shared()->businessBase, plain.businessBase);
-    ServerSettings::setShared(nullptr);
+    ServerSettings plainPush = ServerSettings::defaults();
+    plainPush.pushGateway = QStringLiteral("ws://push.belvix.invalid/push");
+    EXPECT_FALSE(plainPush.isValid(&why));
+    EXPECT_TRUE(why.contains("push"));
+
+    // Refused when put in place: what stays is what is handed back.
+    kit::test::ScopedService<ServerSettings> scoped(std::make_shared<ServerSettings>(ServerSettings::defaults()));
+    EXPECT_EQ(ServerSettings::replace(std::make_shared<ServerSettings>(plain)), scoped.get());
+    EXPECT_EQ(ServerSettings::shared(), scoped.get());
 }
 
 TEST(ServerSettings, TheSandboxLineGivesLoopbackAddressesOnly)
 {
-    const QByteArray line = R"({"api":"http://127.0.0.1:4001","account":"https://127.0.0.1:4002",)"
-                            R"("staticPages":"http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/","ca":"/tmp/ca.pem"})";
+    const QByteArray line = R"({"api":"https://127.0.0.1:4001","account":"https://127.0.0.1:4002",)"
+                            R"("staticPages":"https://127.0.0.1:4003/ds/pelmora/app_pelmora/html/","ca":"/tmp/ca.pem"})";
     const auto s = ServerSettings::fromSandboxInfo(line);
     ASSERT_TRUE(s.has_value());
-    EXPECT_EQ(s->businessBase, "http://127.0.0.1:4001");
+    EXPECT_EQ(s->businessBase, "https://127.0.0.1:4001");
     EXPECT_EQ(s->passportBase, "https://127.0.0.1:4002");
-    EXPECT_EQ(s->staticPagesBase, "http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/");
+    EXPECT_EQ(s->staticPagesBase, "https://127.0.0.1:4003/ds/pelmora/app_pelmora/html/");
     EXPECT_EQ(s->certificateAuthority, "/tmp/ca.pem");
     EXPECT_EQ(s->appStorePage, ServerSettings::defaults().appStorePage);
+    EXPECT_TRUE(s->pushGateway.isEmpty()); // no gateway named, none used
+
+    const QByteArray withPush = line.chopped(1) + R"(,"push":"wss://127.0.0.1:4004/push"})";
+    EXPECT_EQ(ServerSettings::fromSandboxInfo(withPush)->pushGateway, "wss://127.0.0.1:4004/push");
 
     const QByteArray refused[] = {
         "not json",
         R"({"api":"http://127.0.0.1:4001","account":"https://127.0.0.1:4002"})",
         R"({"api":"https://api.example.test","account":"https://127.0.0.1:4002","staticPages":"http://127.0.0.1:4003/"})",
         R"({"api":"http://127.0.0.1:4001","account":"http://10.1.1.1","staticPages":"http://127.0.0.1:4003/"})",
+        line.chopped(1) + R"(,"push":"ws://127.0.0.1:4004/push"})",
+        line.chopped(1) + R"(,"push":"wss://push.example.test/push"})",
     };
     for (const QByteArray &text : refused) {
         QString why;
@@ -83,7 +96,7 @@ TEST_F(ServerSettingsFromEnvironment, TheSandboxFileGivesTheAddressesAndItsAutho
                + "\n");
     info.close();
     qputenv("BELVIX_SANDBOX_INFO", info.fileName().toUtf8());
-    ServerSettings::setShared(nullptr);
+    ServerSettings::replace(nullptr); // read again on next use
 
     EXPECT_EQ(ZQBiddingURLProxy::host(), "http://127.0.0.1:4001");
     EXPECT_EQ(ZQBiddingURLProxy::helpPage(), "http://127.0.0.1:4003/ds/pelmora/app_pelmora/html/help.html");
@@ -100,6 +113,6 @@ TEST_F(ServerSettingsFromEnvironment, TheSandboxFileGivesTheAddressesAndItsAutho
     ASSERT_TRUE(info.open(QIODevice::WriteOnly | QIODevice::Truncate));
     info.write(R"({"api":"http://192.0.2.1:80","account":"https://127.0.0.1:4002","staticPages":"http://127.0.0.1:4003/"})");
     info.close();
-    ServerSettings::setShared(nullptr);
+    ServerSettings::replace(nullptr); // read again on next use
     EXPECT_EQ(ZQBiddingURLProxy::host(), ServerSettings::defaults().businessBase);
 }

@@ -18,7 +18,7 @@ protected:
         s->staticPagesBase = QStringLiteral("https://static.example.test/ds/pelmora/app_pelmora/html/");
         s->testBuildPage = QStringLiteral("https://beta.example.test/install");
         s->appStorePage = QStringLiteral("https://store.example.test/app");
-        EXPECT_TRUE(ServerSettings::setShared(s));
+        useServers(s);
     }
 };
 

@@ -26,10 +26,10 @@ TEST_F(PathManager, SignedOutHasNoUserPathsAndCreatesTheSixGlobalFolders)
     EXPECT_TRUE(paths.pathForCurrentUserSetting().isNull());
     EXPECT_TRUE(paths.pathForUserMessageHistory().isNull());
     EXPECT_TRUE(paths.pathForUserLog().isNull());
-    EXPECT_EQ(treeUnder(library()), (QStringList{"ZQAdminUsers", "ZQAdminUsers/ZQUserHistory", "ZQBidTemp",
-                                                 "ZQCachesImages", "ZQGlobleJsonCache", "ZQGlobleSetting"}));
+    EXPECT_EQ(treeUnder(library()), (QStringList{"ZQAdminUsers", "ZQAdminUsers/ZQUserHistory", "ZQBidTemp", "ZQCachesImages",
+                                                 "ZQGlobleJsonCache", "ZQGlobleJsonCache/PermanentStore", "ZQGlobleSetting"}));
     for (const QString &entry : treeUnder(library())) EXPECT_EQ(kit::test::posixMode(library() + '/' + entry), 0700);
-    EXPECT_EQ(hooks->steps.filter("cache ").last(), "cache " + library() + "/ZQGlobleJsonCache");
+    EXPECT_EQ(responseCacheFolder(), library() + "/ZQGlobleJsonCache");
 
     const QStringList before = treeUnder(library());
     paths.createAllPathIfNeeded();
@@ -45,7 +45,7 @@ TEST_F(PathManager, UserPathsFollowTheCurrentUser)
     EXPECT_EQ(paths.pathForCurrentUserJsonCache(), library() + "/ZQAdminUsers/42/ZQJsonCache");
     EXPECT_TRUE(QDir(paths.pathForUserLog()).exists());
     EXPECT_TRUE(QDir(paths.pathForUserMessageHistory()).exists());
-    EXPECT_EQ(hooks->steps.filter("cache ").last(), "cache " + library() + "/ZQAdminUsers/42/ZQJsonCache");
+    EXPECT_EQ(responseCacheFolder(), library() + "/ZQAdminUsers/42/ZQJsonCache");
 
     signIn("43");
     EXPECT_EQ(paths.pathForUserLog(), library() + "/ZQAdminUsers/43/ZQUserLog");
@@ -54,7 +54,7 @@ TEST_F(PathManager, UserPathsFollowTheCurrentUser)
 
     manager->logout();
     EXPECT_TRUE(paths.pathForUserLog().isNull());
-    EXPECT_EQ(hooks->steps.last(), "cache " + library() + "/ZQGlobleJsonCache");
+    EXPECT_EQ(responseCacheFolder(), library() + "/ZQGlobleJsonCache");
 }
 
 TEST_F(PathManager, UserIdsThatCannotNameAFolderGiveNoUserPaths)

@@ -2,7 +2,9 @@
 #include "foundation/tools/Base64ToHex.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "foundation/tools/RSAEncryptor.h"
+#include "support/FixedDeviceInfo.h"
 #include "support/MemoryKeychain.h"
+#include "support/ScopedService.h"
 #include "support/TestCertificates.h"
 
 #include <QRegularExpression>
@@ -88,30 +90,42 @@ TEST(PasswordCipher, Base64ToHexDecodesLeniently)
     EXPECT_EQ(Base64ToHex::stringFromByte(255), "ff");
 }
 
-TEST(DeviceIdentifier, KeptInTheKeychainAndMadeOnlyWhenMissing)
+TEST(DeviceIdentifier, KeptInTheKeychainAndMadeFromTheDeviceFactsOnlyWhenMissing)
 {
-    auto keychain = std::make_shared<kit::test::MemoryKeychain>();
-    kit::Keychain::setShared(keychain);
+    kit::test::FixedDeviceInfo device;
+    const QString vendor = device->vendor.toString(QUuid::WithoutBraces).toUpper();
+    // Where the identifier lives: learnt from a first run on an empty keychain.
+    auto scratch = std::make_shared<kit::test::MemoryKeychain>();
+    {
+        kit::test::ScopedService<kit::Keychain> scoped(scratch);
+        ASSERT_EQ(OVUDIDUtil::UDID(), vendor);
+        ASSERT_EQ(scratch->items.size(), 1);
+    }
+    const QString item = scratch->items.begin().key();
 
-    const QString first = OVUDIDUtil::UDID();
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(first).hasMatch());
-    EXPECT_EQ(OVUDIDUtil::UDID(), first);
-    ASSERT_EQ(keychain->items.size(), 1);
-    EXPECT_EQ(keychain->items.begin().value(), first.toUtf8());
-
-    // A stored identifier is returned as it is (after a reinstallation, say).
-    auto existing = std::make_shared<kit::test::MemoryKeychain>();
-    existing->items.insert(keychain->items.begin().key(), "KEPT-IDENTIFIER");
-    kit::Keychain::setShared(existing);
-    EXPECT_EQ(OVUDIDUtil::UDID(), "KEPT-IDENTIFIER");
-
-    // An item holding the empty text gets a new identifier.
-    auto blank = std::make_shared<kit::test::MemoryKeychain>();
-    blank->items.insert(keychain->items.begin().key(), "");
-    kit::Keychain::setShared(blank);
-    const QString made = OVUDIDUtil::UDID();
-    EXPECT_EQ(made.size(), 36);
-    EXPECT_EQ(blank->items.begin().value(), made.toUtf8());
-
-    kit::Keychain::setShared(nullptr);
+    struct Case {
+        const char *version;
+        std::optional<QByteArray> stored;
+        QString expected;
+    } cases[] = {
+        {"12", std::nullopt, vendor},
+        {"16.4", QByteArray(""), vendor},     // an item holding the empty text gets a new one
+        {"rolling", std::nullopt, vendor},    // a version that is no number is no old system
+        {"3", std::nullopt, vendor},          // below 4 nothing else would be left
+        {"6.1", std::nullopt, device->hardware},
+        // A stored identifier is returned as it is (after a reinstallation, or after the
+        // vendor identifier changed).
+        {"12", QByteArray("KEPT-IDENTIFIER"), "KEPT-IDENTIFIER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        device->version = c.version;
+        auto keychain = std::make_shared<kit::test::MemoryKeychain>();
+        if (c.stored) keychain->items.insert(item, *c.stored);
+        kit::test::ScopedService<kit::Keychain> scoped(keychain);
+        EXPECT_EQ(OVUDIDUtil::UDID(), c.expected);
+        EXPECT_EQ(OVUDIDUtil::UDID(), c.expected);
+        EXPECT_EQ(keychain->items.value(item), c.expected.toUtf8());
+        EXPECT_EQ(keychain->items.size(), 1);
+    }
 }

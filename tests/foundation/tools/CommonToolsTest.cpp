@@ -2,11 +2,15 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Values.h"
+#include "kit/system/NotificationSettings.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/views/Image.h"
 #include "kit/ui/windows/StatusBar.h"
+#include "support/FixedDeviceInfo.h"
 #include "support/ManualTime.h"
+#include "support/RecordingDialogPresenter.h"
+#include "support/ScopedService.h"
 #include "support/TempRoot.h"
 
 #include <QDir>
@@ -125,7 +129,53 @@ TEST(CommonTools, DeviceModelTable)
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("iPad4,5"), "iPad Mini 2G");
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("x86_64"), "iPhone Simulator");
     EXPECT_EQ(OVCommonTools::deviceModelForMachineName("iPhone8,1"), "iPhone8,1");
-    EXPECT_FALSE(OVCommonTools::getCurrentDeviceModel().isEmpty());
+    // The machine's name comes from the device facts.
+    kit::test::FixedDeviceInfo device;
+    device->machine = "iPhone7,2";
+    EXPECT_EQ(OVCommonTools::getCurrentDeviceModel(), "iPhone 6");
+}
+
+namespace {
+struct FakeNotificationSettings : kit::NotificationSettings {
+    int allowedKinds() const override { return kinds; }
+    bool openSettings() override
+    {
+        ++openCalls;
+        return opens;
+    }
+    int kinds = AllKinds;
+    bool opens = false;
+    int openCalls = 0;
+};
+} // namespace
+
+TEST(CommonTools, NotificationPermissionAndTheWayToTheSettings)
+{
+    auto settings = std::make_shared<FakeNotificationSettings>();
+    kit::test::ScopedService<kit::NotificationSettings> scoped(settings);
+    using S = kit::NotificationSettings;
+    struct Case {
+        int kinds;
+        bool open;
+    } cases[] = {{S::AllKinds, true}, {S::Alert | S::Sound, false}, {S::Alert | S::Badge, false}, {S::Sound | S::Badge, false}, {0, false}};
+    for (const Case &c : cases) {
+        settings->kinds = c.kinds;
+        EXPECT_EQ(OVCommonTools::openNotification(), c.open) << c.kinds;
+    }
+
+    // Where the desktop opens its settings nothing more is said; elsewhere an alert tells
+    // the merchant where they are.
+    kit::test::RecordingDialogs dialogs;
+    settings->opens = true;
+    OVCommonTools::openNotificationSettings();
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+    settings->opens = false;
+    OVCommonTools::openNotificationSettings();
+    EXPECT_EQ(settings->openCalls, 2);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].title, "提示");
+    EXPECT_EQ(dialogs->shown[0].message, "您可到系统设置-通知-Belvix中，开启所有消息通知。");
+    EXPECT_EQ(dialogs->shown[0].buttons, QStringList{"确定"});
 }
 
 TEST(CommonTools, StatusBarStylesAndDeviceImages)

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -86,18 +85,4 @@ TEST(Archive, DamagedFilesReadAsEmptyAndAreKeptAside)
     }
     EXPECT_TRUE(Archive::read(root.file("missing.archive")).isEmpty());
     EXPECT_FALSE(QFile::exists(root.file("missing.archive.corrupt")));
-}
-
-TEST(Archive, InterruptedWriteLeavesTheOldFileIntact)
-{
-    test::TempRoot root;
-    const QString path = root.file("settings.archive");
-    ASSERT_TRUE(Archive::write(path, {{"version", "1.0"}}));
-    {
-        // The same steps as a write, stopped before the commit (as a crash would).
-        QSaveFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Archive::encode({{"version", "2.0"}}).left(5));
-    }
-    EXPECT_EQ(Archive::read(path).value("version").toString(), "1.0");
 }

@@ -59,29 +59,66 @@ TEST(Paths, PrivateDirectoriesAndFiles)
     EXPECT_TRUE(Paths::temp().startsWith(root.path()));
 }
 
-TEST(Debug, SecretsNeverReachTheConsole)
+TEST(Debug, SecretsAndPersonalDataAreMaskedWhole)
 {
+    struct Case {
+        const char *line;
+        const char *shown;
+    } cases[] = {
+        // Query and form pairs: a plain value ends at "&".
+        {"GET /api/x?userId=7&ppu=SECRETPPU&password=hunter2&vcode=abc page=1",
+         "GET /api/x?userId=7&ppu=<redacted>&password=<redacted>&vcode=<redacted>"},
+        {"GET /validcode/get?source=zqpm-ios&vcodekey=CAPKEY&validcode=CAPTEXT&p3=CIPHERHEX",
+         "GET /validcode/get?source=zqpm-ios&vcodekey=<redacted>&validcode=<redacted>&p3=<redacted>"},
+        {"requestURL:http://127.0.0.1:8080/api/logout?loginToken=LOGINTKN&x=1",
+         "requestURL:http://127.0.0.1:8080/api/logout?loginToken=<redacted>&x=1"},
+        {"userName=bob&password=correct horse&source=zqpm-ios", "userName=bob&password=<redacted>&source=zqpm-ios"},
+        // A sign-in value is a list of pairs itself: all of it goes, not just up to "&" or "=".
+        {"ppu=UID=41&UN=bob&TT=9f8e&PBODY=x%2By&VER=1", "ppu=<redacted>"},
+        {"/api/x?userId=7&PPU=UID=41&TT=9f8e", "/api/x?userId=7&PPU=<redacted>"},
+        {R"(PPU="UID=41&TT=9f8e"; Path=/)", R"(PPU="<redacted>"; Path=/)"},
+        // Cookie headers: the whole value, to the end of the line.
+        {"Cookie: PPU=UID=41&TT=9f8e; JSESSIONID=s3\nAccept: */*", "Cookie: <redacted>\nAccept: */*"},
+        {R"(Set-Cookie: PPU="UID=41&TT=9f8e"; Domain=.example.test; Path=/)", "Set-Cookie: <redacted>"},
+        // JSON: a quoted value to its closing quote, spaces and escaped quotes included.
+        {R"({"token": "TKN", "status": "0"})", R"({"token": "<redacted>", "status": "0"})"},
+        {R"({"Set-Cookie":"PPU=\"UID=41&TT=9f8e\"; Path=/","version":"3"})", R"({"Set-Cookie":"<redacted>","version":"3"})"},
+        {R"({"userName":"bob","password":"correct horse \"battery\" staple"})", R"({"userName":"bob","password":"<redacted>"})"},
+        {"password: correct horse battery", "password: <redacted>"},
+        // Personal data: phone numbers and device identifiers.
+        {"/api/updatePhoneNumber?mobile=13800138000&oldPhone=13900139000&code=123456",
+         "/api/updatePhoneNumber?mobile=<redacted>&oldPhone=<redacted>&code=<redacted>"},
+        {R"({"UUID":"6F9619FF-8B86-4011-B42D-00C04FC964FF","platform":"2","userId":"42"})",
+         R"({"UUID":"<redacted>","platform":"2","userId":"42"})"},
+        {"username=bob&mid=6F9619FF-8B86&source=zqpm-ios&deviceId=PUSHTOKEN", "username=bob&mid=<redacted>&source=zqpm-ios&deviceId=<redacted>"},
+        {R"({"userPhoneNumber": 13800138000, "userId": 42})", R"({"userPhoneNumber": <redacted>, "userId": 42})"},
+        // Nothing to mask.
+        {"archive: unreadable settings.archive, kept aside", "archive: unreadable settings.archive, kept aside"},
+        {"password=&x=1", "password=&x=1"},
+    };
     QStringList lines;
     setDebugSink([&](const QString &l) { lines << l; });
     setDebugEnabled(true);
-    debugLine("GET /api/x?userId=7&ppu=SECRETPPU&password=hunter2&vcode=abc page=1");
-    debugLine("GET /validcode/get?source=zqpm-ios&vcodekey=CAPKEY&validcode=CAPTEXT&p3=CIPHERHEX");
-    debugLine(R"({"token": "TKN", "status": "0"})");
-    debugLine("requestURL:http://127.0.0.1:8080/api/logout?loginToken=LOGINTKN&x=1");
+    for (const Case &c : cases) {
+        const QString line = QString::fromUtf8(c.line).replace("\\n", "\n");
+        const QString shown = QString::fromUtf8(c.shown).replace("\\n", "\n");
+        EXPECT_EQ(redactedText(line), shown) << c.line;
+        debugLine(line);
+    }
     setDebugSink(nullptr);
     setDebugEnabled(false);
-    ASSERT_EQ(lines.size(), 4);
-    for (const char *secret : {"SECRETPPU", "hunter2", "abc", "TKN", "CAPKEY", "CAPTEXT", "CIPHERHEX", "LOGINTKN"})
-        EXPECT_FALSE(lines.join("\n").contains(secret)) << secret;
-    EXPECT_TRUE(lines[0].contains("userId=7"));
-    EXPECT_TRUE(lines[1].contains("source=zqpm-ios"));
-    EXPECT_TRUE(lines[2].contains("\"status\": \"0\""));
-    EXPECT_EQ(lines[3], "requestURL:http://127.0.0.1:8080/api/logout?loginToken=<redacted>&x=1");
+    ASSERT_EQ(lines.size(), int(std::size(cases)));
+    EXPECT_EQ(lines[0], QString::fromUtf8(cases[0].shown)); // debugLine masks on its own
 
-    const QVariantMap r = redacted({{"password", "x"}, {"inner", QVariantMap{{"accessToken", "y"}}}, {"name", "n"}});
-    EXPECT_EQ(r["password"].toString(), "<redacted>");
-    EXPECT_EQ(r["inner"].toMap()["accessToken"].toString(), "<redacted>");
-    EXPECT_EQ(r["name"].toString(), "n");
+    const QVariantMap r = redacted({{"password", "x"},
+                                    {"inner", QVariantMap{{"accessToken", "y"}, {"list", QVariantList{QVariantMap{{"mobile", "1"}}}}}},
+                                    {"UUID", "u"},
+                                    {"name", "n"}});
+    const QVariantMap expected = {{"password", "<redacted>"},
+                                  {"inner", QVariantMap{{"accessToken", "<redacted>"}, {"list", QVariantList{QVariantMap{{"mobile", "<redacted>"}}}}}},
+                                  {"UUID", "<redacted>"},
+                                  {"name", "n"}};
+    EXPECT_EQ(r, expected);
 }
 
 namespace {

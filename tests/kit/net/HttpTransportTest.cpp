@@ -7,6 +7,7 @@
 #include "support/TestAuthority.h"
 
 #include <QFile>
+#include <QNetworkProxy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -475,4 +476,233 @@ TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
     junk.write("not a certificate");
     junk.close();
     EXPECT_TRUE(transport.setExtraCertificateAuthorities({junk.fileName()}).isSet());
+}
+
+TEST(HttpTransport, AnyMinus999IsACancelWhateverItsDomain)
+{
+    const struct {
+        Error error;
+        bool cancel;
+    } rows[] = {
+        {networkError(NetError::Cancelled), true},
+        {Error{"app.domain", -999, "cancelled", {}}, true},
+        {Error{"some.other.domain", -999, "", {}}, true},
+        {networkError(NetError::TimedOut), false},
+        {Error{"some.other.domain", 999, "", {}}, false},
+        {Error{}, false},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.error.domain.toStdString() + " " + std::to_string(r.error.code));
+        EXPECT_EQ(isCancel(r.error), r.cancel);
+        HttpResponse response;
+        response.error = r.error;
+        EXPECT_EQ(response.cancelled(), r.cancel);
+    }
+}
+
+// A server elsewhere (another port is another origin) that a first one redirects to, after
+// having set a cookie: whatever reaches the second is what a redirect gives away.
+TEST(HttpTransport, SessionCallsFollowNoRedirectAndAnonymousOnesCarryNoSessionOnward)
+{
+    HttpTestServer elsewhere([](const TestHttpRequest &) { return TestHttpResponse::json(R"({"elsewhere":1})"); });
+    ASSERT_TRUE(elsewhere.start());
+    const QByteArray landing = elsewhere.url("/landing").toUtf8();
+    auto redirecting = [&](const TestHttpRequest &r) {
+        if (r.path == "/cookie") return TestHttpResponse::json("{}").addHeader("Set-Cookie", "sid=s1; Path=/");
+        if (r.path == "/to-file") return TestHttpResponse::json("{}", 302).addHeader("Location", "file:///etc/passwd");
+        return TestHttpResponse::json(R"({"moved":1})", 302).addHeader("Location", landing);
+    };
+    HttpTestServer origin(redirecting), secure(redirecting);
+    ASSERT_TRUE(origin.start());
+    QTemporaryDir dir;
+    test::TestAuthority authority;
+    ASSERT_TRUE(authority.writeCertificate(dir.filePath("ca.pem")));
+    secure.useTls(authority.issue());
+    ASSERT_TRUE(secure.start());
+    HttpTransport transport;
+    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}).isSet());
+    HttpRequest cookie = get(origin.url("/cookie"));
+    cookie.carriesSession = false;
+    ASSERT_TRUE(run(transport, cookie).response.ok());
+
+    struct Case {
+        const char *name;
+        bool session;
+        bool follow;
+        QString url;
+        int status;      // of the answer handed back
+        qint64 code;     // 0: success
+        int elsewhereGot;
+    };
+    const QList<Case> cases = {
+        {"session call: the 3xx is the answer", true, true, origin.url("/moved"), 302, 0, 0},
+        {"anonymous call that does not follow", false, false, origin.url("/moved"), 302, 0, 0},
+        {"anonymous call follows to another host", false, true, origin.url("/moved"), 200, 0, 1},
+        {"anonymous call never follows out of http(s)", false, true, origin.url("/to-file"), 302, NetError::UnsupportedUrl, 0},
+        {"anonymous call never follows from https to http", false, true, secure.url("/moved"), -1, NetError::BadServerResponse, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = elsewhere.requestCount();
+        HttpRequest r = get(c.url);
+        r.carriesSession = c.session;
+        r.followRedirects = c.follow;
+        if (c.session) {
+            r.setHeader("ppu", "UID=42&TT=secret");
+            r.setHeader("userId", "42");
+        }
+        r.minStatus = 100;
+        r.maxStatus = 599;
+        const HttpResponse answer = run(transport, r).response;
+        EXPECT_EQ(answer.error.code, c.code);
+        EXPECT_EQ(answer.statusCode, c.status);
+        EXPECT_EQ(elsewhere.requestCount() - before, c.elsewhereGot);
+        if (c.status == 302 && !c.code) {
+            EXPECT_EQ(answer.header("Location"), landing);
+        }
+    }
+    // No server ever saw the cookie again, nor the second one a session field.
+    for (const HttpTestServer *server : {&origin, &secure, &elsewhere}) {
+        for (const TestHttpRequest &seen : server->requests()) {
+            EXPECT_TRUE(seen.header("Cookie").isEmpty()) << seen.target.constData();
+            if (server == &elsewhere) {
+                EXPECT_TRUE(seen.header("ppu").isEmpty() && seen.header("userId").isEmpty());
+            }
+        }
+    }
+}
+
+namespace {
+// Sends every call of the test, whatever its host, to a local server acting as an HTTP proxy:
+// addresses elsewhere can be tried without a name lookup or a packet leaving the machine.
+struct ProxyScope {
+    explicit ProxyScope(quint16 port)
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", port));
+    }
+    ~ProxyScope() { QNetworkProxy::setApplicationProxy(previous); }
+    const QNetworkProxy previous = QNetworkProxy::applicationProxy();
+};
+} // namespace
+
+TEST(HttpTransport, TheSessionNeverGoesOutInClearBeyondLoopback)
+{
+    HttpTestServer proxy([](const TestHttpRequest &) { return TestHttpResponse::withType("image/png", "bytes"); });
+    ASSERT_TRUE(proxy.start());
+    ProxyScope scope(proxy.port());
+    HttpTransport transport;
+
+    struct Case {
+        const char *name;
+        QString url;
+        bool session;
+        const char *header; // an extra field, "" for none
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"session call to a host elsewhere", "http://api.belvix.invalid/app/userinfo", true, "", NetError::InsecureConnection},
+        {"anonymous call with a cookie", "http://img.belvix.invalid/a.png", false, "Cookie", NetError::InsecureConnection},
+        {"anonymous call with credentials", "http://img.belvix.invalid/a.png", false, "Authorization", NetError::InsecureConnection},
+        {"anonymous picture", "http://img.belvix.invalid/a.png", false, "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = proxy.requestCount();
+        HttpRequest r = get(c.url);
+        r.carriesSession = c.session;
+        if (*c.header) r.setHeader(c.header, "s1");
+        if (c.session) r.setHeader("ppu", "UID=42&TT=secret");
+        r.responseBody = ResponseBody::Raw;
+        const HttpResponse answer = run(transport, r).response;
+        EXPECT_EQ(answer.error.code, c.code);
+        EXPECT_EQ(proxy.requestCount() - before, c.code ? 0 : 1); // a refused call sends nothing
+        if (c.code) {
+            EXPECT_FALSE(answer.error.localizedDescription.isEmpty());
+        }
+    }
+    EXPECT_EQ(proxy.requests().value(0).target, "http://img.belvix.invalid/a.png");
+}
+
+TEST(HttpTransport, AnAnswerBeyondTheSizeLimitIsRefusedWithoutBeingRead)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    HttpTestServer server;
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+    ASSERT_EQ(transport.limits().maxBodyBytes, 4 * MiB);
+
+    struct Case {
+        const char *name;
+        qint64 bytes;
+        bool announced;
+        qint64 limit; // 0: the transport's
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"512 MiB, announced", 512 * MiB, true, 0, NetError::ResponseTooLarge},
+        {"512 MiB, unannounced", 512 * MiB, false, 0, NetError::ResponseTooLarge},
+        {"one byte past the call's own limit", MiB + 1, false, MiB, NetError::ResponseTooLarge},
+        {"exactly the call's own limit", MiB, false, MiB, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = server.bytesStreamed();
+        server.setHandler([&](const TestHttpRequest &) { return TestHttpResponse::streamed(c.bytes, c.announced); });
+        HttpRequest r = get(server.url("/big"));
+        r.responseBody = ResponseBody::Raw;
+        r.maxBodyBytes = c.limit;
+        const HttpResponse answer = run(transport, r).response;
+        EXPECT_EQ(answer.error.code, c.code);
+        if (c.code) {
+            EXPECT_TRUE(answer.data.isEmpty());
+            // What was sent at all is the limit and what the socket buffers hold, far from all.
+            EXPECT_LT(server.bytesStreamed() - before, 64 * MiB);
+        } else {
+            EXPECT_EQ(answer.data.size(), c.bytes);
+        }
+    }
+    EXPECT_TRUE(test::waitFor([&] { return server.streamsCut() == 2; }));
+}
+
+TEST(HttpTransport, ATricklingServerMeetsTheTotalTimeLimit)
+{
+    test::ManualTime time;
+    HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::held(); });
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+    ASSERT_EQ(transport.limits().totalSeconds, 120);
+
+    int calls = 0;
+    HttpResponse answer;
+    qint64 received = 0;
+    transport.send(get(server.url("/trickle")), {.finished = [&](const HttpResponse &a) { answer = a, ++calls; },
+                                                  .downloadProgress = [&](qint64 n, qint64) { received = n; }});
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 1; }));
+    ASSERT_TRUE(server.writeRaw(0, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"));
+    // A byte every 10 s keeps the 30 s idle time-out from ever running out.
+    for (int second = 10; second <= 110; second += 10) {
+        time.advance(10);
+        ASSERT_TRUE(server.writeRaw(0, "1\r\n \r\n"));
+        ASSERT_TRUE(test::waitFor([&] { return received == second / 10; })) << second;
+    }
+    time.advance(9.9);
+    test::drainEvents();
+    EXPECT_EQ(calls, 0);
+    time.advance(0.1);
+    ASSERT_TRUE(test::waitFor([&] { return calls == 1; }));
+    EXPECT_EQ(answer.error.code, NetError::TimedOut);
+    EXPECT_TRUE(test::waitFor([&] { return server.disconnectedHeldCount() == 1; }));
+
+    // The limit is a setting; a call may name its own.
+    transport.setLimits({.maxBodyBytes = 1024, .totalSeconds = 5});
+    HttpRequest own = get(server.url("/own"));
+    own.totalTimeoutSeconds = 2;
+    transport.send(own, {.finished = [&](const HttpResponse &a) { answer = a, ++calls; }});
+    transport.send(get(server.url("/default")), {.finished = [&](const HttpResponse &a) { answer = a, ++calls; }});
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 3; }));
+    time.advance(2);
+    ASSERT_TRUE(test::waitFor([&] { return calls == 2; }));
+    time.advance(3);
+    ASSERT_TRUE(test::waitFor([&] { return calls == 3; }));
+    EXPECT_EQ(answer.error.code, NetError::TimedOut);
 }

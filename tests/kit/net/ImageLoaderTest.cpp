@@ -29,16 +29,25 @@ QByteArray png(int width, int height, QColor color)
     return bytes;
 }
 
-// Serves /red.png and /blue.png, "not a picture" at /junk, 404 elsewhere; /held/… never answers.
+// Serves /red.png (with a cookie) and /blue.png, "not a picture" at /junk, a picture of 1 MiB at
+// /huge.png, redirects to another server at /moved.png and to a file at /to-file.png, 404
+// elsewhere; /held/… never answers. The other server serves its own blue picture.
 class ImageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        other.setHandler([this](const TestHttpRequest &) { return TestHttpResponse::withType("image/png", blue); });
+        ASSERT_TRUE(other.start());
         server.setHandler([this](const TestHttpRequest &r) {
             if (r.path.startsWith("/held/")) return TestHttpResponse::held();
-            if (r.path == "/red.png") return TestHttpResponse::withType("image/png", red);
+            if (r.path == "/red.png") return TestHttpResponse::withType("image/png", red).addHeader("Set-Cookie", "sid=s1; Path=/");
             if (r.path == "/blue.png") return TestHttpResponse::withType("image/png", blue);
             if (r.path == "/junk") return TestHttpResponse::withType("image/png", "not a picture");
+            if (r.path == "/huge.png") return TestHttpResponse::streamed(1024 * 1024, true);
+            if (r.path == "/moved.png")
+                return TestHttpResponse::withType("text/html", "", 302).addHeader("Location", other.url("/elsewhere.png").toUtf8());
+            if (r.path == "/to-file.png")
+                return TestHttpResponse::withType("text/html", "", 302).addHeader("Location", "file:///etc/passwd");
             return TestHttpResponse::withType("text/html", "missing", 404);
         });
         ASSERT_TRUE(server.start());
@@ -49,6 +58,7 @@ protected:
 
     test::TempRoot root;
     HttpTestServer server;
+    HttpTestServer other;
     std::shared_ptr<HttpTransport> transport = std::make_shared<HttpTransport>();
     QByteArray red = png(4, 3, Qt::red);
     QByteArray blue = png(2, 2, Qt::blue);
@@ -132,6 +142,40 @@ TEST_F(ImageLoaderTest, FailuresReportAnErrorAndStoreNothing)
         EXPECT_TRUE(r.image.isNull());
         EXPECT_EQ(r.error.code, c.code);
         EXPECT_FALSE(QFileInfo::exists(loader->diskCachePath(c.url)));
+    }
+}
+
+TEST_F(ImageLoaderTest, RedirectsLeadToOtherHostsWithoutTheCookieAndHugePicturesAreRefused)
+{
+    auto loader = makeLoader();
+    loader->setMaxImageBytes(64 * 1024);
+    Result first; // sets a cookie that no later load sends back
+    loader->load(url("/red.png"), nullptr, into(first));
+    ASSERT_TRUE(test::waitFor([&] { return first.calls == 1; }));
+
+    struct Case {
+        const char *name;
+        QString path;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"moved to another server", "/moved.png", 0},
+        {"moved out of http(s)", "/to-file.png", NetError::UnsupportedUrl},
+        {"larger than the limit", "/huge.png", NetError::ResponseTooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Result r;
+        loader->load(url(c.path), nullptr, into(r));
+        ASSERT_TRUE(test::waitFor([&] { return r.calls == 1; }));
+        EXPECT_EQ(r.error.code, c.code);
+        EXPECT_EQ(r.image.isNull(), c.code != 0);
+    }
+    ASSERT_EQ(other.requestCount(), 1);
+    EXPECT_EQ(other.requests()[0].path, "/elsewhere.png");
+    for (const TestHttpRequest &seen : server.requests() + other.requests()) {
+        EXPECT_TRUE(seen.header("Cookie").isEmpty()) << seen.target.constData();
+        EXPECT_TRUE(seen.header("ppu").isEmpty());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "kit/security/Crypto.h"
 #include "kit/security/Keychain.h"
 #include "support/MemoryKeychain.h"
+#include "support/ScopedService.h"
 #include "support/TempRoot.h"
 #include "support/TestCertificates.h"
 
@@ -89,8 +90,7 @@ TEST(Keychain, FileStoreKeepsItemsPrivatelyAcrossInstances)
 
     // The shared store can be replaced (tests use memory).
     auto mem = std::make_shared<test::MemoryKeychain>();
-    Keychain::setShared(mem);
+    test::ScopedService<Keychain> scoped(mem);
     Keychain::shared()->write("s", "a", "v");
     EXPECT_EQ(mem->items.value("s/a"), QByteArray("v"));
-    Keychain::setShared(nullptr);
 }

@@ -14,6 +14,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addAppCalls(*this);
     addPhoneCalls(*this);
     addLogUploadCall(*this);
+    addGrabCalls(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)

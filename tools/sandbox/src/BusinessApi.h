@@ -76,5 +76,6 @@ void addSignInCalls(BusinessApi &api);  // /api/login, /api/logout
 void addAppCalls(BusinessApi &api);     // /app/global/params, /app/getversion/ios, /app/appEnterForeground
 void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/updatePhoneNumber
 void addLogUploadCall(BusinessApi &api); // /log/upload
+void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
 
 } // namespace sandbox

@@ -1,10 +1,10 @@
 #include "Http.h"
 
 #include "kit/core/Debug.h"
+#include "kit/core/Guard.h"
 
 #include <QHttpServerRequest>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -143,16 +143,13 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
                        .arg(name_, r.describe(),
                             outcome.drop ? QStringLiteral("dropped") : QString::number(outcome.response.status)));
 
-    QPointer<QTcpSocket> guard(socket);
     if (outcome.drop) {
         // Deferred, so that the server finishes with the socket before it goes.
-        QTimer::singleShot(0, socket, [guard] {
-            if (guard) guard->abort();
-        });
+        QTimer::singleShot(0, socket, kit::guard(socket, [socket] { socket->abort(); }));
     } else if (outcome.delayMs > 0) {
-        QTimer::singleShot(outcome.delayMs, socket, [guard, response = outcome.response, close] {
-            if (guard && guard->state() == QAbstractSocket::ConnectedState) send(guard, response, close);
-        });
+        QTimer::singleShot(outcome.delayMs, socket, kit::guard(socket, [socket, response = outcome.response, close] {
+            if (socket->state() == QAbstractSocket::ConnectedState) send(socket, response, close);
+        }));
     } else {
         send(socket, outcome.response, close);
     }

@@ -10,13 +10,16 @@ namespace sandbox {
 
 namespace {
 
-const char *const kDescription = R"(Stand-in servers for Belvix on loopback: the business API (http), the account
-server (https), the static pages (http), the push gateway (wss) and a control
-endpoint for tests (http). State lives in memory and is seeded.
+const char *const kDescription = R"(Stand-in servers for Belvix on loopback: the business API (https), the account
+server (https), the static pages (https), the push gateway (wss) and a control
+endpoint for tests (http). Every TLS server shows a certificate of the sandbox's
+own test authority ("ca" below), which a client must trust, as the app does when
+it reads this line; --plain-http serves the business API and the static pages
+over plain http instead. State lives in memory and is seeded.
 
 On start it prints one JSON line on stdout, then serves until SIGTERM or SIGINT:
-  {"api": "http://127.0.0.1:P", "account": "https://127.0.0.1:P",
-   "static": "http://127.0.0.1:P", "staticPages": "<static>/ds/pelmora/app_pelmora/html/",
+  {"api": "https://127.0.0.1:P", "account": "https://127.0.0.1:P",
+   "static": "https://127.0.0.1:P", "staticPages": "<static>/ds/pelmora/app_pelmora/html/",
    "push": "wss://127.0.0.1:P/push", "control": "http://127.0.0.1:P",
    "ports": {"api": P, "account": P, "static": P, "push": P, "control": P},
    "ca": "<file: the test certificate authority, PEM>",
@@ -76,10 +79,12 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     const QCommandLineOption forceUpdate(QStringLiteral("force-update"), QStringLiteral("Mark the newest build as a forced update (\"F\" in the \"version\" header)."));
     const QCommandLineOption incremental(QStringLiteral("incremental-pull"), QStringLiteral("Answer \"isIncrementalPull\" 1 in the initial configuration."));
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Inject a fault (see above); repeatable."), QStringLiteral("fault"));
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds."));
-    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 20)."), QStringLiteral("s"), QStringLiteral("20"));
+    const QCommandLineOption plainHttp(QStringLiteral("plain-http"), QStringLiteral("Serve the business API and the static pages over plain http instead of TLS (the account server and the push gateway keep TLS)."));
+    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds (new bids of all seven kinds, a system notice, a contact reminder about the newest grabbed order)."));
+    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 10)."), QStringLiteral("s"), QStringLiteral("10"));
     p.addOptions({help, host, port, accountPort, staticPort, pushPort, controlPort, dataDir, seed, merchants, caCert, caKey,
-                  passwordKey, clientConstant, captchaAfter, latestBuild, forceUpdate, incremental, fault, demo, demoInterval});
+                  passwordKey, clientConstant, captchaAfter, latestBuild, forceUpdate, incremental, fault, plainHttp, demo,
+                  demoInterval});
 
     auto bad = [&](const QString &why) -> std::optional<Options> {
         if (message) *message = why;
@@ -133,6 +138,7 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
         if (!f) return bad(QStringLiteral("--fault: %1").arg(why));
         o.faults << *f;
     }
+    o.plainHttp = p.isSet(plainHttp);
     o.demo = p.isSet(demo);
     if (!parseInt(p.value(demoInterval), 1, &o.demoInterval)) return bad(QStringLiteral("--demo-interval: at least 1 second"));
     return o;

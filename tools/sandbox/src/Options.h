@@ -27,8 +27,9 @@ struct Options {
     QString passwordKey; // PEM private key whose certificate the app encrypts passwords with
     Settings settings;
     QList<Fault> faults;
+    bool plainHttp = false; // business API and static pages without TLS (the rest keeps it)
     bool demo = false;
-    int demoInterval = 20; // seconds between demo notifications
+    int demoInterval = 10; // seconds between demo notifications
 };
 
 // Parses the command line (args[0] is the program). Gives the options, or nothing with

@@ -1,8 +1,12 @@
 #include "PushGateway.h"
 
+#include "State.h"
+
 #include "kit/core/Debug.h"
 
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -16,8 +20,9 @@ QString json(const QJsonObject &o)
 constexpr int kMaxToken = 256;
 } // namespace
 
-PushGateway::PushGateway(QObject *parent)
-    : QObject(parent), server_(new QWebSocketServer(QStringLiteral("belvix-sandbox"), QWebSocketServer::SecureMode, this))
+PushGateway::PushGateway(State &state, QObject *parent)
+    : QObject(parent), state_(state),
+      server_(new QWebSocketServer(QStringLiteral("belvix-sandbox"), QWebSocketServer::SecureMode, this))
 {
     connect(server_, &QWebSocketServer::newConnection, this, &PushGateway::accept);
 }
@@ -41,41 +46,88 @@ void PushGateway::accept()
             socket->deleteLater();
             continue;
         }
-        clients_.append(Client{socket, QString()});
+        clients_.append(Client{socket, {}, {}, {}});
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &m) { received(socket, m); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
             clients_.removeIf([socket](const Client &c) { return c.socket == socket; });
             socket->deleteLater();
         });
+        QTimer::singleShot(kRegisterSeconds * 1000, socket, [this, socket] {
+            for (const Client &c : clients_) {
+                if (c.socket == socket && c.token.isEmpty()) refuse(socket, QStringLiteral("no registration in time"));
+            }
+        });
     }
+}
+
+void PushGateway::refuse(QWebSocket *socket, const QString &why)
+{
+    kit::debugLine(QStringLiteral("sandbox push: a device was refused (%1)").arg(why));
+    socket->sendTextMessage(json({{"error", why}}));
+    socket->close(QWebSocketProtocol::CloseCodePolicyViolated, why);
 }
 
 void PushGateway::received(QWebSocket *socket, const QString &message)
 {
+    auto client = std::find_if(clients_.begin(), clients_.end(), [socket](const Client &c) { return c.socket == socket; });
+    if (client == clients_.end()) return;
+    if (!client->token.isEmpty()) return; // registered devices only listen
     const QJsonObject o = QJsonDocument::fromJson(message.toUtf8()).object();
     const QString token = o.value(QLatin1String("register")).toString();
-    if (token.isEmpty() || token.size() > kMaxToken) {
-        socket->sendTextMessage(json({{"error", "expected {\"register\": \"<device token>\"}"}}));
+    const QString userId = o.value(QLatin1String("userId")).toString();
+    const QString ppu = o.value(QLatin1String("ppu")).toString();
+    if (token.isEmpty() || token.size() > kMaxToken || userId.isEmpty() || ppu.isEmpty()) {
+        refuse(socket, QStringLiteral("expected {\"register\": \"<device token>\", \"userId\": …, \"ppu\": …}"));
         return;
     }
-    for (Client &c : clients_) {
-        if (c.socket == socket) c.token = token;
+    const Merchant *m = state_.signedIn(ppu, userId);
+    if (!m) {
+        refuse(socket, QStringLiteral("the sign-in is not valid"));
+        return;
     }
-    kit::debugLine(QStringLiteral("sandbox push: a device registered"));
+    if (!m->pushTokens.contains(token)) {
+        refuse(socket, QStringLiteral("the device token is not this merchant's"));
+        return;
+    }
+    client->token = token;
+    client->userId = userId;
+    client->ppu = ppu;
+    kit::debugLine(QStringLiteral("sandbox push: a device of merchant %1 registered").arg(userId));
     socket->sendTextMessage(json({{"registered", token}}));
+}
+
+bool PushGateway::stillValid(const Client &c)
+{
+    const Merchant *m = state_.signedIn(c.ppu, c.userId);
+    return m && m->pushTokens.contains(c.token);
 }
 
 int PushGateway::deliver(const QJsonObject &payload, const QStringList &tokens)
 {
     int delivered = 0;
     const QString message = json({{"notification", payload}});
+    QList<QPointer<QWebSocket>> ended;
     for (const Client &c : clients_) {
         if (c.token.isEmpty() || (!tokens.isEmpty() && !tokens.contains(c.token))) continue;
+        if (!stillValid(c)) {
+            ended << c.socket;
+            continue;
+        }
         c.socket->sendTextMessage(message);
         ++delivered;
     }
+    for (const QPointer<QWebSocket> &s : ended) {
+        if (s) s->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("signed out"));
+    }
     return delivered;
+}
+
+int PushGateway::deliverToMerchant(const QString &userId, const QJsonObject &payload)
+{
+    const Merchant *m = state_.merchant(userId);
+    if (!m || m->pushTokens.isEmpty()) return 0;
+    return deliver(payload, m->pushTokens);
 }
 
 QStringList PushGateway::registeredTokens() const

@@ -12,37 +12,53 @@ class QWebSocketServer;
 
 namespace sandbox {
 
-// The push gateway: a WebSocket server over TLS where each app registers with its device token
-// and then receives notification payloads.
+class State;
+
+// The push gateway: a WebSocket server over TLS where each app registers its device with its
+// token and its sign-in, and then receives notification payloads.
 //
 // Messages (JSON text frames):
-//   app -> gateway  {"register": "<device token>"}
+//   app -> gateway  {"register": "<device token>", "userId": "…", "ppu": "…"}
 //   gateway -> app  {"registered": "<device token>"}
 //   gateway -> app  {"notification": {…payload…}}
-// Anything else from the app is answered with {"error": "<what was wrong>"}.
+// The registration is refused ({"error": "…"}, then the connection is closed) unless "ppu"
+// is an open sign-in of "userId" and the token is the push token that merchant stored (at
+// sign-in or with the push-token call). A connection that does not register within
+// kRegisterSeconds is closed; a device whose sign-in ended or whose token was replaced is
+// closed instead of being sent to.
 class PushGateway : public QObject {
     Q_OBJECT
 public:
-    explicit PushGateway(QObject *parent = nullptr);
+    static constexpr int kRegisterSeconds = 10;
+
+    explicit PushGateway(State &state, QObject *parent = nullptr);
     ~PushGateway() override;
 
     // Listens on a loopback address; 0 on failure.
     quint16 start(const QHostAddress &address, quint16 port, const QSslConfiguration &tls);
     static QString path() { return QStringLiteral("/push"); }
 
-    // Sends `payload` to every connection registered with one of `tokens` (all registered
-    // connections when `tokens` is empty); returns how many got it.
+    // Sends `payload` to every registered device with one of `tokens` (all registered devices
+    // when `tokens` is empty); returns how many got it.
     int deliver(const QJsonObject &payload, const QStringList &tokens = {});
+    // Sends `payload` to the registered devices of one merchant.
+    int deliverToMerchant(const QString &userId, const QJsonObject &payload);
     QStringList registeredTokens() const;
 
 private:
-    void accept();
-    void received(QWebSocket *socket, const QString &message);
-
     struct Client {
         QWebSocket *socket;
-        QString token;
+        QString token; // empty until registered
+        QString userId;
+        QString ppu;
     };
+
+    void accept();
+    void received(QWebSocket *socket, const QString &message);
+    void refuse(QWebSocket *socket, const QString &why);
+    bool stillValid(const Client &c);
+
+    State &state_;
     QWebSocketServer *server_;
     QList<Client> clients_;
 };

@@ -2,6 +2,7 @@
 
 #include "Certificates.h"
 #include "PushGateway.h"
+#include "PushPayloads.h"
 
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
@@ -141,16 +142,22 @@ bool Sandbox::start(QString *error)
         return serve(r, [this](const HttpRequest &q) { return staticPage(q); });
     }, this);
     controlServer_ = new HttpEndpoint(QStringLiteral("control"), [this](const HttpRequest &r) { return control(r); }, this);
-    push_ = new PushGateway(this);
+    push_ = new PushGateway(state_, this);
+    state_.setNotifier([this](const QString &userId, const QJsonObject &payload) {
+        QTimer::singleShot(options_.settings.grabResultDelayMs, this,
+                           [this, userId, payload] { push_->deliverToMerchant(userId, payload); });
+    });
 
     struct Listen {
         const char *name;
         quint16 port;
     };
+    // The app's calls take the same TLS road as in production unless told otherwise.
+    const QSslConfiguration *appTls = options_.plainHttp ? nullptr : &tls_;
     const Listen listens[] = {
-        {"business API", apiServer_->start(address, options_.apiPort)},
+        {"business API", apiServer_->start(address, options_.apiPort, appTls)},
         {"account server", accountServer_->start(address, options_.accountPort, &tls_)},
-        {"static pages", staticServer_->start(address, options_.staticPort)},
+        {"static pages", staticServer_->start(address, options_.staticPort, appTls)},
         {"push gateway", push_->start(address, options_.pushPort, tls_)},
         {"control endpoint", controlServer_->start(address, options_.controlPort)},
     };
@@ -164,7 +171,7 @@ bool Sandbox::start(QString *error)
 
     if (options_.demo) {
         demoTimer_ = new QTimer(this);
-        connect(demoTimer_, &QTimer::timeout, this, [this] { push_->deliver(demoNotification()); });
+        connect(demoTimer_, &QTimer::timeout, this, [this] { sendDemoNotification(); });
         demoTimer_->start(options_.demoInterval * 1000);
     }
     return true;
@@ -176,11 +183,12 @@ QJsonObject Sandbox::info() const
     auto url = [&](const char *scheme, quint16 port) {
         return QStringLiteral("%1://%2:%3").arg(QLatin1String(scheme), host).arg(port);
     };
+    const char *appScheme = options_.plainHttp ? "http" : "https";
     QJsonObject o{
-        {"api", url("http", apiServer_->port())},
+        {"api", url(appScheme, apiServer_->port())},
         {"account", url("https", accountServer_->port())},
-        {"static", url("http", staticServer_->port())},
-        {"staticPages", url("http", staticServer_->port()) + QLatin1String(kStaticPagePath)},
+        {"static", url(appScheme, staticServer_->port())},
+        {"staticPages", url(appScheme, staticServer_->port()) + QLatin1String(kStaticPagePath)},
         {"push", url("wss", pushPort_) + PushGateway::path()},
         {"control", url("http", controlServer_->port())},
         {"ports", QJsonObject{{"api", apiServer_->port()}, {"account", accountServer_->port()},
@@ -261,18 +269,28 @@ HttpOutcome Sandbox::staticPage(const HttpRequest &r)
     return HttpResponse::bytes(*page, "text/html; charset=utf-8");
 }
 
-QJsonObject Sandbox::demoNotification()
+void Sandbox::sendDemoNotification()
 {
-    // A system notice; the notification kinds of later features join here.
-    ++demoCount_;
-    const QString now = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return {
-        {"aps", QJsonObject{{"alert", QStringLiteral("系统通知")}, {"sound", "default"}}},
-        {"id", QString::number(demoCount_)},
-        {"extMap", QJsonObject{{"type", 103},
-                               {"pushTime", now},
-                               {"detail", QJsonObject{{"info", QJsonObject{{"type", 1}, {"value", QStringLiteral("这是第%1条演示通知").arg(demoCount_)}}}}}}},
-    };
+    // New bids of all seven kinds, a system notice, and a contact reminder about the newest
+    // grabbed order (to the merchant who grabbed it; a notice when nothing was grabbed yet).
+    static constexpr int kPlan[] = {1, 2, 3, 0, 4, 5, -1, 6, 7};
+    const int step = kPlan[demoCount_++ % int(std::size(kPlan))];
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (step > 0) {
+        push_->deliver(PushPayloads::newBid(state_.addBid(step), now));
+        return;
+    }
+    if (step < 0) {
+        const QList<const Bid *> bids = state_.bids();
+        for (auto it = bids.rbegin(); it != bids.rend(); ++it) {
+            if (!(*it)->takenBy.isEmpty()) {
+                push_->deliverToMerchant((*it)->takenBy, PushPayloads::contactReminder(**it, now));
+                return;
+            }
+        }
+    }
+    ++noticeCount_;
+    push_->deliver(PushPayloads::systemNotice(QString::number(noticeCount_), 1, QStringLiteral("这是第%1条演示通知").arg(noticeCount_), now));
 }
 
 } // namespace sandbox

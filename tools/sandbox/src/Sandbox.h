@@ -12,6 +12,7 @@
 #include <QSslConfiguration>
 
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -40,7 +41,9 @@ private:
     HttpOutcome serve(const HttpRequest &request, const std::function<HttpOutcome(const HttpRequest &)> &normal);
     HttpOutcome staticPage(const HttpRequest &request);
     HttpOutcome control(const HttpRequest &request);
-    QJsonObject demoNotification();
+    // The control calls of bids, grabs and notifications (GrabControl.cpp); nothing for others.
+    std::optional<HttpOutcome> controlGrab(const HttpRequest &request, const QJsonObject &body);
+    void sendDemoNotification();
 
     Options options_;
     State state_;
@@ -57,6 +60,7 @@ private:
     PushGateway *push_ = nullptr;
     QTimer *demoTimer_ = nullptr;
     int demoCount_ = 0;
+    int noticeCount_ = 0;
     quint16 pushPort_ = 0;
 };
 

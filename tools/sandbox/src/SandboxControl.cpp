@@ -16,10 +16,12 @@
 //   GET  /sms[?mobile=]        codes sent; GET /sms/last[?mobile=] the newest one
 //   GET  /captcha/last         {"key", "text"} of the newest open captcha
 //   GET  /merchants            POST /merchants {"userName", "password", …} -> the merchant
-//   POST /sessions {"userId"}  signs the merchant in as both sign-ins would -> {"userId",
-//                              "ppu", "token"} (a new single-device token)
+//   POST /sessions {"userId", "deviceToken"}  signs the merchant in as both sign-ins would
+//                              (storing the push token when given) -> {"userId", "ppu",
+//                              "token"} (a new single-device token)
 //   GET  /requests             POST /requests/clear
 //   GET  /push/devices         POST /push {"payload", "deviceToken" | "userId"} -> {"delivered"}
+// and the calls of bids, grabs and notifications in GrabControl.cpp.
 namespace sandbox {
 
 namespace {
@@ -41,6 +43,7 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
         body = doc.object();
     }
     const QString &p = r.path;
+    if (auto answer = controlGrab(r, body)) return *answer;
 
     if (get && p == QLatin1String("/info")) return HttpResponse::json(info());
 
@@ -119,6 +122,7 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
         if (!m) return controlError(404, QStringLiteral("no such merchant"));
         const QString ppu = state_.openSession(m->userId);
         m->accessToken = state_.newAccessToken();
+        if (body.contains("deviceToken")) m->pushTokens = {body.value("deviceToken").toString()};
         return HttpResponse::json({{"userId", m->userId}, {"ppu", ppu}, {"token", m->accessToken}});
     }
 

@@ -10,7 +10,8 @@ QJsonObject Settings::toJson() const
             {"forceUpdate", forceUpdate},
             {"incrementalPull", incrementalPull},
             {"clientConstant", clientConstant},
-            {"captchaAfter", captchaAfter}};
+            {"captchaAfter", captchaAfter},
+            {"grabResultDelayMs", grabResultDelayMs}};
 }
 
 bool Settings::update(const QJsonObject &o, QString *error)
@@ -35,6 +36,9 @@ bool Settings::update(const QJsonObject &o, QString *error)
         } else if (k == QLatin1String("captchaAfter")) {
             ok = v.isDouble() && v.toInteger() >= 0;
             next.captchaAfter = int(v.toInteger());
+        } else if (k == QLatin1String("grabResultDelayMs")) {
+            ok = v.isDouble() && v.toInteger() >= 0 && v.toInteger() <= 60000;
+            next.grabResultDelayMs = int(v.toInteger());
         } else {
             ok = false;
         }

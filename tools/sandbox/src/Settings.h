@@ -20,6 +20,9 @@ struct Settings {
     QString clientConstant = QString::fromLatin1(kDefaultClientConstant);
     // Failed sign-ins of one account after which the account server asks for a captcha.
     int captchaAfter = 3;
+    // How long after a successful grab its grab-result notification goes out, so that it
+    // follows the grab's answer.
+    int grabResultDelayMs = 300;
 
     QString versionHeader() const { return QString::number(latestBuild) + (forceUpdate ? QStringLiteral("F") : QString()); }
     QJsonObject toJson() const;

@@ -30,7 +30,7 @@ QJsonObject Merchant::toJson() const
     };
 }
 
-State::State(quint64 seed, int seededMerchants) : random_(seed)
+State::State(quint64 seed, int seededMerchants) : random_(seed), bidMaker_(seed ^ 0xb1d5b1d5b1d5b1d5ULL)
 {
     this->seed(seededMerchants);
 }
@@ -157,6 +157,30 @@ SmsCode *State::pendingSms(const QString &userId, const QString &mobile)
         if (s.userId == userId && s.mobile == mobile) return s.used ? nullptr : &s;
     }
     return nullptr;
+}
+
+Bid &State::addBid(int displayType)
+{
+    const QString id = QString::number(nextBidId_++);
+    return *bids_.insert(id, bidMaker_.make(displayType, id));
+}
+
+Bid *State::bid(const QString &bidId)
+{
+    auto it = bids_.find(bidId);
+    return it == bids_.end() ? nullptr : &*it;
+}
+
+QList<const Bid *> State::bids() const
+{
+    QList<const Bid *> out;
+    for (const Bid &b : bids_) out << &b;
+    return out;
+}
+
+QString State::newOrderId()
+{
+    return QString::number(nextOrderId_++);
 }
 
 void State::journal(const QJsonObject &request)

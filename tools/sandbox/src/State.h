@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bids.h"
 #include "Random.h"
 
 #include <QJsonArray>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace sandbox {
@@ -89,6 +91,26 @@ public:
     void addUpload(const QJsonObject &upload) { uploads_.append(upload); }
     const QJsonArray &uploads() const { return uploads_; }
 
+    // Bids on offer, each made when it is pushed (or asked for by the control endpoint), from a
+    // generator of their own so that other traffic does not change them.
+    Bid &addBid(int displayType);
+    Bid *bid(const QString &bidId);
+    QList<const Bid *> bids() const;
+    QString newOrderId();
+
+    // Receipts of notifications as the app sent them: {"userId", "bidId", "bidType"}.
+    void addReceipt(const QJsonObject &receipt) { receipts_.append(receipt); }
+    const QJsonArray &receipts() const { return receipts_; }
+
+    // Notifications that calls send to a merchant's devices (a grab result); the sandbox hands
+    // them to the push gateway.
+    using Notifier = std::function<void(const QString &userId, const QJsonObject &payload)>;
+    void setNotifier(Notifier notifier) { notifier_ = std::move(notifier); }
+    void notify(const QString &userId, const QJsonObject &payload)
+    {
+        if (notifier_) notifier_(userId, payload);
+    }
+
     // Requests as they came (the control endpoint shows them to tests), at most kJournal.
     static constexpr int kJournal = 500;
     void journal(const QJsonObject &request);
@@ -107,6 +129,12 @@ private:
     QList<SmsCode> sms_;
     QJsonArray uploads_;
     QJsonArray requests_;
+    BidMaker bidMaker_;
+    QMap<QString, Bid> bids_; // by bid id
+    int nextBidId_ = 880001;
+    int nextOrderId_ = 660001;
+    QJsonArray receipts_;
+    Notifier notifier_;
 };
 
 } // namespace sandbox

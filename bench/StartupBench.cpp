@@ -1,0 +1,138 @@
+// Time from process start to the first frame of the login page: the real belvix program against
+// the sandbox, and, as the floor, a bare Qt window program started the same way. Both run under
+// the offscreen platform with the probe preloaded (tests/app/probe), which stamps the first
+// paint of the named widget with the monotonic clock and quits; the time counts from just before
+// the process is started. Targets: belvix at most twice the bare program, and at most 300 ms.
+//
+//   bench_StartupBench --benchmark_repetitions=5
+//
+// Needs the whole build (the program, the probe and the bare window program of tests/app).
+
+#include "support/SandboxProcess.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <optional>
+
+namespace {
+
+const QString kBuild = QStringLiteral(BELVIX_TEST_BINARY_DIR);
+
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Starts `program` with the probe stamping the first paint of `widget`; the seconds from the
+// start to that paint, or nothing when it did not come.
+std::optional<double> firstFrame(const QString &program, const QStringList &arguments, const QString &widget)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LD_PRELOAD"), kBuild + QStringLiteral("/tests/app/libbelvix_probe.so"));
+    env.insert(QStringLiteral("BELVIX_PROBE"), QStringLiteral("frame:") + widget);
+    env.insert(QStringLiteral("BELVIX_PROBE_DEADLINE_MS"), QStringLiteral("10000"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    const qint64 started = monotonicNanoseconds();
+    process.start(program, arguments);
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+        if (!line.startsWith("belvix-probe: frame ")) continue;
+        return double(line.mid(20).toLongLong() - started) / 1e9;
+    }
+    return std::nullopt;
+}
+
+// The sandbox and a data folder in which the build was already seen, so that belvix opens on
+// the login page (not the guide).
+// With `withSandbox` the program takes its servers from the sandbox (as scripts/run starts it,
+// trusting the sandbox's test authority); otherwise it keeps its built-in https addresses, as a
+// released program does.
+struct BelvixSetUp {
+    kit::test::SandboxProcess sandbox;
+    QTemporaryDir dir;
+    QStringList arguments;
+    bool ready = false;
+
+    explicit BelvixSetUp(bool withSandbox)
+    {
+        arguments = {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))};
+        if (withSandbox) {
+            if (!sandbox.start()) return;
+            QFile info(dir.filePath(QStringLiteral("sandbox.json")));
+            if (!info.open(QIODevice::WriteOnly)) return;
+            info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
+            info.close();
+            arguments << QStringLiteral("--sandbox-info") << info.fileName();
+        }
+        ready = firstFrame(belvix(), arguments, QStringLiteral("ZQBidUserGuideViewController")).has_value();
+    }
+    static QString belvix() { return kBuild + QStringLiteral("/src/app/belvix"); }
+};
+
+void measure(benchmark::State &state, const QString &program, const QStringList &arguments, const QString &widget)
+{
+    for (auto _ : state) {
+        const auto seconds = firstFrame(program, arguments, widget);
+        if (!seconds) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        state.SetIterationTime(*seconds);
+    }
+}
+
+void belvixLogin(benchmark::State &state, BelvixSetUp &setUp)
+{
+    if (!setUp.ready) {
+        state.SkipWithError("the sandbox or the first launch did not come up");
+        return;
+    }
+    measure(state, BelvixSetUp::belvix(), setUp.arguments, QStringLiteral("ZQBiddingLoginViewController"));
+}
+
+void BM_BelvixLoginFirstFrame(benchmark::State &state)
+{
+    static BelvixSetUp setUp(false);
+    belvixLogin(state, setUp);
+}
+
+void BM_BelvixLoginFirstFrameWithSandbox(benchmark::State &state)
+{
+    static BelvixSetUp setUp(true);
+    belvixLogin(state, setUp);
+}
+
+void BM_BareWindowFirstFrame(benchmark::State &state)
+{
+    measure(state, kBuild + QStringLiteral("/tests/app/belvix_bare_window"), {}, QStringLiteral("bare"));
+}
+
+} // namespace
+
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BelvixLoginFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BelvixLoginFirstFrameWithSandbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the sandbox runner needs the event loop
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,253 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppShellRouting.h"
+#include "app/DesktopShell.h"
+#include "app/FirstFrameHooks.h"
+#include "app/ZQBidUserGuideViewController.h"
+#include "app/ZQBiddingMainViewController.h"
+#include "app/ZQBiddingRootViewController.h"
+
+#include "ui/screens/ZQBiddingLoginViewController.h"
+#include "ui/screens/ZQBiddingValidateViewController.h"
+#include "ui/statistics/UsageEventRecord.h"
+
+#include "foundation/account/ZQBidAppEnterForegroundDataSource.h"
+#include "foundation/account/ZQBidInitAppDataSource.h"
+#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/account/ZQBiddingUser.h"
+#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/account/ZQSavePushTokenDataSource.h"
+#include "foundation/log/ZQLogEventManager.h"
+#include "foundation/network/ServerSettings.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "foundation/tools/ZQBiddingTools.h"
+#include "kit/core/Clock.h"
+#include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
+#include "kit/core/Registry.h"
+#include "kit/push/PushCenter.h"
+#include "kit/ui/pages/NavigationController.h"
+#include "kit/ui/windows/Window.h"
+
+#include <QEvent>
+#include <QUrl>
+
+namespace {
+constexpr qint64 kLaunchEventType = 35;
+constexpr double kFirstFrameFallbackSeconds = 2;
+const QString kLaunchEventCode = QStringLiteral("357");
+const QString kWindowTitle = QStringLiteral("Belvix");
+} // namespace
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate()
+{
+    kit::PushCenter::shared()->stopChannel();
+    if (window_) window_->setRootPage(nullptr);
+}
+
+void AppDelegate::install()
+{
+    ShellRouting::replace(std::make_shared<AppShellRouting>(weak_from_this()));
+    AppShell::replace(std::make_shared<DesktopShell>(weak_from_this()));
+    hooks_ = std::make_shared<FirstFrameHooks>();
+    ApplicationHooks::replace(hooks_);
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    ZQBiddingTools::setCurrentPageProvider([weak]() -> kit::Page * {
+        const auto self = weak.lock();
+        return self ? self->currentPage() : nullptr;
+    });
+}
+
+kit::Page *AppDelegate::currentPage() const
+{
+    const auto main = root_ ? root_->mainViewController() : nullptr;
+    kit::NavigationController *nav = main ? main->navigationController() : nullptr;
+    return nav ? nav->visiblePage() : nullptr;
+}
+
+bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
+{
+    window_ = std::make_unique<kit::Window>();
+    window_->setWindowTitle(kWindowTitle);
+    window_->setBackgroundColor(Qt::white);
+
+    auto manager = ZQBiddingSettingManager::sharedManager();
+    manager->setTestEnv(false);
+    manager->startUsageStatistics();
+    manager->prepareApplication();
+
+    if (manager->isNewVersion()) {
+        launchGuide();
+        makeGuideVisible();
+    } else if (!manager->isLogin()) {
+        launchLogin();
+        makeLoginVisible();
+    } else if (manager->needValidate()) {
+        launchPhoneValidate();
+        makePhoneValidateVisible();
+    } else {
+        launchRoot();
+        makeRootVisible();
+    }
+    window_->makeKeyAndVisible();
+    if (hooks_) {
+        window_->installEventFilter(this);
+        firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] { hooks_->firstFrameShown(); }));
+    }
+
+    auto lifecycle = kit::ApplicationLifecycle::shared();
+    const QVariantMap notification = launchOptions.value(kit::ApplicationLifecycle::kRemoteNotificationKey).toMap();
+    if (!notification.isEmpty() && root_) root_->didReceivePush(notification, pushApplicationState(lifecycle->state()));
+
+    connect(lifecycle.get(), &kit::ApplicationLifecycle::willEnterForeground, this,
+            &AppDelegate::applicationWillEnterForeground);
+    connect(lifecycle.get(), &kit::ApplicationLifecycle::willTerminate, this, &AppDelegate::applicationWillTerminate);
+
+    // Fired once at once; the regular firings stay a day apart from here.
+    appInitConfig();
+    appInitTimer_.startRepeating(kAppInitInterval, kit::guard(this, [this] { appInitConfig(); }));
+    logForLaunch();
+    return true;
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_.get() && event->type() == QEvent::Paint) {
+        // The first frame is being drawn: what waited for it starts on the next turn.
+        window_->removeEventFilter(this);
+        firstFrameFallback_.stop();
+        kit::dispatchTo(this, [this] { hooks_->firstFrameShown(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- page switching ---
+
+void AppDelegate::launchGuide() { userGuideViewController_ = std::make_shared<ZQBidUserGuideViewController>(); }
+
+void AppDelegate::makeGuideVisible() { window_->setRootPage(userGuideViewController_); }
+
+void AppDelegate::launchLogin()
+{
+    loginController_ = kit::make<ZQBiddingLoginViewController>();
+    loginNavController_ = std::make_shared<kit::NavigationController>(loginController_);
+}
+
+void AppDelegate::makeLoginVisible() { window_->setRootPage(loginNavController_); }
+
+void AppDelegate::launchPhoneValidate()
+{
+    userPhoneValidateViewController_ = kit::make<ZQBiddingValidateViewController>();
+    updatePushChannel();
+}
+
+void AppDelegate::makePhoneValidateVisible() { window_->setRootPage(userPhoneValidateViewController_); }
+
+void AppDelegate::launchRoot()
+{
+    loginController_ = nullptr;
+    userPhoneValidateViewController_ = nullptr;
+    root_ = kit::make<ZQBiddingRootViewController>();
+    rootNav_ = std::make_shared<kit::NavigationController>(root_);
+    updatePushChannel();
+}
+
+void AppDelegate::makeRootVisible() { window_->setRootPage(rootNav_); }
+
+void AppDelegate::reLogin()
+{
+    ZQBiddingSettingManager::sharedManager()->logout();
+    updatePushChannel();
+    root_ = nullptr;
+    rootNav_ = nullptr;
+    loginController_ = nullptr;
+    loginNavController_ = nullptr;
+    userPhoneValidateViewController_ = nullptr;
+    launchLogin();
+    makeLoginVisible();
+}
+
+// --- timer, events, life cycle ---
+
+void AppDelegate::appInitConfig()
+{
+    const auto manager = ZQBiddingSettingManager::sharedManager();
+    if (!manager->isLogin()) return;
+    const QDateTime last = manager->userHistory()->currentUser()->appInitLastTime();
+    if (!last.isValid()) return;
+    if (last.secsTo(kit::Clock::shared()->now()) < qint64(kAppInitInterval)) return;
+    if (!appInitDataSource_) appInitDataSource_ = kit::make<ZQBidInitAppDataSource>();
+    appInitDataSource_->initAppConfig();
+}
+
+void AppDelegate::logForLaunch()
+{
+    ZQLogEventManager::trackLogEventWithEventType(kLaunchEventType, UsageEventRecord::withUser(kLaunchEventCode));
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    if (ZQBiddingSettingManager::sharedManager()->isLogin())
+        kit::make<ZQBidAppEnterForegroundDataSource>()->appEnterForeground();
+    logForLaunch();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    appInitTimer_.stop();
+    appInitDataSource_ = nullptr;
+    kit::PushCenter::shared()->stopChannel();
+}
+
+// --- remote notifications ---
+
+QString AppDelegate::deviceTokenText(const QByteArray &deviceToken) { return QString::fromLatin1(deviceToken.toHex()); }
+
+qint64 AppDelegate::pushApplicationState(kit::ApplicationState state)
+{
+    // A merchant watching the app beside another program still gets the pop-ups: only an app
+    // whose windows are all minimised or hidden is in the background.
+    return state == kit::ApplicationState::Background ? 2 : 0;
+}
+
+void AppDelegate::didRegisterForRemoteNotifications(const QByteArray &deviceToken)
+{
+    const QString token = deviceTokenText(deviceToken);
+    kit::debugLine(QStringLiteral("push: device token received (%1 hexadecimal digits)").arg(token.size()));
+    if (OVCommonTools::isEmptyString(token)) return;
+    const auto manager = ZQBiddingSettingManager::sharedManager();
+    if (const auto global = manager->globalSetting()) {
+        global->setPushToken(token);
+        global->saveSetting();
+    }
+    kit::make<ZQSavePushTokenDataSource>(manager->globalSetting())->savePushToken();
+    updatePushChannel();
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotifications(const kit::Error &) {}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state)
+{
+    if (root_) root_->didReceivePush(payload, pushApplicationState(state));
+}
+
+void AppDelegate::updatePushChannel()
+{
+    auto push = kit::PushCenter::shared();
+    const auto manager = ZQBiddingSettingManager::sharedManager();
+    const auto history = manager->userHistory();
+    const auto user = history ? history->currentUser() : nullptr;
+    // The server settings only for a merchant: reading them the first time may be slow (trusting
+    // the sandbox's authority), and a signed-out launch need not wait for that.
+    const QString gateway = user ? ServerSettings::shared()->pushGateway : QString();
+    if (gateway.isEmpty()) {
+        push->stopChannel();
+        return;
+    }
+    if (const kit::Error error = push->startChannel(QUrl(gateway), user->userId(), user->userPPU()))
+        kit::debugLine(QStringLiteral("push: the channel did not start (%1)").arg(error.localizedDescription));
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "kit/core/Timer.h"
+#include "kit/push/PushReceiver.h"
+#include "kit/system/ApplicationLifecycle.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <memory>
+
+class FirstFrameHooks;
+class ZQBidInitAppDataSource;
+class ZQBidUserGuideViewController;
+class ZQBiddingLoginViewController;
+class ZQBiddingRootViewController;
+class ZQBiddingValidateViewController;
+
+namespace kit {
+class NavigationController;
+class Page;
+class Window;
+} // namespace kit
+
+// The top of the application: it owns the one window and decides which of four first pages
+// fills it (the first-launch guide, the login page, the phone-binding page or the root page),
+// and it connects the process to the outside: remote notifications go to the root page, the
+// device token to the global settings and the business server, the return to the foreground is
+// reported, the initial configuration is asked for again once a day, and event "357" is logged
+// at every launch and every return to the foreground.
+//
+//   auto app = std::make_shared<AppDelegate>();
+//   app->install();                                   // the shell the lower layers reach
+//   app->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
+//
+// The application's state comes from kit::ApplicationLifecycle; notifications carry 0 (in
+// front) while any window of the app is shown, focused or not, and 2 while all are minimised or
+// hidden. The push channel runs while a merchant is signed in. Main thread only.
+class AppDelegate : public QObject, public kit::PushReceiver, public std::enable_shared_from_this<AppDelegate> {
+    Q_OBJECT
+public:
+    // The daily configuration timer's interval.
+    static constexpr double kAppInitInterval = 86400;
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // Installs what the lower layers reach the shell through: ShellRouting, AppShell
+    // (DesktopShell: remote-notification registration, background state, re-login), the
+    // preparation hooks (FirstFrameHooks: background services once the first frame is drawn)
+    // and the current-page lookup of ZQBiddingTools. Call once, before didFinishLaunching().
+    void install();
+
+    // The page that receives alerts and outcome pages (ZQBiddingTools::getCurrentVC): the visible
+    // page of the main navigation controller, or null while no root page exists.
+    kit::Page *currentPage() const;
+
+    // The launch steps; answers true.
+    bool didFinishLaunching(const QVariantMap &launchOptions);
+
+    // --- page switching ---
+    void launchGuide();
+    void makeGuideVisible();
+    void launchLogin();
+    void makeLoginVisible();
+    void launchPhoneValidate();
+    void makePhoneValidateVisible();
+    void launchRoot();
+    void makeRootVisible();
+    // Signs the merchant out and shows a new login page.
+    void reLogin();
+
+    // --- timer, events, life cycle ---
+    void appInitConfig();
+    void logForLaunch();
+    void applicationWillEnterForeground();
+    void applicationWillTerminate();
+
+    // --- remote notifications (kit::PushReceiver) ---
+    void didRegisterForRemoteNotifications(const QByteArray &deviceToken) override;
+    void didFailToRegisterForRemoteNotifications(const kit::Error &error) override;
+    void didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state) override;
+    // Starts the push channel while a merchant is signed in (with the gateway of the server
+    // settings), stops it otherwise.
+    void updatePushChannel();
+
+    // The device token as lowercase hexadecimal digits, two per byte.
+    static QString deviceTokenText(const QByteArray &deviceToken);
+    // The state a notification carries: 2 in the background, 0 whenever a window is shown.
+    static qint64 pushApplicationState(kit::ApplicationState state);
+
+    // --- fields ---
+    kit::Window *window() const { return window_.get(); }
+    std::shared_ptr<kit::NavigationController> rootNav() const { return rootNav_; }
+    std::shared_ptr<ZQBiddingRootViewController> root() const { return root_; }
+    std::shared_ptr<ZQBiddingLoginViewController> loginController() const { return loginController_; }
+    std::shared_ptr<kit::NavigationController> loginNavController() const { return loginNavController_; }
+    std::shared_ptr<ZQBidUserGuideViewController> userGuideViewController() const { return userGuideViewController_; }
+    std::shared_ptr<ZQBiddingValidateViewController> userPhoneValidateViewController() const
+    {
+        return userPhoneValidateViewController_;
+    }
+    bool isAppInitTimerActive() const { return appInitTimer_.isActive(); }
+    std::shared_ptr<ZQBidInitAppDataSource> appInitDataSource() const { return appInitDataSource_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::unique_ptr<kit::Window> window_;
+    std::shared_ptr<kit::NavigationController> rootNav_;
+    std::shared_ptr<ZQBiddingRootViewController> root_;
+    std::shared_ptr<ZQBiddingLoginViewController> loginController_;
+    std::shared_ptr<kit::NavigationController> loginNavController_;
+    std::shared_ptr<ZQBidUserGuideViewController> userGuideViewController_;
+    std::shared_ptr<ZQBiddingValidateViewController> userPhoneValidateViewController_;
+    kit::Timer appInitTimer_;
+    std::shared_ptr<ZQBidInitAppDataSource> appInitDataSource_;
+    std::shared_ptr<FirstFrameHooks> hooks_;
+    // Starts what waits for the first frame even when the window never paints.
+    kit::Timer firstFrameFallback_;
+};

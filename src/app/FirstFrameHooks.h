@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/account/ApplicationHooks.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+// Foundation's own preparation steps as the running app takes them: the defaults, except that
+// the ones that only start something in the background and show nothing (the version check,
+// the event log engine, the reachability watch) start once the window has drawn its first
+// frame, in the order they were asked for. Setting up the network stack and a thread is the
+// slowest part of a launch, and the merchant should see the first page before.
+//
+//   auto hooks = std::make_shared<FirstFrameHooks>();
+//   ApplicationHooks::replace(hooks);
+//   …                                  // the launch; the window draws its first frame
+//   hooks->firstFrameShown();
+//
+// The version check's data source is made at once (the setting manager keeps it); only its
+// request waits. Main thread only.
+class FirstFrameHooks : public ApplicationHooks {
+public:
+    std::shared_ptr<OVDataSource> startVersionCheck() override;
+    void registerLogEngine() override;
+    void startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool)> changed) override;
+
+    // Runs what waited for the first frame; from now on nothing waits.
+    void firstFrameShown();
+    bool hasShownFirstFrame() const { return shown_; }
+
+private:
+    void afterFirstFrame(std::function<void()> work);
+
+    bool shown_ = false;
+    QList<std::function<void()>> waiting_;
+};

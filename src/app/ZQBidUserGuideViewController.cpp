@@ -1,0 +1,85 @@
+#include "app/ZQBidUserGuideViewController.h"
+
+#include "ui/screens/ZQBiddingLoginViewController.h"
+
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
+#include "kit/core/Registry.h"
+#include "kit/ui/Style.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/pages/NavigationController.h"
+#include "kit/ui/views/Button.h"
+#include "kit/ui/views/ImageView.h"
+#include "kit/ui/views/ScrollView.h"
+#include "kit/ui/windows/Screen.h"
+
+namespace {
+namespace style {
+const QColor background = kit::rgb(255, 0, 0);
+constexpr double buttonBottom = 95;
+const QSizeF buttonSize(100, 40);
+} // namespace style
+} // namespace
+
+ZQBidUserGuideViewController::ZQBidUserGuideViewController() = default;
+ZQBidUserGuideViewController::~ZQBidUserGuideViewController() = default;
+
+void ZQBidUserGuideViewController::viewDidLoad()
+{
+    kit::Page::viewDidLoad();
+    view()->setObjectName(QStringLiteral("ZQBidUserGuideViewController"));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, style::background);
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+    initGuide();
+}
+
+void ZQBidUserGuideViewController::initGuide()
+{
+    const QSize screen = kit::Screen::size();
+    const double w = screen.width();
+    const double h = screen.height();
+    scrollView_ = new kit::ScrollView(view());
+    scrollView_->setObjectName(QStringLiteral("guideScrollView"));
+    scrollView_->setFrame(QRectF(0, 0, w, h));
+    scrollView_->setContentSize(QSizeF(kPageCount * w, h));
+    scrollView_->setPagingEnabled(true);
+    scrollView_->setBounces(false);
+    scrollView_->setShowsHorizontalScrollIndicator(false);
+    scrollView_->setShowsVerticalScrollIndicator(false);
+    kit::ImageView *last = nullptr;
+    for (int i = 0; i < kPageCount; ++i) {
+        const QString name = QStringLiteral("userGuide_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        auto *picture = new kit::ImageView;
+        picture->setFrame(QRectF(i * w, 0, w, h));
+        scrollView_->addSubview(picture);
+        // The first picture at once; the others, out of sight, on the next turns of the event
+        // loop (drawing a full-screen picture takes a while), so the first frame comes sooner.
+        auto load = [picture, name] { picture->setImage(OVCommonTools::imageNamedDependentDeviceImage(name)); };
+        if (i == 0) load();
+        else kit::dispatchTo(picture, load);
+        last = picture;
+    }
+    last->setUserInteractionEnabled(true);
+    startButton_ = new kit::Button;
+    startButton_->setObjectName(QStringLiteral("clickButton"));
+    startButton_->setBackgroundImage(kit::Image::named(QStringLiteral("clickButton")), kit::ControlState::Normal);
+    last->addSubview(startButton_);
+    kit::makeConstraints(startButton_, [&](kit::ConstraintMaker &make) {
+        make.centerX().equalTo(last);
+        make.bottom().equalTo(last).offset(-style::buttonBottom);
+        make.size().equalTo(style::buttonSize);
+    });
+    connect(startButton_, &kit::Control::touchUpInside, this, &ZQBidUserGuideViewController::firstpressed);
+    scrollView_->show();
+}
+
+void ZQBidUserGuideViewController::firstpressed()
+{
+    kit::debugLine(QStringLiteral("点击立即体验"));
+    auto login = kit::make<ZQBiddingLoginViewController>();
+    presentPage(std::make_shared<kit::NavigationController>(login), true,
+                [] { kit::debugLine(QStringLiteral("进入登录页面")); });
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "kit/ui/pages/Page.h"
+#include "kit/ui/views/Button.h"
+#include "kit/ui/views/ScrollView.h"
+
+#include <QPointer>
+
+// The first-launch guide of a new build: four full-screen pictures paged horizontally; the
+// last one carries the start button, which presents the login page over the guide.
+//
+//   auto guide = std::make_shared<ZQBidUserGuideViewController>();
+//   window->setRootPage(guide);
+//
+// A plain page (no banner, no page statistics). The login page comes inside a navigation
+// controller whose bar it hides, so that its protocol link can open the protocol page; the
+// guide stays the window's root until the application delegate replaces it after the sign-in
+// (which also takes the presented login page away). Main thread only.
+class ZQBidUserGuideViewController : public kit::Page {
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 4;
+
+    ZQBidUserGuideViewController();
+    ~ZQBidUserGuideViewController() override;
+
+    void initGuide();
+    void firstpressed();
+
+    kit::ScrollView *scrollView() const { return scrollView_; }
+    kit::Button *startButton() const { return startButton_; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QPointer<kit::ScrollView> scrollView_;
+    QPointer<kit::Button> startButton_;
+};

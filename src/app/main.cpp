@@ -1,0 +1,129 @@
+// The belvix program: options, the data folder and the servers, the registrations of every
+// library, then the application delegate's launch and the event loop.
+
+#include "app/AppDelegate.h"
+#include "app/AppOptions.h"
+#include "app/StandInPages.h"
+#include "grab/GrabRegistration.h"
+
+#include "foundation/network/ServerSettings.h"
+#include "kit/core/Bundle.h"
+#include "kit/core/Paths.h"
+#include "kit/system/ApplicationLifecycle.h"
+#include "kit/ui/Style.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QFuture>
+#include <QIcon>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstdio>
+
+
+namespace {
+
+constexpr double kDefaultFontSize = 14;
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// Whether the sandbox line in `file` is one the request layer takes; *why says what is wrong.
+bool checkSandboxInfo(const QString &file, QString *why)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("cannot read the sandbox information %1").arg(file);
+        return false;
+    }
+    QString error;
+    if (!ServerSettings::fromSandboxInfo(f.readLine(), &error)) {
+        *why = QStringLiteral("the sandbox information in %1 is refused: %2").arg(file, error);
+        return false;
+    }
+    return true;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const AppOptions options = AppOptions::parse(arguments);
+    switch (options.action) {
+    case AppOptions::ShowHelp: print(stdout, AppOptions::helpText()); return 0;
+    case AppOptions::ShowVersion:
+        print(stdout, QStringLiteral("belvix %1 (build %2)\n").arg(kit::Bundle::shortVersion(), kit::Bundle::buildNumber()));
+        return 0;
+    case AppOptions::Fail: print(stderr, QStringLiteral("belvix: %1\nTry 'belvix --help'.\n").arg(options.error)); return 2;
+    case AppOptions::Run: break;
+    }
+
+    // The servers: the sandbox's when named (checked here, so that a wrong file is an error
+    // rather than a quiet fall-back to the built-in addresses), else the built-in ones.
+    if (!options.sandboxInfo.isEmpty()) qputenv("BELVIX_SANDBOX_INFO", QFile::encodeName(options.sandboxInfo));
+    if (const QString info = qEnvironmentVariable("BELVIX_SANDBOX_INFO"); !info.isEmpty()) {
+        QString why;
+        if (!checkSandboxInfo(info, &why)) {
+            print(stderr, QStringLiteral("belvix: %1\n").arg(why));
+            return 2;
+        }
+    }
+    if (!options.dataDir.isEmpty()) {
+        const QString root = QDir(options.dataDir).absolutePath();
+        if (!kit::Paths::makePrivateDir(root)) {
+            print(stderr, QStringLiteral("belvix: cannot make the data folder %1\n").arg(root));
+            return 2;
+        }
+        kit::Paths::setRoot(root);
+    }
+    if (!hasDisplay()) {
+        print(stderr, QStringLiteral("belvix: no display (neither $DISPLAY nor $WAYLAND_DISPLAY is set).\n"
+                                     "Run it under a virtual display:  xvfb-run -a belvix\n"
+                                     "or without any window:           QT_QPA_PLATFORM=offscreen belvix\n"));
+        return 1;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Belvix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
+    QApplication::setApplicationVersion(kit::Bundle::shortVersion());
+    QApplication::setWindowIcon(QIcon(kit::Bundle::resourcePath(QStringLiteral("images/app_icon.svg"))));
+    // The app's own font for every widget, so that no other family is loaded for defaults.
+    QApplication::setFont(kit::systemFont(kDefaultFontSize));
+
+    // Loading the fonts (the font configuration and the Chinese faces) is the slowest part of the
+    // first frame; a worker does it while the main thread prepares the application (the font
+    // database is shared between threads under its own lock).
+    QFuture<void> fonts = QtConcurrent::run([] {
+        for (const QFont &font : {kit::systemFont(kDefaultFontSize), kit::boldSystemFont(kDefaultFontSize)})
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("登录Belvix"));
+    });
+
+    // Every library's registrations, once, before the launch: the stand-ins first, so that the
+    // parts that build the real pages register over them.
+    registerStandInPages();
+    registerGrab();
+
+    int status = 0;
+    {
+        auto delegate = std::make_shared<AppDelegate>();
+        delegate->install();
+        delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
+        status = QApplication::exec();
+    }
+    fonts.waitForFinished();
+    return status;
+}

@@ -1,0 +1,12 @@
+#include "foundation/storage/ArchivedDictionary.h"
+
+#include "kit/core/Values.h"
+
+ArchivedDictionary::ArchivedDictionary(const QString &path, QString dictionaryKey)
+    : storage_(std::make_shared<ZQArchiverStorage>(path)), dictionaryKey_(std::move(dictionaryKey))
+{
+}
+
+QVariantMap ArchivedDictionary::values() const { return kit::toMap(storage_->objectForKey(dictionaryKey_)); }
+
+void ArchivedDictionary::save(const QVariantMap &values) { storage_->setObject(values, dictionaryKey_); }

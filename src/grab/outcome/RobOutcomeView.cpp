@@ -1,0 +1,76 @@
+#include "grab/outcome/RobOutcomeView.h"
+
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/ui/Style.h"
+#include "kit/ui/views/Button.h"
+#include "kit/ui/views/ImageView.h"
+#include "kit/ui/views/Label.h"
+#include "kit/ui/windows/Screen.h"
+
+namespace {
+namespace style {
+constexpr double indicatorSize = 60;
+constexpr double indicatorCenterY = 30;
+constexpr double headlineFontSize = 16;
+constexpr double headlineGap = 27; // below the indicator
+constexpr double hintFontSize = 14;
+const QColor hintColor = kit::rgb(128, 128, 128);
+constexpr double hintLineSpacing = 11;
+constexpr double hintGap = 40;   // below the headline
+constexpr double buttonGap = 30; // below the hint
+constexpr double buttonFontSize = 16;
+} // namespace style
+} // namespace
+
+const QColor RobOutcomeView::kRed = kit::rgb(215, 24, 42);
+
+RobOutcomeView::RobOutcomeView(const QString &image, const QString &headline, const QString &hint, int hintLines,
+                               QWidget *parent)
+    : kit::View(parent), indicatorView_(new kit::ImageView(this)), upLabel_(new kit::Label(this)),
+      downLabel_(new kit::Label(this)), width_(kit::Screen::size().width())
+{
+    setFrame(QRectF(0, 0, width_, kHeight));
+
+    indicatorView_->setImage(OVCommonTools::imageNamed(image));
+    indicatorView_->setFrame(QRectF(0, 0, style::indicatorSize, style::indicatorSize));
+    indicatorView_->setCenter(QPointF(width_ / 2, style::indicatorCenterY));
+
+    upLabel_->setBackgroundColor(Qt::transparent);
+    upLabel_->setFontSize(style::headlineFontSize);
+    upLabel_->setTextColor(Qt::black);
+    upLabel_->setNumberOfLines(1);
+    upLabel_->setTextAlignment(kit::TextAlignment::Center);
+    upLabel_->setText(headline);
+    placeCentred(upLabel_, indicatorView_->frame().bottom() + style::headlineGap);
+
+    downLabel_->setBackgroundColor(Qt::transparent);
+    downLabel_->setFontSize(style::hintFontSize);
+    downLabel_->setTextColor(style::hintColor);
+    downLabel_->setNumberOfLines(hintLines);
+    // The hint's lines start at one left edge, the block as a whole is centred.
+    downLabel_->setTextAlignment(kit::TextAlignment::Left);
+    downLabel_->setAttributedText(kit::AttributedText(hint).setLineSpacing(style::hintLineSpacing));
+    placeCentred(downLabel_, upLabel_->frame().bottom() + style::hintGap);
+}
+
+void RobOutcomeView::placeCentred(kit::Label *label, double top)
+{
+    // Sized to its text as it breaks by itself (unbounded), centred across the view.
+    const QSizeF size = label->sizeThatFits(QSizeF());
+    label->setFrame(QRectF(QPointF(width_ / 2 - size.width() / 2, top), size));
+}
+
+double RobOutcomeView::buttonTop() const { return downLabel_->frame().bottom() + style::buttonGap; }
+
+kit::Button *RobOutcomeView::makeButton(const QString &normalImage, const QString &pressedImage, const QString &title,
+                                        const QColor &titleColor, const QRectF &frame)
+{
+    auto *button = new kit::Button(this);
+    button->setBackgroundImage(OVCommonTools::imageNamed(normalImage), kit::ControlState::Normal);
+    button->setBackgroundImage(OVCommonTools::imageNamed(pressedImage), kit::ControlState::Highlighted);
+    button->setTitle(title);
+    button->setTitleColor(titleColor);
+    button->setTitleFontSize(style::buttonFontSize);
+    button->setFrame(frame);
+    return button;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "grab/outcome/ZQRobFailureView.h"
+#include "grab/outcome/ZQRobSuccessView.h"
+
+#include "ui/empty/ZQEmptyActionIndicatorView.h"
+#include "ui/pages/ZQBaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+// The page a grab's outcome opens (pushed by ZQBiddingRobOrderWrapper): success (check the
+// order or go on grabbing), failure (go on grabbing) or sold out (a notice), by its state.
+//
+//   auto page = kit::make<ZQRobOrderWaitingViewController>(0, bidId);
+//   page->setState(ZQRobOrderWaitingViewController::kSuccess);  // loads the view, shows success
+//   nav->pushPage(page, true);
+//
+// While it is on screen a grab-result notification of its own bid switches it to success
+// (detail "status" 1) or failure (any other status): as a skipped banner in front (its banner
+// mask is the network banner only) or as a tapped notification, which it then answers as
+// handled. Grab results of other bids leave it as it is. New bids may pop up over it.
+//
+// "继续抢单" returns the navigation stack to its first page (the main page); "查看订单" pushes the
+// my-orders page (PageFactory, "ZQBiddingOrderCenterViewController"). Both log their usage
+// event and report their statistics event. Main thread only.
+class ZQRobOrderWaitingViewController : public ZQBaseViewController {
+    Q_OBJECT
+public:
+    static constexpr qint64 kFailure = 1;
+    static constexpr qint64 kSuccess = 3;
+    static constexpr qint64 kSoldOut = 6;
+
+    ZQRobOrderWaitingViewController(qint64 state, const QString &bidId);
+
+    qint64 state() const { return state_; }
+    // Stores the state and, for 1, 3 or 6, shows its view (making it on first use; the page's
+    // view loads) and title; the other views hide. Other states show nothing.
+    void setState(qint64 state);
+    QString bidId() const { return bidId_; }
+
+    // Null until first shown.
+    ZQRobSuccessView *successView() const { return successView_; }
+    ZQRobFailureView *failureView() const { return failureView_; }
+    ZQEmptyActionIndicatorView *soldOutView() const { return soldOutView_; }
+
+    qint64 supportMessageBarType() const override { return 16; }
+    bool needShowAlertWindow() const override { return true; }
+    void skippedMessageBarModel(const std::shared_ptr<ZQMessageBarModel> &model) override;
+    bool handlePushMessageModel(const std::shared_ptr<ZQMessageBarModel> &model) override;
+
+    void continueRob();
+    void checkOrder();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    // Switches by a grab result of this page's bid; false for any other model.
+    bool takeGrabResult(const std::shared_ptr<ZQMessageBarModel> &model);
+    ZQRobSuccessView *madeSuccessView();
+    ZQRobFailureView *madeFailureView();
+    ZQEmptyActionIndicatorView *madeSoldOutView();
+    // Adds an outcome view, hidden, centred horizontally with its centre `centerY` below the
+    // view's top (or on the view's centre when centerY < 0).
+    void place(kit::View *outcome, double height, double centerY);
+    void logButton(const QString &code, qint64 eventType, const QString &statisticsId);
+
+    qint64 state_;
+    const QString bidId_;
+    QPointer<ZQRobSuccessView> successView_;
+    QPointer<ZQRobFailureView> failureView_;
+    QPointer<ZQEmptyActionIndicatorView> soldOutView_;
+};

@@ -1,0 +1,71 @@
+#include "grab/popup/ZQRobOrderWindow.h"
+
+#include "ui/statistics/UsageEventRecord.h"
+
+#include "foundation/log/ZQLogEventManager.h"
+#include "foundation/storage/ZQMessageQueue.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/system/Reporters.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/views/Button.h"
+
+namespace {
+namespace style {
+const QColor dim(0, 0, 0, 128);
+constexpr int normalLevel = 0;
+constexpr double closeSize = 20;
+constexpr double closeOverhang = 10; // beyond the card's top and right edges
+} // namespace style
+const QString kCloseImage = QStringLiteral("CloseButton");
+const QString kCloseEvent = QStringLiteral("ZQBidPopWindowCloseBtn");
+} // namespace
+
+ZQRobOrderWindow::ZQRobOrderWindow(kit::Window *over) : kit::Window(over)
+{
+    setObjectName(QStringLiteral("ZQRobOrderWindow"));
+}
+
+void ZQRobOrderWindow::show()
+{
+    setBackgroundColor(style::dim);
+    setLevel(style::normalLevel);
+    makeKeyAndVisible();
+    isShow_ = true;
+}
+
+void ZQRobOrderWindow::dropCloseButton()
+{
+    if (!closeButton_) return;
+    kit::removeConstraints(closeButton_);
+    closeButton_->hide();
+    closeButton_->deleteLater(); // it may be the button being tapped
+    closeButton_ = nullptr;
+}
+
+void ZQRobOrderWindow::remakeCloseButton(QWidget *card, std::function<void()> onClose)
+{
+    dropCloseButton();
+    auto *button = new kit::Button(this);
+    button->setObjectName(QStringLiteral("closeButton"));
+    button->setBackgroundImage(OVCommonTools::imageNamed(kCloseImage), kit::ControlState::Normal);
+    connect(button, &kit::Button::touchUpInside, this, std::move(onClose));
+    button->show();
+    kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {
+        make.right().equalTo(kit::rightOf(card)).offset(style::closeOverhang);
+        make.top().equalTo(kit::topOf(card)).offset(-style::closeOverhang);
+        make.width().equalTo(style::closeSize);
+        make.height().equalTo(style::closeSize);
+    });
+    closeButton_ = button;
+}
+
+void ZQRobOrderWindow::hideWindow()
+{
+    ZQLogEventManager::trackLogEventWithEventType(3, UsageEventRecord::withUser(QStringLiteral("312")));
+    hide();
+    dropCloseButton();
+    OVCommonTools::stopSpeech();
+    ZQMessageQueue::sharedInstance().clear();
+    isShow_ = false;
+    kit::Reporters::shared()->event(kCloseEvent, kCloseEvent);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kit/ui/views/Button.h"
+#include "kit/ui/windows/Window.h"
+
+#include <QPointer>
+
+#include <functional>
+
+// The pop-up's window: a dimmed overlay over the app's main window (black at half opacity, the
+// normal level) that holds one bid card and a close button at the card's top right corner.
+//
+//   auto *window = new ZQRobOrderWindow(kit::Window::mainWindow());
+//   window->show();                                      // key and visible, isShow()
+//   window->remakeCloseButton(card, [=] { close(); });   // for each new card
+//   window->hideWindow();                                // the closing steps (see there)
+//
+// Main thread only.
+class ZQRobOrderWindow : public kit::Window {
+    Q_OBJECT
+public:
+    explicit ZQRobOrderWindow(kit::Window *over);
+
+    bool isShow() const { return isShow_; }
+    kit::Button *closeButton() const { return closeButton_; }
+
+    // Dims, becomes the key window and shows; isShow() is true.
+    void show();
+    // Puts a new close button (image "CloseButton", 20 × 20) over the card's top right corner;
+    // its tap runs `onClose`. The old one leaves the window.
+    void remakeCloseButton(QWidget *card, std::function<void()> onClose);
+    // The end of every pop-up: logs event "312", hides the window and its close button, stops
+    // the speech, drops the bids still waiting, isShow() false, and reports the statistics
+    // event "ZQBidPopWindowCloseBtn". The card stays inside until the next card replaces it.
+    void hideWindow();
+
+private:
+    void dropCloseButton();
+
+    bool isShow_ = false;
+    QPointer<kit::Button> closeButton_;
+};

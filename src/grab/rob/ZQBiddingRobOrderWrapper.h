@@ -1,0 +1,90 @@
+#pragma once
+
+#include "grab/rob/RobOrderTypes.h"
+
+#include "foundation/network/OVDataSourceDelegate.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class ZQRobOrderDataSource;
+
+namespace kit {
+class Hud;
+class Page;
+} // namespace kit
+
+// The one way to grab a bid, from a pop-up card, a list row or the bid detail page: sends the
+// grab, hides the caller's progress overlay, shows the alert or pushes the outcome page
+// (ZQRobOrderWaitingViewController) by the answered status, forgets the grabbed bid in the
+// local cache in incremental mode, and tells the caller the outcome at most once.
+//
+//   page->showIndicatorHUDView("正在抢单...");
+//   auto grab = kit::make<ZQBiddingRobOrderWrapper>(bidId, ZQRobSourceList, userState);
+//   grab->setController(page);                      // held weakly
+//   grab->setRobOrderFinishBlock([](const QVariant &, RobOrderOutcome code) { … });
+//   grab->startBid();
+//   robBidWrapper_ = grab;                          // the caller keeps it (optional, see below)
+//
+// Outcomes (RobOrderStatusHandling): status 1 sold out (page, code 6), 2 no balance (alert,
+// 4), 3 grabbed (page, 3), 4 grabbed before (alert, 7), 5 failed (page, 1), anything else
+// (alert, 8). An answer whose "result" is no dictionary gives the alert "请稍后再试" and no
+// callback; a failed request the retry alert and code 0; a cancelled one code 0 without an
+// alert. The callback runs before the page is pushed.
+//
+// A started grab lives until its answer even when its caller lets go of it (a card that the
+// pop-up replaced or closed), so the overlay always hides and the outcome is always shown.
+// The overlay hidden is the one given to setProgressOverlay(), else the newest on the key
+// window (the controller's hideIndicatorHUDView()). Main thread only.
+class ZQBiddingRobOrderWrapper : public OVDataSourceDelegate,
+                                 public std::enable_shared_from_this<ZQBiddingRobOrderWrapper> {
+public:
+    using FinishBlock = std::function<void(const QVariant &object, RobOrderOutcome code)>;
+
+    ZQBiddingRobOrderWrapper(const QString &bidId, qint64 robSource, qint64 userState);
+    ~ZQBiddingRobOrderWrapper() override;
+    // Run by kit::make: makes the data source with this wrapper as its delegate.
+    void postConstruct();
+
+    QString bidId() const { return bidId_; }
+    qint64 robSource() const { return robSource_; }
+    qint64 userState() const { return userState_; }
+    const std::shared_ptr<ZQRobOrderDataSource> &dataSource() const { return dataSource_; }
+
+    kit::Page *controller() const { return controller_; }
+    void setController(kit::Page *controller) { controller_ = controller; }
+    void setRobOrderFinishBlock(FinishBlock block) { robOrderFinishBlock_ = std::move(block); }
+    bool hasRobOrderFinishBlock() const { return bool(robOrderFinishBlock_); }
+    // The overlay the caller showed for this grab; hidden when the answer comes.
+    void setProgressOverlay(kit::Hud *overlay);
+
+    void startBid();
+
+    // OVDataSourceDelegate
+    void dataSourceDidFinish(OVDataSource *dataSource) override;
+    void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
+    void dataSourceCancelled(OVDataSource *dataSource) override;
+
+    // The popup dialog with the title, the text and one button "确定" that only closes it.
+    static void showAlertViewWithTitle(const QString &title, const QString &message);
+
+private:
+    void hideOverlay();
+    void finish(RobOrderOutcome code);
+    // Lets go of the hold a started grab keeps on itself, on a later turn of the event loop.
+    void releaseSelf();
+
+    const QString bidId_;
+    const qint64 robSource_;
+    const qint64 userState_;
+    std::shared_ptr<ZQRobOrderDataSource> dataSource_;
+    QPointer<kit::Page> controller_;
+    FinishBlock robOrderFinishBlock_;
+    bool overlayGiven_ = false;
+    QPointer<kit::Hud> overlay_;
+    std::shared_ptr<ZQBiddingRobOrderWrapper> inFlight_;
+};

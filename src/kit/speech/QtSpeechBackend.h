@@ -1,0 +1,67 @@
+#pragma once
+
+#include "kit/speech/SpeechBackend.h"
+
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QTextToSpeech>
+
+#include <memory>
+
+namespace kit {
+
+// Speaks through Qt TextToSpeech with one of the system's engines (speech-dispatcher or flite,
+// whichever loads first) and the best voice it has for Mandarin: the voice named by
+// setPreferredVoice(), else one for zh-CN, else any Chinese one (by locale or by name), else the
+// engine's first.
+//
+//   if (auto backend = kit::QtSpeechBackend::create()) engine = …(std::move(backend));
+//
+// Qt's engines do not number what they say, so the backend keeps one speaker per utterance
+// that it had to cut short: a stopped speaker is dropped with its connections, and whatever
+// it still had to tell is lost instead of being taken for the next utterance. A failure to
+// initialise, to configure or to play is reported as "unusable". Main thread only.
+class QtSpeechBackend final : public QObject, public SpeechBackend {
+    Q_OBJECT
+public:
+    struct VoiceInfo {
+        QString name;
+        QLocale locale;
+    };
+
+    // The first engine that loads, with its speaker; null when none does.
+    static std::unique_ptr<QtSpeechBackend> create();
+    // The index of the voice to use among `voices` (rules above); -1 for an empty list.
+    static int chooseVoice(const QList<VoiceInfo> &voices, const QString &preferredName);
+
+    ~QtSpeechBackend() override;
+
+    void setReports(Reports reports) override { reports_ = std::move(reports); }
+    void say(quint64 id, const QString &text) override;
+    void stop() override;
+    void setVolume(double volume) override;
+    void setPreferredVoice(const QString &name) override;
+    QString description() const override;
+
+private:
+    QtSpeechBackend(QString engine, QTextToSpeech *speaker);
+    QTextToSpeech *speaker();
+    void adopt(QTextToSpeech *speaker);
+    void configure();
+    void retire();
+    void stateChanged(QTextToSpeech::State state);
+    void finish(const Error &error);
+
+    QString engine_;
+    QPointer<QTextToSpeech> speaker_;
+    double volume_ = -1; // unset
+    QString preferredVoice_;
+    QString voiceName_;
+    quint64 current_ = 0;
+    bool began_ = false;
+    Reports reports_;
+};
+
+} // namespace kit

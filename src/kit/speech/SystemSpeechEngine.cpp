@@ -1,0 +1,186 @@
+#include "kit/speech/SystemSpeechEngine.h"
+
+#include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
+#include "kit/speech/QtSpeechBackend.h"
+#include "kit/speech/SilentSpeechBackend.h"
+
+namespace kit {
+
+namespace {
+constexpr double kDeadlineBaseSeconds = 10;
+constexpr double kDeadlinePerCharacter = 1;
+
+Error speechError(SpeechError code, const QString &text, const QVariantMap &info = {})
+{
+    return Error{QString::fromLatin1(kSpeechErrorDomain), code, text, info};
+}
+} // namespace
+
+template <>
+std::shared_ptr<SpeechEngine> Service<SpeechEngine>::makeDefault()
+{
+    return std::make_shared<SystemSpeechEngine>();
+}
+
+SystemSpeechEngine::SystemSpeechEngine(BackendFactory factory) : factory_(std::move(factory)) {}
+
+SystemSpeechEngine::~SystemSpeechEngine()
+{
+    if (backend_) backend_->setReports({});
+}
+
+std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemBackend()
+{
+    if (auto qt = QtSpeechBackend::create()) return qt;
+    debugLine(QStringLiteral("speech: no text-to-speech engine can speak here; speaking silently"));
+    return std::make_unique<SilentSpeechBackend>();
+}
+
+double SystemSpeechEngine::deadlineFor(const QString &text)
+{
+    return kDeadlineBaseSeconds + kDeadlinePerCharacter * double(text.size());
+}
+
+bool SystemSpeechEngine::initialize(const QString &configuration)
+{
+    if (initialized_) return false;
+    initialized_ = true;
+    configuration_ = configuration;
+    return true;
+}
+
+void SystemSpeechEngine::setSetting(SpeechSetting setting, const QString &value)
+{
+    settings_.insert(setting, value);
+    if (backend_) applySettings();
+}
+
+QString SystemSpeechEngine::description() const
+{
+    return backend_ ? backend_->description() : QString();
+}
+
+SpeechBackend &SystemSpeechEngine::backend()
+{
+    if (!backend_) install(factory_ ? factory_() : systemBackend());
+    if (!backend_) install(std::make_unique<SilentSpeechBackend>());
+    return *backend_;
+}
+
+void SystemSpeechEngine::install(std::unique_ptr<SpeechBackend> backend)
+{
+    if (backend_) {
+        // Never destroyed from inside its own report: released on a later turn, mute.
+        backend_->setReports({});
+        std::shared_ptr<SpeechBackend> old(std::move(backend_));
+        dispatchMain([old] {});
+    }
+    backend_ = std::move(backend);
+    if (!backend_) return;
+    backend_->setReports({
+        .began = [this](quint64 id) { backendBegan(id); },
+        .finished = [this](quint64 id, const Error &error) { backendFinished(id, error); },
+    });
+    applySettings();
+}
+
+void SystemSpeechEngine::applySettings()
+{
+    if (settings_.contains(SpeechSetting::Volume)) {
+        bool ok = false;
+        const double volume = settings_.value(SpeechSetting::Volume).toDouble(&ok);
+        if (ok) backend_->setVolume(qBound(0.0, volume / 100.0, 1.0));
+    }
+    if (settings_.contains(SpeechSetting::Voice)) backend_->setPreferredVoice(settings_.value(SpeechSetting::Voice));
+}
+
+void SystemSpeechEngine::goSilent()
+{
+    if (silent_) return;
+    silent_ = true;
+    debugLine(QStringLiteral("speech: %1 cannot speak here; speaking silently from now on").arg(description()));
+    install(std::make_unique<SilentSpeechBackend>());
+}
+
+void SystemSpeechEngine::speak(const QString &text, SpeechListener *listener)
+{
+    if (current_) {
+        backend().stop();
+        complete(speechError(SpeechInterrupted, QStringLiteral("replaced by the next utterance")));
+    }
+    const quint64 id = ++lastId_;
+    current_ = id;
+    currentText_ = text;
+    listener_ = listener;
+    began_ = false;
+    if (text.trimmed().isEmpty()) {
+        complete({}); // nothing to say
+        return;
+    }
+    deadline_.start(deadlineFor(text), [this, id] {
+        if (current_ != id) return;
+        debugLine(QStringLiteral("speech: %1 did not finish in time").arg(description()));
+        backend().stop();
+        complete(speechError(SpeechFailed, QStringLiteral("the engine did not finish in time")));
+    });
+    backend().say(id, text);
+}
+
+void SystemSpeechEngine::stop()
+{
+    if (!current_) return;
+    backend().stop();
+    complete(speechError(SpeechInterrupted, QStringLiteral("stopped")));
+}
+
+void SystemSpeechEngine::backendBegan(quint64 id)
+{
+    if (id != current_ || began_) return; // a replaced utterance, or said twice
+    began_ = true;
+    queue({listener_, true, {}});
+}
+
+void SystemSpeechEngine::backendFinished(quint64 id, const Error &error)
+{
+    if (id != current_) return;
+    const bool unusable = error && error.userInfo.value(QStringLiteral("unusable")).toBool();
+    if (unusable && !silent_) {
+        goSilent();
+        if (!began_) {
+            backend().say(id, currentText_); // the same utterance, silently
+            return;
+        }
+    }
+    complete(error ? speechError(SpeechFailed, error.localizedDescription, error.userInfo) : Error{});
+}
+
+void SystemSpeechEngine::complete(const Error &error)
+{
+    if (!current_) return;
+    current_ = 0;
+    deadline_.stop();
+    queue({std::exchange(listener_, {}), false, error});
+}
+
+void SystemSpeechEngine::queue(Report report)
+{
+    reports_.append(std::move(report));
+    if (!delivery_.isActive()) delivery_.start(0, [this] { deliver(); });
+}
+
+void SystemSpeechEngine::deliver()
+{
+    // Listeners may speak or stop from inside a report: what that queues goes out on the next
+    // turn, after the rest of this batch.
+    const QList<Report> batch = std::exchange(reports_, {});
+    for (const Report &r : batch) {
+        SpeechListener *listener = r.listener.get();
+        if (!listener) continue;
+        if (r.began) listener->speechBegan();
+        else listener->speechCompleted(r.error);
+    }
+    if (!reports_.isEmpty() && !delivery_.isActive()) delivery_.start(0, [this] { deliver(); });
+}
+
+} // namespace kit

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "kit/core/Timer.h"
+#include "kit/core/WeakRef.h"
+#include "kit/speech/SpeechBackend.h"
+#include "kit/speech/SpeechEngine.h"
+#include "kit/speech/SpeechListener.h"
+
+#include <QList>
+#include <QMap>
+
+#include <functional>
+#include <memory>
+
+namespace kit {
+
+// The app's speech engine: a text-to-speech engine of the system (QtSpeechBackend) with a
+// Mandarin voice where one can speak, else a silent one (SilentSpeechBackend) that takes as
+// long as reading the text would. When the system engine turns out unable to speak at all (no
+// audio device, say), the engine goes on silently from then on, starting the utterance it
+// could not speak again.
+//
+//   auto engine = std::make_shared<kit::SystemSpeechEngine>(); // what SpeechEngine::shared() makes
+//   engine->speak(QStringLiteral("您有新的订单"), listener);
+//
+// It keeps the promises of SpeechEngine: reports come on later turns of the main thread's
+// scheduler, in order, at most one "began" before exactly one "completed" per utterance; what
+// the backend says about an utterance that is no longer the current one is dropped. An
+// utterance that the backend neither finishes nor fails within its deadline (10 s plus 1 s per
+// character) completes as failed, so a hung engine never holds its listener forever.
+// Main thread only.
+class SystemSpeechEngine final : public SpeechEngine {
+public:
+    using BackendFactory = std::function<std::unique_ptr<SpeechBackend>()>;
+
+    // The backend is made on the first speak(): by `factory` when given, else by systemBackend().
+    explicit SystemSpeechEngine(BackendFactory factory = {});
+    ~SystemSpeechEngine() override;
+
+    // The system's engine when one loads (QtSpeechBackend::create()), else the silent one.
+    static std::unique_ptr<SpeechBackend> systemBackend();
+    // The utterance deadline for `text`, in seconds.
+    static double deadlineFor(const QString &text);
+
+    bool initialize(const QString &configuration) override;
+    bool isInitialized() const override { return initialized_; }
+    QString configuration() const { return configuration_; }
+    void setSetting(SpeechSetting setting, const QString &value) override;
+    QString setting(SpeechSetting setting) const override { return settings_.value(setting); }
+
+    void speak(const QString &text, SpeechListener *listener) override;
+    void stop() override;
+    bool isSpeaking() const override { return current_ != 0; }
+
+    // What speaks; empty before the first speak().
+    QString description() const;
+
+private:
+    struct Report {
+        WeakRef<SpeechListener> listener;
+        bool began = false; // else completed, with `error`
+        Error error;
+    };
+
+    SpeechBackend &backend();
+    void install(std::unique_ptr<SpeechBackend> backend);
+    void applySettings();
+    void goSilent();
+    void backendBegan(quint64 id);
+    void backendFinished(quint64 id, const Error &error);
+    void complete(const Error &error);
+    void queue(Report report);
+    void deliver();
+
+    BackendFactory factory_;
+    std::unique_ptr<SpeechBackend> backend_;
+    bool silent_ = false;
+    bool initialized_ = false;
+    QString configuration_;
+    QMap<SpeechSetting, QString> settings_;
+
+    quint64 lastId_ = 0;
+    quint64 current_ = 0; // 0: nothing under way
+    QString currentText_;
+    WeakRef<SpeechListener> listener_;
+    bool began_ = false;
+    Timer deadline_;
+
+    QList<Report> reports_;
+    Timer delivery_;
+};
+
+} // namespace kit

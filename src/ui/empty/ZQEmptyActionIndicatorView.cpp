@@ -1,0 +1,88 @@
+#include "ui/empty/ZQEmptyActionIndicatorView.h"
+
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/ui/Style.h"
+#include "kit/ui/views/Button.h"
+#include "kit/ui/views/Label.h"
+#include "kit/ui/windows/Screen.h"
+
+namespace {
+
+namespace style {
+constexpr double labelFontSize = 15;
+const QColor labelColor = kit::rgb(128, 128, 128);
+constexpr int labelLines = 2;
+constexpr double labelGap = 30;    // from the icon's bottom edge
+constexpr double labelMargin = 15; // the text never runs closer to the screen's edges
+constexpr double buttonTop = 281;
+const QSizeF buttonSize(280, 44);
+const QString buttonNormal = QStringLiteral("empty_button_normal");
+const QString buttonPressed = QStringLiteral("empty_button_press");
+} // namespace style
+
+double screenWidth() { return kit::Screen::size().width(); }
+
+} // namespace
+
+ZQEmptyActionIndicatorView::ZQEmptyActionIndicatorView(QWidget *parent)
+    : ZQEmptyIndicatorView(parent), upIconView_(new kit::ImageView(this)), label_(new kit::Label(this)),
+      button_(new kit::Button(this))
+{
+    const double width = screenWidth();
+    // Qt keeps a widget within its fixed size, so any later frame keeps this size and only
+    // moves the view.
+    setFixedSize(int(width), int(kHeight));
+    setFrame(QRectF(0, 0, width, kHeight));
+    setBackgroundColor(Qt::transparent);
+
+    upIconView_->hide();
+    label_->setBackgroundColor(Qt::transparent);
+    label_->setFontSize(style::labelFontSize);
+    label_->setTextColor(style::labelColor);
+    label_->setNumberOfLines(style::labelLines);
+    label_->setTextAlignment(kit::TextAlignment::Center);
+
+    button_->setBackgroundImage(OVCommonTools::imageNamed(style::buttonNormal), kit::ControlState::Normal);
+    button_->setBackgroundImage(OVCommonTools::imageNamed(style::buttonPressed), kit::ControlState::Highlighted);
+    button_->setTitleColor(Qt::white, kit::ControlState::Normal);
+    button_->setFrame(QRectF((width - style::buttonSize.width()) / 2, style::buttonTop, style::buttonSize.width(),
+                             style::buttonSize.height()));
+}
+
+void ZQEmptyActionIndicatorView::setIcon(const kit::Image &icon)
+{
+    icon_ = icon;
+    upIconView_->setImage(icon);
+    const QSizeF size = icon.size();
+    upIconView_->setFrame(QRectF((screenWidth() - size.width()) / 2, 0, size.width(), size.height()));
+    upIconView_->show();
+}
+
+void ZQEmptyActionIndicatorView::setText(const QString &text)
+{
+    text_ = text;
+    label_->setText(text);
+    const double width = screenWidth();
+    const QSizeF size = label_->sizeThatFits(QSizeF(width - 2 * style::labelMargin, 0));
+    const double top = upIconView_->frame().bottom() + style::labelGap;
+    label_->setFrame(QRectF((width - size.width()) / 2, top, size.width(), size.height()));
+}
+
+void ZQEmptyActionIndicatorView::setShowButton(bool show)
+{
+    showButton_ = show;
+    button_->setVisible(show);
+}
+
+void ZQEmptyActionIndicatorView::setButtonText(const QString &text)
+{
+    buttonText_ = text;
+    button_->setTitle(text, kit::ControlState::Normal);
+}
+
+void ZQEmptyActionIndicatorView::addTarget(QObject *target, std::function<void()> action)
+{
+    connect(button_, &kit::Control::touchUpInside, target, [action = std::move(action)] {
+        if (action) action();
+    });
+}

@@ -1,0 +1,3 @@
+#include "ui/empty/ZQEmptyIndicatorView.h"
+
+ZQEmptyIndicatorView::ZQEmptyIndicatorView(QWidget *parent) : kit::ImageView(parent) {}

@@ -1,0 +1,7 @@
+#include "ui/pages/PushRouting.h"
+
+template <>
+std::shared_ptr<PushRouting> kit::Service<PushRouting>::makeDefault()
+{
+    return std::make_shared<PushRouting>();
+}

@@ -1,0 +1,41 @@
+#include "ui/pages/TablePage.h"
+
+#include "ui/table/ComponentTableSource.h"
+
+TablePage::TablePage() = default;
+
+TablePage::~TablePage() = default;
+
+void TablePage::viewDidLoad()
+{
+    ZQBaseViewController::viewDidLoad();
+    initTableView();
+    initTableViewSource();
+    createAttachmentObject();
+}
+
+void TablePage::installTableView(kit::TableView *table)
+{
+    if (!table) return;
+    tableView_ = table;
+    table->setDelegate(this);
+    addFillingSubview(table);
+}
+
+double TablePage::heightForRow(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    ComponentTableSource *source = componentSource();
+    return source ? source->heightForRow(table, indexPath) : -1;
+}
+
+void TablePage::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
+{
+    ZQBaseViewController::showMessageBar(model);
+    slideMessageBar(tableView_, true);
+}
+
+void TablePage::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
+{
+    ZQBaseViewController::hideMessageBar(model);
+    slideMessageBar(tableView_, false);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ui/pages/TablePage.h"
+#include "ui/table/ZQBaseTableViewSourceDelegate.h"
+
+#include "kit/ui/table/RefreshControl.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+class ZQBaseTableViewSource;
+
+// The base of every page that shows a server-backed, paged table: the table, its list source, a
+// pull-down refresh header, a load-more footer, the empty-state views chosen by what the source
+// reports, and the banner slide of TablePage (the table moves 45 points down under a shown
+// banner).
+//
+//   class ZQBidFinishViewController : public ZQListBaseViewController {
+//       void initTableView() override
+//       {
+//           auto *table = new kit::TableView;
+//           table->setSeparatorStyle(kit::SeparatorStyle::None);
+//           installTableView(table);                       // delegate, added, edges pinned
+//       }
+//       void initTableViewSource() override
+//       {
+//           installTableViewSource(kit::make<ZQBidFinishTableViewSource>(this));
+//       }
+//       void createAttachmentObject() override
+//       {
+//           setNeedEmptyRefresh(true);
+//           setEmptyRefreshViewPosition({w / 2, h / 2 - 80});
+//           setEmptyIndicatorView(emptyView);
+//       }
+//       void viewDidLoad() override
+//       {
+//           ZQListBaseViewController::viewDidLoad();
+//           setNeedHeader(true);
+//           setNeedFooter(true);
+//           refreshHeader()->setTitle("下拉刷新", kit::RefreshState::Idle);
+//       }
+//   };
+//
+// viewDidLoad() runs the page base's part, then initTableView(), initTableViewSource() and
+// createAttachmentObject() (all empty here). The footer is made anew as paging goes on (removed
+// when a refresh starts, added again after it while more can be loaded, removed after the last
+// page); the state titles a page set on the footer carry over to every new footer.
+//
+// Reactions to the source:
+//   refresh starts      no rows: error and indicator views hidden, loading placeholder shown
+//                       (needEmptyRefresh); the footer removed (needFooter)
+//   refresh finished    placeholders hidden; the indicator with emptyImage() when no rows;
+//                       footer by canLoadMore(); table reloaded; header ended
+//   load more finished  footer removed when nothing more can load, else ended; table reloaded
+//   refresh failed      rows visible and more to load: header ended, footer offered again;
+//                       otherwise, with no row visible, the error placeholder
+//                       (needEmptyErrorRefresh) or the indicator with emptyErrorImage(); the
+//                       header ended and the footer removed
+//   load more failed    footer ended, then kept or removed by canLoadMore()
+// Every failure reaches these reactions (see ZQBaseTableViewSource), so the header, the footer
+// and the loading placeholder always end. Main thread only.
+class ZQListBaseViewController : public TablePage, public ZQBaseTableViewSourceDelegate {
+    Q_OBJECT
+public:
+    using HeaderFactory = std::function<kit::RefreshHeader *()>;
+    using FooterFactory = std::function<kit::LoadMoreFooter *()>;
+
+    ZQListBaseViewController();
+    ~ZQListBaseViewController() override;
+
+    // The header and footer kinds get their defaults (a plain state header, an automatic state
+    // footer). Overrides call the base first.
+    void initSubObjects() override;
+
+    // True for the two grabbable-bid pages: their refreshes report "ZQBidLPDownRefreshBtn".
+    virtual bool reportsListRefreshEvent() const { return false; }
+
+    std::shared_ptr<ZQBaseTableViewSource> tableViewSource() const { return tableViewSource_; }
+
+    // --- header and footer ---
+    bool needHeader() const { return needHeader_; }
+    void setNeedHeader(bool need);
+    bool needFooter() const { return needFooter_; }
+    void setNeedFooter(bool need);
+    HeaderFactory headerClass() const { return headerClass_; }
+    void setHeaderClass(HeaderFactory factory) { headerClass_ = std::move(factory); }
+    FooterFactory footerClass() const { return footerClass_; }
+    void setFooterClass(FooterFactory factory) { footerClass_ = std::move(factory); }
+    kit::RefreshHeader *refreshHeader() const;
+    kit::LoadMoreFooter *refreshFooter() const;
+    void addHeader();
+    void addFooter();
+
+    // --- empty views ---
+    kit::Image emptyImage() const { return emptyImage_; }
+    void setEmptyImage(const kit::Image &image) { emptyImage_ = image; }
+    kit::Image emptyErrorImage() const { return emptyErrorImage_; }
+    void setEmptyErrorImage(const kit::Image &image) { emptyErrorImage_ = image; }
+    bool needEmptyRefresh() const { return needEmptyRefresh_; }
+    void setNeedEmptyRefresh(bool need) { needEmptyRefresh_ = need; }
+    bool needEmptyErrorRefresh() const { return needEmptyErrorRefresh_; }
+    void setNeedEmptyErrorRefresh(bool need) { needEmptyErrorRefresh_ = need; }
+    // Rows: the indicator hidden; none: the table clear and the indicator shown with emptyImage().
+    void needShowNoContentView();
+
+    // --- refreshing ---
+    // Logs usage event "302" (type 1) and starts the header's refresh, which refreshes the source.
+    void dragToRefresh();
+    // Refreshes the source at once, without moving the header.
+    void refreshWithoutDrag();
+    // The header's action: the statistics event of the grabbable lists, then the source's refresh.
+    void refreshViewBeginRefreshing();
+    // The footer's action: the source's load more.
+    void refreshViewBeginLoadMore();
+
+    // --- the source's messages ---
+    void tableSourceDidStartRefresh(ZQBaseTableViewSource *source) override;
+    void tableSourceDidFinishRefresh(ZQBaseTableViewSource *source) override;
+    void tableSourceDidFinishLoadMore(ZQBaseTableViewSource *source) override;
+    void tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error) override;
+    void tableSourceLoadMoreError(ZQBaseTableViewSource *source, const kit::Error &error) override;
+
+protected:
+    // The duty of initTableViewSource(): the page receives the cells' actions, the source feeds
+    // the table and registers its cells with it.
+    void installTableViewSource(std::shared_ptr<ZQBaseTableViewSource> source);
+    ComponentTableSource *componentSource() const override;
+
+private:
+    void removeHeader();
+    void removeFooter();
+    void endHeader();
+    void endFooter();
+    void keepFooterTitles();
+    bool hasRows() const;
+
+    std::shared_ptr<ZQBaseTableViewSource> tableViewSource_;
+    bool needHeader_ = false;
+    bool needFooter_ = false;
+    HeaderFactory headerClass_;
+    FooterFactory footerClass_;
+    QHash<int, QString> footerTitles_;
+    kit::Image emptyImage_;
+    kit::Image emptyErrorImage_;
+    bool needEmptyRefresh_ = false;
+    bool needEmptyErrorRefresh_ = false;
+};

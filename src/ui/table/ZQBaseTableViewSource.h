@@ -1,0 +1,147 @@
+#pragma once
+
+#include "ui/table/ComponentTableSource.h"
+#include "ui/table/ZQBaseTableViewSourceDelegate.h"
+
+#include "foundation/network/OVDataSourceDelegate.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class OVListDataSource;
+
+// The table source of a server-backed, paged list: it owns one list data source, keeps the
+// answer's rows (dic()["data"]) and one row model per row (modelArray(), same order), pages
+// through the server and tells its page (the delegate) what happened.
+//
+//   class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
+//   public:
+//       using ZQBaseTableViewSource::ZQBaseTableViewSource;
+//       std::shared_ptr<OVListDataSource> createDataSource() override
+//       { return kit::make<ZQBidServiceListDataSource>(dataSourceDelegate()); }
+//       Components registerComponents() override { return {{"1", "ZQBidServiceDecoration"}, …}; }
+//       void dataSourceDidFinish(OVDataSource *ds) override
+//       {
+//           const auto parsed = parseRows(kit::toList(kit::lookup(ds->data(), "data")), displayTypeOf);
+//           if (ds->networkTag() == EZQNetworkRefreshTag) replaceRows(parsed);
+//           else appendRows(parsed);
+//           updateCellTypes();
+//           setLoadMore(…);
+//           ZQBaseTableViewSource::dataSourceDidFinish(ds);   // last
+//       }
+//   };
+//   auto source = kit::make<ZQBidServiceListTableViewSource>(page);   // two-phase: initSubObject()
+//
+// Construction (kit::make): initSubObject() makes the data source (createDataSource()), the
+// component table (registerComponents()) and sets pageNumber() to 1.
+//
+// Paging: refreshDataSource() asks for page 1 (tag 2) after setting pageNumber() 1 and
+// loadMore() true; loadMoreDataSource() asks for page pageNumber() (tag 3); every finished
+// answer raises pageNumber() by one; the subclass ends paging with setLoadMore(false). A refresh
+// that fails or is cancelled puts pageNumber() and loadMore() back as they were before it, so a
+// following load more continues after the rows still shown and never loads them twice.
+//
+// What the page hears, by outcome (tag 2 refresh, tag 3 load more, other tags: none but a
+// passed-on error's tableSourceHasError):
+//   request starts                   DidStartRefresh            DidStartLoadMore
+//   answer taken in                  DidFinishRefresh           DidFinishLoadMore
+//   -1009, other network errors,     (alert / dialog / re-login, then)
+//   2002, 2000, 2001                 RefreshError               LoadMoreError
+//   any other failure                HasError, RefreshError     HasError, LoadMoreError
+//   cancelled                        nothing                    nothing
+// The common failures get the standard error reaction ("网络连接异常，请检查网络设置" for -1009,
+// the same text with "!" for other network errors, the update and forced-logout dialogs, the
+// silent re-login) and are told to the page as well, so that it always ends its pull-down
+// header, its load-more footer and its loading placeholder. The rows shown stay.
+//
+// Lifetime: held by its page (std::shared_ptr); the page and the cells' action receiver are held
+// weakly. Main thread only.
+class ZQBaseTableViewSource : public ComponentTableSource,
+                              public OVDataSourceDelegate,
+                              public std::enable_shared_from_this<ZQBaseTableViewSource> {
+public:
+    explicit ZQBaseTableViewSource(ZQBaseTableViewSourceDelegate *delegate = nullptr);
+    ~ZQBaseTableViewSource() override;
+
+    // Run by kit::make: initSubObject().
+    virtual void postConstruct() { initSubObject(); }
+    virtual void initSubObject();
+    // Hook: the list's data source, made with dataSourceDelegate(). Null here.
+    virtual std::shared_ptr<OVListDataSource> createDataSource() { return nullptr; }
+
+    // --- paging ---
+    // Overrides set up their request and then call the base, which starts it.
+    virtual void refreshDataSource();
+    virtual void loadMoreDataSource();
+    bool canLoadMore() const { return loadMore_; }
+    virtual bool loadCache();
+    virtual void cancel();
+    qint64 pageNumber() const { return pageNumber_; }
+    void setPageNumber(qint64 page) { pageNumber_ = page; }
+    bool loadMore() const { return loadMore_; }
+    void setLoadMore(bool more) { loadMore_ = more; }
+
+    // --- rows ---
+    const QVariantMap &dic() const { return dic_; }
+    // dic()["data"].
+    QVariantList rows() const;
+    const ModelList &modelArray() const { return modelArray_; }
+    // Kept rows and their models, same order.
+    struct ParsedRows {
+        QVariantList rows;
+        ModelList models;
+    };
+    // A model for every row whose kind (by `kindOf`) is a component, given the row (setDic());
+    // other rows are dropped from both lists.
+    ParsedRows parseRows(const QVariantList &rows, const std::function<QString(const QVariant &row)> &kindOf) const;
+    // The rows shown become these (a refresh).
+    void replaceRows(const ParsedRows &parsed);
+    // These rows follow the rows shown (a load more).
+    void appendRows(const ParsedRows &parsed);
+    // Appends the answer's "data" list to dic()["data"].
+    void appendData(const QVariantMap &answer);
+    void appendModelArray(const ModelList &models);
+    // Every model's cellType() from its place in the whole list (ZQBaseCell::plainStyleWithIndex).
+    void updateCellTypes();
+
+    // Separator style of the table, applied whenever a cell is made. None here.
+    virtual kit::SeparatorStyle separatorStyle() const { return kit::SeparatorStyle::None; }
+
+    std::shared_ptr<OVListDataSource> dataSource() const { return dataSource_; }
+    ZQBaseTableViewSourceDelegate *delegate() const { return delegate_.get(); }
+    void setDelegate(ZQBaseTableViewSourceDelegate *delegate) { delegate_ = delegate; }
+
+    // kit::TableDataSource: one section; as many rows as both rows() and modelArray() hold.
+    int numberOfRows(kit::TableView *table, int section) override;
+    kit::TableViewCell *cellForRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    ModelPtr modelAt(const kit::IndexPath &indexPath) const override;
+
+    // OVDataSourceDelegate. Subclasses that take in an answer override dataSourceDidFinish()
+    // and call the base last.
+    void dataSourceWillStart(OVDataSource *dataSource) override;
+    void dataSourceDidFinish(OVDataSource *dataSource) override;
+    void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
+    void dataSourceCancelled(OVDataSource *dataSource) override;
+
+protected:
+    // This source as the (weakly held) delegate of its data source.
+    std::weak_ptr<OVDataSourceDelegate> dataSourceDelegate();
+
+private:
+    struct Paging {
+        qint64 pageNumber;
+        bool loadMore;
+    };
+    void restorePagingAfterRefresh(OVDataSource *dataSource);
+
+    kit::WeakRef<ZQBaseTableViewSourceDelegate> delegate_;
+    std::shared_ptr<OVListDataSource> dataSource_;
+    QVariantMap dic_;
+    ModelList modelArray_;
+    qint64 pageNumber_ = 1;
+    bool loadMore_ = false;
+    std::optional<Paging> beforeRefresh_;
+};

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ui/UiFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppShellRouting.h"
+#include "app/StandInPages.h"
+#include "app/ZQBiddingRootViewController.h"
+#include "app/ZQBiddingSlideViewController.h"
+
+#include "ui/pages/PageFactory.h"
+#include "ui/pages/PushRouting.h"
+#include "ui/pages/ShellRouting.h"
+
+#include "foundation/network/ServerSettings.h"
+#include "foundation/tools/ZQBiddingTools.h"
+#include "kit/push/PushCenter.h"
+#include "kit/ui/pages/NavigationController.h"
+#include "kit/ui/windows/Window.h"
+#include "support/HttpTestServer.h"
+#include "support/ManualLifecycle.h"
+#include "support/ProcessEvents.h"
+#include "support/ScopedService.h"
+
+#include <QCoreApplication>
+
+namespace apptest {
+
+// The notifications the root page handed on, with their application state.
+class RecordingPushRouting : public PushRouting {
+public:
+    void didReceivePush(const QVariantMap &payload, qint64 state) override { received.append({payload, state}); }
+    QList<QPair<QVariantMap, qint64>> received;
+};
+
+// Quiet preparation steps; the re-login goes to the application delegate under test.
+class AppTestHooks : public uitest::QuietHooks {
+public:
+    void reLogin() override
+    {
+        uitest::QuietHooks::reLogin();
+        if (auto d = delegate.lock()) d->reLogin();
+    }
+    std::weak_ptr<AppDelegate> delegate;
+};
+
+// The application delegate launched as the program does, in a private library root, with the
+// manual clock, a recording business server on loopback (no push gateway), a life cycle the
+// test moves, the stand-in pages and a recording push router.
+class AppTest : public uitest::UiTest {
+protected:
+    AppTest()
+    {
+        registerStandInPages();
+        server.setHandler([](const kit::test::TestHttpRequest &) {
+            return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
+        });
+        EXPECT_TRUE(server.start());
+        auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
+        settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+        settings->pushGateway.clear();
+        useServers(settings);
+    }
+    ~AppTest() override
+    {
+        delegate.reset();
+        kit::test::drainEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellRouting::replace(nullptr);
+        ZQBiddingTools::setCurrentPageProvider(nullptr);
+        PageFactory::clear();
+    }
+
+    static void useServers(const std::shared_ptr<ServerSettings> &settings)
+    {
+        ServerSettings::replace(settings);
+        EXPECT_EQ(ServerSettings::shared(), settings) << "refused: not https, nor http on loopback";
+    }
+
+    // Marks this build as seen, so that the next launch is not a first launch.
+    void recordBuild() { manager->isNewVersion(); }
+    // A signed-in merchant who has bound a phone (or still has to, with needsPhone).
+    void signInMerchant(const QString &userId, bool needsPhone = false)
+    {
+        signIn(userId);
+        manager->userHistory()->updateUserInfo(needsPhone, QStringLiteral("hasValidated"));
+    }
+    // A new process: a fresh setting manager, then the delegate's launch.
+    void launch(const QVariantMap &options = {})
+    {
+        manager = std::make_shared<ZQBiddingSettingManager>();
+        ZQBiddingSettingManager::replace(manager);
+        delegate = std::make_shared<AppDelegate>();
+        appHooks->delegate = delegate;
+        ShellRouting::replace(std::make_shared<AppShellRouting>(delegate));
+        delegate->didFinishLaunching(options);
+    }
+    kit::Window *window() const { return delegate->window(); }
+    kit::Page *visiblePage() const { return window()->visiblePage(); }
+    // The requests the business server got to `path`, after waiting for `count` of them.
+    QList<kit::test::TestHttpRequest> requestsTo(const QByteArray &path, int count = -1)
+    {
+        auto matching = [&] {
+            QList<kit::test::TestHttpRequest> found;
+            for (const auto &r : server.requests())
+                if (r.path == path) found << r;
+            return found;
+        };
+        if (count > 0) kit::test::waitFor([&] { return matching().size() >= count; });
+        return matching();
+    }
+
+    kit::test::ManualLifecycle lifecycle;
+    kit::test::ScopedService<kit::PushCenter> push{std::make_shared<kit::PushCenter>()};
+    std::shared_ptr<RecordingPushRouting> router = std::make_shared<RecordingPushRouting>();
+    kit::test::ScopedService<PushRouting> scopedRouter{router};
+    std::shared_ptr<AppTestHooks> appHooks = std::make_shared<AppTestHooks>();
+    kit::test::ScopedService<ApplicationHooks> scopedAppHooks{appHooks};
+    kit::test::ScopedService<AppShell> scopedAppShell{appHooks};
+    kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
+    kit::test::HttpTestServer server;
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+} // namespace apptest

@@ -1,0 +1,206 @@
+#include "AppFixture.h"
+
+#include "app/DesktopShell.h"
+#include "app/FirstFrameHooks.h"
+
+#include "foundation/log/ZQLogKey.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "kit/core/Clock.h"
+#include "support/FakeReachability.h"
+
+#include <QRegularExpression>
+
+using namespace apptest;
+
+namespace {
+
+class DelegateServices : public AppTest {
+protected:
+    // A signed-in merchant whose last initial configuration was `secondsAgo` ago (never for -1:
+    // the record then holds the distant past).
+    void signedInWithLastConfiguration(qint64 secondsAgo)
+    {
+        recordBuild();
+        signInMerchant(QStringLiteral("10001"));
+        const QDateTime now = kit::Clock::shared()->now();
+        manager->userHistory()->updateUserInfo(secondsAgo < 0 ? QVariant() : QVariant(now.addSecs(-secondsAgo)),
+                                               QStringLiteral("appInitLastTime"));
+    }
+    int configurationRequests() { return int(requestsTo("/app/global/params").size()); }
+};
+
+struct DailyCase {
+    const char *name;
+    bool signedIn;
+    qint64 secondsAgo; // -1: no last time
+    bool requests;
+};
+
+class DailyConfiguration : public DelegateServices, public ::testing::WithParamInterface<DailyCase> {};
+
+} // namespace
+
+TEST_P(DailyConfiguration, AtLaunch)
+{
+    const DailyCase c = GetParam();
+    if (c.signedIn) signedInWithLastConfiguration(c.secondsAgo);
+    else recordBuild();
+    launch();
+    EXPECT_TRUE(delegate->isAppInitTimerActive());
+    // The data source exists only once a request went out.
+    EXPECT_EQ(bool(delegate->appInitDataSource()), c.requests);
+    if (c.requests) {
+        EXPECT_EQ(requestsTo("/app/global/params", 1).size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DailyConfiguration,
+                         ::testing::Values(DailyCase{"JustUnderADay", true, 86399, false},
+                                           DailyCase{"ADay", true, 86400, true},
+                                           DailyCase{"NeverConfigured", true, -1, true}, // the distant past
+                                           DailyCase{"SignedOut", false, 86400, false}),
+                         [](const ::testing::TestParamInfo<DailyCase> &info) { return info.param.name; });
+
+TEST_F(DelegateServices, TheDailyTimerChecksAgainEveryDay)
+{
+    signedInWithLastConfiguration(86400);
+    launch();
+    ASSERT_EQ(requestsTo("/app/global/params", 1).size(), 1);
+    // The answer stamps the configuration with now; a day later the timer asks again.
+    ASSERT_TRUE(kit::test::waitFor([&] {
+        return manager->userHistory()->currentUser()->appInitLastTime() == kit::Clock::shared()->now();
+    }));
+    time.advance(86399);
+    kit::test::drainEvents();
+    EXPECT_EQ(configurationRequests(), 1);
+    time.advance(1);
+    EXPECT_EQ(requestsTo("/app/global/params", 2).size(), 2);
+
+    lifecycle->terminate();
+    EXPECT_FALSE(delegate->isAppInitTimerActive());
+    EXPECT_EQ(delegate->appInitDataSource(), nullptr);
+}
+
+TEST_F(DelegateServices, AReturnToTheForegroundIsReportedOnlyWhileSignedIn)
+{
+    recordBuild();
+    launch();
+    takeEvents();
+    lifecycle.moveTo(kit::ApplicationState::Background);
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    auto events = takeEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].value(ZQLogKey::co), "357");
+    EXPECT_EQ(events[0].value(ZQLogKey::sa), "-");
+
+    signInMerchant(QStringLiteral("10001"));
+    lifecycle.moveTo(kit::ApplicationState::Background);
+    lifecycle.moveTo(kit::ApplicationState::Inactive);
+    EXPECT_EQ(requestsTo("/app/appEnterForeground", 1).size(), 1);
+    events = takeEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0].value(ZQLogKey::sa), "10001");
+}
+
+TEST_F(DelegateServices, TheDeviceTokenIsKeptAsHexAndSentForTheSignedInMerchant)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("10001"));
+    launch();
+    const QByteArray token = QByteArray::fromHex("00ff10abcdef0123456789");
+    delegate->didRegisterForRemoteNotifications(token);
+    EXPECT_EQ(manager->globalSetting()->pushToken(), "00ff10abcdef0123456789");
+    // The same address as the initial configuration; the upload is the one with a device id.
+    auto uploads = [&] {
+        QStringList ids;
+        for (const auto &r : requestsTo("/app/global/params"))
+            if (!r.formField("deviceId").isEmpty()) ids << r.formField("deviceId");
+        return ids;
+    };
+    ASSERT_TRUE(kit::test::waitFor([&] { return !uploads().isEmpty(); }));
+    EXPECT_EQ(uploads(), QStringList{"00ff10abcdef0123456789"});
+
+    // A new launch reads the same token back: two lowercase hex digits per byte, no separators.
+    launch();
+    EXPECT_EQ(manager->globalSetting()->pushToken(), "00ff10abcdef0123456789");
+    delegate->didRegisterForRemoteNotifications({});
+    EXPECT_EQ(manager->globalSetting()->pushToken(), "00ff10abcdef0123456789") << "an empty token changes nothing";
+    const QString made = AppDelegate::deviceTokenText(kit::PushCenter::shared()->deviceToken());
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(made).hasMatch()) << qPrintable(made);
+}
+
+TEST_F(DelegateServices, NotificationsCarryZeroWhileAWindowIsShownAndTwoInTheBackground)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("10001"));
+    launch();
+    kit::PushCenter::shared()->setReceiver(delegate.get());
+    const std::pair<kit::ApplicationState, qint64> cases[] = {
+        {kit::ApplicationState::Active, 0}, {kit::ApplicationState::Inactive, 0}, {kit::ApplicationState::Background, 2}};
+    for (const auto &[state, expected] : cases) {
+        lifecycle.moveTo(state);
+        kit::PushCenter::shared()->deliver({{"id", int(expected)}});
+        ASSERT_FALSE(router->received.isEmpty());
+        EXPECT_EQ(router->received.last().second, expected) << int(state);
+    }
+    EXPECT_EQ(router->received.size(), 3);
+}
+
+TEST_F(DelegateServices, TheDesktopShellRegistersTheDelegateAndSignsOutThroughIt)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("10001"));
+    launch();
+    DesktopShell shell(delegate);
+    shell.registerForRemoteNotifications(7);
+    EXPECT_EQ(kit::PushCenter::shared()->receiver(), delegate.get());
+    EXPECT_EQ(kit::PushCenter::shared()->registeredTypes(), 7);
+    EXPECT_FALSE(shell.isApplicationInBackground());
+    lifecycle.moveTo(kit::ApplicationState::Background);
+    EXPECT_TRUE(shell.isApplicationInBackground());
+    shell.reLogin();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_EQ(window()->rootPage(), delegate->loginNavController());
+}
+
+TEST_F(DelegateServices, BackgroundServicesStartOnceTheFirstFrameIsDrawn)
+{
+    kit::test::FakeReachabilityScope net;
+    FirstFrameHooks hooks;
+    auto watches = [&] {
+        int n = 0;
+        for (const auto &w : net.made) n += w->target() == "127.0.0.1" && w->started;
+        return n;
+    };
+    const auto check = hooks.startVersionCheck();
+    EXPECT_TRUE(check) << "made at once, for the setting manager to keep";
+    hooks.startReachabilityWatch(QStringLiteral("127.0.0.1"), true, [](bool) {});
+    kit::test::drainEvents();
+    EXPECT_EQ(watches(), 0);
+    EXPECT_TRUE(requestsTo("/app/getversion/ios").isEmpty());
+
+    hooks.firstFrameShown();
+    EXPECT_EQ(watches(), 1);
+    EXPECT_EQ(requestsTo("/app/getversion/ios", 1).size(), 1);
+    hooks.startVersionCheck(); // from now on at once
+    EXPECT_EQ(requestsTo("/app/getversion/ios", 2).size(), 2);
+}
+
+TEST_F(DelegateServices, ThePushChannelRunsWhileAMerchantIsSignedIn)
+{
+    auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
+    settings->pushGateway = QStringLiteral("wss://127.0.0.1:9/push"); // nobody there: it keeps trying
+    useServers(settings);
+    auto &channel = kit::PushCenter::shared()->channel();
+
+    recordBuild();
+    launch();
+    EXPECT_EQ(channel.state(), kit::PushChannel::State::Stopped) << "signed out";
+    signInMerchant(QStringLiteral("10001"));
+    manager->userHistory()->updateUserInfo(QStringLiteral("ppu-1"), QStringLiteral("ppu"));
+    ShellRouting::shared()->launchRoot();
+    ShellRouting::shared()->makeRootVisible();
+    EXPECT_NE(channel.state(), kit::PushChannel::State::Stopped);
+    ShellRouting::shared()->reLogin();
+    EXPECT_EQ(channel.state(), kit::PushChannel::State::Stopped);
+}

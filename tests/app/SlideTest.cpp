@@ -1,0 +1,223 @@
+#include "AppFixture.h"
+
+#include "app/SlideGeometry.h"
+#include "app/ZQBiddingMainViewController.h"
+
+#include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/gestures/TapGesture.h"
+#include "kit/ui/pages/BarItem.h"
+#include "kit/ui/pages/NavigationItem.h"
+#include "kit/ui/UiTestSupport.h"
+#include "kit/ui/windows/StatusBar.h"
+
+using namespace apptest;
+
+// --- the arithmetic ---
+
+TEST(SlideGeometry, RestingPlacesOfAPhoneWideScreen)
+{
+    const SlideGeometry g(375);
+    EXPECT_DOUBLE_EQ(g.viewShrinkOffset(), 37.5);
+    EXPECT_DOUBLE_EQ(g.leftViewOffset(), 290.625);
+    EXPECT_DOUBLE_EQ(g.openTranslation(), 281.25);
+    EXPECT_DOUBLE_EQ(g.originX(1, 0), 0);
+    EXPECT_DOUBLE_EQ(g.originX(0.9, g.openTranslation()), 300) << "open, the main view's left edge is past the offset";
+    // A drag ends open only beyond half the width.
+    EXPECT_FALSE(g.endsOpen(187.5));
+    EXPECT_TRUE(g.endsOpen(187.6));
+}
+
+namespace {
+
+struct DragCase {
+    const char *name;
+    double t, start, x;
+    bool apply;
+    double mainScale, translation, leftScale, leftAlpha;
+};
+
+class SlideDrag : public ::testing::TestWithParam<DragCase> {};
+
+} // namespace
+
+TEST_P(SlideDrag, Step)
+{
+    const DragCase c = GetParam();
+    const SlideGeometry::Step step = SlideGeometry(375).drag(c.t, c.start, c.x);
+    ASSERT_EQ(step.apply, c.apply);
+    if (!c.apply) return;
+    EXPECT_NEAR(step.mainScale, c.mainScale, 1e-9);
+    EXPECT_NEAR(step.translation, c.translation, 1e-9);
+    EXPECT_NEAR(step.leftScale, c.leftScale, 1e-9);
+    EXPECT_NEAR(step.leftAlpha, c.leftAlpha, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlideDrag,
+    ::testing::Values(
+        // Closed, the first move right: nothing scaled yet, the finger's travel as translation.
+        DragCase{"FromClosed", 40, 0, 0, true, 1, 40, 0.9, 0.2},
+        // Half-way to the offset: the scales and the opacity halfway between their ends.
+        DragCase{"HalfWay", 150, 0, 290.625 / 2, true, 0.95, 150, 0.95, 0.6},
+        // At or past the open position dragging right: held where it rests open.
+        DragCase{"PastOpenDraggingRight", 60, 281.25, 300, true, 0.9, 281.25, 1, 1},
+        DragCase{"AtTheOffsetDraggingRight", 0, 281.25, 290.625 - 0.001, true, 0.9, 281.25, 1, 1},
+        // Dragging left from open: follows the finger again.
+        DragCase{"OpenDraggingLeft", -100, 281.25, 300, true, 1 - 300 / 290.625 * 0.1, 181.25,
+                 0.9 + 300 / 290.625 * 0.1, 0.2 + 300 / 290.625 * 0.8},
+        // Dragged further left than closed: never a negative translation.
+        DragCase{"PastClosedDraggingLeft", -50, 20, 10, true, 1 - 10 / 290.625 * 0.1, 0, 0.9 + 10 / 290.625 * 0.1,
+                 0.2 + 10 / 290.625 * 0.8},
+        // The main view's left edge lies left of the screen: the move changes nothing.
+        DragCase{"LeftOfTheScreen", 10, 0, -1, false, 0, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<DragCase> &info) { return info.param.name; });
+
+// --- the container on screen ---
+
+namespace {
+
+class Slide : public AppTest {
+protected:
+    void SetUp() override
+    {
+        recordBuild();
+        signInMerchant(QStringLiteral("10001"));
+        launch();
+        root = delegate->root();
+        slide = root->slideViewController();
+        ASSERT_TRUE(slide);
+    }
+    double mainX() const { return kit::ui::frame(slide->mainView()).x(); }
+    // A horizontal drag on the main view by `dx`, in ten moves.
+    void drag(double dx) { kit::test::drag(slide->mainView(), QPointF(60, 300), QPointF(dx, 0), 10); }
+    QStringList slideNotifications() const { return log.names.filter(QStringLiteral("slideView")); }
+    kit::BarItem *leftBarItem() const { return root->mainViewController()->navigationItem()->leftItem(); }
+
+    struct Log {
+        Log()
+            : observation(kit::NotificationCenter::defaultCenter().observe(
+                  QString(), [this](const kit::Notification &n) { names << n.name; }))
+        {
+        }
+        QStringList names;
+        kit::Observation observation;
+    } log;
+    std::shared_ptr<ZQBiddingRootViewController> root;
+    std::shared_ptr<ZQBiddingSlideViewController> slide;
+};
+
+} // namespace
+
+TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
+{
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);
+    EXPECT_FALSE(slide->tapGesture()->isEnabled());
+    EXPECT_NEAR(kit::ui::alpha(slide->leftView()), 0.2, 1e-6);
+
+    reporters->lines.clear();
+    kit::test::tapCenter(root->mainViewController()->badgeButton());
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+    EXPECT_EQ(slideNotifications(), QStringList{"slideViewShowLeftView"});
+    EXPECT_EQ(reporters->lines.filter("ZQUserCenterViewController"), QStringList{"begin ZQUserCenterViewController"});
+    EXPECT_NEAR(mainX(), 300, 1);
+    EXPECT_NEAR(kit::ui::alpha(slide->leftView()), 1, 1e-6);
+    EXPECT_TRUE(slide->tapGesture()->isEnabled());
+    EXPECT_TRUE(slide->coverView()->isVisible());
+    EXPECT_EQ(slide->coverView()->parentWidget(), slide->mainView());
+    EXPECT_TRUE(slide->snapshotView()->isVisible()) << "a picture stands in for the moved main page";
+    // The left bar button is off and the status bar dark while open.
+    EXPECT_FALSE(leftBarItem()->isEnabled());
+    EXPECT_EQ(kit::StatusBar::shared().style(), kit::StatusBarStyle::DarkContent);
+
+    // A tap on the dimmed main view (on the part still on screen) closes the menu.
+    kit::test::tap(slide->mainView(), QPointF(20, 300));
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);
+    EXPECT_EQ(slideNotifications(), (QStringList{"slideViewShowLeftView", "slideViewHideLeftView"}));
+    EXPECT_EQ(reporters->lines.filter("ZQUserCenterViewController").last(), "end ZQUserCenterViewController");
+    EXPECT_EQ(mainX(), 0);
+    EXPECT_FALSE(slide->coverView()->isVisible());
+    EXPECT_FALSE(slide->snapshotView()->isVisible());
+    EXPECT_FALSE(slide->tapGesture()->isEnabled());
+    EXPECT_TRUE(leftBarItem()->isEnabled());
+    EXPECT_EQ(kit::StatusBar::shared().style(), kit::StatusBarStyle::LightContent);
+    // The left view rests scaled after a close.
+    EXPECT_EQ(kit::ui::transform(slide->leftView()), QTransform().scale(0.9, 0.9));
+
+    // Closed, a tap does nothing.
+    kit::test::tapCenter(slide->mainView());
+    EXPECT_EQ(slideNotifications().size(), 2);
+}
+
+TEST_F(Slide, ADragEndsOpenBeyondHalfTheWidthAndClosedBelow)
+{
+    reporters->lines.clear();
+    drag(120);
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);
+    EXPECT_EQ(mainX(), 0);
+    EXPECT_EQ(slideNotifications(), QStringList{"slideViewHideLeftView"});
+    EXPECT_EQ(reporters->lines.filter("ZQUserCenterViewController"), QStringList{"end ZQUserCenterViewController"})
+        << "a close without an open still ends the page view";
+
+    drag(260);
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+    EXPECT_NEAR(mainX(), 300, 1);
+
+    // Dragging right beyond the open position keeps the main view where it rests open.
+    kit::test::Pointer finger(slide->mainView(), QPointF(20, 300));
+    for (int i = 0; i < 4; ++i) {
+        finger.moveBy(QPointF(30, 0));
+        EXPECT_NEAR(mainX(), 300, 1);
+        EXPECT_NEAR(kit::ui::transform(slide->mainView()).m11(), 0.9, 1e-9);
+    }
+    finger.release();
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+}
+
+TEST_F(Slide, AVerticalDragIsLeftToTheListBelow)
+{
+    kit::test::drag(slide->mainView(), QPointF(100, 200), QPointF(20, 200), 10);
+    EXPECT_EQ(mainX(), 0);
+    EXPECT_TRUE(slideNotifications().isEmpty());
+}
+
+TEST_F(Slide, OnlyTheMainPageCanBeSlidOpen)
+{
+    root->showMyOrderViewControllerWithAnimation(false);
+    EXPECT_FALSE(slide->panGesture()->isEnabled());
+    EXPECT_FALSE(slide->swipGesture()->isEnabled());
+    drag(260);
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);
+    EXPECT_EQ(mainX(), 0);
+
+    root->mainNavigationController()->popPage(false);
+    EXPECT_TRUE(slide->panGesture()->isEnabled());
+    EXPECT_TRUE(slide->swipGesture()->isEnabled());
+}
+
+namespace {
+// A page of the detail subsystem's base class, by name.
+class ZQDetailBaseViewController : public ZQBaseViewController {
+    Q_OBJECT
+};
+} // namespace
+
+TEST_F(Slide, TheRootPushesOnlyDetailPagesAndGoesBackToTheMainPage)
+{
+    auto nav = root->mainNavigationController();
+    root->showDetailViewController(nullptr, false);
+    root->showDetailViewController(kit::make<ZQBaseViewController>(), false);
+    EXPECT_EQ(nav->pages().size(), 1);
+    root->showDetailViewController(kit::make<ZQDetailBaseViewController>(), false);
+    EXPECT_EQ(nav->pages().size(), 2);
+
+    root->showSettingViewControllerWithAnimation(false);
+    delegate->rootNav()->presentPage(kit::make<ZQBaseViewController>(), false);
+    root->backToMainViewControllerWithAnimation(false);
+    EXPECT_EQ(delegate->rootNav()->presentedPage(), nullptr);
+    EXPECT_EQ(nav->pages().size(), 1);
+    EXPECT_TRUE(qobject_cast<ZQBiddingMainViewController *>(visiblePage()));
+    // The current page for alerts and outcome pages is the main navigation's visible one.
+    EXPECT_EQ(delegate->currentPage(), visiblePage());
+}
+
+#include "SlideTest.moc"

@@ -1,0 +1,177 @@
+// A probe preloaded (LD_PRELOAD) into a Qt program by the end-to-end test and the start-up
+// benchmark. It runs as a Qt start-up routine, drives the program only through its widgets (by
+// their object names, with synthetic mouse and key events, as a person would) and reports on
+// stderr in lines "belvix-probe: …". The program knows nothing of it.
+//
+// BELVIX_PROBE selects what it does:
+//   frame:NAME                 stamps the first paint of the widget named NAME with the monotonic
+//                              clock ("belvix-probe: frame <ns>") and asks the program to quit.
+//   sign-in:USER:PASSWORD      passes the guide if it shows, signs in through the login page,
+//                              waits for the main page ("belvix-probe: main-page"), reports any
+//                              dialog it meets, then asks the program to quit.
+// BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+void report(const QString &line)
+{
+    std::fprintf(stderr, "belvix-probe: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+QWidget *visibleWidget(const QString &name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()) continue;
+        if (top->objectName() == name) return top;
+        for (QWidget *w : top->findChildren<QWidget *>(name))
+            if (w->isVisible()) return w;
+    }
+    return nullptr;
+}
+
+void click(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Types into the text field named `name` (its line edit takes the keys).
+bool type(const QString &name, const QString &text)
+{
+    QWidget *field = visibleWidget(name);
+    QLineEdit *editor = field ? field->findChild<QLineEdit *>() : nullptr;
+    if (!editor) return false;
+    editor->setFocus();
+    editor->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(editor, &erase);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+    }
+    return true;
+}
+
+class FrameStamp : public QObject {
+public:
+    explicit FrameStamp(QString name) : name_(std::move(name)) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (done_ || event->type() != QEvent::Paint || watched->objectName() != name_) return false;
+        done_ = true;
+        const qint64 at = monotonicNanoseconds();
+        report(QStringLiteral("frame %1").arg(at));
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        return false;
+    }
+
+private:
+    QString name_;
+    bool done_ = false;
+};
+
+class SignIn : public QObject {
+public:
+    SignIn(QString user, QString password) : user_(std::move(user)), password_(std::move(password))
+    {
+        connect(&poll_, &QTimer::timeout, this, [this] { step(); });
+        poll_.start(50);
+    }
+
+private:
+    void step()
+    {
+        if (QWidget *dialog = visibleWidget(QStringLiteral("kit.dialog"))) {
+            const auto *message = dialog->findChild<QWidget *>(QStringLiteral("kit.dialog.message"));
+            const QString text = message ? message->property("text").toString() : QString();
+            if (text != lastDialog_) report(QStringLiteral("dialog %1").arg(text));
+            lastDialog_ = text;
+        }
+        if (visibleWidget(QStringLiteral("ZQBiddingMainViewController"))) {
+            report(QStringLiteral("main-page"));
+            poll_.stop();
+            QTimer::singleShot(200, qApp, [] {
+                report(QStringLiteral("quit"));
+                QCoreApplication::quit();
+            });
+            return;
+        }
+        if (!typed_ && visibleWidget(QStringLiteral("ZQBiddingLoginViewController"))) {
+            report(QStringLiteral("login-page"));
+            if (!type(QStringLiteral("userNameTextField"), user_) || !type(QStringLiteral("passwordTextField"), password_))
+                return;
+            QWidget *button = visibleWidget(QStringLiteral("loginButton"));
+            if (!button) return;
+            typed_ = true;
+            report(QStringLiteral("signing-in"));
+            click(button);
+            return;
+        }
+        if (!guided_) {
+            if (QWidget *start = visibleWidget(QStringLiteral("clickButton"))) {
+                guided_ = true;
+                report(QStringLiteral("guide"));
+                click(start);
+            }
+        }
+    }
+
+    QString user_;
+    QString password_;
+    QTimer poll_;
+    bool guided_ = false;
+    bool typed_ = false;
+    QString lastDialog_;
+};
+
+void startProbe()
+{
+    const QString mode = qEnvironmentVariable("BELVIX_PROBE");
+    if (mode.isEmpty()) return;
+    const int deadline = qEnvironmentVariableIsSet("BELVIX_PROBE_DEADLINE_MS")
+                             ? qEnvironmentVariableIntValue("BELVIX_PROBE_DEADLINE_MS")
+                             : 30000;
+    QTimer::singleShot(deadline, qApp, [] {
+        report(QStringLiteral("deadline"));
+        QCoreApplication::exit(3);
+    });
+    const QStringList parts = mode.split(QLatin1Char(':'));
+    if (parts.value(0) == QLatin1String("frame") && parts.size() == 2) {
+        new FrameStamp(parts[1]);
+    } else if (parts.value(0) == QLatin1String("sign-in") && parts.size() == 3) {
+        report(QStringLiteral("started"));
+        new SignIn(parts[1], parts[2]);
+    } else {
+        report(QStringLiteral("unknown mode %1").arg(mode));
+    }
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startProbe)

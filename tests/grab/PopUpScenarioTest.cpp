@@ -1,0 +1,187 @@
+#include "grab/GrabFixture.h"
+
+#include "grab/popup/ZQRobOrderWindow.h"
+
+// The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
+// Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
+// whole second: "-" while hidden, else the card's bid and the count it shows ("A15"; "B" for a
+// card that has not had its first tick yet).
+using namespace grabtest;
+
+namespace {
+
+using Reports = kit::test::FakeSpeechEngine::Reports;
+
+struct Step {
+    double at;
+    enum Kind { Mute, Next, Close, Finish, Post } kind;
+    QString bid = {}; // Post
+};
+
+struct Scenario {
+    const char *name;
+    QStringList bids;          // posted at 0 s; each speaks its own id
+    double speechSeconds;      // how long each voice lasts; -1 until Finish
+    Reports reports;
+    QList<Step> steps;
+    QString timeline;          // one observation per second from 1 s
+    QStringList spoken;
+    QStringList events;        // usage event codes, in order
+    int waitingAtEnd = 0;      // bids left in the queue
+};
+
+void PrintTo(const Scenario &s, std::ostream *os) { *os << s.name; }
+
+// "A15 A14 … A1" for a card counting from `from` down to `to`.
+QString counting(const QString &bid, int from, int to = 1)
+{
+    QStringList out;
+    for (int n = from; n >= to; --n) out << bid + QString::number(n);
+    return out.join(u' ');
+}
+QString repeat(const QString &observation, int times)
+{
+    QStringList out;
+    for (int i = 0; i < times; ++i) out << observation;
+    return out.join(u' ');
+}
+QString join(std::initializer_list<QString> parts)
+{
+    QStringList out;
+    for (const QString &p : parts)
+        if (!p.isEmpty()) out << p;
+    return out.join(u' ');
+}
+
+const Scenario kScenarios[] = {
+    {"SpeechShorterThanTheCountdown", {"A"}, 3, Reports::Scheduled, {},
+     join({counting("A", 15), "- -"}), {"A"}, {"312"}},
+    {"SpeechLongerThanTheCountdownHoldsZeroUntilItEnds", {"A"}, 18.5, Reports::Scheduled, {},
+     join({counting("A", 15), "A0 A0 A0 - -"}), {"A"}, {"312"}},
+    {"AnotherBidFollowsWhenTheSpeechEnds", {"A", "B"}, 18.5, Reports::Scheduled, {},
+     join({counting("A", 15), "A0 A0 A0", counting("B", 15, 14)}), {"A", "B"}, {}},
+    {"MutedCardLeavesAtZeroAndTheNextShowsFourteen", {"A", "B"}, -1, Reports::Scheduled, {{0.5, Step::Mute}},
+     join({counting("A", 15), "B", counting("B", 14, 12)}), {"A", "B"}, {"310"}},
+    {"UnmuteSpeaksTheTextAgainFromTheStart", {"A"}, -1, Reports::Scheduled,
+     {{2.5, Step::Mute}, {3.5, Step::Mute}, {17.5, Step::Finish}},
+     join({counting("A", 15), "A0 A0 -"}), {"A", "A"}, {"310", "310", "312"}},
+    {"ThreeAtOnceWithNext", {"A", "B", "C"}, -1, Reports::Scheduled, {{1.5, Step::Next}, {2.5, Step::Next}},
+     join({"A15 B15 C15 C14"}), {"A", "B", "C"}, {"311", "311"}},
+    {"CloseWithBidsWaitingDropsThemAndTheNextBidStartsAfresh", {"A", "B", "C"}, -1, Reports::Scheduled,
+     {{2.5, Step::Close}, {4.5, Step::Post, "D"}},
+     join({"A15 A14 - - D", counting("D", 15, 14)}), {"A", "D"}, {"312"}}, // its first tick 1 s after it shows
+    {"SynchronousCompletionAfterCloseIsIgnored", {"A", "B"}, -1, Reports::Inline, {{17.5, Step::Close}},
+     join({counting("A", 15), "A0 A0 - -"}), {"A"}, {"312"}},
+    {"AsynchronousCompletionAfterCloseIsIgnored", {"A", "B"}, -1, Reports::Scheduled, {{17.5, Step::Close}},
+     join({counting("A", 15), "A0 A0 - -"}), {"A"}, {"312"}},
+    {"TheLastCardRunningOutClosesAsTheCloseButtonWould", {"A"}, 0.5, Reports::Inline, {},
+     join({counting("A", 15), repeat("-", 3)}), {"A"}, {"312"}},
+};
+
+class PopUpScenario : public GrabTest, public ::testing::WithParamInterface<Scenario> {
+protected:
+    QString observe()
+    {
+        if (!popUpShows()) return QStringLiteral("-");
+        ZQBiddingRobOrderView *c = card();
+        const QString text = part(c, "timeLabel")->text();
+        return c->bidID() + text.left(text.indexOf(u'S'));
+    }
+    void act(const Step &step)
+    {
+        switch (step.kind) {
+        case Step::Mute: click(part<kit::Button>(card(), "speechButton")); break;
+        case Step::Next: click(part<kit::Button>(card(), "nextButton")); break;
+        case Step::Close: click(mediator()->alertWindow()->closeButton()); break;
+        case Step::Finish: speech->finish(); break;
+        case Step::Post: post(bid(step.bid, step.bid)); break;
+        }
+    }
+};
+
+TEST_P(PopUpScenario, Runs)
+{
+    const Scenario &s = GetParam();
+    speech->reports = s.reports;
+    speech->autoFinishSeconds = s.speechSeconds;
+    showPage();
+    for (const QString &id : s.bids) post(bid(id, id));
+    takeEvents();
+
+    QStringList seen;
+    const int seconds = int(s.timeline.split(u' ').size());
+    double now = 0;
+    for (int t = 1; t <= seconds; ++t) {
+        for (const Step &step : s.steps) {
+            if (step.at > t - 1 && step.at < t) {
+                time.advance(step.at - now);
+                now = step.at;
+                act(step);
+            }
+        }
+        time.advance(t - now);
+        now = t;
+        seen << observe();
+    }
+    EXPECT_EQ(seen.join(u' '), s.timeline);
+    EXPECT_EQ(speech->spoken, s.spoken);
+    EXPECT_EQ(takeEventCodes(), s.events);
+    EXPECT_EQ(ZQMessageQueue::sharedInstance().size(), s.waitingAtEnd);
+    if (!popUpShows()) {
+        EXPECT_FALSE(mediator()->isCounting()) << "no timer runs while hidden";
+        EXPECT_FALSE(speech->isSpeaking());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PopUpScenario, ::testing::ValuesIn(kScenarios),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+using PopUp = GrabTest;
+
+TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
+{
+    showPage();
+    post(bid("A", QStringLiteral("新订单，搬家服务，南京市鼓楼区")));
+    ASSERT_TRUE(popUpShows());
+    EXPECT_EQ(speech->spoken, QStringList{"新订单，搬家服务，南京市鼓楼区"});
+    EXPECT_TRUE(speech->log.contains("set engine cloud"));
+    EXPECT_TRUE(speech->log.contains("set voice xiaoyan"));
+    EXPECT_TRUE(speech->log.contains("set volume 50"));
+    ZQRobOrderWindow *w = mediator()->alertWindow();
+    EXPECT_TRUE(w->isKeyWindow());
+    EXPECT_EQ(w->backgroundColor(), QColor(0, 0, 0, 128));
+    EXPECT_EQ(w->geometry(), window.rect());
+    // The card is centred with 20 points on each side; the close button overhangs its corner.
+    const QRectF c = card()->frame();
+    EXPECT_EQ(c.left(), 20);
+    EXPECT_EQ(c.right(), 355);
+    EXPECT_NEAR(c.center().y(), 667 / 2.0, 0.51);
+    const QRectF close = kit::frameOf(w->closeButton());
+    EXPECT_EQ(close, QRectF(c.right() - 10, c.top() - 10, 20, 20));
+
+    // A model of no kind the pop-up knows ends it like an empty queue.
+    kit::NotificationCenter::defaultCenter().post(ZQBiddingAlertWindowWrapper::kShowBidWindowNotification);
+    click(part<kit::Button>(card(), "nextButton"));
+    EXPECT_FALSE(popUpShows());
+    EXPECT_FALSE(w->isKeyWindow());
+}
+
+TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
+{
+    showPage();
+    post(bid("A"));
+    post(bid("B"));
+    const QPointer<ZQBiddingRobOrderView> first = card();
+    click(part<kit::Button>(first, "nextButton"));
+    ASSERT_EQ(card()->bidID(), "B");
+    EXPECT_FALSE(first->datasource()) << "the card was let go of";
+    takeEvents();
+    // Its sold-out or closing outcome would otherwise move the pop-up on or close it.
+    mediator()->shutDownWindow(); // the current card's close still works …
+    EXPECT_FALSE(popUpShows());
+    mediator()->shutDownWindow(); // … once
+    mediator()->prepareToShow();
+    EXPECT_EQ(takeEventCodes(), QStringList{"312"});
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "grab/GrabFixture.h"
+
+#include "grab/outcome/ZQRobOrderWaitingViewController.h"
+#include "grab/rob/ZQBiddingRobOrderWrapper.h"
+#include "grab/rob/ZQRobOrderDataSource.h"
+
+#include "foundation/storage/ZQBidDBManager.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "support/ProcessEvents.h"
+
+// The grab wrapper's handling of answers, driven through its data-source interface (the
+// sandbox tests send real grabs).
+using namespace grabtest;
+
+namespace {
+
+class RobOrderWrapper : public GrabTest {
+protected:
+    std::shared_ptr<ZQBiddingRobOrderWrapper> grab(const QString &bidId = QStringLiteral("b1"))
+    {
+        auto wrapper = kit::make<ZQBiddingRobOrderWrapper>(bidId, ZQRobSourceList, 0);
+        wrapper->setController(page.get());
+        wrapper->setRobOrderFinishBlock([this](const QVariant &object, RobOrderOutcome code) {
+            EXPECT_FALSE(object.isValid());
+            codes << qint64(code);
+            pushedBeforeCallback << (nav->topPage() != page.get());
+        });
+        return wrapper;
+    }
+    void answer(const std::shared_ptr<ZQBiddingRobOrderWrapper> &wrapper, const QVariant &result)
+    {
+        wrapper->dataSource()->setData(result);
+        wrapper->dataSourceDidFinish(wrapper->dataSource().get());
+    }
+    QStringList alerts()
+    {
+        QStringList texts;
+        for (const auto &d : dialogs->shown) texts << d.title + "/" + d.message;
+        dialogs->shown.clear();
+        return texts;
+    }
+    ZQRobOrderWaitingViewController *outcomePage() const
+    {
+        return qobject_cast<ZQRobOrderWaitingViewController *>(nav->topPage());
+    }
+
+    std::shared_ptr<TestPage> page = showPage();
+    QList<qint64> codes;
+    QList<bool> pushedBeforeCallback;
+};
+
+TEST_F(RobOrderWrapper, EachStatusHasItsAlertPageAndCode)
+{
+    const QString retry = QStringLiteral("抢单失败/抢单失败，请稍后再试!");
+    struct Row {
+        const char *name;
+        QVariant status;
+        QString alert;
+        qint64 pageState;
+        qint64 code;
+    } rows[] = {
+        {"error", 0, retry, 0, 8},
+        {"sold out", 1, {}, 6, 6},
+        {"no balance", 2, QStringLiteral("抢单失败/您的余额不足，请充值后再抢单!"), 0, 4},
+        {"grabbed", 3, {}, 3, 3},
+        {"grabbed before", 4, QStringLiteral("抢单失败/您已抢过此单!"), 0, 7},
+        {"not a member", 5, {}, 1, 1},
+        {"unknown status", 7, retry, 0, 8},
+        {"negative status", -1, retry, 0, 8},
+        {"status as text", "3", {}, 3, 3},
+        {"no status", QVariant(), retry, 0, 8},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        page = showPage();
+        codes.clear();
+        pushedBeforeCallback.clear();
+        QVariantMap data;
+        if (row.status.isValid()) data.insert("status", row.status);
+        answer(grab(), QVariantMap{{"data", data}});
+        EXPECT_EQ(alerts(), row.alert.isNull() ? QStringList() : QStringList{row.alert});
+        EXPECT_EQ(codes, QList<qint64>{row.code});
+        EXPECT_EQ(pushedBeforeCallback, QList<bool>{false}) << "the callback runs before the page is pushed";
+        if (row.pageState == 0) {
+            EXPECT_EQ(nav->topPage(), page.get());
+        } else {
+            ASSERT_TRUE(outcomePage());
+            EXPECT_EQ(outcomePage()->state(), row.pageState);
+            EXPECT_EQ(outcomePage()->bidId(), "b1");
+        }
+    }
+}
+
+TEST_F(RobOrderWrapper, AResultThatIsNoDictionaryAlertsAndCallsNobody)
+{
+    answer(grab(), QVariantList{1, 2});
+    EXPECT_EQ(alerts(), QStringList{"抢单失败/请稍后再试"});
+    EXPECT_TRUE(codes.isEmpty());
+    EXPECT_EQ(nav->topPage(), page.get());
+}
+
+TEST_F(RobOrderWrapper, AFailureOrACancelCallsBackOnce)
+{
+    auto failed = grab();
+    failed->dataSourceFailed(failed->dataSource().get(), kit::Error{"ZQERRORDOMAIN", -1009, "网络连接失败", {}});
+    failed->dataSourceCancelled(failed->dataSource().get());
+    EXPECT_EQ(alerts(), QStringList{"抢单失败/抢单失败，请稍后再试!"});
+    EXPECT_EQ(codes, QList<qint64>{0});
+
+    codes.clear();
+    auto cancelled = grab();
+    cancelled->dataSourceCancelled(cancelled->dataSource().get());
+    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_EQ(codes, QList<qint64>{0});
+}
+
+TEST_F(RobOrderWrapper, TheFormSaysWhereTheGrabCameFrom)
+{
+    const auto form = [](const QString &bidId, qint64 source, qint64 state) {
+        return kit::make<ZQBiddingRobOrderWrapper>(bidId, source, state)->dataSource()->grabForm();
+    };
+    EXPECT_EQ(form("b7", ZQRobSourcePopWindow, 0), (QVariantMap{{"bidId", "b7"}, {"bidSource", "4"}, {"userState", "0"}}));
+    EXPECT_EQ(form("b7", ZQRobSourceList, 1), (QVariantMap{{"bidId", "b7"}, {"bidSource", "1"}, {"userState", "1"}}));
+    EXPECT_EQ(form(QString(), ZQRobSourceDetail, 0), (QVariantMap{{"bidSource", "2"}, {"userState", "0"}}));
+    EXPECT_EQ(kit::make<ZQBiddingRobOrderWrapper>("b7", 4, 0)->dataSource()->networkTag(), EZQNetworkRobOrderTag);
+}
+
+TEST_F(RobOrderWrapper, AGrabbedBidLeavesTheCacheInIncrementalModeOnly)
+{
+    signIn("u1");
+    manager->prepareApplication();
+    auto db = ZQBidDBManager::shareDBManager();
+    auto cached = [&] { return db->objectsForModel(ZQBidDBModelBid, 1, 10).value_or(QVariantList()).size(); };
+    db->createOrUpdateWithArray({QVariantMap{{"bidId", "b1"}, {"bidTime", "2026-03-01 10:00:00"}},
+                                 QVariantMap{{"bidId", "b2"}, {"bidTime", "2026-03-01 10:00:01"}}},
+                                ZQBidDBModelBid);
+    ASSERT_EQ(cached(), 2);
+
+    answer(grab("b1"), QVariantMap{{"data", QVariantMap{{"status", 3}}}});
+    kit::test::drainEvents();
+    EXPECT_EQ(cached(), 2) << "not in incremental mode";
+
+    manager->globalSetting()->setSupportAutoIncr(true);
+    answer(grab("b1"), QVariantMap{{"data", QVariantMap{{"status", 4}}}});
+    answer(grab("b2"), QVariantMap{{"data", QVariantMap{{"status", 3}}}});
+    EXPECT_TRUE(kit::test::waitFor([&] { return cached() == 1; }));
+    EXPECT_EQ(db->objectsForModel(ZQBidDBModelBid, 1, 10)->first().toMap().value("bidId"), "b1");
+}
+
+} // namespace

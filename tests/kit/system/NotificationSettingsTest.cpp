@@ -1,0 +1,42 @@
+#include "kit/system/NotificationSettings.h"
+#include "support/RecordingUrlOpener.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+TEST(DesktopNotificationSettings, OpensTheSettingsOnlyWhereAHandlerIsDeclared)
+{
+    struct Case {
+        const char *name;
+        const char *file; // relative to the searched folder, or null for none
+        const char *content;
+        bool opened;
+    } cases[] = {
+        {"nothing declared", nullptr, nullptr, false},
+        {"cache of the installed applications", "applications/mimeinfo.cache",
+         "[MIME Cache]\nx-scheme-handler/https=browser.desktop;\nx-scheme-handler/settings=io.example.Settings.desktop;\n", true},
+        {"chosen by the user", "mimeapps.list", "[Default Applications]\nx-scheme-handler/settings=io.example.Settings.desktop\n", true},
+        {"removed by the user", "mimeapps.list", "[Removed Associations]\nx-scheme-handler/settings=io.example.Settings.desktop;\n", false},
+        {"another scheme only", "applications/mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/https=browser.desktop;\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("applications"));
+        if (c.file) {
+            QFile f(dir.filePath(c.file));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        test::RecordingUrlOpener opener;
+        DesktopNotificationSettings settings({dir.path(), dir.filePath("applications")});
+        EXPECT_EQ(settings.openSettings(), c.opened);
+        EXPECT_EQ(opener->opened, c.opened ? QList<QUrl>{QUrl("settings://notifications")} : QList<QUrl>{});
+        // The app's own alerts, badges and sounds are never the desktop's to withhold.
+        EXPECT_EQ(settings.allowedKinds(), NotificationSettings::AllKinds);
+    }
+}
