@@ -8,13 +8,12 @@
 // rows (time text, the whole row kept as JSON text), within 2x of the store per written row;
 // a page costs its size, not its depth.
 
+#include "BenchMain.h"
 #include "foundation/storage/ZQBidDBManager.h"
-#include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 #include "kit/store/ObjectStore.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -273,13 +272,5 @@ BENCHMARK(StorePageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSqlitePageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManagerDeepPagesOf100k)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv); // the store reports background work through the event loop
-    kit::setDebugEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+// The store reports background work through the event loop.
+int main(int argc, char **argv) { return runBenchmarksWithCoreApplication(argc, argv); }
