@@ -3,12 +3,11 @@
 //
 //   build/bench/bench_HttpTransportBench --benchmark_min_time=2
 
-#include "kit/core/Debug.h"
+#include "BenchMain.h"
 #include "kit/core/Values.h"
 #include "kit/net/HttpTransport.h"
 #include "support/HttpTestServer.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -87,13 +86,4 @@ void BareClientSequentialGets(benchmark::State &state)
 BENCHMARK(TransportSequentialGets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareClientSequentialGets)->Unit(benchmark::kMillisecond)->ArgName("parse")->Arg(0)->Arg(1);
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    kit::setDebugEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithCoreApplication(argc, argv); }

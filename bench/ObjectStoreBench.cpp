@@ -1,9 +1,17 @@
-// The object store against hand-written SQLite on the same rows: 10,000 rows written in one
-// transaction, and every page of 10 read back newest first. The store should stay within
-// 1.5x of the hand-written code.
+// The per-user database manager, the object store below it and hand-written SQLite, on the
+// same rows: 10,000 rows written in one transaction, every page of 10 read back newest first,
+// and the last 100 pages of 100,000 rows read in order.
 //
-//   build/bench/bench_ObjectStoreBench --benchmark_min_time=1
+//   taskset -c 2 bench_ObjectStoreBench --benchmark_min_time=1
+//
+// Targets: the store within 1.5x of hand-written SQLite; the manager, which takes the server's
+// rows (time text, the whole row kept as JSON text), within 2x of the store per written row;
+// a page costs its size, not its depth.
 
+#include "BenchMain.h"
+#include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Paths.h"
+#include "kit/core/Values.h"
 #include "kit/store/ObjectStore.h"
 
 #include <QDateTime>
@@ -16,7 +24,9 @@
 namespace {
 
 constexpr int kRows = 10000;
+constexpr int kDeepRows = 100000;
 constexpr int kPage = 10;
+constexpr int kDeepPages = 100;
 
 const kit::RecordType kBids{"bids", "bidId",
                             {{"bidTime", kit::ColumnType::Date},
@@ -24,34 +34,84 @@ const kit::RecordType kBids{"bids", "bidId",
                              {"bidContent", kit::ColumnType::Text}},
                             "bidTime"};
 
-const QList<QVariantMap> &rows()
+const QDateTime kStart(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+
+// A bid as the server sends it, about the size of a real one.
+QVariantMap serverRow(int i)
 {
-    static const QList<QVariantMap> rows = [] {
-        QList<QVariantMap> out;
-        out.reserve(kRows);
-        const QDateTime start(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
-        for (int i = 0; i < kRows; ++i) {
-            const QString id = QStringLiteral("bid-%1").arg(i, 6, 10, QChar('0'));
-            // About the size of a server row kept as pretty JSON text.
-            const QString content = QStringLiteral("{\n    \"bidId\" : \"%1\",\n    \"cateName\" : \"装修\",\n"
-                                                   "    \"address\" : \"北京市朝阳区某某路%2号\",\n    \"budget\" : \"%3\",\n"
-                                                   "    \"remark\" : \"%4\"\n}")
-                                        .arg(id)
-                                        .arg(i)
-                                        .arg(1000 + i)
-                                        .arg(QString(300, QChar('x')));
-            out << QVariantMap{{"bidId", id}, {"bidTime", start.addSecs(i * 7)}, {"displayType", 1 + i % 7}, {"bidContent", content}};
-        }
-        return out;
-    }();
+    return {{"bidId", QStringLiteral("bid-%1").arg(i, 6, 10, QChar('0'))},
+            {"bidTime", kStart.addSecs(i * 7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+            {"displayType", 1 + i % 7},
+            {"cateName", QStringLiteral("装修")},
+            {"address", QStringLiteral("北京市朝阳区某某路%1号").arg(i)},
+            {"budget", QString::number(1000 + i)},
+            {"remark", QString(300, QChar('x'))}};
+}
+
+QVariantList serverRows(int count)
+{
+    QVariantList rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) rows.append(serverRow(i));
     return rows;
 }
 
-// ---- the store ------------------------------------------------------------------------------
+const QVariantList &serverRows10k()
+{
+    static const QVariantList rows = serverRows(kRows);
+    return rows;
+}
+
+// The same rows as the store keeps them: the date read, the whole row as JSON text.
+const QList<QVariantMap> &records()
+{
+    static const QList<QVariantMap> out = [] {
+        QList<QVariantMap> list;
+        list.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            const QVariantMap row = serverRow(i);
+            list << QVariantMap{{"bidId", row.value("bidId")},
+                                {"bidTime", kStart.addSecs(i * 7)},
+                                {"displayType", 1 + i % 7},
+                                {"bidContent", QString::fromUtf8(kit::json::write(row))}};
+        }
+        return list;
+    }();
+    return out;
+}
+
+// A manager over a file of its own in a fresh folder.
+struct Manager {
+    QTemporaryDir dir;
+    std::shared_ptr<ZQBidDBManager> db = std::make_shared<ZQBidDBManager>();
+    Manager()
+    {
+        kit::Paths::setRoot(dir.path());
+        db->dbConfigWithUser(QStringLiteral("bench"));
+        db->initDefault();
+    }
+};
+
+// ---- writes ---------------------------------------------------------------------------------
+
+void ManagerUpsert10k(benchmark::State &state)
+{
+    const auto &rows = serverRows10k();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto manager = std::make_unique<Manager>();
+        state.ResumeTiming();
+        manager->db->createOrUpdateWithArray(rows, ZQBidDBModelBid);
+        state.PauseTiming();
+        manager.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
 
 void StoreUpsert10k(benchmark::State &state)
 {
-    const auto &data = rows();
+    const auto &data = records();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -66,11 +126,25 @@ void StoreUpsert10k(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// ---- pages ----------------------------------------------------------------------------------
+
+void ManagerPageThrough10k(benchmark::State &state)
+{
+    Manager manager;
+    manager.db->createOrUpdateWithArray(serverRows10k(), ZQBidDBModelBid);
+    for (auto _ : state) {
+        qsizetype seen = 0;
+        for (int page = 1; page <= kRows / kPage; ++page) seen += manager.db->objectsForModel(ZQBidDBModelBid, page, kPage)->size();
+        if (seen != kRows) state.SkipWithError("rows missing");
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void StorePageThrough10k(benchmark::State &state)
 {
     QTemporaryDir dir;
     auto store = kit::ObjectStore::open(dir.filePath("bench.sqlite"), {kBids});
-    store->upsert("bids", rows());
+    store->upsert("bids", records());
     for (auto _ : state) {
         int seen = 0;
         for (int offset = 0; offset < kRows; offset += kPage) {
@@ -80,6 +154,26 @@ void StorePageThrough10k(benchmark::State &state)
         benchmark::DoNotOptimize(seen);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The last 100 pages of 100,000 rows, read in order after the page before them.
+void ManagerDeepPagesOf100k(benchmark::State &state)
+{
+    static Manager deep; // filled once: that takes a while
+    static const bool filled = (deep.db->createOrUpdateWithArray(serverRows(kDeepRows), ZQBidDBModelBid), true);
+    Q_UNUSED(filled);
+    Manager *manager = &deep;
+    const int first = kDeepRows / kPage - kDeepPages;
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->db->objectsForModel(ZQBidDBModelBid, first, kPage);
+        state.ResumeTiming();
+        qsizetype seen = 0;
+        for (int page = first + 1; page <= first + kDeepPages; ++page)
+            seen += manager->db->objectsForModel(ZQBidDBModelBid, page, kPage)->size();
+        if (seen != kDeepPages * kPage) state.SkipWithError("rows missing");
+    }
+    state.SetItemsProcessed(state.iterations() * kDeepPages); // items: pages
 }
 
 // ---- hand-written SQLite: same file settings, same table and index --------------------------
@@ -118,7 +212,7 @@ void rawInsert(sqlite3 *db, const QList<QVariantMap> &data)
 
 void RawSqliteInsert10k(benchmark::State &state)
 {
-    const auto &data = rows();
+    const auto &data = records();
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -136,7 +230,7 @@ void RawSqlitePageThrough10k(benchmark::State &state)
 {
     QTemporaryDir dir;
     sqlite3 *db = openRaw(dir.filePath("raw.sqlite"));
-    rawInsert(db, rows());
+    rawInsert(db, records());
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT bidId, bidTime, displayType, bidContent FROM bids ORDER BY bidTime DESC, bidId DESC"
@@ -170,9 +264,13 @@ void RawSqlitePageThrough10k(benchmark::State &state)
 
 } // namespace
 
+BENCHMARK(ManagerUpsert10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(StoreUpsert10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSqliteInsert10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerPageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(StorePageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSqlitePageThrough10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerDeepPagesOf100k)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The store reports background work through the event loop.
+int main(int argc, char **argv) { return runBenchmarksWithCoreApplication(argc, argv); }

@@ -1,10 +1,14 @@
-// Table scrolling: a table of 1,000 rows of three-label cells whose heights the cell-height
-// calculator measures, reloaded, then scrolled from end to end offscreen, one frame at a time
-// (offset moved, new rows configured and laid out, the window drawn).
+// Table reloads and scrolling: a table of 1,000 rows of three-label cells whose heights the
+// cell-height calculator measures, offscreen, one frame at a time (offset moved, new rows
+// configured and laid out, the window drawn).
 //
-//   bench_table_scroll --benchmark_counters_tabular=true
+//   taskset -c 2 bench_table_scroll --benchmark_counters_tabular=true
 //
-// Target: under 8 ms per frame.
+// ReloadToFirstFrame: a reload (the height cache cleared, as after every list answer) and the
+// first frame drawn, at the top and in the middle of the list. Target: within one 16 ms frame.
+// ScrollEndToEnd: a reload, then from the top to the end at `step` points a frame, in several
+// passes; the worst frame is the 99th percentile of all frames (the single maximum, which one
+// hiccup of the machine sets, is there too). Target: under 8 ms a frame.
 
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/table/CellHeightCalculator.h"
@@ -12,6 +16,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
 #include <QImage>
 #include <QPainter>
 
@@ -124,48 +131,80 @@ Screen &screen()
     return *s;
 }
 
-// Reload with every row measured anew (the height cache is cleared by the reload).
-void BM_ReloadMeasuredRows(benchmark::State &state)
+// The value below which `share` of the samples lie (nearest rank).
+double percentile(std::vector<double> samples, double share)
 {
-    Screen &s = screen();
-    for (auto _ : state) s.table->reloadData();
-    state.counters["rows"] = 1000;
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    const auto rank = size_t(std::clamp(share * double(samples.size()), 1.0, double(samples.size())));
+    return samples[rank - 1];
 }
-BENCHMARK(BM_ReloadMeasuredRows)->Unit(benchmark::kMillisecond);
 
-// Scrolls from the top to the end at `step` points a frame; each iteration is one whole pass.
-// Counters: frames per pass, mean and worst time of a frame.
-void BM_ScrollEndToEnd(benchmark::State &state)
+void frameCounters(benchmark::State &state, const std::vector<double> &ms)
+{
+    double total = 0;
+    for (double m : ms) total += m;
+    state.counters["frames"] = double(ms.size());
+    state.counters["mean_ms"] = ms.empty() ? 0 : total / double(ms.size());
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["max_ms"] = percentile(ms, 1.0);
+}
+
+// A reload with every row's height forgotten, and the first frame after it. Arg: 0 at the top,
+// 1 from the middle of the list.
+void BM_ReloadToFirstFrame(benchmark::State &state)
 {
     Screen &s = screen();
     s.table->reloadData();
+    std::vector<double> ms;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.table->setContentOffset({0, 0});
+        if (state.range(0) == 1) {
+            s.table->scrollToRow({0, 500}, kit::ScrollPosition::Top, false);
+            s.draw();
+        }
+        state.ResumeTiming();
+        clock.start();
+        s.table->reloadData();
+        s.draw();
+        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    frameCounters(state, ms);
+    state.counters["rows"] = 1000;
+}
+BENCHMARK(BM_ReloadToFirstFrame)->ArgName("middle")->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one pass: a reload, then the scroll from the top to the end at `step`
+// points a frame.
+void BM_ScrollEndToEnd(benchmark::State &state)
+{
+    Screen &s = screen();
     const double step = double(state.range(0));
-    const double end = s.table->maximumContentOffset().y();
-    qint64 frames = 0;
-    double worst = 0;
-    double total = 0;
+    std::vector<double> ms;
     QElapsedTimer clock;
     for (auto _ : state) {
         s.table->setContentOffset({0, 0});
-        for (double y = step; y < end + step; y += step) {
+        s.table->reloadData();
+        s.draw();
+        for (double y = step;; y += step) {
+            // The end moves while rows are measured: read it every frame.
+            const double end = s.table->maximumContentOffset().y();
             clock.start();
             s.table->setContentOffset({0, std::min(y, end)});
             s.draw();
-            const double ms = clock.nsecsElapsed() / 1e6;
-            worst = std::max(worst, ms);
-            total += ms;
-            ++frames;
+            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (y >= end) break;
         }
     }
-    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
-    state.counters["mean_frame_ms"] = frames ? total / double(frames) : 0;
-    state.counters["worst_frame_ms"] = worst;
+    frameCounters(state, ms);
     state.counters["content_height"] = s.table->contentSize().height();
     state.counters["cells_made"] = s.table->cellsMade();
 }
 // 40 points a frame is a brisk scroll at 60 frames a second; 120 a fling.
-BENCHMARK(BM_ScrollEndToEnd)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollEndToEnd)->Arg(120)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollEndToEnd)->Arg(40)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollEndToEnd)->Arg(120)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -98,22 +98,23 @@ protected:
     FoundationTest()
     {
         kit::Keychain::replace(keychain);
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
     }
     ~FoundationTest() override
     {
         manager.reset();
         ZQBiddingSettingManager::replace(nullptr);
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
         ZQLogEngine::replace(nullptr); // a log thread the default hooks started
-        OVRequestCache::sharedCache()->setStoragePath(QString()); // the temporary root goes
+        OVRequestCache::sharedCache()->waitForPendingWrites(); // the temporary root goes
+        OVRequestCache::sharedCache()->setStoragePath(QString());
         kit::Keychain::replace(nullptr);
     }
 
     // A new process: new managers over the same files.
     std::shared_ptr<ZQBiddingSettingManager> launch()
     {
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
         ZQBiddingSettingManager::replace(manager);
         manager->prepareApplication();

@@ -57,7 +57,7 @@ protected:
     UiTest()
     {
         kit::Keychain::replace(keychain);
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
         ZQBiddingSettingManager::replace(manager);
         manager->prepareApplication();
@@ -68,7 +68,7 @@ protected:
         ZQLogPool::sharedInstance().clear();
         manager.reset();
         ZQBiddingSettingManager::replace(nullptr);
-        ZQBidDBManager::setShareDBManager(nullptr);
+        ZQBidDBManager::replace(nullptr);
         OVRequestCache::sharedCache()->setStoragePath(QString()); // the temporary root goes
         kit::Keychain::replace(nullptr);
     }

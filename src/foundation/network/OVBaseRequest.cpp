@@ -2,6 +2,7 @@
 
 #include "foundation/network/OVRequestCache.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Values.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/NetError.h"
@@ -80,13 +81,10 @@ void OVBaseRequest::start()
     kit::HttpHandlers handlers;
     handlers.finished = [self, keptDelegate](const kit::HttpResponse &answer) { self->handleResponse(answer, keptDelegate); };
     if (multipart) {
-        std::weak_ptr<OVBaseRequest> weak = self;
-        handlers.uploadProgress = [weak](double fraction) {
-            const auto request = weak.lock();
-            if (!request) return;
+        handlers.uploadProgress = kit::guard(std::weak_ptr<OVBaseRequest>(self), [request = self.get()](double fraction) {
             kit::debugLine(QStringLiteral("Progress… %1").arg(fraction, 0, 'f', 6));
             if (auto delegate = request->delegate_.lock()) delegate->requestProgress(*request, fraction);
-        };
+        });
     }
     responseStatusCode_ = -1;
     requestOperation_ = kit::HttpTransport::shared()->send(std::move(r), std::move(handlers));
@@ -113,8 +111,9 @@ void OVBaseRequest::handleResponse(const kit::HttpResponse &response, const std:
     const std::shared_ptr<OVRequestDelegate> delegate = delegate_.lock();
     if (!error.isSet()) {
         responseJSONObject_ = body;
+        responseAccepted_ = false;
         if (delegate) delegate->requestDidFinish(*this);
-        if (!delegate || delegate->requestMayStoreResponse(*this)) OVRequestCache::sharedCache()->storeResponseForRequest(*this, 0);
+        if (responseAccepted_) OVRequestCache::sharedCache()->storeResponseForRequest(*this, 0);
         return;
     }
     responseJSONObject_ = QVariant();

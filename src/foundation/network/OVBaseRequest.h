@@ -16,7 +16,7 @@
 // arguments, header fields, an idle time-out and, for uploads, a callback that fills a
 // multipart body. It keeps the parsed answer, its header fields and its status, tells its
 // delegate (the data source that made it) what happened, and hands every answer to the
-// response cache.
+// response cache once its delegate has accepted it.
 //
 //   auto request = std::make_shared<OVBaseRequest>(weakDataSource);
 //   request->setRequestURL(ZQBiddingURLProxy::userinfo());
@@ -92,6 +92,12 @@ public:
     // The HTTP status of the last call's answer; -1 while it runs or when none arrived.
     qint64 responseStatusCode() const { return responseStatusCode_; }
 
+    // Set by the delegate while it handles requestDidFinish(): the answer passed its checks and
+    // may go to the response cache. Every answer starts out not accepted, and one that nobody
+    // accepted (no delegate, a rejected envelope, a sign-in answer) is never stored.
+    void setResponseAccepted(bool accepted) { responseAccepted_ = accepted; }
+    bool isResponseAccepted() const { return responseAccepted_; }
+
 private:
     void handleResponse(const kit::HttpResponse &response, const std::shared_ptr<OVRequestDelegate> &keptDelegate);
 
@@ -99,6 +105,7 @@ private:
     QVariant responseJSONObject_;
     QVariantMap responseHeaders_;
     qint64 responseStatusCode_ = -1;
+    bool responseAccepted_ = false;
     std::weak_ptr<OVRequestDelegate> delegate_;
     QString requestURL_;
     double requestTimeoutInterval_ = 30.0;

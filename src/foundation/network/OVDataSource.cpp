@@ -83,6 +83,8 @@ void OVDataSource::requestDidFinish(OVBaseRequest &request)
 {
     kit::debugLine(QStringLiteral("requestURL:") + kit::redactedText(request.requestURL()));
     const kit::Error error = parseServerData(request.responseJSONObject());
+    // Only accepted answers go to the response cache, and none of the sign-in calls.
+    request.setResponseAccepted(!error.isSet() && mayCacheAnswers());
     const auto d = delegate();
     if (!d) return;
     if (error.isSet()) d->dataSourceFailed(this, OVRequestTools::filterNetworkError(error));
@@ -109,12 +111,6 @@ void OVDataSource::requestProgress(OVBaseRequest &request, double fraction)
 {
     Q_UNUSED(request);
     if (auto d = delegate()) d->dataSourceProgress(this, fraction);
-}
-
-bool OVDataSource::requestMayStoreResponse(const OVBaseRequest &request) const
-{
-    Q_UNUSED(request);
-    return mayCacheAnswers();
 }
 
 // --- parse -----------------------------------------------------------------------------

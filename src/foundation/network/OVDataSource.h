@@ -93,7 +93,6 @@ public:
     void requestFailed(OVBaseRequest &request, const kit::Error &error) override;
     void requestCanceled(OVBaseRequest &request) override;
     void requestProgress(OVBaseRequest &request, double fraction) override;
-    bool requestMayStoreResponse(const OVBaseRequest &request) const override;
 
 protected:
     // The text of the last answer's header field `name` (any case); null without one.

@@ -2,6 +2,7 @@
 
 #include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/OVRequestTools.h"
+#include "kit/core/Bundle.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
@@ -9,9 +10,18 @@
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QUrl>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,22 +51,56 @@ QVariant withoutSessionFields(const QVariant &value)
     return value;
 }
 
-void writePropertyList(const QString &path, const QVariant &value)
+// Temporary files of the writer start with this, in the folder of the file they replace.
+const QString kTemporaryPrefix = QStringLiteral(".ovcache-");
+
+// The property list of a value as it goes to disk; nullopt for a value a property list cannot
+// hold (JSON null), of which nothing is written.
+std::optional<QByteArray> propertyList(const QVariant &value) { return kit::PropertyList::write(withoutSessionFields(value)); }
+
+// Replaces the file atomically: a new temporary file of mode 0600 in the same folder, renamed
+// over it. Not forced to disk: the cache may lose its latest files in a crash, never hold half
+// of one.
+void writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
-    const auto xml = kit::PropertyList::write(value);
-    if (!xml) return; // a value a property list cannot hold (JSON null): nothing is written
-    kit::Paths::writePrivateFile(path, *xml);
+    static std::atomic<quint64> counter{0};
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + kTemporaryPrefix.toLatin1()
+        + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++counter);
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    qsizetype written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (written != data.size() || !closed || ::rename(temporary.constData(), target.constData()) != 0) ::unlink(temporary.constData());
+}
+
+// Removes the temporary files that a crash left in the folder.
+void removeLeftovers(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({kTemporaryPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) QFile::remove(folder + u'/' + name);
 }
 
 } // namespace
 
-OVRequestCache::OVRequestCache() = default;
-
-std::shared_ptr<OVRequestCache> OVRequestCache::sharedCache()
+template <>
+std::shared_ptr<OVRequestCache> kit::Service<OVRequestCache>::makeDefault()
 {
-    static const std::shared_ptr<OVRequestCache> cache = std::make_shared<OVRequestCache>();
-    return cache;
+    return std::make_shared<OVRequestCache>();
 }
+
+OVRequestCache::OVRequestCache(std::shared_ptr<kit::Worker> writer)
+    : writer_(writer ? std::move(writer) : std::make_shared<kit::Worker>(QStringLiteral("response cache")))
+{
+}
+
+OVRequestCache::~OVRequestCache() { waitForPendingWrites(); }
 
 const QStringList &OVRequestCache::fileExtensionsToHandleAsHTML()
 {
@@ -92,6 +136,7 @@ void OVRequestCache::setStoragePath(const QString &path)
 {
     QMutexLocker lock(&accessLock_);
     storagePath_ = path;
+    lastURL_ = QString();
     if (path.isEmpty()) return;
     for (const QString &dir : {path, path + QStringLiteral("/PermanentStore")}) {
         const QFileInfo info(dir);
@@ -107,6 +152,8 @@ void OVRequestCache::setStoragePath(const QString &path)
             return;
         }
     }
+    startWriter();
+    writer_->post([folder = permanentStore()] { removeLeftovers(folder); });
 }
 
 QString OVRequestCache::permanentStore() const
@@ -157,8 +204,13 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
     QMutexLocker lock(&accessLock_);
     const QVariantMap received = request.responseHeaders();
     if (received.isEmpty() || request.responseStatusCode() != 200) return;
-    const QString headerPath = pathToStoreCachedResponseHeadersForRequest(request);
-    const QString dataPath = pathToStoreCachedResponseDataForRequest(request);
+    if (request.requestURL() != lastURL_ || lastURL_.isNull()) {
+        lastURL_ = request.requestURL();
+        lastHeaderPath_ = pathToStoreCachedResponseHeadersForRequest(request);
+        lastDataPath_ = pathToStoreCachedResponseDataForRequest(request);
+    }
+    const QString headerPath = lastHeaderPath_;
+    const QString dataPath = lastDataPath_;
     if (headerPath.isNull() || dataPath.isNull()) return;
 
     QVariantMap headers;
@@ -172,8 +224,80 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
     const QDateTime expiry = expiryDateForRequest(request, maxAge);
     if (expiry.isValid()) headers.insert(QStringLiteral("X-OVRequest-Expires"), double(expiry.toMSecsSinceEpoch()) / 1000.0);
     headers.insert(QStringLiteral("X-OVRequest-Response-Status-Code"), request.responseStatusCode());
-    writePropertyList(headerPath, headers);
 
+    // The body goes as it is: the writer leaves its session fields out, off this thread.
+    QList<std::pair<QString, QVariant>> files{{headerPath, headers}};
     const QVariant body = request.responseJSONObject();
-    if (body.isValid()) writePropertyList(dataPath, withoutSessionFields(body));
+    if (body.isValid()) files.append({dataPath, body});
+    queueWrites(files);
+}
+
+void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &files)
+{
+    QMutexLocker lock(&accessLock_);
+    const quint64 serial = ++nextSerial_;
+    for (const auto &[path, value] : files) {
+        // A newer answer to the address takes the place of one not written yet.
+        if (!pending_.contains(path)) queued_.append(path);
+        pending_.insert(path, {value, serial});
+    }
+    if (draining_) return;
+    draining_ = true;
+    startWriter();
+    writer_->post([this] { drain(); });
+}
+
+void OVRequestCache::startWriter()
+{
+    if (writer_->isRunning()) return;
+    writer_->start();
+    // The files are disposable: they are written when the processor has nothing else to do,
+    // never in the way of the main thread.
+    writer_->thread()->setPriority(QThread::IdlePriority);
+}
+
+void OVRequestCache::drain()
+{
+    for (;;) {
+        QString path;
+        PendingWrite file;
+        {
+            QMutexLocker lock(&accessLock_);
+            if (queued_.isEmpty()) {
+                draining_ = false;
+                return;
+            }
+            path = queued_.takeFirst();
+            file = pending_.value(path);
+        }
+        if (const auto xml = propertyList(file.value)) writeFileWithoutSync(path, *xml);
+        QMutexLocker lock(&accessLock_);
+        const auto it = pending_.find(path);
+        if (it == pending_.end()) continue;
+        if (it->serial == file.serial) pending_.erase(it);
+        else if (!queued_.contains(path)) queued_.append(path); // a newer answer came meanwhile
+    }
+}
+
+QVariant OVRequestCache::storedValueAtPath(const QString &path) const
+{
+    if (path.isEmpty()) return QVariant();
+    {
+        QMutexLocker lock(&accessLock_);
+        const auto it = pending_.constFind(path);
+        // A value that cannot be written leaves the file as it is.
+        if (it != pending_.cend() && propertyList(it->value)) return withoutSessionFields(it->value);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QVariant();
+    return kit::Bundle::parsePropertyList(file.readAll());
+}
+
+void OVRequestCache::waitForPendingWrites() const
+{
+    if (!writer_->isRunning()) return;
+    // Someone waits for the files now: the writer should not wait for an idle processor.
+    writer_->thread()->setPriority(QThread::NormalPriority);
+    writer_->postAndWait([] {});
+    writer_->thread()->setPriority(QThread::IdlePriority);
 }

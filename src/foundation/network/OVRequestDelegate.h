@@ -12,7 +12,8 @@ public:
 
     virtual void requestWillStart(OVBaseRequest &request) { (void)request; }
     // An HTTP answer arrived; responseJSONObject(), responseHeaders() and
-    // responseStatusCode() hold it.
+    // responseStatusCode() hold it. request.setResponseAccepted(true) lets it go to the
+    // response cache.
     virtual void requestDidFinish(OVBaseRequest &request) { (void)request; }
     virtual void requestFailed(OVBaseRequest &request, const kit::Error &error)
     {
@@ -25,11 +26,5 @@ public:
     {
         (void)request;
         (void)fraction;
-    }
-    // Whether this answer may go to the on-disk response cache (sign-in answers may not).
-    virtual bool requestMayStoreResponse(const OVBaseRequest &request) const
-    {
-        (void)request;
-        return true;
     }
 };

@@ -6,12 +6,11 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 
-#include <QMutex>
+#include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
-
-QMutex g_sharedMutex;
-std::shared_ptr<ZQBidDBManager> g_shared;
 
 using kit::ColumnType;
 
@@ -51,37 +50,67 @@ const kit::RecordType *recordType(qint64 type)
     return &recordTypes()[int(type)];
 }
 
-QVariant dateValue(const QVariant &text)
+// The number of the `count` ASCII digits at `at`, or -1.
+int digits(const QString &text, int at, int count)
 {
-    const QDateTime date = OVCommonTools::dateFromString(kit::isString(text) ? text.toString() : QString());
+    int n = 0;
+    for (int i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
+// A server time text "yyyy-MM-dd HH:mm:ss" (local time) as a date, read directly in the
+// system's time zone (read once per write: the C library's local time looks at the zone file
+// again for every date); any other text the way the common tools read dates.
+QVariant dateValue(const QVariant &value, const QTimeZone &zone)
+{
+    const QString text = kit::isString(value) ? value.toString() : QString();
+    if (text.size() == 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u' ' && text[13] == u':' && text[16] == u':') {
+        const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+        const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+        if (std::min({year, month, day, hour, minute, second}) >= 0) {
+            const QDate date(year, month, day);
+            const QTime time(hour, minute, second);
+            if (!date.isValid() || !time.isValid()) return QVariant();
+            const QDateTime local = zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+            return local.isValid() ? QVariant(local) : QVariant();
+        }
+    }
+    const QDateTime date = OVCommonTools::dateFromString(text);
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
+// The whole server row, kept as compact JSON text.
+QVariant rowText(const QVariantMap &row) { return kit::json::write(row); }
+
 // The stored record of one server row.
-QVariantMap recordOfRow(qint64 type, const QVariantMap &row)
+QVariantMap recordOfRow(qint64 type, const QVariantMap &row, const QTimeZone &zone)
 {
     switch (type) {
     case ZQBidDBModelBid:
         return {{"bidId", row.value("bidId")},
-                {"bidTime", dateValue(row.value("bidTime"))},
+                {"bidTime", dateValue(row.value("bidTime"), zone)},
                 {"displayType", kit::integerValue(row.value("displayType"))},
-                {"bidContent", OVCommonTools::jsonStringFromDic(row)}};
+                {"bidContent", rowText(row)}};
     case ZQBidDBModelOrder:
         return {{"orderId", row.value("orderId")},
-                {"orderTime", dateValue(row.value("orderTime"))},
+                {"orderTime", dateValue(row.value("orderTime"), zone)},
                 {"displayType", kit::integerValue(row.value("displayType"))},
                 {"orderState", kit::integerValue(row.value("orderState"))},
-                {"orderContent", OVCommonTools::jsonStringFromDic(row)}};
+                {"orderContent", rowText(row)}};
     case ZQBidDBModelSysInfo:
         return {{"sysId", row.value("sysId")},
                 {"title", row.value("title")},
                 {"content", row.value("content")},
-                {"sysTime", dateValue(row.value("time"))},
+                {"sysTime", dateValue(row.value("time"), zone)},
                 {"sysType", kit::integerValue(row.value("sysType"))},
                 {"sysUrl", row.value("url")}};
     default:
         return {{"costId", row.value("costId")},
-                {"costTime", dateValue(row.value("costTime"))},
+                {"costTime", dateValue(row.value("costTime"), zone)},
                 {"title", row.value("title")},
                 {"costMoney", row.value("cost")}};
     }
@@ -116,17 +145,10 @@ QVariant rowOfRecord(qint64 type, const QVariantMap &record)
 ZQBidDBManager::ZQBidDBManager() = default;
 ZQBidDBManager::~ZQBidDBManager() = default;
 
-std::shared_ptr<ZQBidDBManager> ZQBidDBManager::shareDBManager()
+template <>
+std::shared_ptr<ZQBidDBManager> kit::Service<ZQBidDBManager>::makeDefault()
 {
-    QMutexLocker lock(&g_sharedMutex);
-    if (!g_shared) g_shared = std::make_shared<ZQBidDBManager>();
-    return g_shared;
-}
-
-void ZQBidDBManager::setShareDBManager(std::shared_ptr<ZQBidDBManager> manager)
-{
-    QMutexLocker lock(&g_sharedMutex);
-    g_shared = std::move(manager);
+    return std::make_shared<ZQBidDBManager>();
 }
 
 void ZQBidDBManager::dbConfigWithUser(const QString &userId)
@@ -151,7 +173,8 @@ void ZQBidDBManager::createOrUpdateWithArray(const QVariantList &rows, qint64 ty
     if (rows.isEmpty() || !recordType || !store_) return;
     QList<QVariantMap> records;
     records.reserve(rows.size());
-    for (const QVariant &row : rows) records.append(recordOfRow(type, kit::toMap(row)));
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    for (const QVariant &row : rows) records.append(recordOfRow(type, kit::toMap(row), zone));
     const kit::UpsertResult result = store_->upsert(recordType->name, records);
     if (result.error) kit::debugLine(QStringLiteral("database: %1").arg(result.error.localizedDescription));
 }

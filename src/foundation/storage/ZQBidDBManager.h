@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/core/Service.h"
 #include "kit/store/ObjectStore.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ enum ZQBidDBModelType : qint64 {
 
 // The signed-in merchant's cache of bids, orders, system notices and consumption records,
 // one database file per user (Documents/<userId>.sqlite), which the incremental lists page
-// through newest first.
+// through newest first. Bids and orders keep the server's row as compact JSON text.
 //
 //   auto db = ZQBidDBManager::shareDBManager();
 //   db->createOrUpdateWithArray(rows, ZQBidDBModelBid);            // one transaction
@@ -27,19 +28,20 @@ enum ZQBidDBModelType : qint64 {
 //   db->deleteObjectForModel(ZQBidDBModelBid, bidId);              // on a background thread
 //
 // The setting manager configures and opens it at every preparation of the application.
-// Queries and writes run on the main thread; deletions run on the store's worker and are seen
-// by the queries that start after their commit.
-class ZQBidDBManager {
+// Pages read one after the other cost their size at any depth (the store seeks from the end of
+// the page before). Queries and writes run on the main thread; deletions run on the store's
+// worker and are seen by the queries that start after their commit.
+//
+// One shared instance (a kit::Service: replace() puts another in its place, nullptr lets the
+// next call make a new one).
+class ZQBidDBManager : public kit::Service<ZQBidDBManager> {
 public:
     ZQBidDBManager();
     ~ZQBidDBManager();
     ZQBidDBManager(const ZQBidDBManager &) = delete;
     ZQBidDBManager &operator=(const ZQBidDBManager &) = delete;
 
-    // The process's manager, made on first use; setShareDBManager() replaces it (nullptr lets
-    // the next call make a new one).
-    static std::shared_ptr<ZQBidDBManager> shareDBManager();
-    static void setShareDBManager(std::shared_ptr<ZQBidDBManager> manager);
+    static std::shared_ptr<ZQBidDBManager> shareDBManager() { return shared(); }
 
     // Selects the user's file for the next initDefault(); ignored for an id that is empty or
     // cannot name a file. Until a user is selected there is no database; after a sign-out the
@@ -70,3 +72,6 @@ private:
     QString databasePath_;
     std::shared_ptr<kit::ObjectStore> store_;
 };
+
+template <>
+std::shared_ptr<ZQBidDBManager> kit::Service<ZQBidDBManager>::makeDefault();

@@ -269,6 +269,100 @@ bool toJson(const QVariant &v, int depth, QJsonValue &out)
     return true;
 }
 
+// Compact JSON text written directly, without building a QJsonDocument first (several times
+// faster for rows of a few fields): the same text QJsonDocument::Compact writes for toJson(v).
+void escapeString(QByteArray &out, QStringView s)
+{
+    static const char hex[] = "0123456789abcdef";
+    const auto escapeUnit = [&out](char16_t u) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += hex[(u >> shift) & 0xf];
+    };
+    out += '"';
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u < 0x80) {
+            switch (u) {
+            case u'"': out += "\\\""; break;
+            case u'\\': out += "\\\\"; break;
+            case u'\b': out += "\\b"; break;
+            case u'\f': out += "\\f"; break;
+            case u'\n': out += "\\n"; break;
+            case u'\r': out += "\\r"; break;
+            case u'\t': out += "\\t"; break;
+            default:
+                if (u < 0x20) escapeUnit(u);
+                else out += char(u);
+            }
+        } else if (u < 0x800) {
+            out += char(0xc0 | (u >> 6));
+            out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            const char32_t c = QChar::surrogateToUcs4(u, s[++i].unicode());
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else if (QChar::isSurrogate(u)) {
+            escapeUnit(u); // a lone half of a pair has no UTF-8 form
+        } else {
+            out += char(0xe0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3f));
+            out += char(0x80 | (u & 0x3f));
+        }
+    }
+    out += '"';
+}
+
+// False when the value nests deeper than kMaxNestingDepth.
+bool writeCompact(QByteArray &out, const QVariant &v, int depth)
+{
+    if (!v.isValid() || isNull(v)) {
+        out += "null";
+        return true;
+    }
+    if ((isDictionary(v) || isList(v)) && depth >= kMaxNestingDepth) return false;
+    if (isDictionary(v)) {
+        const QVariantMap m = toMap(v); // in key order, as a JSON object keeps its keys
+        out += '{';
+        for (auto it = m.cbegin(); it != m.cend(); ++it) {
+            if (it != m.cbegin()) out += ',';
+            escapeString(out, it.key());
+            out += ':';
+            if (!writeCompact(out, it.value(), depth + 1)) return false;
+        }
+        out += '}';
+        return true;
+    }
+    if (isList(v)) {
+        out += '[';
+        bool first = true;
+        for (const QVariant &e : v.toList()) {
+            if (!first) out += ',';
+            first = false;
+            if (!writeCompact(out, e, depth + 1)) return false;
+        }
+        out += ']';
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: out += v.toBool() ? "true" : "false"; return true;
+    case QMetaType::Double: case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isfinite(d)) out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+        else out += "null";
+        return true;
+    }
+    case QMetaType::QString: escapeString(out, v.toString()); return true;
+    case QMetaType::QDateTime: escapeString(out, describe(v)); return true;
+    case QMetaType::QByteArray: escapeString(out, QString::fromUtf8(v.toByteArray())); return true;
+    default: break;
+    }
+    if (isNumber(v)) out += QByteArray::number(integerValue(v));
+    else escapeString(out, v.toString());
+    return true;
+}
+
 // False when the value nests deeper than kMaxNestingDepth.
 bool fromJson(const QJsonValue &j, int depth, QVariant &out)
 {
@@ -352,6 +446,11 @@ QVariant parse(const QByteArray &text, Error *error)
 
 QByteArray write(const QVariant &value, bool pretty)
 {
+    if (!pretty) {
+        QByteArray out;
+        out.reserve(256);
+        return writeCompact(out, value, 0) ? out : QByteArray();
+    }
     QJsonValue j;
     if (!toJson(value, 0, j)) return QByteArray();
     const auto format = pretty ? QJsonDocument::Indented : QJsonDocument::Compact;

@@ -2,6 +2,7 @@
 
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -127,7 +130,8 @@ void bindValue(sqlite3_stmt *s, int index, ColumnType type, const QVariant &v, Q
     }
     switch (type) {
     case ColumnType::Text: {
-        keep.append(isString(v) ? v.toString().toUtf8() : describe(v).toUtf8());
+        if (v.typeId() == QMetaType::QByteArray) keep.append(v.toByteArray());
+        else keep.append(isString(v) ? v.toString().toUtf8() : describe(v).toUtf8());
         const QByteArray &bytes = keep.constLast();
         sqlite3_bind_text(s, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
         return;
@@ -183,9 +187,25 @@ struct ObjectStore::Impl {
     QHash<QString, QByteArray> upsertSql;
     QHash<QString, QByteArray> selectColumns;
 
+    // Where the last pages of recent queries ended, so that the next page in order can seek
+    // from there. Valid while the file is unchanged: no upsert here (`writes`) and no commit of
+    // another connection (SQLite's data_version of the main connection).
+    struct PageEnd {
+        QString type;
+        QList<StoreFilter> filters;
+        int limit = 0;
+        int nextOffset = 0;
+        std::optional<qint64> lastSort; // nullopt: the last row had no date
+        QString lastKey;
+        qint64 writes = 0;
+        qint64 dataVersion = 0;
+    };
+    static constexpr int kPageEnds = 8;
+    QList<PageEnd> pageEnds; // most recent first
+    qint64 writes = 0;
+
     std::unique_ptr<Worker> worker;
     std::shared_ptr<Connection> workerConnection; // used on the worker thread only
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     const RecordType *type(const QString &name) const
     {
@@ -269,6 +289,60 @@ struct ObjectStore::Impl {
             }
         }
         return sql;
+    }
+
+    qint64 dataVersion()
+    {
+        sqlite3_stmt *s = main.statement("PRAGMA data_version", nullptr);
+        if (!s) return -1;
+        StatementReset reset{s};
+        return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+    }
+
+    // The end of the page before this one, when the query continues it and nothing changed.
+    std::optional<PageEnd> pageEndBefore(const QString &type, const StoreQuery &q)
+    {
+        if (q.offset <= 0 || q.limit <= 0) return std::nullopt;
+        for (const PageEnd &e : std::as_const(pageEnds)) {
+            if (e.type != type || e.limit != q.limit || e.nextOffset != q.offset || e.filters != q.filters) continue;
+            if (e.writes != writes || e.dataVersion != dataVersion()) return std::nullopt;
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    void rememberPageEnd(PageEnd end)
+    {
+        pageEnds.removeIf([&](const PageEnd &e) { return e.type == end.type && e.limit == end.limit && e.filters == end.filters; });
+        end.writes = writes;
+        end.dataVersion = dataVersion();
+        pageEnds.prepend(std::move(end));
+        while (pageEnds.size() > kPageEnds) pageEnds.removeLast();
+    }
+
+    // Runs a prepared select and appends its rows; the sort value and key of the last row go
+    // to *lastSort / *lastKey.
+    Error readRows(sqlite3_stmt *s, const RecordType &t, QList<QVariantMap> &out, std::optional<qint64> *lastSort,
+                   QString *lastKey)
+    {
+        int sortIndex = 0;
+        for (int i = 0; i < t.columns.size(); ++i)
+            if (t.columns[i].name == t.sortColumn) sortIndex = i + 1;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            QVariantMap row;
+            QString key = columnValue(s, 0, ColumnType::Text).toString();
+            for (int i = 0; i < t.columns.size(); ++i) {
+                QVariant v = columnValue(s, i + 1, t.columns[i].type);
+                if (v.isValid()) row.insert(t.columns[i].name, std::move(v));
+            }
+            *lastSort = sqlite3_column_type(s, sortIndex) == SQLITE_NULL ? std::nullopt
+                                                                          : std::optional<qint64>(sqlite3_column_int64(s, sortIndex));
+            *lastKey = key;
+            row.insert(t.primaryKey, std::move(key));
+            out.append(std::move(row));
+        }
+        return rc == SQLITE_DONE ? Error{} : storeError(main.db(), rc, QStringLiteral("query"));
     }
 
     int bindFilters(sqlite3_stmt *s, const RecordType &t, const QList<StoreFilter> &filters, QList<QByteArray> &keep) const
@@ -359,6 +433,7 @@ UpsertResult ObjectStore::upsert(const QString &typeName, const QList<QVariantMa
         }
         ++result.written;
     }
+    ++d->writes;
     // The failure is what the caller hears; a rollback that fails too only adds a debug line.
     const auto rollBack = [this] {
         if (Error e = d->main.exec("ROLLBACK")) debugLine(QStringLiteral("object store: rollback failed: %1").arg(e.localizedDescription));
@@ -389,31 +464,54 @@ QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery 
     }
     const QByteArray where = d->whereClause(*t, q.filters, &err);
     if (err.isSet()) return {};
-    const QByteArray sql = "SELECT " + d->selectColumns.value(t->name) + " FROM " + quoted(t->name) + where + " ORDER BY "
-        + quoted(t->sortColumn) + " DESC, " + quoted(t->primaryKey) + " DESC LIMIT ? OFFSET ?";
-    sqlite3_stmt *s = d->main.statement(sql, &err);
-    if (!s) return {};
-    StatementReset reset{s};
-    QList<QByteArray> keep;
-    const int next = d->bindFilters(s, *t, q.filters, keep);
-    sqlite3_bind_int64(s, next, q.limit < 0 ? -1 : q.limit);
-    sqlite3_bind_int64(s, next + 1, std::max(0, q.offset));
+    const QByteArray sort = quoted(t->sortColumn), key = quoted(t->primaryKey);
 
+    // Runs one select of the rows that pass the filters and the condition: `limit` of them
+    // from `offset`, appended to `out`.
     QList<QVariantMap> out;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        QVariantMap row;
-        row.insert(t->primaryKey, columnValue(s, 0, ColumnType::Text));
-        for (int i = 0; i < t->columns.size(); ++i) {
-            QVariant v = columnValue(s, i + 1, t->columns[i].type);
-            if (v.isValid()) row.insert(t->columns[i].name, std::move(v));
+    std::optional<qint64> lastSort;
+    QString lastKey;
+    auto run = [&](const QByteArray &condition, const std::function<int(sqlite3_stmt *, int)> &bindMore, qint64 limit,
+                   int offset) {
+        QByteArray sql = "SELECT " + d->selectColumns.value(t->name) + " FROM " + quoted(t->name) + where;
+        if (!condition.isEmpty()) sql += (where.isEmpty() ? " WHERE " : " AND ") + condition;
+        sql += " ORDER BY " + sort + " DESC, " + key + " DESC LIMIT ? OFFSET ?";
+        sqlite3_stmt *s = d->main.statement(sql, &err);
+        if (!s) return;
+        StatementReset reset{s};
+        QList<QByteArray> keep;
+        int next = d->bindFilters(s, *t, q.filters, keep);
+        if (bindMore) next = bindMore(s, next);
+        sqlite3_bind_int64(s, next, limit);
+        sqlite3_bind_int64(s, next + 1, std::max(0, offset));
+        err = d->readRows(s, *t, out, &lastSort, &lastKey);
+    };
+
+    if (const auto before = d->pageEndBefore(t->name, q)) {
+        // The next page in order: seek past the last row of the page before. Dated rows first
+        // (newest first, then key), then the undated ones by key.
+        const QByteArray lastKeyUtf8 = before->lastKey.toUtf8();
+        auto bindKey = [&](sqlite3_stmt *s, int index) {
+            sqlite3_bind_text(s, index, lastKeyUtf8.constData(), int(lastKeyUtf8.size()), SQLITE_STATIC);
+            return index + 1;
+        };
+        if (before->lastSort) {
+            run("(" + sort + ", " + key + ") < (?, ?)",
+                [&](sqlite3_stmt *s, int index) {
+                    sqlite3_bind_int64(s, index, *before->lastSort);
+                    return bindKey(s, index + 1);
+                },
+                q.limit, 0);
+            if (!err.isSet() && out.size() < q.limit) run(sort + " IS NULL", {}, q.limit - out.size(), 0);
+        } else {
+            run(sort + " IS NULL AND " + key + " < ?", bindKey, q.limit, 0);
         }
-        out.append(std::move(row));
+    } else {
+        run({}, {}, q.limit < 0 ? -1 : q.limit, q.offset);
     }
-    if (rc != SQLITE_DONE) {
-        err = storeError(d->main.db(), rc, QStringLiteral("query"));
-        return {};
-    }
+    if (err.isSet()) return {};
+    if (q.limit > 0 && out.size() == q.limit)
+        d->rememberPageEnd({t->name, q.filters, q.limit, std::max(0, q.offset) + q.limit, lastSort, lastKey});
     return out;
 }
 
@@ -445,12 +543,10 @@ qint64 ObjectStore::count(const QString &typeName, const QList<StoreFilter> &fil
 void ObjectStore::removeInBackground(const QString &typeName, const QString &key,
                                      std::function<void(bool removed, const Error &error)> done)
 {
-    std::weak_ptr<int> alive = d->alive;
-    auto report = [alive, done](bool removed, Error error) {
-        if (!done) return;
-        dispatchMain([alive, done, removed, error] {
-            if (alive.lock()) done(removed, error);
-        });
+    const bool wanted = bool(done);
+    // Not called once the store is gone.
+    auto report = [wanted, done = guard(weak_from_this(), std::move(done))](bool removed, Error error) {
+        if (wanted) dispatchMain([done, removed, error]() mutable { done(removed, error); });
     };
     const RecordType *t = d->type(typeName);
     if (!t) {

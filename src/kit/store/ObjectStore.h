@@ -18,10 +18,15 @@ namespace kit {
 struct StoreFilter {
     QString column{};
     QVariantList values{};
+    bool operator==(const StoreFilter &) const = default;
 };
 
 // Rows come back sorted by the record type's date column, newest first, then by primary key
 // (descending) among equal dates; rows without a date come last. limit < 0 takes all.
+//
+// Pages read in order (the same filters and limit, each offset where the last page ended, no
+// write in between) are read by seeking from the last row of the page before, so a page costs
+// its size at any depth; any other page is read by its offset, which costs its depth.
 struct StoreQuery {
     QList<StoreFilter> filters{};
     int limit = -1;
@@ -45,13 +50,14 @@ struct UpsertResult {
 //
 // A row is a dictionary of column name -> value (other keys are ignored); an upsert replaces
 // every column of an existing row with the same key (a column missing from the dictionary
-// becomes empty), so the dictionary is the whole record. Rows come back as dictionaries of
-// the same names without the empty columns.
+// becomes empty), so the dictionary is the whole record. A Text column takes a QByteArray as
+// UTF-8 text as it is. Rows come back as dictionaries of the same names without the empty
+// columns.
 //
 // open/upsert/query/count run on the thread that opened the store (the main thread) with its
 // connection; removeInBackground runs on the store's worker with a second connection, and its
 // commit is seen by every query that starts after it.
-class ObjectStore {
+class ObjectStore : public std::enable_shared_from_this<ObjectStore> {
 public:
     static std::shared_ptr<ObjectStore> open(const QString &path, const QList<RecordType> &types, Error *error = nullptr);
     ~ObjectStore(); // finishes the queued background work first

@@ -17,7 +17,7 @@ TEST_F(SettingManager, PreparationRunsItsStepsInOrder)
     launch();
     signIn("42");
     const QString expectedDatabase = kit::Paths::documents() + "/42.sqlite";
-    ZQBidDBManager::setShareDBManager(nullptr);
+    ZQBidDBManager::replace(nullptr);
     hooks->steps.clear();
 
     manager = std::make_shared<ZQBiddingSettingManager>();

@@ -94,7 +94,11 @@ inline std::shared_ptr<OVDataSource> makeSourceFor(qint64 tag, std::weak_ptr<OVD
 class NetworkTest : public FoundationTest {
 protected:
     NetworkTest() { OVRequestCache::sharedCache()->setStoragePath(QString()); }
-    ~NetworkTest() override { OVRequestCache::sharedCache()->setStoragePath(QString()); }
+    ~NetworkTest() override
+    {
+        OVRequestCache::sharedCache()->waitForPendingWrites(); // before the folder goes
+        OVRequestCache::sharedCache()->setStoragePath(QString());
+    }
 
     // Puts these server addresses in place for the rest of the test.
     static void useServers(const std::shared_ptr<ServerSettings> &settings)

@@ -1,6 +1,7 @@
 #include "NetworkFixture.h"
 
 #include "foundation/network/OVRequestTools.h"
+#include "foundation/tools/OVCommonTools.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "kit/core/Bundle.h"
@@ -8,10 +9,12 @@
 #include "kit/core/Debug.h"
 #include "kit/security/Crypto.h"
 #include "support/ManualTime.h"
+#include "support/ScopedService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSemaphore>
 
 using kit::test::TestHttpRequest;
 using kit::test::TestHttpResponse;
@@ -28,14 +31,18 @@ protected:
         OVRequestCache::sharedCache()->setStoragePath(cacheDir);
     }
 
-    // Runs one call answered by `next`; returns the data source.
+    // Runs one call answered by `next` and waits until the cache has written what it took;
+    // returns the data source. Without `withDelegate` nobody hears the outcome.
     std::shared_ptr<OVDataSource> call(const QString &pathAndQuery, qint64 tag = EZQNetworkUserInfoTag, qint64 method = 0,
-                                       const QVariantMap &form = {})
+                                       const QVariantMap &form = {}, bool withDelegate = true)
     {
         auto delegate = std::make_shared<RecordingDataSourceDelegate>();
-        auto ds = makeSourceFor(tag, delegate);
+        auto ds = makeSourceFor(tag, withDelegate ? delegate : nullptr);
         startCall(*ds, server.url(pathAndQuery), tag, method, form);
-        EXPECT_TRUE(waitForAnswer(*delegate));
+        if (withDelegate) EXPECT_TRUE(waitForAnswer(*delegate));
+        else EXPECT_TRUE(kit::test::waitFor([&] { return ds->request()->responseStatusCode() != -1; }));
+        kit::test::drainEvents();
+        OVRequestCache::sharedCache()->waitForPendingWrites();
         return ds;
     }
 
@@ -90,24 +97,93 @@ TEST_F(ResponseCache, AnAnswerIsStoredUnderItsAddressWithoutSessionValues)
     EXPECT_EQ(files().size(), 4);
 }
 
-TEST_F(ResponseCache, SignInAnswersAndAnswersOtherThan200AreNotStored)
+TEST_F(ResponseCache, OnlyAnswersTheRequestLayerAcceptedAreStored)
 {
+    signInWithToken(QStringLiteral("u-1"), QStringLiteral("tok-stored"));
+    OVRequestCache::sharedCache()->setStoragePath(cacheDir); // not the user's folder
+    const QByteArray newer = QByteArray::number(kit::integerValue(OVCommonTools::appBundleBuildVersion()) + 1);
+    using R = TestHttpResponse;
     const struct {
         const char *name;
         qint64 tag;
         TestHttpResponse answer;
+        bool withDelegate;
+        bool stored;
     } rows[] = {
-        {"account sign-in", EZQNetworkLoginPassportTag, TestHttpResponse::json(R"({"code":"0","userId":"1"})").addHeader("Set-Cookie", "PPU=\"s\"")},
-        {"captcha", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", "jpeg")},
-        {"business sign-in", EZQNetworkLoginTag, TestHttpResponse::json(R"({"status":"0","token":"t","loginFlag":1,"result":{}})")},
-        {"201", EZQNetworkUserInfoTag, TestHttpResponse::json(R"({"status":"0","result":{}})", 201)},
-        {"500", EZQNetworkUserInfoTag, TestHttpResponse::json(R"({"status":"1"})", 500)},
+        {"accepted", EZQNetworkUserInfoTag, R::json(R"({"status":"0","result":{"data":{}}})"), true, true},
+        {"accepted-unheard", EZQNetworkUserInfoTag, R::json(R"({"status":"0","result":{"data":{}}})"), false, true},
+        {"other-device", EZQNetworkUserInfoTag, R::json(R"({"status":"0","token":"tok-other","result":{}})"), true, false},
+        {"expired", EZQNetworkUserInfoTag, R::json(R"({"status":"0","result":{"data":{"status":2001}}})"), true, false},
+        {"update", EZQNetworkUserInfoTag, R::json(R"({"status":"0","result":{}})").addHeader("version", newer), true, false},
+        {"refused", EZQNetworkUserInfoTag, R::json(R"({"status":"1","msg":"no"})"), true, false},
+        {"refused-unheard", EZQNetworkUserInfoTag, R::json(R"({"status":"1","msg":"no"})"), false, false},
+        {"empty", EZQNetworkUserInfoTag, R::withType("application/json", ""), true, false},
+        {"wrong-shape", EZQNetworkUserInfoTag, R::json(R"([{"status":"0","result":{}}])"), true, false},
+        {"201", EZQNetworkUserInfoTag, R::json(R"({"status":"0","result":{}})", 201), true, false},
+        {"500", EZQNetworkUserInfoTag, R::json(R"({"status":"1"})", 500), true, false},
+        {"business-sign-in", EZQNetworkLoginTag, R::json(R"({"status":"0","token":"t","loginFlag":1,"result":{}})"), true, false},
+        {"account-sign-in", EZQNetworkLoginPassportTag, R::json(R"({"code":"0","userId":"1"})").addHeader("Set-Cookie", "PPU=\"s\""), true, false},
+        {"account-sign-in-unheard", EZQNetworkLoginPassportTag, R::json(R"({"code":"0","userId":"1"})"), false, false},
+        {"captcha", EZQNetworkPassportValidCodeTag, R::withType("image/jpeg", "jpeg"), true, false},
+        {"captcha-unheard", EZQNetworkPassportValidCodeTag, R::withType("image/jpeg", "jpeg"), false, false},
     };
     for (const auto &r : rows) {
         next = r.answer;
-        call(QStringLiteral("/") + r.name, r.tag, 1);
-        EXPECT_TRUE(files().isEmpty()) << r.name;
+        const QString path = QStringLiteral("/") + r.name;
+        call(path, r.tag, 1, {}, r.withDelegate);
+        EXPECT_EQ(QFileInfo::exists(stored(path, "cachedheaders")), r.stored) << r.name;
+        EXPECT_EQ(QFileInfo::exists(stored(path, "html")), r.stored) << r.name;
     }
+    EXPECT_EQ(files().size(), 4);
+}
+
+TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
+{
+    // The test's own writer, held up until the test lets it go.
+    auto writer = std::make_shared<kit::Worker>(QStringLiteral("test writer"));
+    writer->start();
+    QSemaphore gate;
+    struct Release {
+        QSemaphore &gate;
+        ~Release() { gate.release(1000); }
+    } release{gate};
+    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer));
+
+    // A temporary file that a crash left behind goes when the folder is set.
+    ASSERT_TRUE(kit::Paths::makePrivateDir(cacheDir + "/PermanentStore"));
+    QFile leftover(cacheDir + "/PermanentStore/.ovcache-Ab12Cd");
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    cache->setStoragePath(cacheDir);
+
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":1}}})");
+    auto ds = call("/app/userinfo");
+    const QString dataPath = stored("/app/userinfo", "html");
+    EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), 1);
+    EXPECT_FALSE(leftover.exists());
+
+    // Held writer: the answers are handled, their files wait, and reads see the newest.
+    writer->post([&gate] { gate.acquire(); });
+    for (int n : {2, 3}) {
+        next = TestHttpResponse::json(QStringLiteral(R"({"status":"0","token":"t","result":{"data":{"n":%1}}})").arg(n).toUtf8());
+        auto delegate = std::make_shared<RecordingDataSourceDelegate>();
+        ds->setDelegate(delegate);
+        ds->start();
+        EXPECT_TRUE(waitForAnswer(*delegate));
+        EXPECT_EQ(delegate->events.last(), "finish");
+    }
+    EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), 1);
+    const QVariant pending = cache->storedValueAtPath(dataPath);
+    EXPECT_EQ(kit::lookupPath(pending, {"result", "data", "n"}).toInt(), 3);
+    EXPECT_FALSE(pending.toMap().contains("token"));
+    EXPECT_EQ(cache->storedValueAtPath(stored("/app/userinfo", "cachedheaders")).toMap().value("X-OVRequest-Response-Status-Code"), 200);
+
+    gate.release();
+    cache->waitForPendingWrites();
+    EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), 3);
+    EXPECT_EQ(cache->storedValueAtPath(dataPath), plist(dataPath));
+    EXPECT_EQ(kit::test::posixMode(dataPath), 0600);
+    EXPECT_EQ(QDir(cacheDir + "/PermanentStore").entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary copies
 }
 
 TEST_F(ResponseCache, ExpiryGzipAndBodiesAPropertyListCannotHold)

@@ -109,6 +109,35 @@ TEST_F(ObjectDatabase, NoticesAndCostRecordsComeBackAsTexts)
               (QVariantMap{{"costId", "c1"}, {"costTime", timeText(7)}, {"title", "抢单"}, {"cost", "25.00"}}));
 }
 
+TEST_F(ObjectDatabase, TimeTextsOfTheServer)
+{
+    launch();
+    signIn("42");
+    auto db = ZQBidDBManager::shareDBManager();
+    const struct {
+        const char *text;
+        const char *stored; // "" when the text is no time
+    } cases[] = {
+        {"2026-03-01 10:05:00", "2026-03-01 10:05:00"},
+        {"1999-12-31 23:59:59", "1999-12-31 23:59:59"},
+        {"2026-02-30 10:00:00", ""},
+        {"2026-03-01 24:00:00", ""},
+        {"2026-03-01T10:05:00", ""},
+        {"2026-3-1 10:05:00", ""},
+        {"２０２６-03-01 10:05:00", ""},
+        {"", ""},
+    };
+    QVariantList rows;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        rows.append(QVariantMap{{"sysId", QString::number(i)}, {"time", QString::fromUtf8(cases[i].text)}});
+    db->createOrUpdateWithArray(rows, ZQBidDBModelSysInfo);
+    QHash<QString, QString> stored;
+    const QVariantList notices = db->objectsForModel(ZQBidDBModelSysInfo, 1, 20).value();
+    for (const QVariant &row : notices)
+        stored.insert(row.toMap().value("sysId").toString(), row.toMap().value("time").toString());
+    for (int i = 0; i < int(std::size(cases)); ++i) EXPECT_EQ(stored.value(QString::number(i)), cases[i].stored) << cases[i].text;
+}
+
 TEST_F(ObjectDatabase, DeletionRunsInTheBackground)
 {
     launch();

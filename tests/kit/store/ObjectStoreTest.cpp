@@ -3,6 +3,7 @@
 #include "support/TempRoot.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,55 @@ TEST_F(ObjectStoreTest, PagesAreNewestFirstWithTheKeyBreakingTies)
     EXPECT_EQ(keys(page1), (QStringList{"t-b", "t-a", "b14", "b13", "b12", "b11", "b10", "b09", "b08", "b07"}));
     EXPECT_EQ(keys(page2), (QStringList{"b06", "b05", "b04", "b03", "b02", "b01", "b00", "undated"}));
     EXPECT_TRUE(page3.isEmpty());
+}
+
+TEST_F(ObjectStoreTest, PagesReadInOrderMatchPagesReadByOffset)
+{
+    // Dated rows with ties, then undated ones, and orders in several states.
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 47; ++i) rows << bid(QStringLiteral("b%1").arg(i, 2, 10, QChar('0')), i / 3);
+    for (int i = 0; i < 8; ++i) rows << QVariantMap{{"bidId", QStringLiteral("u%1").arg(i)}};
+    ASSERT_EQ(store->upsert("bids", rows).written, 55);
+    QList<QVariantMap> orders;
+    for (int i = 0; i < 40; ++i)
+        orders << QVariantMap{{"orderId", QStringLiteral("o%1").arg(i, 2, 10, QChar('0'))}, {"orderTime", at(i % 13)}, {"orderState", i % 4}};
+    ASSERT_EQ(store->upsert("orders", orders).written, 40);
+
+    // Reads every page of `limit` in order; `between` runs after the page at `at`. Each page must
+    // be the slice of the whole list (as it is then) that the offset names.
+    auto pageThrough = [&](const QString &type, const QList<StoreFilter> &filters, int limit, int at,
+                           const std::function<void()> &between) {
+        const QString key = type == "bids" ? "bidId" : "orderId";
+        for (int offset = 0, page = 0;; offset += limit, ++page) {
+            const QStringList whole = keys(store->query(type, {.filters = filters}), key);
+            const auto got = store->query(type, {.filters = filters, .limit = limit, .offset = offset});
+            EXPECT_EQ(keys(got, key), whole.mid(offset, limit)) << type.toStdString() << " page " << page;
+            if (got.isEmpty()) return;
+            if (page == at && between) between();
+        }
+    };
+    const struct {
+        const char *name;
+        QString type;
+        QList<StoreFilter> filters;
+        int limit;
+        std::function<void()> between;
+    } cases[] = {
+        {"in order", "bids", {}, 10, {}},
+        {"pages of 4 across the undated rows", "bids", {}, 4, {}},
+        {"filtered", "orders", {{"orderState", {1, 3}}}, 3, {}},
+        {"a newer row written between pages", "bids", {}, 10, [&] { store->upsert("bids", {bid("new", 100)}); }},
+        {"a row of an earlier page deleted between pages", "bids", {}, 10,
+         [&] {
+             bool done = false;
+             store->removeInBackground("bids", "b45", [&](bool, const Error &) { done = true; });
+             ASSERT_TRUE(test::waitFor([&] { return done; }));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pageThrough(c.type, c.filters, c.limit, 1, c.between);
+    }
 }
 
 TEST_F(ObjectStoreTest, FiltersByEqualityOrMembership)

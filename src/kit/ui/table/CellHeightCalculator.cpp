@@ -1,5 +1,6 @@
 #include "kit/ui/table/CellHeightCalculator.h"
 
+#include "kit/core/Guard.h"
 #include "kit/ui/constraints/Layout.h"
 
 #include <cmath>
@@ -57,13 +58,41 @@ bool CellMeasurer::cached(const IndexPath &row, double width, double *height) co
     return true;
 }
 
-void CellMeasurer::store(const IndexPath &row, double width, double height) { cache_.insert(row, {width, height}); }
+void CellMeasurer::store(const IndexPath &row, double width, double height)
+{
+    cache_.insert(row, {width, height});
+    measuredTotal_ += height;
+    ++measuredCount_;
+}
+
+void CellMeasurer::clearCache()
+{
+    before_.insert(cache_);
+    cache_.clear();
+}
+
+double CellMeasurer::estimatedHeight(const IndexPath &row, double width) const
+{
+    double h = 0;
+    if (cached(row, width, &h)) return h;
+    const auto it = before_.constFind(row);
+    if (it != before_.constEnd() && it->first == width) return it->second;
+    if (measuredCount_ > 0) return measuredTotal_ / measuredCount_;
+    return table_ ? table_->rowHeight() : 44;
+}
 
 void CellMeasurer::attach(TableView *table)
 {
     QObject::disconnect(reload_);
+    if (table_ && table_ != table) table_->setHeightEstimator(nullptr);
     table_ = table;
-    if (table) reload_ = QObject::connect(table, &TableView::willReload, table, [this] { clearCache(); });
+    if (!table) return;
+    reload_ = QObject::connect(table, &TableView::willReload, table, [this] { clearCache(); });
+    // Once this calculator is gone the table asks every height itself.
+    table->setHeightEstimator([this, owner = Guard::of(this)](const IndexPath &row) {
+        if (!owner.alive() || !table_) return -1.0;
+        return estimatedHeight(row, table_->bounds().width());
+    });
 }
 
 } // namespace kit::detail

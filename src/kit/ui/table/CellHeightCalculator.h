@@ -26,13 +26,17 @@
 //   heights.attach(table);                        // cache cleared whenever the table reloads
 //   double h = heights.height(models[row], {0, row});
 //
+// Attached to a table, it also gives the table its height estimates (TableView's estimator),
+// so that a reload measures only the rows that come into view: a row's estimate is its height
+// before the reload, else the mean of the heights measured so far, else the table's row height.
+//
 // A cell without constraints is measured by its sizeThatFits(). Unregistered kinds give the
 // table's row height. Main thread only.
 namespace kit {
 
 namespace detail {
 
-class CellMeasurer {
+class CellMeasurer : public Referable {
 public:
     CellMeasurer();
     ~CellMeasurer();
@@ -47,8 +51,10 @@ public:
 
     bool cached(const IndexPath &row, double width, double *height) const;
     void store(const IndexPath &row, double width, double height);
-    void clearCache() { cache_.clear(); }
+    // Forgets the heights; they stay as estimates for the same rows.
+    void clearCache();
     void invalidate(const IndexPath &row) { cache_.remove(row); }
+    double estimatedHeight(const IndexPath &row, double width) const;
 
     void attach(TableView *table);
     TableView *table() const { return table_; }
@@ -60,8 +66,12 @@ private:
         std::function<TableViewCell *()> factory;
         std::unique_ptr<TableViewCell> cell;
     };
+    using Heights = QHash<IndexPath, QPair<double, double>>; // row -> (width, height)
     std::map<QString, Entry> kinds_;
-    QHash<IndexPath, QPair<double, double>> cache_;
+    Heights cache_;
+    Heights before_; // heights of earlier reloads, for estimates
+    double measuredTotal_ = 0;
+    int measuredCount_ = 0;
     QPointer<TableView> table_;
     QMetaObject::Connection reload_;
 };
@@ -120,6 +130,12 @@ public:
 
     void clearCache() { measurer_.clearCache(); }
     void invalidate(const IndexPath &row) { measurer_.invalidate(row); }
+    // The row's height when cached, else an estimate (see above); nothing is measured.
+    double estimatedHeight(const IndexPath &row)
+    {
+        TableView *t = measurer_.table();
+        return measurer_.estimatedHeight(row, t ? t->bounds().width() : 0);
+    }
     // Added to every measured height (default 1: room for the separator line).
     void setExtraHeight(double extra) { measurer_.extraHeight = extra; }
     // How many heights were measured (not taken from the cache).

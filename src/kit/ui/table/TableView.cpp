@@ -10,9 +10,11 @@
 
 namespace kit {
 
-void detail::scrollToShow(ScrollView *view, const QRectF &r, ScrollPosition position, bool animated)
+namespace {
+
+// The vertical offset at which the rect stands at the position (see scrollToShow).
+double offsetToShow(const ScrollView *view, const QRectF &r, ScrollPosition position)
 {
-    if (r.isNull()) return;
     const double h = view->bounds().height();
     double y = view->contentOffset().y();
     switch (position) {
@@ -26,8 +28,15 @@ void detail::scrollToShow(ScrollView *view, const QRectF &r, ScrollPosition posi
             y = r.bottom() - h;
         break;
     }
-    y = std::clamp(y, view->minimumContentOffset().y(), view->maximumContentOffset().y());
-    view->setContentOffset(QPointF(view->contentOffset().x(), y), animated);
+    return std::clamp(y, view->minimumContentOffset().y(), view->maximumContentOffset().y());
+}
+
+} // namespace
+
+void detail::scrollToShow(ScrollView *view, const QRectF &r, ScrollPosition position, bool animated)
+{
+    if (r.isNull()) return;
+    view->setContentOffset(QPointF(view->contentOffset().x(), offsetToShow(view, r, position)), animated);
 }
 
 TableView::TableView(QWidget *parent)
@@ -95,10 +104,25 @@ void TableView::reloadData()
     emit willReload();
     unhighlight();
     cells_.recycleAll();
+    relayout(false);
+}
+
+void TableView::relayout(bool reposition)
+{
+    // With estimated heights, the row at the top edge keeps its place on screen.
+    const double top = contentOffset().y();
+    IndexPath anchor{-1, -1};
+    double anchorOnScreen = 0;
+    if (estimator_ && top > minimumContentOffset().y()) {
+        anchor = indexPathForRowAt(QPointF(0, top));
+        anchorOnScreen = rectForRow(anchor).top() - top;
+    }
     computeLayout();
     // Selected rows that no longer exist are forgotten.
     detail::forgetMissing(selected_, [this](int section) { return numberOfRows(section); });
-    layoutVisible(false);
+    const QRectF anchorRect = anchor.isValid() ? rectForRow(anchor) : QRectF();
+    if (!anchorRect.isNull()) shiftContentOffset(QPointF(0, anchorRect.top() - anchorOnScreen - top));
+    layoutVisible(reposition);
 }
 
 void TableView::reloadRows(const QList<IndexPath> &rows)
@@ -131,10 +155,13 @@ void TableView::computeLayout()
         }
         const int rows = std::max(0, ds->numberOfRows(this, s));
         sec.rowTops.reserve(rows + 1);
+        sec.measured.reserve(rows);
         for (int r = 0; r < rows; ++r) {
             sec.rowTops.append(y);
-            double h = d ? d->heightForRow(this, {s, r}) : -1;
-            if (!(h >= 0) || !std::isfinite(h)) h = rowHeight_;
+            double h = estimator_ ? estimator_({s, r}) : -1;
+            const bool measured = !(h >= 0) || !std::isfinite(h);
+            if (measured) h = askHeight({s, r});
+            sec.measured.append(measured);
             y += h;
         }
         sec.rowTops.append(y);
@@ -153,6 +180,64 @@ void TableView::computeLayout()
     laidOutWidth_ = bounds().width();
     setContentSize(QSizeF(bounds().width(), y));
     placeHeaders();
+}
+
+double TableView::askHeight(const IndexPath &p)
+{
+    TableDelegate *d = delegate_.get();
+    const double h = d ? d->heightForRow(this, p) : -1;
+    return h >= 0 && std::isfinite(h) ? h : rowHeight_;
+}
+
+double TableView::measureRow(int section, int row)
+{
+    Section &sec = sections_[section];
+    sec.measured[row] = true;
+    const double delta = askHeight({section, row}) - (sec.rowTops[row + 1] - sec.rowTops[row]);
+    if (delta == 0) return 0;
+    for (int r = row + 1; r < sec.rowTops.size(); ++r) sec.rowTops[r] += delta;
+    for (int s = section + 1; s < sections_.size(); ++s) {
+        sections_[s].headerTop += delta;
+        for (double &t : sections_[s].rowTops) t += delta;
+    }
+    return delta;
+}
+
+bool TableView::measureRowsIn(double top, double bottom, double anchor, double *shift)
+{
+    bool changed = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (int s = 0; s < sections_.size() && !again; ++s) {
+            const QList<double> &tops = sections_[s].rowTops;
+            if (tops.size() < 2 || tops.last() <= top || tops.first() >= bottom) continue;
+            int r = std::max(0, int(std::upper_bound(tops.begin(), tops.end(), top) - tops.begin()) - 1);
+            for (; r + 1 < tops.size() && tops[r] < bottom; ++r) {
+                if (sections_[s].measured[r]) continue;
+                const double rowTop = tops[r];
+                const double delta = measureRow(s, r);
+                if (delta == 0) continue;
+                changed = true;
+                if (rowTop < anchor) {
+                    // Above the edge: the content above it changed, not what is on screen.
+                    *shift += delta;
+                    top += delta;
+                    bottom += delta;
+                    anchor += delta;
+                }
+                again = true; // the rows below moved: look again from the top
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+double TableView::contentEnd() const
+{
+    if (sections_.isEmpty()) return 0;
+    const Section &last = sections_.last();
+    return last.rowTops.isEmpty() ? last.headerTop + last.headerHeight : last.rowTops.last();
 }
 
 void TableView::placeHeaders()
@@ -204,6 +289,31 @@ QWidget *TableView::headerView(int section) const { return headers_.value(sectio
 
 void TableView::scrollToRow(const IndexPath &p, ScrollPosition position, bool animated)
 {
+    if (estimator_ && !rectForRow(p).isNull()) {
+        // Measure the rows that will be on screen there (and, for an animation, those it passes)
+        // first, so that the row lands where asked and nothing moves on the way.
+        // Rows measured above the screen move the offset with them, as in a scroll.
+        double now = contentOffset().y();
+        const double h = bounds().height();
+        double shift = 0;
+        bool changed = false;
+        for (;;) { // each pass measures at least one more row, or ends
+            const double target = offsetToShow(this, rectForRow(p), position);
+            const double from = animated ? std::min(now, target) : target;
+            const double to = (animated ? std::max(now, target) : target) + h;
+            double moved = 0;
+            if (!measureRowsIn(from, to, now, &moved)) break;
+            now += moved;
+            shift += moved;
+            changed = true;
+            setContentSize(QSizeF(bounds().width(), contentEnd())); // the range of offsets too
+        }
+        if (changed) {
+            placeHeaders();
+            shiftContentOffset(QPointF(0, shift));
+            layoutVisible(true);
+        }
+    }
     detail::scrollToShow(this, rectForRow(p), position, animated);
 }
 
@@ -221,7 +331,16 @@ void TableView::layoutVisible(bool reposition)
 {
     if (updating_) return;
     updating_ = true;
-    const double top = contentOffset().y();
+    double top = contentOffset().y();
+    // Estimated rows coming into view are measured first; the offset follows the content that
+    // grew or shrank above the top edge, once the cells are placed.
+    double shift = 0;
+    if (estimator_ && measureRowsIn(top, top + bounds().height(), top, &shift)) {
+        reposition = true;
+        setContentSize(QSizeF(bounds().width(), contentEnd()));
+        placeHeaders();
+        top += shift;
+    }
     const double bottom = top + bounds().height();
     QList<IndexPath> wanted;
     for (int s = 0; s < sections_.size(); ++s) {
@@ -245,6 +364,7 @@ void TableView::layoutVisible(bool reposition)
         if (auto *d = delegate_.get()) d->willDisplayCell(this, cell, p);
     }
     updating_ = false;
+    shiftContentOffset(QPointF(0, shift));
 }
 
 void TableView::offsetChanged()
@@ -258,8 +378,7 @@ void TableView::layoutSubviews()
     if (sections_.isEmpty()) return;
     if (bounds().width() != laidOutWidth_) {
         // Heights may follow the width: ask again, and move the cells on screen.
-        computeLayout();
-        layoutVisible(true);
+        relayout(true);
     } else {
         layoutVisible(false);
     }

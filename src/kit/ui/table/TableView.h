@@ -31,6 +31,15 @@
 // when its row comes into view: a row that stays on screen is configured once. Section headers
 // are views (delegate), or blank space of their height. A tap on a row selects it (one row at
 // a time unless multiple selection is on) and tells the delegate. Main thread only.
+//
+// Heights measured as rows come into view: with a height estimator (setHeightEstimator(); a
+// CellHeightCalculator attached to the table sets one), a reload gives every row its estimated
+// height and asks the delegate for the real one only when the row comes on screen, or when
+// scrollToRow() goes near it; each row is asked once per reload. The content size follows as
+// rows are measured, and the rows on screen never move by it: a row measured above the top
+// edge moves the offset with it (also during a drag or a glide), and a reload keeps the first
+// row on screen where it was. Until a row is measured, rectForRow() and indexPathForRowAt()
+// use its estimate.
 namespace kit {
 
 class TableView;
@@ -96,6 +105,12 @@ public:
     // Asks again for the cells of these rows if they are on screen (heights stay).
     void reloadRows(const QList<IndexPath> &rows);
 
+    // The estimated height of a row; below 0 (or not a number): ask the delegate at once.
+    using HeightEstimator = std::function<double(const IndexPath &)>;
+    // Null (the default): every row's height is asked at reload. Takes effect at the next reload.
+    void setHeightEstimator(HeightEstimator estimator) { estimator_ = std::move(estimator); }
+    bool hasHeightEstimator() const { return bool(estimator_); }
+
     int numberOfSections() const { return int(sections_.size()); }
     int numberOfRows(int section) const;
     double rowHeight() const { return rowHeight_; }
@@ -156,9 +171,20 @@ private:
         double headerTop = 0;
         double headerHeight = 0;
         QList<double> rowTops; // rows + 1 entries: the last is the section's end
+        QList<bool> measured;  // per row: the height is the delegate's, not an estimate
     };
+    void relayout(bool reposition);
     void computeLayout();
     void layoutVisible(bool reposition);
+    double askHeight(const IndexPath &indexPath);
+    // Measures an estimated row; returns how much its height changed (rows after it move).
+    double measureRow(int section, int row);
+    // Measures the estimated rows in [top, bottom) of the content, from the top down, until all
+    // rows in there are measured. A row measured across `anchor` (the top edge on screen) keeps
+    // its bottom in place: *shift collects how far the content above the edge grew. True when
+    // some height changed.
+    bool measureRowsIn(double top, double bottom, double anchor, double *shift);
+    double contentEnd() const;
     void configureCell(TableViewCell *cell, const IndexPath &indexPath);
     void placeHeaders();
     void unhighlight();
@@ -179,6 +205,7 @@ private:
     bool allowsMultiple_ = false;
     bool updating_ = false;
     double laidOutWidth_ = -1;
+    HeightEstimator estimator_;
     QPointer<RefreshHeader> header_;
     QPointer<LoadMoreFooter> footer_;
 };

@@ -169,6 +169,15 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
     applyOffset(offset);
 }
 
+void ScrollView::shiftContentOffset(const QPointF &delta)
+{
+    if (delta.isNull()) return;
+    dragStartOffset_ += delta;
+    fromOffset_ += delta;
+    toOffset_ += delta;
+    applyOffset(offset_ + delta);
+}
+
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 {
     const QSizeF b = bounds().size();

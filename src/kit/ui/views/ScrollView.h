@@ -129,6 +129,10 @@ protected:
     virtual void tapped(const QPointF &contentPoint) { Q_UNUSED(contentPoint); }
     // The offset changed (before didScroll): subclasses place what depends on it.
     virtual void offsetChanged() {}
+    // Moves the offset by `delta` together with a drag, animation or deceleration in progress,
+    // which carry on from the moved place: for subclasses whose content above the visible part
+    // grew or shrank by `delta`, so that what is on screen stays where it is.
+    void shiftContentOffset(const QPointF &delta);
 
     void layoutSubviews() override;
     void mousePressEvent(QMouseEvent *event) override;

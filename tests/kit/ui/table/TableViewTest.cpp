@@ -164,7 +164,7 @@ TEST(TableView, RowHeightsFromTheCellHeightCalculator)
     const double longDetailH = probe.detail->sizeThatFits({300, 0}).height();
     EXPECT_GE(longDetailH, 4 * detailH);
     EXPECT_EQ(longRow, shortRow - detailH + longDetailH);
-    EXPECT_EQ(heights.measurements(), 30);
+    EXPECT_EQ(heights.measurements(), f.table->indexPathsForVisibleRows().size()); // the rows on screen
     // The visible long row's cell lays out at that height, its detail wrapped to fit.
     auto *cell = static_cast<NoteCell *>(f.table->cellForRow({0, 3}));
     ASSERT_TRUE(cell);
@@ -175,12 +175,160 @@ TEST(TableView, RowHeightsFromTheCellHeightCalculator)
 
     // Heights are cached per row until the next reload.
     f.table->setContentOffset({0, 200});
+    const int measured = heights.measurements();
     EXPECT_EQ(heights.height(f.source.rows[3], {0, 3}), longRow);
-    EXPECT_EQ(heights.measurements(), 30);
+    EXPECT_EQ(heights.measurements(), measured);
+    f.table->setContentOffset({0, 0});
     f.source.rows[3]->detail = "短";
     f.table->reloadData();
-    EXPECT_EQ(heights.measurements(), 60);
+    EXPECT_EQ(heights.measurements(), measured + f.table->indexPathsForVisibleRows().size());
     EXPECT_EQ(f.table->rectForRow({0, 3}).height(), shortRow);
+}
+
+namespace {
+
+// 300 rows of one to nine lines whose heights a calculator attached to the table measures, and
+// the same heights measured apart, for the exact geometry.
+struct MeasuredFixture : Fixture {
+    kit::CellHeightCalculator<Row> heights;
+    kit::CellHeightCalculator<Row> exact;
+    MeasuredFixture() : Fixture(300)
+    {
+        for (int i = 0; i < 300; ++i) f().source.rows[i]->detail = QString("一行说明文字，").repeated(1 + (i * 7) % 9 * 4);
+        for (auto *calculator : {&heights, &exact})
+            calculator->registerCell<Row>([] { return new NoteCell; }, [](kit::TableViewCell *cell, const RowPtr &row) {
+                static_cast<NoteCell *>(cell)->fill(*row);
+            });
+        heights.attach(table);
+        source.heights = &heights;
+    }
+    Fixture &f() { return *this; }
+    double exactHeight(int row) { return exact.height(source.rows[row], {0, row}, 320); }
+    double exactTop(int row)
+    {
+        double y = 0;
+        for (int r = 0; r < row; ++r) y += exactHeight(r);
+        return y;
+    }
+    // Where the rows on screen stand on screen.
+    QHash<int, double> onScreen() const
+    {
+        QHash<int, double> tops;
+        for (const kit::IndexPath &p : table->indexPathsForVisibleRows())
+            tops.insert(p.row, table->cellForRow(p)->frame().top() - table->contentOffset().y());
+        return tops;
+    }
+};
+
+// The rows on screen in both moved by exactly `by` (up for positive).
+void expectMovedBy(const QHash<int, double> &before, const QHash<int, double> &after, double by, const char *where)
+{
+    int common = 0;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) continue;
+        ++common;
+        EXPECT_DOUBLE_EQ(after.value(it.key()), it.value() - by) << where << " row " << it.key();
+    }
+    EXPECT_GT(common, 0) << where;
+}
+
+} // namespace
+
+TEST(TableView, RowsAreMeasuredAsTheyComeIntoViewAndNothingOnScreenJumps)
+{
+    MeasuredFixture f;
+    f.table->reloadData();
+    const int onScreenAtStart = int(f.table->indexPathsForVisibleRows().size());
+    EXPECT_EQ(f.heights.measurements(), onScreenAtStart);
+    for (int row = 0; row < onScreenAtStart; ++row) EXPECT_EQ(f.table->rectForRow({0, row}).top(), f.exactTop(row)) << row;
+
+    // Scrolling down a few points a frame measures each row once, as it comes into view.
+    for (double y = 0; y < f.table->maximumContentOffset().y(); y += 23) {
+        const auto before = f.onScreen();
+        f.table->setContentOffset({0, y + 23});
+        if (y + 23 <= f.table->maximumContentOffset().y()) expectMovedBy(before, f.onScreen(), 23, "down");
+    }
+    EXPECT_EQ(f.heights.measurements(), 300);
+    EXPECT_EQ(f.table->contentSize().height(), f.exactTop(300));
+    EXPECT_EQ(f.table->rectForRow({0, 299}), QRectF(0, f.exactTop(299), 320, f.exactHeight(299)));
+
+}
+
+TEST(TableView, RowsMeasuredAboveTheTopEdgeMoveTheOffsetWithThem)
+{
+    // After a jump into unmeasured rows, rows measured above the top edge (while scrolling up
+    // by code or by a drag) move the offset with them: what is on screen stays put, and the
+    // top of the list is the top of the first row.
+    MeasuredFixture f;
+    f.table->reloadData();
+    f.table->setContentOffset({0, 9000});
+    for (int i = 0; i < 20; ++i) {
+        const auto before = f.onScreen();
+        f.table->setContentOffset({0, f.table->contentOffset().y() - 31});
+        expectMovedBy(before, f.onScreen(), -31, "up by code");
+    }
+    kit::test::Pointer finger(f.table, {160, 100});
+    finger.moveBy({0, 8}); // past the slop: the drag starts here
+    for (int i = 0; i < 40 && f.table->contentOffset().y() > 600; ++i) {
+        const auto before = f.onScreen();
+        f.time.advance(1.0 / 60);
+        finger.moveBy({0, 29});
+        expectMovedBy(before, f.onScreen(), -29, "up by a drag");
+    }
+    finger.release();
+    f.time.advance(5);
+    f.table->setContentOffset({0, 0});
+    for (const kit::IndexPath &p : f.table->indexPathsForVisibleRows())
+        EXPECT_EQ(f.table->rectForRow(p).top(), f.exactTop(p.row)) << p.row;
+}
+
+TEST(TableView, AReloadKeepsTheFirstRowOnScreenWhereItWas)
+{
+    MeasuredFixture f;
+    f.table->reloadData();
+    f.table->setContentOffset({0, 4321});
+    const int first = f.table->indexPathsForVisibleRows().first().row;
+    const double screenTop = f.onScreen().value(first);
+
+    // The next page arrives while the list shows its middle: heights are estimated anew.
+    for (int i = 0; i < 10; ++i) f.source.rows << std::make_shared<Row>(Row{"新", "行"});
+    f.table->reloadData();
+    EXPECT_EQ(f.onScreen().value(first), screenTop);
+    EXPECT_EQ(f.table->indexPathsForVisibleRows().first().row, first);
+
+    // At the top, a reload stays at the top.
+    f.table->setContentOffset({0, 0});
+    f.table->reloadData();
+    EXPECT_EQ(f.table->contentOffset().y(), 0);
+    EXPECT_EQ(f.onScreen().value(0), 0);
+}
+
+TEST(TableView, ScrollingToAnUnmeasuredRowLandsOnIt)
+{
+    MeasuredFixture f;
+    f.table->reloadData();
+    const struct {
+        int row;
+        kit::ScrollPosition position;
+        bool animated;
+    } cases[] = {
+        {200, kit::ScrollPosition::Top, false},
+        {40, kit::ScrollPosition::Middle, true},
+        {260, kit::ScrollPosition::Bottom, true},
+    };
+    for (const auto &c : cases) {
+        f.table->scrollToRow({0, c.row}, c.position, c.animated);
+        f.time.advance(1);
+        const QRectF row = f.table->rectForRow({0, c.row});
+        EXPECT_EQ(row.height(), f.exactHeight(c.row)) << c.row;
+        const double offset = f.table->contentOffset().y();
+        switch (c.position) {
+        case kit::ScrollPosition::Top: EXPECT_DOUBLE_EQ(row.top(), offset) << c.row; break;
+        case kit::ScrollPosition::Middle: EXPECT_DOUBLE_EQ(row.center().y(), offset + 220) << c.row; break;
+        default: EXPECT_DOUBLE_EQ(row.bottom(), offset + 440) << c.row; break;
+        }
+        EXPECT_EQ(f.onScreen().value(c.row), row.top() - offset);
+    }
 }
 
 TEST(TableView, SelectionByTapAndByCode)
