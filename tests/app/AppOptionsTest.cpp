@@ -12,6 +12,8 @@ struct OptionsCase {
     QString sandboxInfo;
 };
 
+void PrintTo(const OptionsCase &c, std::ostream *os) { *os << c.name; }
+
 class ProgramOptions : public ::testing::TestWithParam<OptionsCase> {};
 
 } // namespace

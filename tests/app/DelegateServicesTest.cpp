@@ -36,6 +36,8 @@ struct DailyCase {
     bool requests;
 };
 
+void PrintTo(const DailyCase &c, std::ostream *os) { *os << c.name; }
+
 class DailyConfiguration : public DelegateServices, public ::testing::WithParamInterface<DailyCase> {};
 
 } // namespace

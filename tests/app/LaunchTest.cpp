@@ -25,6 +25,8 @@ struct Route {
     const char *firstPage;
 };
 
+void PrintTo(const Route &r, std::ostream *os) { *os << r.name; }
+
 class LaunchRoutes : public Launch, public ::testing::WithParamInterface<Route> {};
 
 const char *firstPageOf(AppDelegate *app)

@@ -36,6 +36,8 @@ struct DragCase {
     double mainScale, translation, leftScale, leftAlpha;
 };
 
+void PrintTo(const DragCase &c, std::ostream *os) { *os << c.name; }
+
 class SlideDrag : public ::testing::TestWithParam<DragCase> {};
 
 } // namespace
