@@ -3,7 +3,7 @@
 #include "foundation/network/ErrorDomain.h"
 #include "kit/core/Bundle.h"
 #include "kit/net/NetError.h"
-#include "support/FakeReachability.h"
+#include "support/OfflineTransport.h"
 
 #include <QTcpServer>
 
@@ -247,9 +247,7 @@ TEST_F(EnvelopeParse, NoNetworkBecomesTheAppsOwnError)
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const quint16 port = closed.serverPort();
     closed.close();
-    auto offline = std::make_shared<kit::test::FakeReachability>(kit::Reachability::Kind::Internet, QString(),
-                                                                 kit::Reachability::Status::NotReachable);
-    kit::HttpTransport::shared()->setReachability(offline);
+    const kit::test::OfflineTransport offline;
 
     auto delegate = std::make_shared<RecordingDataSourceDelegate>();
     auto ds = kit::make<TestDataSource>(delegate);

@@ -3,8 +3,7 @@
 #include "ui/screens/ZQBiddingLoginViewController.h"
 
 #include "foundation/account/ZQLoginManager.h"
-#include "kit/net/HttpTransport.h"
-#include "support/FakeReachability.h"
+#include "support/OfflineTransport.h"
 
 #include <QTcpServer>
 
@@ -111,15 +110,10 @@ TEST_F(LoginSandbox, WithoutANetworkTheScreenSaysSo)
     settings->passportBase = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
     closed.close();
     useServers(settings);
-    auto offline = std::make_shared<kit::test::FakeReachability>(kit::Reachability::Kind::Internet, QString(),
-                                                                 kit::Reachability::Status::NotReachable);
-    kit::HttpTransport::shared()->setReachability(offline);
+    const kit::test::OfflineTransport offline;
 
     signIn(kit::test::SandboxProcess::demoUserName(), kit::test::SandboxProcess::demoPassword());
-    const bool ended = settled();
-    kit::HttpTransport::shared()->setReachability(std::make_shared<kit::test::FakeReachability>(
-        kit::Reachability::Kind::Internet, QString(), kit::Reachability::Status::ReachableViaWiFi));
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(settled());
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_EQ(dialogs->shown[0].message, "网络异常！请检查网络设置，重新登录!");
     EXPECT_TRUE(shell->calls.isEmpty());

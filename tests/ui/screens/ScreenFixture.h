@@ -6,6 +6,7 @@
 #include "ui/pages/ShellRouting.h"
 
 #include "foundation/network/ServerSettings.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/TextField.h"
@@ -74,7 +75,8 @@ protected:
     kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
 };
 
-// A screen test against the sandbox servers: the server settings are the sandbox's.
+// A screen test against the sandbox servers: the server settings are the sandbox's, trusted by
+// a transport of the test's own (it ends with the test, before the application does).
 class SandboxScreenTest : public ScreenTest {
 protected:
     void SetUp() override
@@ -100,6 +102,7 @@ protected:
         manager->userHistory()->changeLoginWithUser(user);
     }
 
+    kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
     kit::test::SandboxProcess sandbox;
 };
 
