@@ -76,7 +76,12 @@ ZQBiddingSlideViewController::ZQBiddingSlideViewController()
     viewShrinkOffset_ = g.viewShrinkOffset();
     leftViewOffset_ = g.leftViewOffset();
 }
-ZQBiddingSlideViewController::~ZQBiddingSlideViewController() = default;
+ZQBiddingSlideViewController::~ZQBiddingSlideViewController()
+{
+    // The cover belongs to the main view only while the menu is open; between times this page
+    // is its only owner.
+    if (coverView_ && !coverView_->parent()) delete coverView_;
+}
 
 kit::View *ZQBiddingSlideViewController::mainView() const { return mainView_; }
 

@@ -14,6 +14,7 @@
 
 #include "foundation/network/ServerSettings.h"
 #include "foundation/tools/ZQBiddingTools.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/push/PushCenter.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
@@ -118,6 +119,8 @@ protected:
     kit::test::ScopedService<ApplicationHooks> scopedAppHooks{appHooks};
     kit::test::ScopedService<AppShell> scopedAppShell{appHooks};
     kit::test::ScopedService<ServerSettings> scopedServers{std::make_shared<ServerSettings>(ServerSettings::defaults())};
+    // Calls the launch left running end with the test, not in a transport that outlives it.
+    kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
     kit::test::HttpTestServer server;
     std::shared_ptr<AppDelegate> delegate;
 };

@@ -29,7 +29,7 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BELVIX_PROBE_LIBRARY));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BELVIX_PROBE_PRELOAD));
         env.insert(QStringLiteral("BELVIX_PROBE"), mode);
         env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
         env.remove(QStringLiteral("BELVIX_HOME"));

@@ -110,6 +110,32 @@ protected:
 
 } // namespace
 
+TEST_F(AppTest, TheSlideCoverEndsWithItsPageOpenOrClosed)
+{
+    // The dimming cover hangs in the main view only while the menu is open.
+    enum class Last { NeverOpened, Closed, Open };
+    for (const Last last : {Last::NeverOpened, Last::Closed, Last::Open}) {
+        SCOPED_TRACE(int(last));
+        auto slide = kit::make<ZQBiddingSlideViewController>();
+        slide->view();
+        const QPointer<kit::View> cover = slide->coverView();
+        ASSERT_TRUE(cover);
+        if (last != Last::NeverOpened) {
+            slide->showLeftView();
+            time.advance(1);
+            ASSERT_EQ(cover->parentWidget(), slide->mainView());
+        }
+        if (last == Last::Closed) {
+            slide->showMainView();
+            time.advance(1);
+            ASSERT_EQ(cover->parentWidget(), nullptr);
+        }
+        slide.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(cover);
+    }
+}
+
 TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
 {
     EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);

@@ -6,6 +6,21 @@
 #include "kit/ui/anim/Animation.h"
 #include "main/TestIntegration.h"
 
+namespace {
+
+// Pages hand their views to deleteLater(), and a fixture's members end after its destructor ran
+// the event loop for the last time. What they leave is deleted here, once the fixture is gone
+// (gtest reports the end of a test after deleting its fixture), so no test leaves widgets for
+// the next one, and none outlive the QApplication as leaks.
+class DeferredDeletes : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
 // Every test executable shares this main: its program's integration (TestIntegration.h), one
 // QApplication (offscreen in CI), UTC, quiet debug lines unless BELVIX_TEST_DEBUG is set, and
 // animations that finish at once (tests of animations raise the factor with
@@ -19,5 +34,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("BELVIX_TEST_DEBUG")) kit::setDebugEnabled(false);
     kit::Animation::setDurationFactor(0);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes); // gtest owns it
     return RUN_ALL_TESTS();
 }
