@@ -46,9 +46,14 @@ function(belvix_test name dir)
   endforeach()
   target_link_libraries(${name} PRIVATE ${_main} ${ARG_DEPS})
   belvix_precompile(${name} TEST)
+  set(_env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;TZ=UTC;LC_ALL=C.UTF-8")
+  if(sanitize)
+    # Leaks inside system libraries, listed one by one with why (a leak of ours fails its test).
+    list(APPEND _env "LSAN_OPTIONS=suppressions=${BELVIX_ROOT}/tests/sanitizers/lsan.supp")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;TZ=UTC;LC_ALL=C.UTF-8"
+    PROPERTIES ENVIRONMENT "${_env}"
                TIMEOUT 120)
 endfunction()
