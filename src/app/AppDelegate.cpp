@@ -41,7 +41,7 @@ const QString kLaunchEventCode = QStringLiteral("357");
 const QString kWindowTitle = QStringLiteral("Belvix");
 } // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(std::shared_ptr<FirstFrameHooks> hooks) : hooks_(std::move(hooks)) {}
 
 AppDelegate::~AppDelegate()
 {
@@ -53,7 +53,7 @@ void AppDelegate::install()
 {
     ShellRouting::replace(std::make_shared<AppShellRouting>(weak_from_this()));
     AppShell::replace(std::make_shared<DesktopShell>(weak_from_this()));
-    hooks_ = std::make_shared<FirstFrameHooks>();
+    if (!hooks_) hooks_ = std::make_shared<FirstFrameHooks>();
     ApplicationHooks::replace(hooks_);
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     ZQBiddingTools::setCurrentPageProvider([weak]() -> kit::Page * {
@@ -216,6 +216,12 @@ qint64 AppDelegate::pushApplicationState(kit::ApplicationState state)
 
 void AppDelegate::didRegisterForRemoteNotifications(const QByteArray &deviceToken)
 {
+    // The token comes at every launch, before the first frame; keeping it (a file written through
+    // to the disk) and sending it show nothing, so they wait for that frame.
+    if (hooks_ && !hooks_->hasShownFirstFrame()) {
+        hooks_->afterFirstFrame(kit::guard(this, [this, deviceToken] { didRegisterForRemoteNotifications(deviceToken); }));
+        return;
+    }
     const QString token = deviceTokenText(deviceToken);
     kit::debugLine(QStringLiteral("push: device token received (%1 hexadecimal digits)").arg(token.size()));
     if (OVCommonTools::isEmptyString(token)) return;

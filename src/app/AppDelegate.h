@@ -25,9 +25,10 @@ class Window;
 // The top of the application: it owns the one window and decides which of four first pages
 // fills it (the first-launch guide, the login page, the phone-binding page or the root page),
 // and it connects the process to the outside: remote notifications go to the root page, the
-// device token to the global settings and the business server, the return to the foreground is
-// reported, the initial configuration is asked for again once a day, and event "357" is logged
-// at every launch and every return to the foreground.
+// device token to the global settings and the business server (once the window has drawn its
+// first frame), the return to the foreground is reported, the initial configuration is asked
+// for again once a day, and event "357" is logged at every launch and every return to the
+// foreground.
 //
 //   auto app = std::make_shared<AppDelegate>();
 //   app->install();                                   // the shell the lower layers reach
@@ -42,7 +43,8 @@ public:
     // The daily configuration timer's interval.
     static constexpr double kAppInitInterval = 86400;
 
-    AppDelegate();
+    // `hooks`: the first-frame hooks to use (install() makes them when none are given).
+    explicit AppDelegate(std::shared_ptr<FirstFrameHooks> hooks = nullptr);
     ~AppDelegate() override;
 
     // Installs what the lower layers reach the shell through: ShellRouting, AppShell

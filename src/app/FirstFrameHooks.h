@@ -29,10 +29,11 @@ public:
     // Runs what waited for the first frame; from now on nothing waits.
     void firstFrameShown();
     bool hasShownFirstFrame() const { return shown_; }
-
-private:
+    // Runs `work` once the first frame is drawn, or at once after that. Work of the app's own
+    // that shows nothing (the device token's keeping and upload) waits here too.
     void afterFirstFrame(std::function<void()> work);
 
+private:
     bool shown_ = false;
     QList<std::function<void()>> waiting_;
 };

@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QFuture>
 #include <QIcon>
 #include <QtConcurrent/QtConcurrentRun>
@@ -104,13 +104,11 @@ int main(int argc, char **argv)
     // The app's own font for every widget, so that no other family is loaded for defaults.
     QApplication::setFont(kit::systemFont(kDefaultFontSize));
 
-    // Loading the fonts (the font configuration and the Chinese faces) is the slowest part of the
-    // first frame; a worker does it while the main thread prepares the application (the font
-    // database is shared between threads under its own lock).
-    QFuture<void> fonts = QtConcurrent::run([] {
-        for (const QFont &font : {kit::systemFont(kDefaultFontSize), kit::boldSystemFont(kDefaultFontSize)})
-            QFontMetrics(font).horizontalAdvance(QStringLiteral("登录Belvix"));
-    });
+    // Reading the font configuration is the part of the fonts that threads share: a worker does
+    // it while the main thread prepares the application. The faces themselves are not warmed
+    // there: Qt keeps loaded faces per thread, so the main thread would load them again, and it
+    // would wait for the font database's lock meanwhile.
+    QFuture<void> fonts = QtConcurrent::run([] { (void)QFontDatabase::families(); });
 
     // Every library's registrations, once, before the launch: the stand-ins first, so that the
     // parts that build the real pages register over them.

@@ -91,7 +91,7 @@ protected:
     {
         manager = std::make_shared<ZQBiddingSettingManager>();
         ZQBiddingSettingManager::replace(manager);
-        delegate = std::make_shared<AppDelegate>();
+        delegate = std::make_shared<AppDelegate>(firstFrameHooks);
         appHooks->delegate = delegate;
         ShellRouting::replace(std::make_shared<AppShellRouting>(delegate));
         delegate->didFinishLaunching(options);
@@ -123,6 +123,8 @@ protected:
     kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
     kit::test::HttpTestServer server;
     std::shared_ptr<AppDelegate> delegate;
+    // First-frame hooks for the next launch(); none by default (everything runs at once).
+    std::shared_ptr<FirstFrameHooks> firstFrameHooks;
 };
 
 } // namespace apptest

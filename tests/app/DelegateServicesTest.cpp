@@ -27,6 +27,15 @@ protected:
                                                QStringLiteral("appInitLastTime"));
     }
     int configurationRequests() { return int(requestsTo("/app/global/params").size()); }
+    // The device tokens uploaded: the same address as the initial configuration, the calls
+    // with a device id.
+    QStringList tokenUploads()
+    {
+        QStringList ids;
+        for (const auto &r : requestsTo("/app/global/params"))
+            if (!r.formField("deviceId").isEmpty()) ids << r.formField("deviceId");
+        return ids;
+    }
 };
 
 struct DailyCase {
@@ -112,15 +121,8 @@ TEST_F(DelegateServices, TheDeviceTokenIsKeptAsHexAndSentForTheSignedInMerchant)
     const QByteArray token = QByteArray::fromHex("00ff10abcdef0123456789");
     delegate->didRegisterForRemoteNotifications(token);
     EXPECT_EQ(manager->globalSetting()->pushToken(), "00ff10abcdef0123456789");
-    // The same address as the initial configuration; the upload is the one with a device id.
-    auto uploads = [&] {
-        QStringList ids;
-        for (const auto &r : requestsTo("/app/global/params"))
-            if (!r.formField("deviceId").isEmpty()) ids << r.formField("deviceId");
-        return ids;
-    };
-    ASSERT_TRUE(kit::test::waitFor([&] { return !uploads().isEmpty(); }));
-    EXPECT_EQ(uploads(), QStringList{"00ff10abcdef0123456789"});
+    ASSERT_TRUE(kit::test::waitFor([&] { return !tokenUploads().isEmpty(); }));
+    EXPECT_EQ(tokenUploads(), QStringList{"00ff10abcdef0123456789"});
 
     // A new launch reads the same token back: two lowercase hex digits per byte, no separators.
     launch();
@@ -129,6 +131,24 @@ TEST_F(DelegateServices, TheDeviceTokenIsKeptAsHexAndSentForTheSignedInMerchant)
     EXPECT_EQ(manager->globalSetting()->pushToken(), "00ff10abcdef0123456789") << "an empty token changes nothing";
     const QString made = AppDelegate::deviceTokenText(kit::PushCenter::shared()->deviceToken());
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{64}$").match(made).hasMatch()) << qPrintable(made);
+}
+
+TEST_F(DelegateServices, ADeviceTokenBeforeTheFirstFrameIsKeptAndSentOnceItIsDrawn)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("10001"));
+    firstFrameHooks = std::make_shared<FirstFrameHooks>();
+    launch();
+    const QString before = manager->globalSetting()->pushToken();
+    delegate->didRegisterForRemoteNotifications(QByteArray::fromHex("0a0b0c"));
+    EXPECT_EQ(manager->globalSetting()->pushToken(), before) << "not before the first frame";
+
+    firstFrameHooks->firstFrameShown();
+    EXPECT_EQ(manager->globalSetting()->pushToken(), "0a0b0c");
+    ASSERT_TRUE(kit::test::waitFor([&] { return !tokenUploads().isEmpty(); }));
+    EXPECT_EQ(tokenUploads(), QStringList{"0a0b0c"});
+    delegate->didRegisterForRemoteNotifications(QByteArray::fromHex("0d0e0f"));
+    EXPECT_EQ(manager->globalSetting()->pushToken(), "0d0e0f") << "at once after it";
 }
 
 TEST_F(DelegateServices, NotificationsCarryZeroWhileAWindowIsShownAndTwoInTheBackground)

@@ -15,7 +15,13 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QSslCertificate>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -97,6 +103,43 @@ bool isTransportError(int error)
     return (error >= 1 && error < 200) || (error >= 300 && error < 400);
 }
 
+// The system's authorities, read once per process. Reading and parsing them all takes a fifth of
+// a second or so; callers on several threads share the one reading. Kept to the end of the
+// process (never destroyed after Qt's TLS back end).
+const QList<QSslCertificate> &systemAuthorities()
+{
+    static const auto *all = new QList<QSslCertificate>(QSslConfiguration::systemCaCertificates());
+    return *all;
+}
+
+// Whether `bytes` hold a certificate, PEM or DER, as Qt reads them later with the same library.
+// Checked with OpenSSL directly, so that naming an authority at launch neither loads Qt's TLS
+// back end nor parses anything else on the main thread.
+bool holdsCertificate(const QByteArray &bytes)
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_mem_buf(bytes.constData(), int(bytes.size())), BIO_free);
+    if (pem) {
+        std::unique_ptr<X509, decltype(&X509_free)> first(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr), X509_free);
+        if (first) return true;
+    }
+    const auto *der = reinterpret_cast<const unsigned char *>(bytes.constData());
+    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &der, long(bytes.size())), X509_free);
+    ERR_clear_error(); // the failed reading above leaves its reasons queued
+    return bool(cert);
+}
+
+// The trust set of secure calls: the system's authorities plus the extra ones, made on a worker.
+QList<QSslCertificate> trustSet(const QList<QByteArray> &extraFiles)
+{
+    QList<QSslCertificate> all = systemAuthorities();
+    for (const QByteArray &bytes : extraFiles) {
+        QList<QSslCertificate> certs = QSslCertificate::fromData(bytes, QSsl::Pem);
+        if (certs.isEmpty()) certs = QSslCertificate::fromData(bytes, QSsl::Der);
+        all += certs;
+    }
+    return all;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -123,29 +166,25 @@ const HttpTransport::Limits &HttpTransport::limits() const { return d->limits; }
 
 Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files)
 {
-    QList<QSslCertificate> extra;
+    QList<QByteArray> contents;
     for (const QString &path : files) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) {
             return Error{kNetworkErrorDomain, NetError::FileNotReadable,
                          phrase(Phrase::CertificateFileUnreadable), {{kNetErrorDetailKey, path}}};
         }
-        const QByteArray bytes = f.readAll();
-        QList<QSslCertificate> certs = QSslCertificate::fromData(bytes, QSsl::Pem);
-        if (certs.isEmpty()) certs = QSslCertificate::fromData(bytes, QSsl::Der);
-        if (certs.isEmpty()) {
+        QByteArray bytes = f.readAll();
+        if (!holdsCertificate(bytes)) {
             return Error{kNetworkErrorDomain, NetError::SecureConnectionFailed,
                          phrase(Phrase::CertificateFileInvalid), {{kNetErrorDetailKey, path}}};
         }
-        extra += certs;
+        contents << std::move(bytes);
     }
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (!extra.isEmpty()) tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
-    d->tls = tls;
+    d->setExtraAuthorities(std::move(contents));
     return {};
 }
 
-QSslConfiguration HttpTransport::sslConfiguration() const { return d->tls; }
+QSslConfiguration HttpTransport::sslConfiguration() const { return d->trust(); }
 
 void HttpTransport::setReachability(std::shared_ptr<Reachability> internet) { d->reachability = std::move(internet); }
 
@@ -161,7 +200,26 @@ void HttpTransportPrivate::failLater(const HttpCallPtr &call, Error error)
     dispatchMain([call, failed]() mutable { HttpCall::State::finish(call, std::move(failed)); });
 }
 
-HttpTransportPrivate::HttpTransportPrivate() : tls(QSslConfiguration::defaultConfiguration()) {}
+HttpTransportPrivate::HttpTransportPrivate() = default;
+
+void HttpTransportPrivate::setExtraAuthorities(QList<QByteArray> files)
+{
+    trust_.reset();
+    authorities_.reset();
+    if (!files.isEmpty()) authorities_ = QtConcurrent::run([files = std::move(files)] { return trustSet(files); });
+}
+
+const QSslConfiguration &HttpTransportPrivate::trust()
+{
+    if (!trust_) {
+        // Without extra authorities Qt's default stands, which finds the system's authorities
+        // itself when a handshake needs them.
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        if (authorities_) tls.setCaCertificates(authorities_->result());
+        trust_ = std::move(tls);
+    }
+    return *trust_;
+}
 
 HttpTransportPrivate::~HttpTransportPrivate()
 {
@@ -207,11 +265,13 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
     }
 
     QNetworkRequest request(url);
-    request.setSslConfiguration(tls);
+    // A plain http call that may be redirected can end up on https, with this same configuration.
+    const bool followsRedirects = r.followRedirects && !session;
+    if (scheme == QLatin1String("https") || followsRedirects) request.setSslConfiguration(trust());
     // Cookies are the caller's business: none stored from answers, none added to calls.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (r.followRedirects && !session) {
+    if (followsRedirects) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setMaximumRedirectsAllowed(kMaxRedirects);
     } else {

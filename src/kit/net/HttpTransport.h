@@ -70,10 +70,13 @@ public:
     // Trusts these certificate authorities (PEM files, possibly several certificates each, or
     // DER files) besides the system's, for calls sent from now on. Replaces the earlier list.
     // Fails, and changes nothing, when a file cannot be read or holds no certificate.
+    // Returns without reading the system's authorities: a worker thread reads them, and the
+    // first call that may meet TLS waits for it, so that no such call goes out with less.
     Error setExtraCertificateAuthorities(const QStringList &files);
-    // The TLS configuration of calls sent now (the system's authorities plus the extra ones).
-    // The app's other channels to its servers (the push channel) take it too, so that every
-    // peer is checked the same way.
+    // The TLS configuration of calls sent now (the system's authorities plus the extra ones);
+    // may wait for the system's authorities as the first secure call does. The app's other
+    // channels to its servers (the push channel) take it too, so that every peer is checked
+    // the same way.
     QSslConfiguration sslConfiguration() const;
 
     // With a watch of the internet that says "not reachable", failures to find or reach a

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QSemaphore>
 
+#include <sys/stat.h>
+
 using kit::test::TestHttpRequest;
 using kit::test::TestHttpResponse;
 
@@ -184,6 +186,29 @@ TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
     EXPECT_EQ(cache->storedValueAtPath(dataPath), plist(dataPath));
     EXPECT_EQ(kit::test::posixMode(dataPath), 0600);
     EXPECT_EQ(QDir(cacheDir + "/PermanentStore").entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary copies
+}
+
+TEST_F(ResponseCache, AnUnchangedAnswerLeavesItsFileAsItIs)
+{
+    const auto inode = [](const QString &path) {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const QString dataPath = stored("/app/userinfo", "html");
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":12}}})");
+    call("/app/userinfo");
+    const ino_t first = inode(dataPath);
+    ASSERT_NE(first, ino_t(0));
+
+    call("/app/userinfo");
+    EXPECT_EQ(inode(dataPath), first);
+
+    // Longer, shorter, or the same length with other bytes: each replaces the file.
+    for (int n : {123, 1, 7}) {
+        next = TestHttpResponse::json(QStringLiteral(R"({"status":"0","result":{"data":{"n":%1}}})").arg(n).toUtf8());
+        call("/app/userinfo");
+        EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), n);
+    }
 }
 
 TEST_F(ResponseCache, ExpiryGzipAndBodiesAPropertyListCannotHold)

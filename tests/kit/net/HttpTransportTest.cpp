@@ -478,6 +478,57 @@ TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
     EXPECT_TRUE(transport.setExtraCertificateAuthorities({junk.fileName()}).isSet());
 }
 
+// The system's authorities are read off the main thread; whatever call comes first after the
+// extra authority is named (even a plain http one that a redirect takes to https) must already
+// be checked against the whole set, neither without the extra authority nor with fewer of the
+// system's.
+TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstTheWholeSet)
+{
+    QTemporaryDir dir;
+    test::TestAuthority trusted;
+    test::TestAuthority stranger(QStringLiteral("Stranger"));
+    ASSERT_TRUE(trusted.writeCertificate(dir.filePath("ca.pem")));
+    HttpTestServer signedByTrusted, signedByStranger;
+    signedByTrusted.useTls(trusted.issue());
+    signedByStranger.useTls(stranger.issue());
+    ASSERT_TRUE(signedByTrusted.start());
+    ASSERT_TRUE(signedByStranger.start());
+    HttpTestServer origin([&](const TestHttpRequest &r) {
+        const HttpTestServer &to = r.path == "/to-trusted" ? signedByTrusted : signedByStranger;
+        return TestHttpResponse::json("{}", 302).addHeader("Location", to.url("/landing").toUtf8());
+    });
+    ASSERT_TRUE(origin.start());
+
+    struct Case {
+        const char *name;
+        QString url;
+        qint64 code;
+    };
+    const QList<Case> cases = {
+        {"https, signed by the extra authority", signedByTrusted.url("/first"), 0},
+        {"https, signed by an unknown authority", signedByStranger.url("/first"), NetError::SecureConnectionFailed},
+        {"http redirected to the extra authority's server", origin.url("/to-trusted"), 0},
+        {"http redirected to an unknown authority's server", origin.url("/to-stranger"), NetError::SecureConnectionFailed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTransport transport;
+        ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}).isSet());
+        HttpRequest r = get(c.url);
+        r.carriesSession = false;
+        r.followRedirects = true;
+        const HttpResponse answer = run(transport, r).response;
+        EXPECT_EQ(answer.error.code, c.code) << answer.error.userInfo.value(kNetErrorDetailKey).toString().toStdString();
+    }
+
+    HttpTransport transport;
+    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}).isSet());
+    const QList<QSslCertificate> trust = transport.sslConfiguration().caCertificates();
+    EXPECT_TRUE(trust.contains(trusted.certificate()));
+    for (const QSslCertificate &system : QSslConfiguration::systemCaCertificates())
+        ASSERT_TRUE(trust.contains(system)) << system.subjectDisplayName().toStdString();
+}
+
 TEST(HttpTransport, AnyMinus999IsACancelWhateverItsDomain)
 {
     const struct {
