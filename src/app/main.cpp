@@ -9,10 +9,14 @@
 #include "foundation/network/ServerSettings.h"
 #include "kit/core/Bundle.h"
 #include "kit/core/Paths.h"
+#include "kit/net/HttpTransport.h"
+#include "kit/net/ImageLoader.h"
+#include "kit/push/PushCenter.h"
 #include "kit/system/ApplicationLifecycle.h"
 #include "kit/ui/Style.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -122,6 +126,15 @@ int main(int argc, char **argv)
         delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
         status = QApplication::exec();
     }
+    // Pages hand their views to deleteLater() and a window lets go of its root page's view; the
+    // event loop has ended, so what is left goes here, while the application still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(QApplication::topLevelWidgets());
+    // The network's objects hold TLS state that only Qt's TLS layer can free, and that layer
+    // ends with the application: they end first.
+    kit::PushCenter::replace(nullptr);
+    kit::ImageLoader::replace(nullptr);
+    kit::HttpTransport::replace(nullptr);
     fonts.waitForFinished();
     return status;
 }

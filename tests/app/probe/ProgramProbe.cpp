@@ -163,10 +163,10 @@ void startProbe()
     });
     const QStringList parts = mode.split(QLatin1Char(':'));
     if (parts.value(0) == QLatin1String("frame") && parts.size() == 2) {
-        new FrameStamp(parts[1]);
+        (new FrameStamp(parts[1]))->setParent(qApp); // ends with the application
     } else if (parts.value(0) == QLatin1String("sign-in") && parts.size() == 3) {
         report(QStringLiteral("started"));
-        new SignIn(parts[1], parts[2]);
+        (new SignIn(parts[1], parts[2]))->setParent(qApp);
     } else {
         report(QStringLiteral("unknown mode %1").arg(mode));
     }
