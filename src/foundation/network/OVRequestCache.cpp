@@ -59,6 +59,10 @@ const QString kTemporaryPrefix = QStringLiteral(".ovcache-");
 // hold (JSON null), of which nothing is written.
 std::optional<QByteArray> propertyList(const QVariant &value) { return kit::PropertyList::write(withoutSessionFields(value)); }
 
+// The writer remembers what it wrote to this many files at most, each this small at most.
+constexpr qsizetype kRememberedFiles = 64;
+constexpr qsizetype kRememberedBytes = 64 * 1024;
+
 // True when the file at `target` holds exactly `data`. A list refreshed again and again mostly
 // gets the answer it had: reading the small file back costs far less than replacing it.
 bool holdsAlready(const QByteArray &target, const QByteArray &data)
@@ -79,16 +83,16 @@ bool holdsAlready(const QByteArray &target, const QByteArray &data)
 
 // Replaces the file atomically: a new temporary file of mode 0600 in the same folder, renamed
 // over it. Not forced to disk: the cache may lose its latest files in a crash, never hold half
-// of one.
-void writeFileWithoutSync(const QString &path, const QByteArray &data)
+// of one. True when the file holds `data` afterwards.
+bool writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
     static std::atomic<quint64> counter{0};
     const QByteArray target = QFile::encodeName(path);
-    if (holdsAlready(target, data)) return;
+    if (holdsAlready(target, data)) return true;
     const QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + kTemporaryPrefix.toLatin1()
         + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++counter);
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     qsizetype written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.constData() + written, size_t(data.size() - written));
@@ -97,7 +101,9 @@ void writeFileWithoutSync(const QString &path, const QByteArray &data)
         written += n;
     }
     const bool closed = ::close(fd) == 0;
-    if (written != data.size() || !closed || ::rename(temporary.constData(), target.constData()) != 0) ::unlink(temporary.constData());
+    if (written == data.size() && closed && ::rename(temporary.constData(), target.constData()) == 0) return true;
+    ::unlink(temporary.constData());
+    return false;
 }
 
 // Removes the temporary files that a crash left in the folder.
@@ -290,7 +296,15 @@ void OVRequestCache::drain()
             path = queued_.takeFirst();
             file = pending_.value(path);
         }
-        if (const auto xml = propertyList(file.value)) writeFileWithoutSync(path, *xml);
+        const auto known = written_.constFind(path);
+        if (known == written_.cend() || *known != file.value || !QFileInfo::exists(path)) {
+            written_.remove(path);
+            const auto xml = propertyList(file.value);
+            if (xml && writeFileWithoutSync(path, *xml) && xml->size() <= kRememberedBytes) {
+                if (written_.size() >= kRememberedFiles) written_.clear();
+                written_.insert(path, file.value);
+            }
+        }
         QMutexLocker lock(&accessLock_);
         const auto it = pending_.find(path);
         if (it == pending_.end()) continue;

@@ -108,6 +108,9 @@ private:
     quint64 nextSerial_ = 0;
     // The file paths of the last address stored (most calls repeat one).
     QString lastURL_, lastHeaderPath_, lastDataPath_;
+    // Writer thread only: the small values last written, by file, so that an answer equal to
+    // what its file holds is neither encoded nor written again.
+    QHash<QString, QVariant> written_;
 };
 
 template <>

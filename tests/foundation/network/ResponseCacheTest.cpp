@@ -203,6 +203,11 @@ TEST_F(ResponseCache, AnUnchangedAnswerLeavesItsFileAsItIs)
     call("/app/userinfo");
     EXPECT_EQ(inode(dataPath), first);
 
+    // A file removed behind the cache's back comes again with the same answer.
+    ASSERT_TRUE(QFile::remove(dataPath));
+    call("/app/userinfo");
+    EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), 12);
+
     // Longer, shorter, or the same length with other bytes: each replaces the file.
     for (int n : {123, 1, 7}) {
         next = TestHttpResponse::json(QStringLiteral(R"({"status":"0","result":{"data":{"n":%1}}})").arg(n).toUtf8());
