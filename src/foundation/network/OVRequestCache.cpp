@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include <fcntl.h>
@@ -63,24 +62,6 @@ std::optional<QByteArray> propertyList(const QVariant &value) { return kit::Prop
 constexpr qsizetype kRememberedFiles = 64;
 constexpr qsizetype kRememberedBytes = 64 * 1024;
 
-// True when the file at `target` holds exactly `data`. A list refreshed again and again mostly
-// gets the answer it had: reading the small file back costs far less than replacing it.
-bool holdsAlready(const QByteArray &target, const QByteArray &data)
-{
-    const int fd = ::open(target.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    QByteArray current(data.size() + 1, Qt::Uninitialized); // one more: a longer file differs
-    qsizetype got = 0;
-    while (got < current.size()) {
-        const ssize_t n = ::read(fd, current.data() + got, size_t(current.size() - got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += n;
-    }
-    ::close(fd);
-    return got == data.size() && std::memcmp(current.constData(), data.constData(), size_t(got)) == 0;
-}
-
 // Replaces the file atomically: a new temporary file of mode 0600 in the same folder, renamed
 // over it. Not forced to disk: the cache may lose its latest files in a crash, never hold half
 // of one. True when the file holds `data` afterwards.
@@ -88,7 +69,6 @@ bool writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
     static std::atomic<quint64> counter{0};
     const QByteArray target = QFile::encodeName(path);
-    if (holdsAlready(target, data)) return true;
     const QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + kTemporaryPrefix.toLatin1()
         + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++counter);
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
