@@ -230,7 +230,10 @@ TEST(GrabCallsSeed, TheSameSeedMakesTheSameBids)
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
         if (run == 1) sandbox.openSession(SandboxProcess::demoUserId()); // other traffic changes no bid
         for (int kind = 1; kind <= 7; ++kind) sandbox.controlPost("/bids", {{"displayType", kind}});
-        runs << sandbox.controlGet("/bids").body.value("bids").toArray();
+        QJsonArray open; // the seeded orders' bids are taken; the seven made here are not
+        for (const QJsonValue &b : sandbox.controlGet("/bids").body.value("bids").toArray())
+            if (b.toObject().value("takenBy").toString().isEmpty()) open.append(b);
+        runs << open;
     }
     EXPECT_EQ(runs.at(0).size(), 7);
     EXPECT_EQ(runs.at(0), runs.at(1));

@@ -55,8 +55,7 @@ void addGrabCalls(BusinessApi &api)
         if (m.balanceCents < bid->feeCents()) return grabAnswer(kNoBalance, QStringLiteral("余额不足"));
 
         m.balanceCents -= bid->feeCents();
-        bid->takenBy = m.userId;
-        bid->orderId = c.state.newOrderId();
+        c.state.addOrder(*bid, m.userId);
         c.state.notify(m.userId, PushPayloads::grabResult(*bid, true, QDateTime::currentDateTimeUtc()));
         return grabAnswer(kGrabbed, QStringLiteral("抢单成功"), bid->orderId);
     });

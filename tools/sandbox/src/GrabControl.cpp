@@ -58,8 +58,8 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
     if (post && p == QLatin1String("/bids/take")) {
         Bid *b = state_.bid(body.value("bidId").toString());
         if (!b) return HttpOutcome(controlError(404, QStringLiteral("no such bid")));
-        b->takenBy = body.value("userId").toString(QStringLiteral("0"));
-        if (b->orderId.isEmpty()) b->orderId = state_.newOrderId();
+        if (b->orderId.isEmpty()) state_.addOrder(*b, body.value("userId").toString(QStringLiteral("0")));
+        else b->takenBy = body.value("userId").toString(QStringLiteral("0"));
         return HttpOutcome(HttpResponse::json(describe(*b)));
     }
 

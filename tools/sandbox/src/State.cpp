@@ -1,11 +1,16 @@
 #include "State.h"
 
+#include <algorithm>
+
 namespace sandbox {
 
 namespace {
 // Captcha characters without look-alikes (0/O, 1/l/I).
 constexpr QStringView kCaptchaAlphabet = u"23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr QStringView kPasswordAlphabet = u"abcdefghijkmnpqrstuvwxyz23456789";
+
+const char *const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+const char *const kGivenNames[] = {"先生", "女士", "伟", "芳", "娜", "强", "静", "磊"};
 
 const char *const kCompanies[] = {
     "安居装饰工程有限公司", "诚信财税咨询有限公司", "阳光家政服务有限公司", "优品保洁服务有限公司",
@@ -45,6 +50,7 @@ void State::seed(int seededMerchants)
     demo.balanceCents = 100000;
     addMerchant(demo);
     Q_ASSERT(merchant(QString::fromLatin1(kDemoUserId)));
+    seedOrders(QString::fromLatin1(kDemoUserId), QDateTime::currentDateTimeUtc());
 
     for (int i = 1; i <= seededMerchants; ++i) {
         Merchant m;
@@ -181,6 +187,58 @@ QList<const Bid *> State::bids() const
 QString State::newOrderId()
 {
     return QString::number(nextOrderId_++);
+}
+
+void State::seedOrders(const QString &userId, const QDateTime &now)
+{
+    // Orders of every kind in every state, an hour apart, from a generator of their own so that
+    // seeding them changes neither the merchants nor the bids pushed later. Waiting orders go
+    // through the return states in turn.
+    BidMaker maker(random_.next());
+    const QDateTime base = now.addMSecs(-now.time().msec());
+    const int states[] = {Order::kWaiting, Order::kInService, Order::kFinishedServed, Order::kFinishedNotServed};
+    int n = 0;
+    for (int state : states) {
+        for (int kind = 1; kind <= BidMaker::kKinds; ++kind, ++n) {
+            const QString id = QString::number(nextBidId_++);
+            Bid &bid = *bids_.insert(id, maker.make(kind, id));
+            Order &o = addOrder(bid, userId, base.addSecs(-3600 * (n + 1)));
+            o.orderState = state;
+            if (state == Order::kWaiting) o.refundState = (n % 5) - 1;
+        }
+    }
+}
+
+Order &State::addOrder(Bid &bid, const QString &userId, const QDateTime &at)
+{
+    Order o;
+    o.orderId = newOrderId();
+    o.userId = userId;
+    o.bidId = bid.bidId;
+    o.customerName = QString::fromUtf8(kSurnames[random_.below(std::size(kSurnames))])
+                     + QString::fromUtf8(kGivenNames[random_.below(std::size(kGivenNames))]);
+    o.customerPhone = QStringLiteral("13") + random_.digits(9);
+    o.orderTime = at.addMSecs(-at.time().msec());
+    o.updateTime = o.orderTime;
+    bid.takenBy = userId;
+    bid.orderId = o.orderId;
+    return *orders_.insert(o.orderId, o);
+}
+
+Order *State::order(const QString &orderId)
+{
+    auto it = orders_.find(orderId);
+    return it == orders_.end() ? nullptr : &*it;
+}
+
+QList<Order *> State::ordersOf(const QString &userId)
+{
+    QList<Order *> out;
+    for (Order &o : orders_) {
+        if (o.userId == userId) out << &o;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Order *a, const Order *b) { return a->orderTime > b->orderTime; });
+    return out;
 }
 
 void State::journal(const QJsonObject &request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bids.h"
+#include "Orders.h"
 #include "Random.h"
 
 #include <QJsonArray>
@@ -98,6 +99,13 @@ public:
     QList<const Bid *> bids() const;
     QString newOrderId();
 
+    // Orders. addOrder makes the order of `bid` for `userId` (waiting for service, no return,
+    // a customer from the generator, grabbed now) and marks the bid taken by that merchant.
+    Order &addOrder(Bid &bid, const QString &userId, const QDateTime &at = QDateTime::currentDateTimeUtc());
+    Order *order(const QString &orderId);
+    // The merchant's orders, newest "orderTime" first.
+    QList<Order *> ordersOf(const QString &userId);
+
     // Receipts of notifications as the app sent them: {"userId", "bidId", "bidType"}.
     void addReceipt(const QJsonObject &receipt) { receipts_.append(receipt); }
     const QJsonArray &receipts() const { return receipts_; }
@@ -119,6 +127,7 @@ public:
 
 private:
     void seed(int seededMerchants);
+    void seedOrders(const QString &userId, const QDateTime &now);
 
     Random random_;
     QMap<QString, Merchant> merchants_; // by user id
@@ -133,6 +142,7 @@ private:
     QMap<QString, Bid> bids_; // by bid id
     int nextBidId_ = 880001;
     int nextOrderId_ = 660001;
+    QMap<QString, Order> orders_; // by order id
     QJsonArray receipts_;
     Notifier notifier_;
 };
