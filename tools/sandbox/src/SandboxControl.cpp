@@ -42,6 +42,7 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
         if (pe.error != QJsonParseError::NoError || !doc.isObject()) return controlError(400, QStringLiteral("the body must be a JSON object"));
         body = doc.object();
     }
+    if (post) scheduleSave();
     const QString &p = r.path;
     if (auto answer = controlGrab(r, body)) return *answer;
 
