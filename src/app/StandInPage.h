@@ -40,7 +40,9 @@ struct StandInPageOptions {
 //
 // Pushed on a navigation controller it shows the bar with the standard back button. With
 // `header` set (the user center) it shows the merchant's company and name in a red band and
-// lays its rows out within the width the side menu uncovers. Main thread only.
+// lays its rows out within the width the side menu uncovers. Embedded (the main page's lists)
+// it slides the banners it accepts in at its top, as the list pages it stands for do: in rest
+// mode a new bid arrives as a banner there. Main thread only.
 class StandInPage : public ZQBaseViewController, public ZQBidUpdatePhoneDelegate {
     Q_OBJECT
 public:
@@ -57,6 +59,9 @@ public:
 
     // ZQBidUpdatePhoneDelegate: the settings page shows the new number.
     void updateSuccessWithNewPhone(const QString &newPhone) override;
+
+    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
+    void hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
 
 protected:
     void viewDidLoad() override;
