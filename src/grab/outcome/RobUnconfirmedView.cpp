@@ -3,13 +3,6 @@
 #include "kit/ui/views/Button.h"
 
 namespace {
-namespace style {
-constexpr double buttonLeft = 20;
-constexpr double buttonHeight = 44;
-constexpr double sideMargins = 60; // both buttons share the width less this
-constexpr double secondLeft = 40;  // the second button's left, after the first one's width
-} // namespace style
-
 const QString kImage = QStringLiteral("robOrder_confirming");
 
 QString headlineOf(RobUnconfirmedView::Stage stage)
@@ -30,12 +23,9 @@ RobUnconfirmedView::RobUnconfirmedView(Stage stage, QWidget *parent)
     : RobOutcomeView(kImage, headlineOf(stage), hintOf(stage), 2, parent), stage_(stage)
 {
     if (stage == Stage::Confirming) return;
-    const double half = (width() - style::sideMargins) / 2;
-    checkButton_ = makeButton(QStringLiteral("robOrder_checkOrderNormal"), QStringLiteral("robOrder_checkOrderPress"),
-                              QStringLiteral("查看订单"), kRed, QRectF(style::buttonLeft, buttonTop(), half, style::buttonHeight));
-    continueButton_ = makeButton(QStringLiteral("continueRob_shortNormal"), QStringLiteral("continueRob_shortPress"),
-                                 QStringLiteral("继续抢单"), Qt::white,
-                                 QRectF(half + style::secondLeft, buttonTop(), half, style::buttonHeight));
+    const ButtonPair buttons = makeCheckAndContinueButtons();
+    checkButton_ = buttons.check;
+    continueButton_ = buttons.goOn;
 }
 
 void RobUnconfirmedView::addTargetCheckOrderAction(QObject *target, std::function<void()> action)
