@@ -67,7 +67,9 @@ TEST_F(DetailCalls, DetailsAndCallReportsAreTheirOwnersOnly)
     for (const Row &row : rows) {
         const auto [status, data] = call(client.apiGet(row.pathAndQuery, row.session));
         EXPECT_EQ(status, row.status) << row.name;
-        if (!row.session) EXPECT_EQ(data.toObject().value("status").toInt(), 2001) << row.name;
+        if (!row.session) {
+            EXPECT_EQ(data.toObject().value("status").toInt(), 2001) << row.name;
+        }
     }
 
     // What a detail holds: the bid's rows and extras; the order's state, price and category.
