@@ -11,7 +11,7 @@ TEST(TelephoneDialer, DialsOnlyWhatLooksLikeANumberAndOnlyThroughTheDesktopsTelH
     const std::pair<const char *, const char *> rows[] = {
         // number, address (empty: refused)
         {"13800138000", "tel:13800138000"},
-        {"+86 138 0013-8000", "tel:+86138-0013-8000"},
+        {"+86 138 0013-8000", "tel:+861380013-8000"},
         {"010-6552 9988", "tel:010-65529988"},
         {"110", "tel:110"},
         {"12", ""},                         // too short
