@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "detail/DetailRegistration.h"
+#include "detail/framework/ZQDetailBaseViewController.h"
 #include "detail/pages/ZQBiddingDetailViewControllerFactory.h"
 #include "foundation/storage/ZQContext.h"
 
