@@ -43,7 +43,7 @@ TEST_F(IntegrationTest, KitShowsTheInstalledTexts)
     EXPECT_EQ(networkError(NetError::TimedOut).localizedDescription, numbered(Phrase::NetworkTimedOut));
     EXPECT_EQ(networkErrorDescription(NetError::NotConnected), numbered(Phrase::NetworkNotConnected));
     EXPECT_EQ(networkErrorDescription(-4242), numbered(Phrase::NetworkOtherFailure));
-    const Error unreadable = HttpTransport().setExtraCertificateAuthorities({QStringLiteral("/nonexistent/ca.pem")});
+    const Error unreadable = HttpTransport::checkCertificateAuthorities({QStringLiteral("/nonexistent/ca.pem")});
     EXPECT_EQ(unreadable.localizedDescription, numbered(Phrase::CertificateFileUnreadable));
 
     EXPECT_EQ(DialogPresenter::normalizedButtons({}), QStringList{numbered(Phrase::DialogDefaultButton)});
