@@ -18,6 +18,7 @@
 #include "ui/pages/PushRouting.h"
 #include "ui/pages/ZQBaseViewController.h"
 
+#include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQMessageQueue.h"
 #include "foundation/tools/ZQBiddingTools.h"
@@ -118,6 +119,7 @@ BENCHMARK(BM_FloodOfLongPushes)->ArgName("bounded")->Arg(1)->Arg(0)->Iterations(
 
 int main(int argc, char **argv)
 {
+    registerBelvixIntegration();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kit::setDebugEnabled(false);

@@ -20,7 +20,7 @@ using namespace grabtest;
 
 namespace {
 
-class PushToShell : public kit::PushReceiver {
+class UnansweredPushToShell : public kit::PushReceiver {
 public:
     void didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state) override
     {
@@ -91,7 +91,7 @@ protected:
 
     kit::test::ManualLifecycle life; // in front
     kit::PushCenter push;
-    PushToShell shell;
+    UnansweredPushToShell shell;
 };
 
 TEST_F(GrabUnanswered, TheGrabsOwnStatusDecidesBesideANewerBuildOrAnotherDevice)

@@ -10,7 +10,7 @@ using namespace grabtest;
 namespace {
 
 // The root page's two operations the outcome page calls.
-class RecordingRoot : public ShellRouting {
+class OutcomeRecordingRoot : public ShellRouting {
 public:
     void backToMainViewControllerWithAnimation(bool animated) override { calls << QStringLiteral("main %1").arg(animated); }
     void showMyOrderViewControllerWithAnimation(bool animated) override { calls << QStringLiteral("myOrders %1").arg(animated); }
@@ -48,7 +48,7 @@ protected:
     }
 
     std::shared_ptr<TestPage> root = showPage();
-    std::shared_ptr<RecordingRoot> routing = std::make_shared<RecordingRoot>();
+    std::shared_ptr<OutcomeRecordingRoot> routing = std::make_shared<OutcomeRecordingRoot>();
     kit::test::ScopedService<ShellRouting> scopedRouting{routing};
 };
 

@@ -3,15 +3,15 @@
 #include "kit/ui/views/Button.h"
 
 namespace {
-const QString kImage = QStringLiteral("robOrder_confirming");
+const QString kUnconfirmedImage = QStringLiteral("robOrder_confirming");
 
-QString headlineOf(RobUnconfirmedView::Stage stage)
+QString unconfirmedHeadline(RobUnconfirmedView::Stage stage)
 {
     return stage == RobUnconfirmedView::Stage::Confirming ? QStringLiteral("正在确认抢单结果...")
                                                           : QStringLiteral("抢单结果暂未确认");
 }
 
-QString hintOf(RobUnconfirmedView::Stage stage)
+QString unconfirmedHint(RobUnconfirmedView::Stage stage)
 {
     return stage == RobUnconfirmedView::Stage::Confirming
                ? QStringLiteral("网络不稳定，暂未收到抢单结果\n结果确认后会在这里显示，请稍候")
@@ -20,7 +20,7 @@ QString hintOf(RobUnconfirmedView::Stage stage)
 } // namespace
 
 RobUnconfirmedView::RobUnconfirmedView(Stage stage, QWidget *parent)
-    : RobOutcomeView(kImage, headlineOf(stage), hintOf(stage), 2, parent), stage_(stage)
+    : RobOutcomeView(kUnconfirmedImage, unconfirmedHeadline(stage), unconfirmedHint(stage), 2, parent), stage_(stage)
 {
     if (stage == Stage::Confirming) return;
     const ButtonPair buttons = makeCheckAndContinueButtons();

@@ -22,11 +22,11 @@ namespace {
 // A push gateway of the test's own, over TLS with a throwaway authority that the transport
 // trusts: it answers each registration as the test tells it, and can drop the device or send
 // it a notification.
-class FakeGateway {
+class BackoffGateway {
 public:
     enum class Answer { Register, RegisterAnotherToken, RefuseToken, RefuseSignIn };
 
-    FakeGateway()
+    BackoffGateway()
     {
         const test::CertificateAndKey issued = authority.issue();
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -108,7 +108,7 @@ protected:
     test::TempRoot root;
     test::ManualTime time;
     test::ScopedService<HttpTransport> transport{std::make_shared<HttpTransport>()};
-    FakeGateway gateway;
+    BackoffGateway gateway;
     int delivered = 0;
     PushChannel channel{[this](const QVariantMap &) { ++delivered; }};
 };
@@ -142,24 +142,24 @@ TEST_F(PushChannelBackoff, TheWaitGoesBackToTheFirstOnlyAfterAConnectionProvedIt
 
 TEST_F(PushChannelBackoff, ARegistrationMustNameTheChannelsOwnToken)
 {
-    gateway.answer = FakeGateway::Answer::RegisterAnotherToken;
+    gateway.answer = BackoffGateway::Answer::RegisterAnotherToken;
     start();
     EXPECT_EQ(settled(), PushChannel::State::Waiting);
     EXPECT_EQ(channel.lastError().code, PushRefused);
 
-    gateway.answer = FakeGateway::Answer::Register;
+    gateway.answer = BackoffGateway::Answer::Register;
     time.advance(channel.retryDelay());
     EXPECT_EQ(settled(), PushChannel::State::Open);
 }
 
 TEST_F(PushChannelBackoff, ARefusedSignInStopsTheChannelWhileOtherRefusalsAreTriedAgain)
 {
-    gateway.answer = FakeGateway::Answer::RefuseToken;
+    gateway.answer = BackoffGateway::Answer::RefuseToken;
     start();
     EXPECT_EQ(settled(), PushChannel::State::Waiting);
     EXPECT_EQ(channel.lastError().code, PushRefused);
 
-    gateway.answer = FakeGateway::Answer::RefuseSignIn;
+    gateway.answer = BackoffGateway::Answer::RefuseSignIn;
     QList<PushChannel::State> states;
     QObject::connect(&channel, &PushChannel::stateChanged, [&](PushChannel::State s) { states << s; });
     time.advance(channel.retryDelay());

@@ -9,15 +9,15 @@
 namespace sandbox {
 
 namespace {
-constexpr int kFormat = 1;
+constexpr int kStateFormat = 1;
 
-QString dateText(const QDateTime &at)
+QString stateDateText(const QDateTime &at)
 {
     return at.toUTC().toString(Qt::ISODateWithMs);
 }
 
 // Written with its "Z", so it reads back in UTC.
-QDateTime dateOf(const QJsonValue &v)
+QDateTime stateDateOf(const QJsonValue &v)
 {
     return QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
 }
@@ -83,8 +83,8 @@ QJsonObject orderJson(const Order &o)
     return {{"orderId", o.orderId},       {"userId", o.userId},
             {"bidId", o.bidId},           {"orderState", o.orderState},
             {"refundState", o.refundState}, {"customerName", o.customerName},
-            {"customerPhone", o.customerPhone}, {"orderTime", dateText(o.orderTime)},
-            {"updateTime", dateText(o.updateTime)}};
+            {"customerPhone", o.customerPhone}, {"orderTime", stateDateText(o.orderTime)},
+            {"updateTime", stateDateText(o.updateTime)}};
 }
 
 Order orderOf(const QJsonObject &j)
@@ -97,8 +97,8 @@ Order orderOf(const QJsonObject &j)
     o.refundState = j.value("refundState").toInt(-1);
     o.customerName = j.value("customerName").toString();
     o.customerPhone = j.value("customerPhone").toString();
-    o.orderTime = dateOf(j.value("orderTime"));
-    o.updateTime = dateOf(j.value("updateTime"));
+    o.orderTime = stateDateOf(j.value("orderTime"));
+    o.updateTime = stateDateOf(j.value("updateTime"));
     return o;
 }
 } // namespace
@@ -112,7 +112,7 @@ QJsonObject State::toJson() const
     for (const QString &key : grabAnswerOrder_) answers.append(QJsonObject{{"key", key}, {"data", grabAnswers_.value(key)}});
     QJsonObject sessions;
     for (auto it = sessions_.cbegin(); it != sessions_.cend(); ++it) sessions.insert(it.key(), it.value());
-    return {{"format", kFormat},
+    return {{"format", kStateFormat},
             {"seed", QString::number(seed_)},
             {"seededMerchants", seededMerchants_},
             {"runs", runs_},
@@ -132,7 +132,7 @@ bool State::restore(const QJsonObject &saved, QString *why)
         if (why) *why = reason;
         return false;
     };
-    if (saved.value("format").toInt() != kFormat) return refuse(QStringLiteral("not a saved state of this sandbox"));
+    if (saved.value("format").toInt() != kStateFormat) return refuse(QStringLiteral("not a saved state of this sandbox"));
     if (saved.value("seed").toString() != QString::number(seed_) || saved.value("seededMerchants").toInt(-1) != seededMerchants_)
         return refuse(QStringLiteral("saved with another --seed or --merchants"));
 
