@@ -101,6 +101,8 @@ void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
 {
-    archive_.save({{kHistoryDetainKey, detainArray_}, {kHistoryCountDownKey, countDownArray_}, {kHistorySystemKey, systemArray_}});
+    archive_.save({{kHistoryDetainKey, detainArray_},
+                   {kHistoryCountDownKey, countDownArray_},
+                   {kHistorySystemKey, systemArray_}});
     return true;
 }
