@@ -19,11 +19,11 @@
 #include "kit/ui/windows/Screen.h"
 
 namespace {
-namespace style {
+namespace waitingStyle {
 const QColor background = kit::rgb(246, 247, 249);
 constexpr int darkStatusBar = 1;
 constexpr double failureRaise = 30; // the failure view sits this much above the screen's middle
-} // namespace style
+} // namespace waitingStyle
 
 const QString kSoldOutIcon = QStringLiteral("common_man_icon");
 const QString kSoldOutText = QStringLiteral("此单生意太火爆，已经被抢走了\n请下回早看早下手哦!");
@@ -37,7 +37,7 @@ ZQRobOrderWaitingViewController::ZQRobOrderWaitingViewController(qint64 state, c
 void ZQRobOrderWaitingViewController::viewDidLoad()
 {
     ZQBaseViewController::viewDidLoad();
-    if (kit::View *v = pageView()) v->setBackgroundColor(style::background);
+    if (kit::View *v = pageView()) v->setBackgroundColor(waitingStyle::background);
     setState(state_);
 }
 
@@ -45,7 +45,7 @@ void ZQRobOrderWaitingViewController::viewWillAppear(bool animated)
 {
     ZQBaseViewController::viewWillAppear(animated);
     OVCommonTools::setStatusBarHidden(false);
-    OVCommonTools::setStatusBarStyle(style::darkStatusBar);
+    OVCommonTools::setStatusBarStyle(waitingStyle::darkStatusBar);
 }
 
 void ZQRobOrderWaitingViewController::setState(qint64 state)
@@ -116,7 +116,7 @@ ZQRobFailureView *ZQRobOrderWaitingViewController::madeFailureView()
     if (!failureView_) {
         failureView_ = new ZQRobFailureView;
         failureView_->addTargetContinueRobAction(this, [this] { continueRob(); });
-        place(failureView_, ZQRobFailureView::kHeight, kit::Screen::size().height() / 2.0 - style::failureRaise);
+        place(failureView_, ZQRobFailureView::kHeight, kit::Screen::size().height() / 2.0 - waitingStyle::failureRaise);
     }
     return failureView_;
 }
