@@ -238,7 +238,7 @@ TEST_F(DelegateServices, AChannelRefusedForTheSignInSignsOutOnceToTheLogin)
 {
     kit::test::SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-    ASSERT_FALSE(kit::HttpTransport::shared()->setExtraCertificateAuthorities({sandbox.caPath()}));
+    ASSERT_FALSE(kit::HttpTransport::shared()->setExtraCertificateAuthorities({sandbox.caPath()}, {sandbox.push().host()}));
     auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
     settings->pushGateway = sandbox.push().toString();
     useServers(settings);

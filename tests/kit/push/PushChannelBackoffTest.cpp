@@ -80,7 +80,7 @@ protected:
     {
         const QString ca = root.path() + QStringLiteral("/ca.pem");
         ASSERT_TRUE(gateway.authority.writeCertificate(ca));
-        ASSERT_FALSE(HttpTransport::shared()->setExtraCertificateAuthorities({ca}));
+        ASSERT_FALSE(HttpTransport::shared()->setExtraCertificateAuthorities({ca}, {gateway.url().host()}));
     }
     void start()
     {
