@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "app/StandInPages.h"
 #include "grab/GrabRegistration.h"
+#include "myorders/MyOrdersRegistration.h"
 
 #include "foundation/network/ServerSettings.h"
 #include "kit/core/Bundle.h"
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
     // parts that build the real pages register over them.
     registerStandInPages();
     registerGrab();
+    registerMyOrders();
 
     int status = 0;
     {
