@@ -25,16 +25,21 @@ protected:
         kit::layoutIfNeeded(cell.get());
         return cell;
     }
-    static void tapPhone(ZQBaseCell *cell) { kit::test::tapCenter(cell->findChild<kit::Button *>(QStringLiteral("phoneIcon"))); }
+    static void tapPhone(ZQBaseCell *cell)
+    {
+        kit::test::tapCenter(cell->findChild<kit::Button *>(QStringLiteral("phoneIcon")));
+    }
 
     // The call reports the sandbox got: "orderId/source".
     static QStringList callReports()
     {
-        kit::test::waitFor([] {
-            for (const QJsonValue &r : sandbox().requests())
-                if (r.toObject().value("path").toString() == QLatin1String("/app/order/callPhone")) return true;
-            return false;
-        }, 5000);
+        kit::test::waitFor(
+            [] {
+                for (const QJsonValue &r : sandbox().requests())
+                    if (r.toObject().value("path").toString() == QLatin1String("/app/order/callPhone")) return true;
+                return false;
+            },
+            5000);
         QStringList out;
         for (const QJsonValue &v : sandbox().requests()) {
             const QJsonObject r = v.toObject();
@@ -62,15 +67,18 @@ struct CallCase {
 TEST_F(CustomerCall, ConfirmedItDialsLogsAndReportsTheCallFromTheRow)
 {
     signInDemo();
-    const CallCase cases[] = {{"ZQWaitOrder", 1, "1"}, {"ZQServiceIACOrder", 2, "2"}, {"ZQFinishBabySitterOrder", 32, "3"},
+    const CallCase cases[] = {{"ZQWaitOrder", 1, "1"},
+                              {"ZQServiceIACOrder", 2, "2"},
+                              {"ZQFinishBabySitterOrder", 32, "3"},
                               {"ZQWaitCommonOrder", 31, "3"}};
     QStringList reported;
     for (const CallCase &c : cases) {
         SCOPED_TRACE(c.stem);
         const QString orderId = demoOrder(c.state);
         ASSERT_FALSE(orderId.isEmpty());
-        auto cell = cellShowing(QString::fromLatin1(c.stem),
-                                {{"orderId", orderId}, {"orderState", c.state}, {"phone", "+86 138-0013-8000"}, {"title", "订单"}});
+        auto cell = cellShowing(
+            QString::fromLatin1(c.stem),
+            {{"orderId", orderId}, {"orderState", c.state}, {"phone", "+86 138-0013-8000"}, {"title", "订单"}});
         takeEvents();
         takeStatistics();
         tapPhone(cell.get());
@@ -107,7 +115,8 @@ TEST_F(CustomerCall, CancelledDoesNothingAndTheConfirmedRowIsTheOneTapped)
     signInDemo();
     const QString first = demoOrder(1);
     const QString second = demoOrder(2);
-    auto cell = cellShowing(QStringLiteral("ZQWaitOrder"), {{"orderId", first}, {"orderState", 1}, {"phone", "13800138000"}});
+    auto cell =
+        cellShowing(QStringLiteral("ZQWaitOrder"), {{"orderId", first}, {"orderState", 1}, {"phone", "13800138000"}});
     takeEvents();
     tapPhone(cell.get());
     ASSERT_TRUE(dialogs->tap(0)); // 取消
@@ -135,7 +144,8 @@ TEST_F(CustomerCall, ANumberThatIsNoPhoneIsNotDialledButTheCallIsStillCounted)
     const QString orderId = demoOrder(1);
     // The server's null became the placeholder text; a link is no number either.
     for (const QVariant &phone : {QVariant::fromValue(nullptr), QVariant("13800138000?call=2"), QVariant()}) {
-        auto cell = cellShowing(QStringLiteral("ZQWaitOrder"), {{"orderId", orderId}, {"orderState", 1}, {"phone", phone}});
+        auto cell =
+            cellShowing(QStringLiteral("ZQWaitOrder"), {{"orderId", orderId}, {"orderState", 1}, {"phone", phone}});
         takeEvents();
         tapPhone(cell.get());
         ASSERT_TRUE(dialogs->tap(1));

@@ -43,11 +43,12 @@ protected:
     MyOrdersTest()
     {
         registerMyOrders();
-        PageFactory::setDetailFactory([this](qint64 type, const std::shared_ptr<ZQContext> &context) -> std::shared_ptr<ZQBaseViewController> {
-            const QVariantMap dic = context ? context->contextDic() : QVariantMap();
-            details.append({type, dic});
-            return kit::make<DetailStandIn>(dic);
-        });
+        PageFactory::setDetailFactory(
+            [this](qint64 type, const std::shared_ptr<ZQContext> &context) -> std::shared_ptr<ZQBaseViewController> {
+                const QVariantMap dic = context ? context->contextDic() : QVariantMap();
+                details.append({type, dic});
+                return kit::make<DetailStandIn>(dic);
+            });
     }
     ~MyOrdersTest() override
     {
@@ -100,7 +101,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox_ && sandbox_->isRunning());
-        const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox_->info()).toJson(QJsonDocument::Compact));
+        const auto settings =
+            ServerSettings::fromSandboxInfo(QJsonDocument(sandbox_->info()).toJson(QJsonDocument::Compact));
         ASSERT_TRUE(settings.has_value());
         scopedServers.emplace(std::make_shared<ServerSettings>(*settings));
         ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
@@ -126,14 +128,17 @@ protected:
     QStringList merchantWithOrders(const QList<int> &states)
     {
         static int merchants = 0;
-        const QJsonObject m = sandbox_->addMerchant(
-            {{"userName", QStringLiteral("orders%1").arg(++merchants)}, {"password", "pw-orders"}, {"balanceCents", 0}});
+        const QJsonObject m = sandbox_->addMerchant({{"userName", QStringLiteral("orders%1").arg(++merchants)},
+                                                     {"password", "pw-orders"},
+                                                     {"balanceCents", 0}});
         const QString userId = m.value("userId").toString();
         QStringList ids;
         for (int i = 0; i < states.size(); ++i) {
-            const QString bidId = sandbox_->controlPost("/bids", {{"displayType", 1 + i % 7}}).body.value("bidId").toString();
-            const QString orderId =
-                sandbox_->controlPost("/bids/take", {{"bidId", bidId}, {"userId", userId}}).body.value("orderId").toString();
+            const QString bidId =
+                sandbox_->controlPost("/bids", {{"displayType", 1 + i % 7}}).body.value("bidId").toString();
+            const QString orderId = sandbox_->controlPost("/bids/take", {{"bidId", bidId}, {"userId", userId}})
+                                        .body.value("orderId")
+                                        .toString();
             if (states.at(i) != 1) moveOrder(orderId, states.at(i));
             ids << orderId;
         }
@@ -151,7 +156,9 @@ protected:
         for (const QJsonValue &v : sandbox_->requests()) {
             const QJsonObject r = v.toObject();
             const QString path = r.value("path").toString();
-            if (!path.startsWith(QLatin1String("/app/order/orderl")) && !path.startsWith(QLatin1String("/app/order/orderL"))) continue;
+            if (!path.startsWith(QLatin1String("/app/order/orderl")) &&
+                !path.startsWith(QLatin1String("/app/order/orderL")))
+                continue;
             QStringList query;
             const QJsonObject q = r.value("query").toObject();
             for (auto it = q.begin(); it != q.end(); ++it) query << it.key() + "=" + it.value().toString();

@@ -10,7 +10,6 @@
 
 #include "kit/ui/views/Button.h"
 
-
 using namespace orderstest;
 
 namespace {
@@ -22,7 +21,8 @@ protected:
     {
         root = kit::make<DetailStandIn>(QVariantMap());
         show(root);
-        page = std::dynamic_pointer_cast<ZQBiddingOrderCenterViewController>(PageFactory::create("ZQBiddingOrderCenterViewController"));
+        page = std::dynamic_pointer_cast<ZQBiddingOrderCenterViewController>(
+            PageFactory::create("ZQBiddingOrderCenterViewController"));
         ASSERT_TRUE(page);
         nav->pushPage(page, false);
         waitForRows(page->waitingViewController());
@@ -76,7 +76,8 @@ TEST_F(MyOrdersPage, TapsKeepMenuAndPagesInStepAndEachTabLoadsWhenFirstShown)
     open();
     EXPECT_EQ(page->title(), "我的抢单");
     EXPECT_EQ(selected(), QList<int>{1});
-    EXPECT_EQ(orderListRequests(), QStringList{"/app/order/orderlist?orderState=1&pageNum=1"}) << "only the waiting list";
+    EXPECT_EQ(orderListRequests(), QStringList{"/app/order/orderlist?orderState=1&pageNum=1"})
+        << "only the waiting list";
     EXPECT_EQ(rows(page->waitingViewController()), 10);
     EXPECT_EQ(page->waitingViewController()->appearance(), kit::PageAppearance::Appeared);
     EXPECT_EQ(page->serviceViewController()->appearance(), kit::PageAppearance::Disappeared);
@@ -103,9 +104,9 @@ TEST_F(MyOrdersPage, TapsKeepMenuAndPagesInStepAndEachTabLoadsWhenFirstShown)
     tapMenu(2);
     EXPECT_EQ(shownEvents(), (QStringList{"2", "1", "2"}));
     EXPECT_EQ(selected(), QList<int>{2});
-    EXPECT_EQ(orderListRequests(), (QStringList{"/app/order/orderlist?orderState=1&pageNum=1",
-                                                "/app/order/orderlist?orderState=3&pageNum=1",
-                                                "/app/order/orderlist?orderState=2&pageNum=1"}))
+    EXPECT_EQ(orderListRequests(),
+              (QStringList{"/app/order/orderlist?orderState=1&pageNum=1", "/app/order/orderlist?orderState=3&pageNum=1",
+                           "/app/order/orderlist?orderState=2&pageNum=1"}))
         << "coming back to a tab loads nothing";
 }
 
@@ -158,7 +159,8 @@ TEST_F(MyOrdersPage, ARowOpensItsOrderDetailAndOnlyTheTabShownHearsTheTrip)
     kit::test::tapCenter(finished->tableView()->cellForRow({0, row}));
     ASSERT_EQ(details.size(), 1);
     EXPECT_EQ(details[0].first, 2);
-    EXPECT_EQ(details[0].second.value("orderId"), std::static_pointer_cast<ZQOrderModel>(source->modelArray()[row])->orderId());
+    EXPECT_EQ(details[0].second.value("orderId"),
+              std::static_pointer_cast<ZQOrderModel>(source->modelArray()[row])->orderId());
     EXPECT_EQ(details[0].second.value("orderState"), 3) << "the tab's state, not the row's 32";
     ASSERT_EQ(nav->pages().size(), 3);
     EXPECT_EQ(finished->appearance(), kit::PageAppearance::Disappeared);

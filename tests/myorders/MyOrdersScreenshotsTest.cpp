@@ -25,20 +25,24 @@ protected:
         auto root = kit::make<DetailStandIn>(QVariantMap());
         show(root);
         window.resize(375, tallWindow);
-        page = std::dynamic_pointer_cast<ZQBiddingOrderCenterViewController>(PageFactory::create("ZQBiddingOrderCenterViewController"));
+        page = std::dynamic_pointer_cast<ZQBiddingOrderCenterViewController>(
+            PageFactory::create("ZQBiddingOrderCenterViewController"));
         nav->pushPage(page, false);
     }
     void showTab(int index, OrderTabPage *tab)
     {
         kit::test::tapCenter(page->menuView()->button(index + 1));
-        kit::test::waitFor([tab] { return !tab->tableViewSource()->modelArray().isEmpty() || !tab->emptyIndicatorView()->isHidden(); });
+        kit::test::waitFor([tab] {
+            return !tab->tableViewSource()->modelArray().isEmpty() || !tab->emptyIndicatorView()->isHidden();
+        });
         kit::test::drainEvents();
         kit::layoutIfNeeded(&window);
     }
     static QSet<qint64> kindsOf(OrderTabPage *tab)
     {
         QSet<qint64> kinds;
-        for (const auto &m : tab->tableViewSource()->modelArray()) kinds << kit::integerValue(m->dic().value("displayType"));
+        for (const auto &m : tab->tableViewSource()->modelArray())
+            kinds << kit::integerValue(m->dic().value("displayType"));
         return kinds;
     }
 

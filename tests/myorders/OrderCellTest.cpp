@@ -30,23 +30,44 @@ QVariantMap rowOf(int displayType, const QVariantMap &more = {})
                     {"phone", "13800138000"},
                     {"refundText", "未退单"}};
     switch (displayType) {
-    case 1: row.insert({{"title", "新房装修"}, {"budget", "8-12万"}, {"space", "120平米"}, {"type", "半包"}, {"location", "朝阳区望京"}}); break;
-    case 2: row.insert({{"title", "个体注册"}, {"business", "餐饮服务"}, {"location", "浦东新区张江"}, {"endTime", "2026-04-01"}}); break;
+    case 1:
+        row.insert({{"title", "新房装修"},
+                    {"budget", "8-12万"},
+                    {"space", "120平米"},
+                    {"type", "半包"},
+                    {"location", "朝阳区望京"}});
+        break;
+    case 2:
+        row.insert(
+            {{"title", "个体注册"}, {"business", "餐饮服务"}, {"location", "浦东新区张江"}, {"endTime", "2026-04-01"}});
+        break;
     case 3:
-        row.insert({{"title", "公司注册"}, {"business", "软件开发"}, {"location", "南山区科技园"}, {"endTime", "2026-04-01"},
-                    {"agencyTime", "需要代理记账"}, {"agencyLocation", "需要代理地址"}});
+        row.insert({{"title", "公司注册"},
+                    {"business", "软件开发"},
+                    {"location", "南山区科技园"},
+                    {"endTime", "2026-04-01"},
+                    {"agencyTime", "需要代理记账"},
+                    {"agencyLocation", "需要代理地址"}});
         break;
     case 4: row.insert({{"consultCategory", "餐饮加盟"}, {"budget", "20-50万"}, {"investKeywords", "奶茶"}}); break;
     case 5:
-        row.insert({{"title", "保姆"}, {"employTime", "长期"}, {"age", "30-45岁"}, {"startTime", "2026-04-01"}, {"location", "西湖区文三路"}});
+        row.insert({{"title", "保姆"},
+                    {"employTime", "长期"},
+                    {"age", "30-45岁"},
+                    {"startTime", "2026-04-01"},
+                    {"location", "西湖区文三路"}});
         break;
     case 6:
-        row.insert({{"title", "保洁"}, {"cleanSpace", "140平米"}, {"needTools", "自带工具"}, {"serveTime", "周六上午"}, {"location", "武侯区"}});
+        row.insert({{"title", "保洁"},
+                    {"cleanSpace", "140平米"},
+                    {"needTools", "自带工具"},
+                    {"serveTime", "周六上午"},
+                    {"location", "武侯区"}});
         break;
     default: {
         auto item = [](const char *key, const char *value, const char *lines) {
-            return QVariantMap{{"attriKey", key}, {"attriValue", value}, {"attriType", lines}, {"attriFontSize", ""},
-                               {"attriKeyColor", "808080"}, {"attriValueColor", "000000"}};
+            return QVariantMap{{"attriKey", key},     {"attriValue", value},       {"attriType", lines},
+                               {"attriFontSize", ""}, {"attriKeyColor", "808080"}, {"attriValueColor", "000000"}};
         };
         row.insert({{"title", "搬家服务"},
                     {"attriArray", QVariantList{item("服务类型", "搬家", "1"), item("预约时间", "明天上午", "1"),
@@ -63,18 +84,22 @@ QVariantMap rowOf(int displayType, const QVariantMap &more = {})
 QRectF frameIn(QWidget *content, QWidget *view)
 {
     QRectF f = kit::frameOf(view);
-    for (QWidget *p = view->parentWidget(); p && p != content; p = p->parentWidget()) f.translate(kit::frameOf(p).topLeft());
+    for (QWidget *p = view->parentWidget(); p && p != content; p = p->parentWidget())
+        f.translate(kit::frameOf(p).topLeft());
     return f;
 }
 
-const char *const kWaitingStems[] = {"ZQWaitOrder", "ZQWaitIndividualOrder", "ZQWaitIACOrder", "ZQWaitJoinInvestOrder",
-                                     "ZQWaitBabySitterOrder", "ZQWaitWashCleanOrder", "ZQWaitCommonOrder"};
+const char *const kWaitingStems[] = {"ZQWaitOrder",           "ZQWaitIndividualOrder", "ZQWaitIACOrder",
+                                     "ZQWaitJoinInvestOrder", "ZQWaitBabySitterOrder", "ZQWaitWashCleanOrder",
+                                     "ZQWaitCommonOrder"};
 
 // One cell of a stem, filled the way the list sources fill theirs and laid out at the height
 // the list measures for it.
 class RowCell {
 public:
-    explicit RowCell(const QString &stem) : stem_(stem), cell_(qobject_cast<ZQBaseCell *>(ComponentRegistry::shared().cellFactory(stem)())) {}
+    explicit RowCell(const QString &stem)
+        : stem_(stem), cell_(qobject_cast<ZQBaseCell *>(ComponentRegistry::shared().cellFactory(stem)()))
+    {}
 
     RowCell &show(const QVariantMap &row, qint64 bgType = ZQCellBgTypeSingle)
     {
@@ -92,7 +117,10 @@ public:
     ZQBaseCell *cell() const { return cell_.get(); }
     double height() const { return height_; }
     template <class T = kit::Label>
-    T *part(const char *name) const { return cell_->findChild<T *>(QString::fromLatin1(name)); }
+    T *part(const char *name) const
+    {
+        return cell_->findChild<T *>(QString::fromLatin1(name));
+    }
     QRectF frame(const char *name) const
     {
         QWidget *w = part<QWidget>(name);
@@ -126,14 +154,18 @@ TEST_F(OrderCells, EveryKindFitsItsTextsInsideTheCardWithoutOverlaps)
         for (kit::Label *label : row.cell()->findChildren<kit::Label *>()) {
             if (label->isHidden() || label->text().isEmpty()) continue;
             const QRectF f = frameIn(row.cell()->contentView(), label);
-            EXPECT_TRUE(card.adjusted(-0.01, -0.01, 0.01, 0.01).contains(f)) << label->objectName().toStdString() << " " << label->text().toStdString();
+            EXPECT_TRUE(card.adjusted(-0.01, -0.01, 0.01, 0.01).contains(f))
+                << label->objectName().toStdString() << " " << label->text().toStdString();
             if (label->numberOfLines() == 1) {
-                EXPECT_GE(f.width(), label->intrinsicContentSize().width() - 0.5) << label->objectName().toStdString() << " is cut";
-                EXPECT_GE(f.height(), label->intrinsicContentSize().height() - 0.5) << label->objectName().toStdString() << " is clipped";
+                EXPECT_GE(f.width(), label->intrinsicContentSize().width() - 0.5)
+                    << label->objectName().toStdString() << " is cut";
+                EXPECT_GE(f.height(), label->intrinsicContentSize().height() - 0.5)
+                    << label->objectName().toStdString() << " is clipped";
             }
             for (const auto &[name, other] : shown) {
                 const QRectF common = f.intersected(other);
-                EXPECT_LT(common.width() * common.height(), 0.5) << label->objectName().toStdString() << " overlaps " << name.toStdString();
+                EXPECT_LT(common.width() * common.height(), 0.5)
+                    << label->objectName().toStdString() << " overlaps " << name.toStdString();
             }
             shown.append({label->objectName(), f});
         }
@@ -153,12 +185,17 @@ struct PositionCase {
 
 TEST_F(OrderCells, TheRowsPlaceDecidesTheBandsAroundTheCard)
 {
-    const PositionCase cases[] = {{ZQCellBgTypeFirst, false, 0}, {ZQCellBgTypeMiddle, false, 0},
-                                  {ZQCellBgTypeLast, true, 10},  {ZQCellBgTypeSingle, true, 10}};
+    const PositionCase cases[] = {{ZQCellBgTypeFirst, false, 0},
+                                  {ZQCellBgTypeMiddle, false, 0},
+                                  {ZQCellBgTypeLast, true, 10},
+                                  {ZQCellBgTypeSingle, true, 10}};
     for (const char *stem : {"ZQWaitOrder", "ZQWaitCommonOrder", "ZQFinishBabySitterOrder"}) {
         RowCell row(QString::fromLatin1(stem));
         for (const PositionCase &c : cases) {
-            row.show(rowOf(stem == QLatin1String("ZQWaitCommonOrder") ? 7 : stem == QLatin1String("ZQWaitOrder") ? 1 : 5), c.bgType);
+            row.show(rowOf(stem == QLatin1String("ZQWaitCommonOrder") ? 7
+                           : stem == QLatin1String("ZQWaitOrder")     ? 1
+                                                                      : 5),
+                     c.bgType);
             const double content = kit::frameOf(row.cell()->contentView()).height();
             EXPECT_TRUE(row.shows("upCellSeparateline")) << stem << c.bgType;
             EXPECT_EQ(row.shows("downCellSeparateLine"), c.downBand) << stem << c.bgType;
@@ -166,7 +203,10 @@ TEST_F(OrderCells, TheRowsPlaceDecidesTheBandsAroundTheCard)
             EXPECT_NEAR(content - row.card().bottom(), c.cardBottomGap, 0.01) << stem << c.bgType;
         }
         // Any other value leaves the card as the row before left it.
-        row.show(rowOf(stem == QLatin1String("ZQWaitCommonOrder") ? 7 : stem == QLatin1String("ZQWaitOrder") ? 1 : 5), 0);
+        row.show(rowOf(stem == QLatin1String("ZQWaitCommonOrder") ? 7
+                       : stem == QLatin1String("ZQWaitOrder")     ? 1
+                                                                  : 5),
+                 0);
         EXPECT_TRUE(row.shows("downCellSeparateLine")) << stem;
         EXPECT_NEAR(kit::frameOf(row.cell()->contentView()).height() - row.card().bottom(), 10, 0.01) << stem;
     }
@@ -176,7 +216,9 @@ TEST_F(OrderCells, TheDetailLineComesAndGoesWithTheRowAndMovesThePhoneRowOnlyThe
 {
     for (const char *stem : {"ZQServiceOrder", "ZQWaitJoinInvestOrder", "ZQWaitCommonOrder"}) {
         SCOPED_TRACE(stem);
-        const int type = stem == QLatin1String("ZQServiceOrder") ? 1 : stem == QLatin1String("ZQWaitJoinInvestOrder") ? 4 : 7;
+        const int type = stem == QLatin1String("ZQServiceOrder")          ? 1
+                         : stem == QLatin1String("ZQWaitJoinInvestOrder") ? 4
+                                                                          : 7;
         RowCell row(QString::fromLatin1(stem));
         kit::Label *phone = row.part("phoneLabel");
 
@@ -189,7 +231,8 @@ TEST_F(OrderCells, TheDetailLineComesAndGoesWithTheRowAndMovesThePhoneRowOnlyThe
         for (const char *empty : {"未退单", ""}) {
             row.show(rowOf(type, {{"refundText", empty}}));
             EXPECT_FALSE(row.shows("detailLabel") || row.shows("downLine"));
-            EXPECT_NEAR(row.card().bottom() - row.frame("phoneLabel").bottom(), 15, 0.01) << "the card ends 15 below the phone row";
+            EXPECT_NEAR(row.card().bottom() - row.frame("phoneLabel").bottom(), 15, 0.01)
+                << "the card ends 15 below the phone row";
         }
         EXPECT_NEAR(withDetail - row.height(), 0.5 + 12 + detailLine + 12, 0.01);
 
@@ -230,7 +273,8 @@ TEST_F(OrderCells, LongTextsWrapOrAreCutInsideTheCard)
     // Keywords over several lines: inside the card, their caption centred on them, and the name
     // row below all of them.
     RowCell invest(QStringLiteral("ZQWaitJoinInvestOrder"));
-    invest.show(rowOf(4, {{"investKeywords", QStringLiteral("奶茶 火锅 便利店 少儿编程 烘焙 咖啡 轻食 面馆 烧烤 甜品 水果 鲜花")}}));
+    invest.show(rowOf(
+        4, {{"investKeywords", QStringLiteral("奶茶 火锅 便利店 少儿编程 烘焙 咖啡 轻食 面馆 烧烤 甜品 水果 鲜花")}}));
     const QRectF keywords = invest.frame("investKeywordsLabel");
     EXPECT_GE(invest.part("investKeywordsLabel")->displayedLineCount(), 2);
     EXPECT_NEAR(keywords.right(), invest.card().right() - 20, 0.01);

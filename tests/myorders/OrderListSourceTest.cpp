@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct StoredCase {
     int stored;
-    QList<int> pages;        // rows after the refresh and each load more
-    QList<bool> more;        // canLoadMore() after each
+    QList<int> pages; // rows after the refresh and each load more
+    QList<bool> more; // canLoadMore() after each
 };
 
 class IncrementalPages : public OrderListSource, public ::testing::WithParamInterface<StoredCase> {};
@@ -314,7 +314,8 @@ protected:
         QJsonArray data;
         for (int i = 0; i < rows; ++i)
             data.append(QJsonObject{{"orderId", QString::number(100 + i)}, {"displayType", "1"}, {"orderState", 1}});
-        return QJsonDocument(QJsonObject{{"data", data}, {"other", QJsonObject{{"pageCount", pageCount}}}}).toJson(QJsonDocument::Compact);
+        return QJsonDocument(QJsonObject{{"data", data}, {"other", QJsonObject{{"pageCount", pageCount}}}})
+            .toJson(QJsonDocument::Compact);
     }
 
     kit::test::HttpTestServer server;
@@ -333,7 +334,8 @@ TEST_F(OrderListAnswers, AnAnswerWithoutRowsChangesNothingAndEndsAsAFailure)
     EXPECT_EQ(call([&] { source->refreshDataSource(); }), (QStringList{"start refresh", "error", "refresh failed"}));
     EXPECT_EQ(source->modelArray().size(), 10);
     EXPECT_EQ(source->pageNumber(), 2) << "paging as before the refresh";
-    EXPECT_EQ(call([&] { source->loadMoreDataSource(); }), (QStringList{"start load more", "error", "load more failed"}));
+    EXPECT_EQ(call([&] { source->loadMoreDataSource(); }),
+              (QStringList{"start load more", "error", "load more failed"}));
     EXPECT_EQ(source->modelArray().size(), 10);
     EXPECT_TRUE(source->canLoadMore());
     EXPECT_TRUE(dialogs->shown.isEmpty());
@@ -350,7 +352,7 @@ TEST_F(OrderListAnswers, AMissingPageCountEndsThePaging)
 
 struct KindCase {
     QVariant displayType;
-    const char *waitingStem;  // empty: the row is dropped
+    const char *waitingStem; // empty: the row is dropped
     const char *servingStem;
 };
 
@@ -375,7 +377,8 @@ TEST_F(OrderListAnswers, RowsGetTheModelOfTheirKindInEachTab)
             const auto parsed = source->parseOrderCellModelArray(rows);
             ASSERT_TRUE(parsed.has_value());
             if (!*stem) {
-                EXPECT_TRUE(parsed->rows.isEmpty() && parsed->models.isEmpty()) << kit::describe(c.displayType).toStdString();
+                EXPECT_TRUE(parsed->rows.isEmpty() && parsed->models.isEmpty())
+                    << kit::describe(c.displayType).toStdString();
                 continue;
             }
             ASSERT_EQ(parsed->models.size(), 1) << kit::describe(c.displayType).toStdString();

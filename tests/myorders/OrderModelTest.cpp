@@ -28,8 +28,8 @@ std::shared_ptr<Model> modelOf(const char *stem, const QVariantMap &row)
 
 QVariantMap base(const QVariantMap &more = {})
 {
-    QVariantMap row{{"orderId", "660001"},   {"time", "2026-03-01 09:30:00"}, {"title", "新房装修"},
-                    {"customerName", "王先生"}, {"phone", "13800138000"},          {"orderState", 1},
+    QVariantMap row{{"orderId", "660001"},      {"time", "2026-03-01 09:30:00"}, {"title", "新房装修"},
+                    {"customerName", "王先生"}, {"phone", "13800138000"},        {"orderState", 1},
                     {"refundText", "未退单"}};
     row.insert(more);
     return row;
@@ -57,11 +57,13 @@ TEST_F(OrderModels, EachCategoryLabelsItsTextsWithItsOwnColons)
               (QStringList{"经营业务:未填写", "注册区域:浦东", "注册时间:2026-04-01"}));
 
     const auto company = modelOf<ZQWaitIACOrderModel>(
-        "ZQFinishIACOrder", base({{"agencyLocation", "需要"}, {"agencyTime", "一年"}, {"business", QVariant::fromValue(nullptr)}}));
+        "ZQFinishIACOrder",
+        base({{"agencyLocation", "需要"}, {"agencyTime", "一年"}, {"business", QVariant::fromValue(nullptr)}}));
     EXPECT_EQ(company->createTime(), "抢单时间：2026-03-01 09:30:00");
     EXPECT_EQ(company->phoneNumber().text(), "客户电话：13800138000");
-    EXPECT_EQ((QStringList{company->agentcyLocation(), company->agencyTime(), company->business(), company->location()}),
-              (QStringList{"代理地址:需要", "代理记账:一年", "经营业务:暂无数据", "注册区域:(null)"}));
+    EXPECT_EQ(
+        (QStringList{company->agentcyLocation(), company->agencyTime(), company->business(), company->location()}),
+        (QStringList{"代理地址:需要", "代理记账:一年", "经营业务:暂无数据", "注册区域:(null)"}));
 
     const auto invest = modelOf<ZQWaitJoinInvestOrderModel>(
         "ZQWaitJoinInvestOrder", base({{"consultCategory", "餐饮加盟"}, {"budget", "20-50万"}}));
@@ -70,17 +72,20 @@ TEST_F(OrderModels, EachCategoryLabelsItsTextsWithItsOwnColons)
     EXPECT_EQ(invest->phoneNumber().text(), "客户电话：13800138000");
 
     const auto sitter = modelOf<ZQWaitBabySitterOrderModel>(
-        "ZQWaitBabySitterOrder", base({{"employTime", "长期"}, {"age", "不限"}, {"startTime", "2026-04-01"}, {"location", "西湖区"}}));
+        "ZQWaitBabySitterOrder",
+        base({{"employTime", "长期"}, {"age", "不限"}, {"startTime", "2026-04-01"}, {"location", "西湖区"}}));
     EXPECT_EQ((QStringList{sitter->employTime(), sitter->age(), sitter->startTime(), sitter->location()}),
               (QStringList{"雇佣时间:长期", "年龄要求:不限", "开始时间:2026-04-01", "所在区域:西湖区"}));
 
     const auto cleaning = modelOf<ZQWaitWashCleanOrderModel>(
-        "ZQWaitWashCleanOrder", base({{"cleanSpace", "90平米"}, {"needTools", "自带"}, {"serveTime", "周六"}, {"location", "武侯区"}}));
+        "ZQWaitWashCleanOrder",
+        base({{"cleanSpace", "90平米"}, {"needTools", "自带"}, {"serveTime", "周六"}, {"location", "武侯区"}}));
     EXPECT_EQ((QStringList{cleaning->cleanSpace(), cleaning->needTools(), cleaning->serveTime(), cleaning->location()}),
               (QStringList{"清洁面积:90平米", "洁具用品:自带", "服务时间:周六", "所在区域:武侯区"}));
 
     const QVariantList items{QVariantMap{{"attriKey", "服务类型"}, {"attriValue", "搬家"}}};
-    const auto generic = modelOf<ZQWaitCommonOrderModel>("ZQWaitCommonOrder", base({{"attriArray", items}, {"perLineNum", QVariantList{}}}));
+    const auto generic = modelOf<ZQWaitCommonOrderModel>("ZQWaitCommonOrder",
+                                                         base({{"attriArray", items}, {"perLineNum", QVariantList{}}}));
     EXPECT_EQ(generic->attriArray(), items);
     EXPECT_TRUE(generic->attriPerLineArray().isEmpty());
 }
@@ -127,8 +132,11 @@ TEST_F(OrderModels, TheDetailLineIsTheReturnTextOrTheEndState)
         row.remove("refundText");
         if (c.refundText.isValid()) row.insert("refundText", c.refundText);
         const auto model = modelOf<ZQOrderModel>("ZQWaitOrder", row);
-        if (c.detail) EXPECT_EQ(model->detail(), QString::fromUtf8(c.detail)) << kit::describe(c.refundText).toStdString();
-        else EXPECT_TRUE(model->detail().isNull()) << kit::describe(c.refundText).toStdString() << " " << model->detail().toStdString();
+        if (c.detail)
+            EXPECT_EQ(model->detail(), QString::fromUtf8(c.detail)) << kit::describe(c.refundText).toStdString();
+        else
+            EXPECT_TRUE(model->detail().isNull())
+                << kit::describe(c.refundText).toStdString() << " " << model->detail().toStdString();
     }
 }
 

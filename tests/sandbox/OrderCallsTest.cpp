@@ -30,7 +30,8 @@ protected:
 TEST_F(OrderCalls, RefuseWhatTheyCannotReadAndOrdersOfOthers)
 {
     EXPECT_EQ(status("/app/order/orderlist?orderState=1&pageNum=1"), "0");
-    for (const char *query : {"orderState=4&pageNum=1", "orderState=1&pageNum=0", "orderState=x&pageNum=1", "pageNum=1"})
+    for (const char *query :
+         {"orderState=4&pageNum=1", "orderState=1&pageNum=0", "orderState=x&pageNum=1", "pageNum=1"})
         EXPECT_NE(status(QStringLiteral("/app/order/orderlist?") + query), "0") << query;
 
     EXPECT_EQ(status("/app/order/orderList?timestamp=" + encode("2026-01-01 00:00:00 +0000")), "0");
@@ -38,19 +39,31 @@ TEST_F(OrderCalls, RefuseWhatTheyCannotReadAndOrdersOfOthers)
         EXPECT_NE(status("/app/order/orderList?timestamp=" + encode(QString::fromLatin1(stamp))), "0") << stamp;
 
     // Signed out: the expired sign-in.
-    EXPECT_EQ(client.apiGet("/app/order/orderlist?orderState=1&pageNum=1", nullptr).data().value("status").toInt(), 2001);
+    EXPECT_EQ(client.apiGet("/app/order/orderlist?orderState=1&pageNum=1", nullptr).data().value("status").toInt(),
+              2001);
 
     // The call report only for the merchant's own orders.
-    const QString own = sandbox.controlGet("/orders?userId=10001").body.value("orders").toArray().first().toObject().value("orderId").toString();
-    EXPECT_EQ(client.apiGet("/app/order/callPhone?orderId=" + own + "&source=0", &demo).data().value("status").toInt(-1), 0);
+    const QString own = sandbox.controlGet("/orders?userId=10001")
+                            .body.value("orders")
+                            .toArray()
+                            .first()
+                            .toObject()
+                            .value("orderId")
+                            .toString();
+    EXPECT_EQ(
+        client.apiGet("/app/order/callPhone?orderId=" + own + "&source=0", &demo).data().value("status").toInt(-1), 0);
     EXPECT_EQ(status("/app/order/callPhone?orderId=" + own + "&source=7"), "1");
     EXPECT_NE(client.apiGet("/app/order/callPhone?orderId=999999&source=0", &demo).data().value("status").toInt(0), 0);
 }
 
 TEST_F(OrderCalls, AMovedOrderChangesTabAndComesInTheNextSync)
 {
-    const QJsonArray before =
-        client.apiGet("/app/order/orderlist?orderState=1&pageNum=1", &demo).json().value("result").toObject().value("data").toArray();
+    const QJsonArray before = client.apiGet("/app/order/orderlist?orderState=1&pageNum=1", &demo)
+                                  .json()
+                                  .value("result")
+                                  .toObject()
+                                  .value("data")
+                                  .toArray();
     ASSERT_EQ(before.size(), 10);
     const QString orderId = before.first().toObject().value("orderId").toString();
     const QString now = QDateTime::currentDateTimeUtc().addSecs(-1).toString("yyyy-MM-dd HH:mm:ss") + " +0000";
@@ -59,13 +72,15 @@ TEST_F(OrderCalls, AMovedOrderChangesTabAndComesInTheNextSync)
     EXPECT_EQ(sandbox.controlPost("/orders/move", {{"orderId", "nope"}, {"orderState", 2}}).status, 404);
     ASSERT_TRUE(sandbox.controlPost("/orders/move", {{"orderId", orderId}, {"orderState", 2}}).ok());
 
-    const QJsonObject result = client.apiGet("/app/order/orderList?timestamp=" + encode(now), &demo).json().value("result").toObject();
+    const QJsonObject result =
+        client.apiGet("/app/order/orderList?timestamp=" + encode(now), &demo).json().value("result").toObject();
     const QJsonArray changed = result.value("data").toArray();
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first().toObject().value("orderId").toString(), orderId);
     EXPECT_EQ(changed.first().toObject().value("orderState").toInt(), 2);
 
-    const QJsonObject waiting = client.apiGet("/app/order/orderlist?orderState=1&pageNum=3", &demo).json().value("result").toObject();
+    const QJsonObject waiting =
+        client.apiGet("/app/order/orderlist?orderState=1&pageNum=3", &demo).json().value("result").toObject();
     EXPECT_EQ(waiting.value("other").toObject().value("pageCount").toInt(), 3);
     EXPECT_EQ(waiting.value("data").toArray().size(), 7) << "27 waiting orders left";
 }

@@ -10,7 +10,7 @@ public:
     qint64 orderState() const override { return 3; }
     Components registerComponents() override
     {
-        return {{"1", "ZQFinishOrder"},          {"2", "ZQFinishIndividualOrder"},  {"3", "ZQFinishIACOrder"},
+        return {{"1", "ZQFinishOrder"},           {"2", "ZQFinishIndividualOrder"}, {"3", "ZQFinishIACOrder"},
                 {"4", "ZQFinishJoinInvestOrder"}, {"5", "ZQFinishBabySitterOrder"}, {"6", "ZQFinishWashCleanOrder"},
                 {"7", "ZQWaitCommonOrder"}};
     }

@@ -31,7 +31,8 @@ std::shared_ptr<OVListDataSource> ZQBidMyOrderViewSource::dataSource(qint64 stat
     return call;
 }
 
-std::optional<ZQBaseTableViewSource::ParsedRows> ZQBidMyOrderViewSource::parseOrderCellModelArray(const QVariant &rows) const
+std::optional<ZQBaseTableViewSource::ParsedRows>
+ZQBidMyOrderViewSource::parseOrderCellModelArray(const QVariant &rows) const
 {
     if (!kit::isList(rows)) return std::nullopt;
     return parseRows(rows.toList(), orderKindOf);
@@ -69,8 +70,10 @@ void ZQBidMyOrderViewSource::refreshDataSource()
 void ZQBidMyOrderViewSource::parseFinishDataWithSource(OVDataSource *ds, qint64 state)
 {
     if (!ds) return;
-    if (ZQBidMyOrderDataSource::incrementalMode()) takeIncrementalAnswer(ds, state);
-    else takePlainAnswer(ds);
+    if (ZQBidMyOrderDataSource::incrementalMode())
+        takeIncrementalAnswer(ds, state);
+    else
+        takePlainAnswer(ds);
 }
 
 void ZQBidMyOrderViewSource::takePlainAnswer(OVDataSource *ds)
@@ -80,9 +83,12 @@ void ZQBidMyOrderViewSource::takePlainAnswer(OVDataSource *ds)
         failUnreadable(ds);
         return;
     }
-    if (ds->networkTag() == EZQNetworkRefreshTag) replaceRows(*parsed);
-    else if (ds->networkTag() == EZQNetworkLoadMoreTag) appendRows(*parsed);
-    updateLoadMoreWithPageCount(kit::integerValue(kit::lookupPath(ds->data(), {QStringLiteral("other"), QStringLiteral("pageCount")})));
+    if (ds->networkTag() == EZQNetworkRefreshTag)
+        replaceRows(*parsed);
+    else if (ds->networkTag() == EZQNetworkLoadMoreTag)
+        appendRows(*parsed);
+    updateLoadMoreWithPageCount(
+        kit::integerValue(kit::lookupPath(ds->data(), {QStringLiteral("other"), QStringLiteral("pageCount")})));
     updateCellTypes();
     ZQBaseTableViewSource::dataSourceDidFinish(ds);
 }
@@ -116,7 +122,9 @@ void ZQBidMyOrderViewSource::takeIncrementalAnswer(OVDataSource *ds, qint64 stat
 
 QVariantList ZQBidMyOrderViewSource::storedPage(qint64 state) const
 {
-    return ZQBidDBManager::shareDBManager()->objectsForOrderModelWithState(state, pageNumber(), kPageSize).value_or(QVariantList());
+    return ZQBidDBManager::shareDBManager()
+        ->objectsForOrderModelWithState(state, pageNumber(), kPageSize)
+        .value_or(QVariantList());
 }
 
 void ZQBidMyOrderViewSource::loadStoredPage(qint64 state)

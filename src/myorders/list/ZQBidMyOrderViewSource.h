@@ -39,8 +39,8 @@
 // Main thread.
 class ZQBidMyOrderViewSource : public ZQBaseTableViewSource {
 public:
-    using ZQBaseTableViewSource::ZQBaseTableViewSource;
     using ZQBaseTableViewSource::dataSource;
+    using ZQBaseTableViewSource::ZQBaseTableViewSource;
 
     static constexpr qint64 kPageSize = 10;
 

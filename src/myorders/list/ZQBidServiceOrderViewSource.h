@@ -9,7 +9,7 @@ public:
     qint64 orderState() const override { return 2; }
     Components registerComponents() override
     {
-        return {{"1", "ZQServiceOrder"},          {"2", "ZQServiceIndividualOrder"},  {"3", "ZQServiceIACOrder"},
+        return {{"1", "ZQServiceOrder"},           {"2", "ZQServiceIndividualOrder"}, {"3", "ZQServiceIACOrder"},
                 {"4", "ZQServiceJoinInvestOrder"}, {"5", "ZQServiceBabySitterOrder"}, {"6", "ZQServiceWashCleanOrder"},
                 {"7", "ZQWaitCommonOrder"}};
     }

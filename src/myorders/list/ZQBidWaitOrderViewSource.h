@@ -9,7 +9,7 @@ public:
     qint64 orderState() const override { return 1; }
     Components registerComponents() override
     {
-        return {{"1", "ZQWaitOrder"},          {"2", "ZQWaitIndividualOrder"},  {"3", "ZQWaitIACOrder"},
+        return {{"1", "ZQWaitOrder"},           {"2", "ZQWaitIndividualOrder"}, {"3", "ZQWaitIACOrder"},
                 {"4", "ZQWaitJoinInvestOrder"}, {"5", "ZQWaitBabySitterOrder"}, {"6", "ZQWaitWashCleanOrder"},
                 {"7", "ZQWaitCommonOrder"}};
     }

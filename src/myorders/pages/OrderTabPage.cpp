@@ -102,7 +102,8 @@ void OrderTabPage::didSelectRow(kit::TableView *, const kit::IndexPath &indexPat
     const auto model = source ? std::dynamic_pointer_cast<ZQOrderModel>(source->modelAt(indexPath)) : nullptr;
     if (!model) return;
     auto context = std::make_shared<ZQContext>();
-    context->setContextDic({{QStringLiteral("orderId"), model->orderId()}, {QStringLiteral("orderState"), tab_.orderState}});
+    context->setContextDic(
+        {{QStringLiteral("orderId"), model->orderId()}, {QStringLiteral("orderState"), tab_.orderState}});
     const auto detail = PageFactory::createDetail(kOrderDetailType, context);
     // The tab lies in the my-orders page, whose navigation controller takes the detail.
     kit::NavigationController *nav = navigationController();

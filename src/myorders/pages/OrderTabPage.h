@@ -14,7 +14,8 @@
 //
 //   class ZQBidServiceViewController : public OrderTabPage {
 //   public:
-//       ZQBidServiceViewController() : OrderTabPage({2, "您还没有服务中的订单呢!\n…", makeSource<ZQBidServiceOrderViewSource>()}) {}
+//       ZQBidServiceViewController() : OrderTabPage({2, "您还没有服务中的订单呢!\n…",
+//       makeSource<ZQBidServiceOrderViewSource>()}) {}
 //   };
 //
 // The tabs show no banner (the my-orders page does). The row cells run their customer calls
@@ -24,15 +25,16 @@ class OrderTabPage : public ZQListBaseViewController {
 public:
     using SourceFactory = std::function<std::shared_ptr<ZQBaseTableViewSource>(OrderTabPage *page)>;
     struct Tab {
-        qint64 orderState;  // handed to the order detail: 1, 2 or 3
-        QString emptyText;  // the empty view's text ("\n" between its two lines)
+        qint64 orderState; // handed to the order detail: 1, 2 or 3
+        QString emptyText; // the empty view's text ("\n" between its two lines)
         SourceFactory makeSource;
         bool reloadsOnCancelOrder = false; // "cancelOrderStatusChanged" reloads the list
     };
     template <class Source>
     static SourceFactory makeSource()
     {
-        return [](OrderTabPage *page) { return std::static_pointer_cast<ZQBaseTableViewSource>(kit::make<Source>(page)); };
+        return
+            [](OrderTabPage *page) { return std::static_pointer_cast<ZQBaseTableViewSource>(kit::make<Source>(page)); };
     }
 
     ~OrderTabPage() override;

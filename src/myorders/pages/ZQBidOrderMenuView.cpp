@@ -67,8 +67,10 @@ void ZQBidOrderMenuView::createButton()
         addSubview(b);
         connect(b, &kit::Control::touchUpInside, this, [this, b] { buttonClick(b); });
         kit::makeConstraints(b, [&](kit::ConstraintMaker &make) {
-            if (previous) make.left().equalTo(kit::rightOf(previous));
-            else make.left().equalTo(this);
+            if (previous)
+                make.left().equalTo(kit::rightOf(previous));
+            else
+                make.left().equalTo(this);
             make.top().bottom().equalTo(this);
             make.width().equalTo(kit::widthOf(this)).dividedBy(3);
         });

@@ -3,8 +3,8 @@
 #include "myorders/list/ZQBidWaitOrderViewSource.h"
 
 ZQBidWaitingOrderViewController::ZQBidWaitingOrderViewController()
-    : OrderTabPage({1, QStringLiteral("您还没有待服务的订单呢!\n赶快去看看可抢订单吧!"), makeSource<ZQBidWaitOrderViewSource>(), true})
-{
-}
+    : OrderTabPage({1, QStringLiteral("您还没有待服务的订单呢!\n赶快去看看可抢订单吧!"),
+                    makeSource<ZQBidWaitOrderViewSource>(), true})
+{}
 
 ZQBidWaitingOrderViewController::~ZQBidWaitingOrderViewController() = default;

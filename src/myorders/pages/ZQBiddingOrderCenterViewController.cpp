@@ -220,9 +220,8 @@ void ZQBiddingOrderCenterViewController::slideBanner(bool shown)
     QWidget *root = view();
     const double bar = shown ? ZQBiddingMessageBar::kHeight : 0;
     if (scrollView_)
-        kit::updateConstraints(scrollView_, [&](kit::ConstraintMaker &make) {
-            make.top().equalTo(kit::bottomOf(menuView_)).offset(bar);
-        });
+        kit::updateConstraints(
+            scrollView_, [&](kit::ConstraintMaker &make) { make.top().equalTo(kit::bottomOf(menuView_)).offset(bar); });
     // The banner hangs just under the menu while shown, above the page's top edge while not.
     if (ZQBiddingMessageBar *banner = messageBar())
         kit::updateConstraints(banner, [&](kit::ConstraintMaker &make) {

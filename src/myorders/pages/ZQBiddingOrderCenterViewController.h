@@ -26,8 +26,8 @@ class OrderTabPage;
 // loads its orders when it is first shown. Banners slide in between the menu and the pages
 // (45 points, 0.4 s); the tabs show none. Main thread.
 class ZQBiddingOrderCenterViewController : public ZQContainerViewController,
-                                          public kit::ScrollViewDelegate,
-                                          public ZQBidOrderMenuViewDelegate {
+                                           public kit::ScrollViewDelegate,
+                                           public ZQBidOrderMenuViewDelegate {
     Q_OBJECT
 public:
     ZQBiddingOrderCenterViewController();

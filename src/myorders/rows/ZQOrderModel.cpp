@@ -27,9 +27,11 @@ void ZQOrderModel::update()
     createTime_ = labelled(l.time, QStringLiteral("time"));
     title_ = raw(QStringLiteral("title"));
 
-    kit::AttributedText phone(labelled(l.phone, QStringLiteral("phone")),
-                              kit::TextAttributes().setFontSize(orderModelStyle::phoneFontSize).setColor(orderModelStyle::phoneDigits));
-    phone.addAttributes(0, orderModelStyle::phoneLabelLength, kit::TextAttributes().setColor(orderModelStyle::phoneLabel));
+    kit::AttributedText phone(
+        labelled(l.phone, QStringLiteral("phone")),
+        kit::TextAttributes().setFontSize(orderModelStyle::phoneFontSize).setColor(orderModelStyle::phoneDigits));
+    phone.addAttributes(0, orderModelStyle::phoneLabelLength,
+                        kit::TextAttributes().setColor(orderModelStyle::phoneLabel));
     phoneNumber_ = phone;
 
     const QVariant refund = dic().value(QStringLiteral("refundText"));

@@ -1,6 +1,5 @@
 #include "myorders/rows/ZQWaitBabySitterOrderCell.h"
 
-#include "myorders/call/OrderCustomerCall.h"
 #include "myorders/rows/ZQWaitBabySitterOrderModel.h"
 
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -14,24 +13,24 @@ constexpr double timeHeight = 14;
 
 } // namespace
 
-ZQWaitBabySitterOrderCell::ZQWaitBabySitterOrderCell(QWidget *parent) : ZQBaseCell(parent)
+ZQWaitBabySitterOrderCell::ZQWaitBabySitterOrderCell(QWidget *parent)
+    : OrderRowCell({.timeHeight = babySitterCellStyle::timeHeight}, parent)
 {
-    card_.build(this, {.timeHeight = babySitterCellStyle::timeHeight});
-    contentLabel_ = card_.addLabel(QStringLiteral("contentLabel"));
-    employTimeLabel_ = card_.addLabel(QStringLiteral("employTimeLabel"));
-    ageLabel_ = card_.addLabel(QStringLiteral("ageLabel"));
-    startTimeLabel_ = card_.addLabel(QStringLiteral("startTimeLabel"));
-    locationLabel_ = card_.addLabel(QStringLiteral("locationLabel"));
-    customerNameLabel_ = card_.addNameLabel();
+    contentLabel_ = card().addLabel(QStringLiteral("contentLabel"));
+    employTimeLabel_ = card().addLabel(QStringLiteral("employTimeLabel"));
+    ageLabel_ = card().addLabel(QStringLiteral("ageLabel"));
+    startTimeLabel_ = card().addLabel(QStringLiteral("startTimeLabel"));
+    locationLabel_ = card().addLabel(QStringLiteral("locationLabel"));
+    customerNameLabel_ = card().addNameLabel();
 
-    QWidget *frame = card_.frameView();
+    QWidget *frame = card().frameView();
     const auto below = [](kit::ConstraintMaker &make, QWidget *above) {
         make.left().equalTo(kit::leftOf(above));
         make.top().equalTo(kit::bottomOf(above)).offset(OrderCard::kRowGap);
     };
     kit::makeConstraints(contentLabel_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::leftOf(card_.timeLabel()));
-        make.top().equalTo(kit::bottomOf(card_.upLine())).offset(OrderCard::kFirstRowGap);
+        make.left().equalTo(kit::leftOf(card().timeLabel()));
+        make.top().equalTo(kit::bottomOf(card().upLine())).offset(OrderCard::kFirstRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
     kit::makeConstraints(employTimeLabel_, [&](kit::ConstraintMaker &make) { below(make, contentLabel_); });
@@ -48,26 +47,19 @@ ZQWaitBabySitterOrderCell::ZQWaitBabySitterOrderCell(QWidget *parent) : ZQBaseCe
         below(make, locationLabel_);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
-    card_.finish(customerNameLabel_, [this] { callNumber(); });
+    finishCard(customerNameLabel_);
 }
 
 ZQWaitBabySitterOrderCell::~ZQWaitBabySitterOrderCell() = default;
 
-void ZQWaitBabySitterOrderCell::updateCell()
+void ZQWaitBabySitterOrderCell::fillRow(const ZQOrderModel &row)
 {
-    ZQBaseCell::updateCell();
-    const auto model = std::dynamic_pointer_cast<ZQWaitBabySitterOrderModel>(cellModel());
+    const auto *model = dynamic_cast<const ZQWaitBabySitterOrderModel *>(&row);
     if (!model) return;
-    card_.update(bgType(), *model);
     contentLabel_->setText(model->title());
     employTimeLabel_->setText(model->employTime());
     ageLabel_->setText(model->age());
     startTimeLabel_->setText(model->startTime());
     locationLabel_->setText(model->location());
     customerNameLabel_->setText(model->customerName());
-}
-
-void ZQWaitBabySitterOrderCell::callNumber()
-{
-    OrderCustomerCall::callNumber(std::dynamic_pointer_cast<ZQOrderModel>(cellModel()));
 }

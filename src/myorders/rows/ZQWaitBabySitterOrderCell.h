@@ -1,26 +1,20 @@
 #pragma once
 
-#include "myorders/rows/OrderCard.h"
-
-#include "ui/cells/ZQBaseCell.h"
+#include "myorders/rows/OrderRowCell.h"
 
 // The row of a babysitter order (ZQWaitBabySitterOrderModel) on the order card: the title, a
 // line with the employment time and the age requirement at the right edge, the start, the
 // area (cut 12 inside the card), and the customer's name.
-class ZQWaitBabySitterOrderCell : public ZQBaseCell {
+class ZQWaitBabySitterOrderCell : public OrderRowCell {
     Q_OBJECT
 public:
     explicit ZQWaitBabySitterOrderCell(QWidget *parent = nullptr);
     ~ZQWaitBabySitterOrderCell() override;
 
-    void updateCell() override;
-    // The customer call (OrderCustomerCall).
-    void callNumber();
-
-    const OrderCard &card() const { return card_; }
+protected:
+    void fillRow(const ZQOrderModel &model) override;
 
 private:
-    OrderCard card_;
     kit::Label *contentLabel_ = nullptr;
     kit::Label *employTimeLabel_ = nullptr;
     kit::Label *ageLabel_ = nullptr;

@@ -1,6 +1,5 @@
 #include "myorders/rows/ZQWaitIACOrderCell.h"
 
-#include "myorders/call/OrderCustomerCall.h"
 #include "myorders/rows/ZQWaitIACOrderModel.h"
 
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -16,26 +15,25 @@ constexpr double rightInset = 10; // the business line ends 10 inside the card
 
 } // namespace
 
-ZQWaitIACOrderCell::ZQWaitIACOrderCell(QWidget *parent) : ZQBaseCell(parent)
+ZQWaitIACOrderCell::ZQWaitIACOrderCell(QWidget *parent) : OrderRowCell({.timeHeight = iacCellStyle::timeHeight}, parent)
 {
-    card_.build(this, {.timeHeight = iacCellStyle::timeHeight});
-    contentLabel_ = card_.addLabel(QStringLiteral("contentLabel"));
-    locationLabel_ = card_.addLabel(QStringLiteral("locationLabel"));
-    registerTimeLabel_ = card_.addLabel(QStringLiteral("registerTimeLabel"));
-    agencyTime_ = card_.addLabel(QStringLiteral("agencyTime"));
-    agencyLocation_ = card_.addLabel(QStringLiteral("agencyLocation"));
-    businessLabel_ = card_.addLabel(QStringLiteral("businessLabel"));
-    customerNameLabel_ = card_.addNameLabel();
+    contentLabel_ = card().addLabel(QStringLiteral("contentLabel"));
+    locationLabel_ = card().addLabel(QStringLiteral("locationLabel"));
+    registerTimeLabel_ = card().addLabel(QStringLiteral("registerTimeLabel"));
+    agencyTime_ = card().addLabel(QStringLiteral("agencyTime"));
+    agencyLocation_ = card().addLabel(QStringLiteral("agencyLocation"));
+    businessLabel_ = card().addLabel(QStringLiteral("businessLabel"));
+    customerNameLabel_ = card().addNameLabel();
 
-    QWidget *frame = card_.frameView();
+    QWidget *frame = card().frameView();
     const auto line = [&](kit::ConstraintMaker &make, QWidget *above) {
         make.left().equalTo(kit::leftOf(contentLabel_));
         make.top().equalTo(kit::bottomOf(above)).offset(OrderCard::kRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     };
     kit::makeConstraints(contentLabel_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::leftOf(card_.timeLabel()));
-        make.top().equalTo(kit::bottomOf(card_.upLine())).offset(OrderCard::kFirstRowGap);
+        make.left().equalTo(kit::leftOf(card().timeLabel()));
+        make.top().equalTo(kit::bottomOf(card().upLine())).offset(OrderCard::kFirstRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
     kit::makeConstraints(locationLabel_, [&](kit::ConstraintMaker &make) { line(make, contentLabel_); });
@@ -57,17 +55,15 @@ ZQWaitIACOrderCell::ZQWaitIACOrderCell(QWidget *parent) : ZQBaseCell(parent)
         make.right().equalTo(kit::rightOf(frame)).offset(-iacCellStyle::rightInset);
     });
     kit::makeConstraints(customerNameLabel_, [&](kit::ConstraintMaker &make) { line(make, businessLabel_); });
-    card_.finish(customerNameLabel_, [this] { callNumber(); });
+    finishCard(customerNameLabel_);
 }
 
 ZQWaitIACOrderCell::~ZQWaitIACOrderCell() = default;
 
-void ZQWaitIACOrderCell::updateCell()
+void ZQWaitIACOrderCell::fillRow(const ZQOrderModel &row)
 {
-    ZQBaseCell::updateCell();
-    const auto model = std::dynamic_pointer_cast<ZQWaitIACOrderModel>(cellModel());
+    const auto *model = dynamic_cast<const ZQWaitIACOrderModel *>(&row);
     if (!model) return;
-    card_.update(bgType(), *model);
     contentLabel_->setText(model->title());
     locationLabel_->setText(model->location());
     registerTimeLabel_->setText(model->registerTime());
@@ -76,5 +72,3 @@ void ZQWaitIACOrderCell::updateCell()
     businessLabel_->setText(model->business());
     customerNameLabel_->setText(model->customerName());
 }
-
-void ZQWaitIACOrderCell::callNumber() { OrderCustomerCall::callNumber(std::dynamic_pointer_cast<ZQOrderModel>(cellModel())); }

@@ -1,26 +1,20 @@
 #pragma once
 
-#include "myorders/rows/OrderCard.h"
-
-#include "ui/cells/ZQBaseCell.h"
+#include "myorders/rows/OrderRowCell.h"
 
 // The row of a company registration with agency address and bookkeeping (ZQWaitIACOrderModel)
 // on the order card: the title, the area and the date of the registration, a line with the
 // bookkeeping and the agency address, the business, and the customer's name.
-class ZQWaitIACOrderCell : public ZQBaseCell {
+class ZQWaitIACOrderCell : public OrderRowCell {
     Q_OBJECT
 public:
     explicit ZQWaitIACOrderCell(QWidget *parent = nullptr);
     ~ZQWaitIACOrderCell() override;
 
-    void updateCell() override;
-    // The customer call (OrderCustomerCall).
-    void callNumber();
-
-    const OrderCard &card() const { return card_; }
+protected:
+    void fillRow(const ZQOrderModel &model) override;
 
 private:
-    OrderCard card_;
     kit::Label *contentLabel_ = nullptr;
     kit::Label *locationLabel_ = nullptr;
     kit::Label *registerTimeLabel_ = nullptr;

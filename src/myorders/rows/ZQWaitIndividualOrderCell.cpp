@@ -1,6 +1,5 @@
 #include "myorders/rows/ZQWaitIndividualOrderCell.h"
 
-#include "myorders/call/OrderCustomerCall.h"
 #include "myorders/rows/ZQWaitIndividualOrderModel.h"
 
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -15,20 +14,20 @@ constexpr double rightInset = 10; // the registration rows end 10 inside the car
 
 } // namespace
 
-ZQWaitIndividualOrderCell::ZQWaitIndividualOrderCell(QWidget *parent) : ZQBaseCell(parent)
+ZQWaitIndividualOrderCell::ZQWaitIndividualOrderCell(QWidget *parent)
+    : OrderRowCell({.timeHeight = individualCellStyle::timeHeight}, parent)
 {
-    card_.build(this, {.timeHeight = individualCellStyle::timeHeight});
-    contentLabel_ = card_.addLabel(QStringLiteral("contentLabel"));
-    locationLabel_ = card_.addLabel(QStringLiteral("locationLabel"));
-    registerTimeLabel_ = card_.addLabel(QStringLiteral("registerTimeLabel"));
-    businessLabel_ = card_.addLabel(QStringLiteral("businessLabel"));
-    customerNameLabel_ = card_.addNameLabel();
+    contentLabel_ = card().addLabel(QStringLiteral("contentLabel"));
+    locationLabel_ = card().addLabel(QStringLiteral("locationLabel"));
+    registerTimeLabel_ = card().addLabel(QStringLiteral("registerTimeLabel"));
+    businessLabel_ = card().addLabel(QStringLiteral("businessLabel"));
+    customerNameLabel_ = card().addNameLabel();
 
-    QWidget *frame = card_.frameView();
-    QWidget *time = card_.timeLabel();
+    QWidget *frame = card().frameView();
+    QWidget *time = card().timeLabel();
     kit::makeConstraints(contentLabel_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(time));
-        make.top().equalTo(kit::bottomOf(card_.upLine())).offset(OrderCard::kFirstRowGap);
+        make.top().equalTo(kit::bottomOf(card().upLine())).offset(OrderCard::kFirstRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
     QWidget *above = contentLabel_;
@@ -41,25 +40,18 @@ ZQWaitIndividualOrderCell::ZQWaitIndividualOrderCell(QWidget *parent) : ZQBaseCe
         });
         above = row;
     }
-    card_.finish(customerNameLabel_, [this] { callNumber(); });
+    finishCard(customerNameLabel_);
 }
 
 ZQWaitIndividualOrderCell::~ZQWaitIndividualOrderCell() = default;
 
-void ZQWaitIndividualOrderCell::updateCell()
+void ZQWaitIndividualOrderCell::fillRow(const ZQOrderModel &row)
 {
-    ZQBaseCell::updateCell();
-    const auto model = std::dynamic_pointer_cast<ZQWaitIndividualOrderModel>(cellModel());
+    const auto *model = dynamic_cast<const ZQWaitIndividualOrderModel *>(&row);
     if (!model) return;
-    card_.update(bgType(), *model);
     contentLabel_->setText(model->title());
     locationLabel_->setText(model->location());
     registerTimeLabel_->setText(model->registerTime());
     businessLabel_->setText(model->business());
     customerNameLabel_->setText(model->customerName());
-}
-
-void ZQWaitIndividualOrderCell::callNumber()
-{
-    OrderCustomerCall::callNumber(std::dynamic_pointer_cast<ZQOrderModel>(cellModel()));
 }

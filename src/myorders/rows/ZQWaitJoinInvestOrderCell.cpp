@@ -1,6 +1,5 @@
 #include "myorders/rows/ZQWaitJoinInvestOrderCell.h"
 
-#include "myorders/call/OrderCustomerCall.h"
 #include "myorders/rows/ZQWaitJoinInvestOrderModel.h"
 
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -16,26 +15,26 @@ constexpr double keywordsRightInset = 20;
 
 } // namespace
 
-ZQWaitJoinInvestOrderCell::ZQWaitJoinInvestOrderCell(QWidget *parent) : ZQBaseCell(parent)
+ZQWaitJoinInvestOrderCell::ZQWaitJoinInvestOrderCell(QWidget *parent)
+    : OrderRowCell({.timeName = QStringLiteral("createTimeLabel")}, parent)
 {
-    card_.build(this, {.timeName = QStringLiteral("createTimeLabel")});
-    consultCategoryFrontLabel_ = card_.addLabel(QStringLiteral("consultCategoryFrontLabel"));
+    consultCategoryFrontLabel_ = card().addLabel(QStringLiteral("consultCategoryFrontLabel"));
     consultCategoryFrontLabel_->setText(QStringLiteral("咨询类别:"));
-    consultCategoryLabel_ = card_.addLabel(QStringLiteral("consultCategoryLabel"));
-    budgetFrontLabel_ = card_.addLabel(QStringLiteral("budgetFrontLabel"));
+    consultCategoryLabel_ = card().addLabel(QStringLiteral("consultCategoryLabel"));
+    budgetFrontLabel_ = card().addLabel(QStringLiteral("budgetFrontLabel"));
     budgetFrontLabel_->setText(QStringLiteral("投资预算:"));
-    budgetLabel_ = card_.addLabel(QStringLiteral("budgetLabel"));
-    investKeywordsFrontLabel_ = card_.addLabel(QStringLiteral("investKeywordsFrontLabel"));
+    budgetLabel_ = card().addLabel(QStringLiteral("budgetLabel"));
+    investKeywordsFrontLabel_ = card().addLabel(QStringLiteral("investKeywordsFrontLabel"));
     investKeywordsFrontLabel_->setText(QStringLiteral("投资意向:"));
-    investKeywordsLabel_ = card_.addLabel(QStringLiteral("investKeywordsLabel"));
+    investKeywordsLabel_ = card().addLabel(QStringLiteral("investKeywordsLabel"));
     investKeywordsLabel_->setNumberOfLines(0);
     investKeywordsLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
-    customerNameLabel_ = card_.addNameLabel();
+    customerNameLabel_ = card().addNameLabel();
 
-    QWidget *frame = card_.frameView();
+    QWidget *frame = card().frameView();
     kit::makeConstraints(consultCategoryFrontLabel_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::leftOf(card_.timeLabel()));
-        make.top().equalTo(kit::bottomOf(card_.upLine())).offset(OrderCard::kFirstRowGap);
+        make.left().equalTo(kit::leftOf(card().timeLabel()));
+        make.top().equalTo(kit::bottomOf(card().upLine())).offset(OrderCard::kFirstRowGap);
         make.width().equalTo(joinInvestCellStyle::captionWidth);
     });
     kit::makeConstraints(consultCategoryLabel_, [&](kit::ConstraintMaker &make) {
@@ -69,24 +68,17 @@ ZQWaitJoinInvestOrderCell::ZQWaitJoinInvestOrderCell(QWidget *parent) : ZQBaseCe
         make.top().greaterThanOrEqualTo(kit::bottomOf(investKeywordsLabel_)).offset(OrderCard::kRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
-    card_.finish(customerNameLabel_, [this] { callNumber(); });
+    finishCard(customerNameLabel_);
 }
 
 ZQWaitJoinInvestOrderCell::~ZQWaitJoinInvestOrderCell() = default;
 
-void ZQWaitJoinInvestOrderCell::updateCell()
+void ZQWaitJoinInvestOrderCell::fillRow(const ZQOrderModel &row)
 {
-    ZQBaseCell::updateCell();
-    const auto model = std::dynamic_pointer_cast<ZQWaitJoinInvestOrderModel>(cellModel());
+    const auto *model = dynamic_cast<const ZQWaitJoinInvestOrderModel *>(&row);
     if (!model) return;
-    card_.update(bgType(), *model);
     consultCategoryLabel_->setText(model->consultCategory());
     budgetLabel_->setText(model->budget());
     investKeywordsLabel_->setText(model->investKeywords());
     customerNameLabel_->setText(model->customerName());
-}
-
-void ZQWaitJoinInvestOrderCell::callNumber()
-{
-    OrderCustomerCall::callNumber(std::dynamic_pointer_cast<ZQOrderModel>(cellModel()));
 }

@@ -1,27 +1,21 @@
 #pragma once
 
-#include "myorders/rows/OrderCard.h"
-
-#include "ui/cells/ZQBaseCell.h"
+#include "myorders/rows/OrderRowCell.h"
 
 // The row of a franchise and investment order (ZQWaitJoinInvestOrderModel) on the order card:
 // no title; a column of three captions ("咨询类别:", "投资预算:", "投资意向:", 75 wide) with the
 // values beside them, the keywords wrapped over as many lines as they need with their caption
 // centred on them; then the customer's name.
-class ZQWaitJoinInvestOrderCell : public ZQBaseCell {
+class ZQWaitJoinInvestOrderCell : public OrderRowCell {
     Q_OBJECT
 public:
     explicit ZQWaitJoinInvestOrderCell(QWidget *parent = nullptr);
     ~ZQWaitJoinInvestOrderCell() override;
 
-    void updateCell() override;
-    // The customer call (OrderCustomerCall).
-    void callNumber();
-
-    const OrderCard &card() const { return card_; }
+protected:
+    void fillRow(const ZQOrderModel &model) override;
 
 private:
-    OrderCard card_;
     kit::Label *consultCategoryFrontLabel_ = nullptr;
     kit::Label *consultCategoryLabel_ = nullptr;
     kit::Label *budgetFrontLabel_ = nullptr;

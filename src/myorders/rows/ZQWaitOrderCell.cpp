@@ -1,6 +1,5 @@
 #include "myorders/rows/ZQWaitOrderCell.h"
 
-#include "myorders/call/OrderCustomerCall.h"
 #include "myorders/rows/ZQWaitOrderModel.h"
 
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -9,31 +8,30 @@
 namespace {
 
 namespace decorationCellStyle {
-constexpr double sideGap = 10;          // between the two texts of a line
+constexpr double sideGap = 10; // between the two texts of a line
 constexpr double locationMaxWidth = 140;
 } // namespace decorationCellStyle
 
 } // namespace
 
-ZQWaitOrderCell::ZQWaitOrderCell(QWidget *parent) : ZQBaseCell(parent)
+ZQWaitOrderCell::ZQWaitOrderCell(QWidget *parent) : OrderRowCell({}, parent)
 {
-    card_.build(this);
     kit::View *content = contentView();
-    contentLabel_ = card_.addLabel(QStringLiteral("contentLabel"));
-    spaceLabel_ = card_.addLabel(QStringLiteral("spaceLabel"));
+    contentLabel_ = card().addLabel(QStringLiteral("contentLabel"));
+    spaceLabel_ = card().addLabel(QStringLiteral("spaceLabel"));
     budgetView_ = new kit::View(content);
     budgetView_->setObjectName(QStringLiteral("budgetView"));
     content->addSubview(budgetView_);
-    budgetLabel_ = card_.addLabel(QStringLiteral("budgetLabel"));
-    typeLabel_ = card_.addLabel(QStringLiteral("typeLabel"));
-    locationLabel_ = card_.addLabel(QStringLiteral("locationLabel"));
-    customerNameLabel_ = card_.addNameLabel();
+    budgetLabel_ = card().addLabel(QStringLiteral("budgetLabel"));
+    typeLabel_ = card().addLabel(QStringLiteral("typeLabel"));
+    locationLabel_ = card().addLabel(QStringLiteral("locationLabel"));
+    customerNameLabel_ = card().addNameLabel();
 
-    QWidget *frame = card_.frameView();
-    QWidget *time = card_.timeLabel();
+    QWidget *frame = card().frameView();
+    QWidget *time = card().timeLabel();
     kit::makeConstraints(contentLabel_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(time));
-        make.top().equalTo(kit::bottomOf(card_.upLine())).offset(OrderCard::kFirstRowGap);
+        make.top().equalTo(kit::bottomOf(card().upLine())).offset(OrderCard::kFirstRowGap);
     });
     kit::makeConstraints(budgetView_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(time));
@@ -65,17 +63,15 @@ ZQWaitOrderCell::ZQWaitOrderCell(QWidget *parent) : ZQBaseCell(parent)
         make.top().equalTo(kit::bottomOf(locationLabel_)).offset(OrderCard::kRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
-    card_.finish(customerNameLabel_, [this] { callNumber(); });
+    finishCard(customerNameLabel_);
 }
 
 ZQWaitOrderCell::~ZQWaitOrderCell() = default;
 
-void ZQWaitOrderCell::updateCell()
+void ZQWaitOrderCell::fillRow(const ZQOrderModel &row)
 {
-    ZQBaseCell::updateCell();
-    const auto model = std::dynamic_pointer_cast<ZQWaitOrderModel>(cellModel());
+    const auto *model = dynamic_cast<const ZQWaitOrderModel *>(&row);
     if (!model) return;
-    card_.update(bgType(), *model);
     contentLabel_->setText(model->title());
     spaceLabel_->setText(model->space());
     budgetLabel_->setText(model->budget());
@@ -83,5 +79,3 @@ void ZQWaitOrderCell::updateCell()
     locationLabel_->setText(model->location());
     customerNameLabel_->setText(model->customerName());
 }
-
-void ZQWaitOrderCell::callNumber() { OrderCustomerCall::callNumber(std::dynamic_pointer_cast<ZQOrderModel>(cellModel())); }

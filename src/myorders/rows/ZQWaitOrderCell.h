@@ -1,26 +1,20 @@
 #pragma once
 
-#include "myorders/rows/OrderCard.h"
-
-#include "ui/cells/ZQBaseCell.h"
+#include "myorders/rows/OrderRowCell.h"
 
 // The row of a decoration order (ZQWaitOrderModel) on the order card: the title, then a line
 // with the budget on the left and the size on the right, a line with the area (at most 140
 // wide) and the kind of work, and the customer's name.
-class ZQWaitOrderCell : public ZQBaseCell {
+class ZQWaitOrderCell : public OrderRowCell {
     Q_OBJECT
 public:
     explicit ZQWaitOrderCell(QWidget *parent = nullptr);
     ~ZQWaitOrderCell() override;
 
-    void updateCell() override;
-    // The customer call (OrderCustomerCall).
-    void callNumber();
-
-    const OrderCard &card() const { return card_; }
+protected:
+    void fillRow(const ZQOrderModel &model) override;
 
 private:
-    OrderCard card_;
     kit::Label *contentLabel_ = nullptr;
     kit::Label *spaceLabel_ = nullptr;
     kit::View *budgetView_ = nullptr;

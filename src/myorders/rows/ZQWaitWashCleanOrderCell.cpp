@@ -1,6 +1,5 @@
 #include "myorders/rows/ZQWaitWashCleanOrderCell.h"
 
-#include "myorders/call/OrderCustomerCall.h"
 #include "myorders/rows/ZQWaitWashCleanOrderModel.h"
 
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -14,20 +13,20 @@ constexpr double timeHeight = 14;
 
 } // namespace
 
-ZQWaitWashCleanOrderCell::ZQWaitWashCleanOrderCell(QWidget *parent) : ZQBaseCell(parent)
+ZQWaitWashCleanOrderCell::ZQWaitWashCleanOrderCell(QWidget *parent)
+    : OrderRowCell({.timeHeight = washCleanCellStyle::timeHeight}, parent)
 {
-    card_.build(this, {.timeHeight = washCleanCellStyle::timeHeight});
-    contentLabel_ = card_.addLabel(QStringLiteral("contentLabel"));
-    cleanSpaceLabel_ = card_.addLabel(QStringLiteral("cleanSpaceLabel"));
-    needToolsLabel_ = card_.addLabel(QStringLiteral("needToolsLabel"));
-    serveTimeLabel_ = card_.addLabel(QStringLiteral("serveTimeLabel"));
-    locationLabel_ = card_.addLabel(QStringLiteral("locationLabel"));
-    customerNameLabel_ = card_.addNameLabel();
+    contentLabel_ = card().addLabel(QStringLiteral("contentLabel"));
+    cleanSpaceLabel_ = card().addLabel(QStringLiteral("cleanSpaceLabel"));
+    needToolsLabel_ = card().addLabel(QStringLiteral("needToolsLabel"));
+    serveTimeLabel_ = card().addLabel(QStringLiteral("serveTimeLabel"));
+    locationLabel_ = card().addLabel(QStringLiteral("locationLabel"));
+    customerNameLabel_ = card().addNameLabel();
 
-    QWidget *frame = card_.frameView();
+    QWidget *frame = card().frameView();
     kit::makeConstraints(contentLabel_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::leftOf(card_.timeLabel()));
-        make.top().equalTo(kit::bottomOf(card_.upLine())).offset(OrderCard::kFirstRowGap);
+        make.left().equalTo(kit::leftOf(card().timeLabel()));
+        make.top().equalTo(kit::bottomOf(card().upLine())).offset(OrderCard::kFirstRowGap);
         OrderCard::holdTextHeight(make, OrderCard::kRowHeight);
     });
     QWidget *above = contentLabel_;
@@ -40,26 +39,19 @@ ZQWaitWashCleanOrderCell::ZQWaitWashCleanOrderCell(QWidget *parent) : ZQBaseCell
         });
         above = row;
     }
-    card_.finish(customerNameLabel_, [this] { callNumber(); });
+    finishCard(customerNameLabel_);
 }
 
 ZQWaitWashCleanOrderCell::~ZQWaitWashCleanOrderCell() = default;
 
-void ZQWaitWashCleanOrderCell::updateCell()
+void ZQWaitWashCleanOrderCell::fillRow(const ZQOrderModel &row)
 {
-    ZQBaseCell::updateCell();
-    const auto model = std::dynamic_pointer_cast<ZQWaitWashCleanOrderModel>(cellModel());
+    const auto *model = dynamic_cast<const ZQWaitWashCleanOrderModel *>(&row);
     if (!model) return;
-    card_.update(bgType(), *model);
     contentLabel_->setText(model->title());
     cleanSpaceLabel_->setText(model->cleanSpace());
     needToolsLabel_->setText(model->needTools());
     serveTimeLabel_->setText(model->serveTime());
     locationLabel_->setText(model->location());
     customerNameLabel_->setText(model->customerName());
-}
-
-void ZQWaitWashCleanOrderCell::callNumber()
-{
-    OrderCustomerCall::callNumber(std::dynamic_pointer_cast<ZQOrderModel>(cellModel()));
 }

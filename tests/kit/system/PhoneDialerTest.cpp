@@ -31,15 +31,16 @@ TEST_P(PhoneDialerCases, OnlyPhoneNumbersBecomeTelAddresses)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbers, PhoneDialerCases,
-    ::testing::Values(DialCase{"13800138000", "tel:13800138000"}, DialCase{"+86 138-0013-8000", "tel:+86138-0013-8000"},
-                      DialCase{"010-12345678", "tel:010-12345678"}, DialCase{"110", "tel:110"},
-                      // Anything a handler could read as more than a number is refused.
-                      DialCase{"", ""}, DialCase{"12", ""}, DialCase{"138001380001380013800", ""},
-                      DialCase{"13800138000;phone-context=x", ""}, DialCase{"13800138000?body=x", ""},
-                      DialCase{"1380013800\n0", ""}, DialCase{" 13800138000", ""}, DialCase{"138--0013", ""},
-                      DialCase{"+", ""}, DialCase{"++8613800138000", ""}, DialCase{"１３８００１３８０００", ""},
-                      DialCase{"暂无数据", ""}, DialCase{"javascript:alert(1)", ""}));
+INSTANTIATE_TEST_SUITE_P(Numbers, PhoneDialerCases,
+                         ::testing::Values(DialCase{"13800138000", "tel:13800138000"},
+                                           DialCase{"+86 138-0013-8000", "tel:+86138-0013-8000"},
+                                           DialCase{"010-12345678", "tel:010-12345678"}, DialCase{"110", "tel:110"},
+                                           // Anything a handler could read as more than a number is refused.
+                                           DialCase{"", ""}, DialCase{"12", ""}, DialCase{"138001380001380013800", ""},
+                                           DialCase{"13800138000;phone-context=x", ""},
+                                           DialCase{"13800138000?body=x", ""}, DialCase{"1380013800\n0", ""},
+                                           DialCase{" 13800138000", ""}, DialCase{"138--0013", ""}, DialCase{"+", ""},
+                                           DialCase{"++8613800138000", ""}, DialCase{"１３８００１３８０００", ""},
+                                           DialCase{"暂无数据", ""}, DialCase{"javascript:alert(1)", ""}));
 
 } // namespace

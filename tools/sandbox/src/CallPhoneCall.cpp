@@ -10,7 +10,8 @@ void addCallPhoneCall(BusinessApi &api)
         const Order *order = c.state.order(c.request.param(QStringLiteral("orderId")));
         const QString source = c.request.param(QStringLiteral("source"));
         if (!order || order->userId != c.merchant->userId) return ApiAnswer::refused(QStringLiteral("订单不存在"));
-        if (source != QLatin1String("0") && source != QLatin1String("1")) return ApiAnswer::failed(QStringLiteral("source参数错误"));
+        if (source != QLatin1String("0") && source != QLatin1String("1"))
+            return ApiAnswer::failed(QStringLiteral("source参数错误"));
         return ApiAnswer::done();
     });
 }

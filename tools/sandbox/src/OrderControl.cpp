@@ -27,7 +27,8 @@ bool isOrderStateValue(const QJsonValue &v)
 {
     if (!v.isDouble()) return false;
     const qint64 s = v.toInteger();
-    return s == Order::kWaiting || s == Order::kInService || s == Order::kFinishedServed || s == Order::kFinishedNotServed;
+    return s == Order::kWaiting || s == Order::kInService || s == Order::kFinishedServed ||
+           s == Order::kFinishedNotServed;
 }
 
 } // namespace

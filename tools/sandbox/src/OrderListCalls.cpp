@@ -33,19 +33,34 @@ QJsonObject orderCategoryKeys(const Bid &bid, const Order &order)
     const QJsonObject &f = bid.fields;
     const QString registered = order.orderTime.addDays(15).toUTC().toString(QStringLiteral("yyyy-MM-dd"));
     switch (bid.displayType) {
-    case 1: return {{"budget", f.value("budget")}, {"location", f.value("location")}, {"space", f.value("space")}, {"type", f.value("type")}};
+    case 1:
+        return {{"budget", f.value("budget")},
+                {"location", f.value("location")},
+                {"space", f.value("space")},
+                {"type", f.value("type")}};
     case 2: return {{"business", f.value("business")}, {"location", f.value("location")}, {"endTime", registered}};
     case 3:
         return {{"business", f.value("business")},
                 {"location", f.value("registerLocation")},
                 {"endTime", registered},
                 {"agencyTime", f.value("proxyTally")},
-                {"agencyLocation", f.value("isProxyLocation").toString() == QLatin1String("1") ? QStringLiteral("需要代理地址")
-                                                                                              : QStringLiteral("不需要代理地址")}};
-    case 4: return {{"consultCategory", f.value("consultCategory")}, {"budget", f.value("budget")}, {"investKeywords", f.value("investKeywords")}};
-    case 5: return {{"employTime", f.value("employTime")}, {"age", f.value("age")}, {"startTime", f.value("startTime")}, {"location", f.value("location")}};
+                {"agencyLocation", f.value("isProxyLocation").toString() == QLatin1String("1")
+                                       ? QStringLiteral("需要代理地址")
+                                       : QStringLiteral("不需要代理地址")}};
+    case 4:
+        return {{"consultCategory", f.value("consultCategory")},
+                {"budget", f.value("budget")},
+                {"investKeywords", f.value("investKeywords")}};
+    case 5:
+        return {{"employTime", f.value("employTime")},
+                {"age", f.value("age")},
+                {"startTime", f.value("startTime")},
+                {"location", f.value("location")}};
     case 6:
-        return {{"cleanSpace", f.value("cleanSpace")}, {"needTools", f.value("needTools")}, {"serveTime", f.value("serveTime")}, {"location", f.value("location")}};
+        return {{"cleanSpace", f.value("cleanSpace")},
+                {"needTools", f.value("needTools")},
+                {"serveTime", f.value("serveTime")},
+                {"location", f.value("location")}};
     default: return {{"attriArray", f.value("attriArray")}, {"perLineNum", f.value("perLineNum")}};
     }
 }

@@ -12,7 +12,8 @@ void State::seedOrderPages(const QString &userId, const QDateTime &now)
     const struct {
         int state;
         int count;
-    } batches[] = {{Order::kWaiting, 21}, {Order::kInService, 16}, {Order::kFinishedServed, 6}, {Order::kFinishedNotServed, 5}};
+    } batches[] = {
+        {Order::kWaiting, 21}, {Order::kInService, 16}, {Order::kFinishedServed, 6}, {Order::kFinishedNotServed, 5}};
     int n = 0;
     for (const auto &batch : batches) {
         for (int i = 0; i < batch.count; ++i, ++n) {

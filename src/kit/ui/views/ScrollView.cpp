@@ -377,8 +377,10 @@ void ScrollView::forward(ScrollView *outer, QMouseEvent *event, QEvent::Type typ
     const QPointF shift = QPointF(mapTo(outer, QPoint(0, 0)));
     QMouseEvent e(type, event->position() + shift, event->globalPosition(), event->button(), event->buttons(),
                   event->modifiers());
-    if (type == QEvent::MouseMove) outer->mouseMoveEvent(&e);
-    else outer->mouseReleaseEvent(&e);
+    if (type == QEvent::MouseMove)
+        outer->mouseMoveEvent(&e);
+    else
+        outer->mouseReleaseEvent(&e);
     event->accept();
 }
 
