@@ -281,6 +281,23 @@ TEST_P(MovingOrders, AnOrderMovesBetweenTabsAfterARefresh)
 INSTANTIATE_TEST_SUITE_P(Modes, MovingOrders, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "incremental" : "plain"; });
 
+TEST_F(OrderListSource, AFailedSyncKeepsTheRowsAndTheTimeStamp)
+{
+    merchantWithOrders({1, 1});
+    setIncremental(true);
+    auto source = sourceFor<ZQBidWaitOrderViewSource>(&events);
+    refresh(*source);
+    ASSERT_EQ(source->modelArray().size(), 2);
+    const QDateTime synced = manager->userHistory()->currentUser()->userOrderListFreshTimestamp();
+
+    time.clock->setNow(synced.addSecs(600));
+    ASSERT_GT(sandbox().injectFault("http", "500", "/app/order/orderList"), 0);
+    EXPECT_EQ(refresh(*source), (QStringList{"start refresh", "error", "refresh failed"}));
+    EXPECT_EQ(source->modelArray().size(), 2);
+    EXPECT_EQ(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), synced)
+        << "what changed meanwhile is asked for again next time";
+}
+
 // --- answers the source cannot show, without the sandbox ---
 
 class OrderListAnswers : public MyOrdersTest {
