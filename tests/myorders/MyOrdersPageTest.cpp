@@ -1,5 +1,8 @@
 #include "myorders/MyOrdersFixture.h"
 
+#include "detail/DetailRegistration.h"
+#include "detail/pages/ZQBiddingOrderDetailViewController.h"
+
 #include "myorders/pages/OrderTabPage.h"
 #include "myorders/pages/ZQBiddingOrderCenterViewController.h"
 #include "myorders/rows/ZQOrderModel.h"
@@ -161,7 +164,7 @@ TEST_F(MyOrdersPage, ARowOpensItsOrderDetailAndOnlyTheTabShownHearsTheTrip)
     EXPECT_EQ(details[0].first, 2);
     EXPECT_EQ(details[0].second.value("orderId"),
               std::static_pointer_cast<ZQOrderModel>(source->modelArray()[row])->orderId());
-    EXPECT_EQ(details[0].second.value("orderState"), 3) << "the tab's state, not the row's 32";
+    EXPECT_EQ(details[0].second.value("orderState"), QStringLiteral("3")) << "the tab's state, not the row's 32";
     ASSERT_EQ(nav->pages().size(), 3);
     EXPECT_EQ(finished->appearance(), kit::PageAppearance::Disappeared);
 
@@ -169,6 +172,28 @@ TEST_F(MyOrdersPage, ARowOpensItsOrderDetailAndOnlyTheTabShownHearsTheTrip)
     EXPECT_EQ(finished->appearance(), kit::PageAppearance::Appeared);
     EXPECT_EQ(page->waitingViewController()->appearance(), kit::PageAppearance::Disappeared);
     EXPECT_EQ(orderListRequests().size(), requests) << "tabs load only on their first appearance";
+}
+
+TEST_F(MyOrdersPage, ARowOpensTheRealOrderDetailOfItsOrder)
+{
+    registerDetail(); // over the recording factory: the detail pages the program opens
+    signInDemo();
+    open();
+    OrderTabPage *waiting = page->waitingViewController();
+    const QString orderId = std::static_pointer_cast<ZQOrderModel>(waiting->tableViewSource()->modelArray()[0])->orderId();
+    sandbox().clearRequests();
+
+    kit::test::tapCenter(waiting->tableView()->cellForRow({0, 0}));
+    ASSERT_EQ(nav->pages().size(), 3);
+    auto *detail = qobject_cast<ZQBiddingOrderDetailViewController *>(nav->topPage());
+    ASSERT_TRUE(detail) << nav->topPage()->metaObject()->className();
+    EXPECT_EQ(detail->orderId(), orderId);
+    ASSERT_TRUE(kit::test::waitFor([&] { return detail->tableViewSource() && !detail->tableViewSource()->modelArray().isEmpty(); }));
+    QStringList asked;
+    for (const QJsonValue &r : sandbox().requests())
+        if (r.toObject().value("path").toString() == QLatin1String("/app/order/orderdetail"))
+            asked << r.toObject().value("query").toObject().value("orderId").toString();
+    EXPECT_EQ(asked, QStringList{orderId});
 }
 
 TEST_F(MyOrdersPage, AnEmptyTabOffersTheWayBackToTheGrabbableOrders)

@@ -1,25 +1,26 @@
 #include "myorders/call/OrderCustomerCall.h"
 
-#include "myorders/call/ZQBidCallPhoneDataSource.h"
 #include "myorders/rows/ZQOrderModel.h"
+
+#include "detail/pages/ZQBidCallPhoneDataSource.h"
 
 #include "ui/statistics/UsageEventRecord.h"
 
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/log/ZQLogKey.h"
 #include "kit/core/Registry.h"
-#include "kit/system/PhoneDialer.h"
 #include "kit/system/Reporters.h"
+#include "kit/system/TelephoneDialer.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 
 namespace {
 
-const QString kCallText = QStringLiteral("拨打电话");
-const QString kCancelText = QStringLiteral("取消");
+const QString kCustomerCallText = QStringLiteral("拨打电话");
+const QString kCustomerCallCancelText = QStringLiteral("取消");
 const QString kCallStatistics = QStringLiteral("ZQBidMOListPagePhoneBtn");
 const QString kCallEventCode = QStringLiteral("321");
 constexpr qint64 kCallEventType = 31;
-constexpr int kCallButton = 1;
+constexpr int kCustomerCallButton = 1;
 constexpr qint64 kFromListRow = 0;
 
 // The tab an order state belongs to: 31 and 32 are both finished (3).
@@ -27,7 +28,7 @@ qint64 callServiceStateOf(qint64 orderState) { return orderState == 31 || orderS
 
 void placeCustomerCall(const std::shared_ptr<ZQOrderModel> &model)
 {
-    kit::PhoneDialer::dial(model->phone());
+    kit::TelephoneDialer::dial(model->phone());
 
     QVariantMap record = UsageEventRecord::withUser(kCallEventCode);
     record.insert(ZQLogKey::OrderId, model->orderId());
@@ -47,8 +48,8 @@ void OrderCustomerCall::callNumber(const std::shared_ptr<ZQOrderModel> &model)
     if (!model) return;
     // The row the button belonged to now: a reused cell may show another row by the time the
     // merchant confirms.
-    kit::DialogPresenter::shared()->showPopup(kCallText, model->phone(), {kCancelText, kCallText}, kCallButton,
+    kit::DialogPresenter::shared()->showPopup(kCustomerCallText, model->phone(), {kCustomerCallCancelText, kCustomerCallText}, kCustomerCallButton,
                                               [model](int button) {
-                                                  if (button == kCallButton) placeCustomerCall(model);
+                                                  if (button == kCustomerCallButton) placeCustomerCall(model);
                                               });
 }

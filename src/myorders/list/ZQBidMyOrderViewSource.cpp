@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString kRowsKey = QStringLiteral("data");
-const QString kTimestampKey = QStringLiteral("userOrderListFreshTimestamp");
+const QString kOrderRowsKey = QStringLiteral("data");
+const QString kOrderSyncTimestampKey = QStringLiteral("userOrderListFreshTimestamp");
 
 // The component kind of a row: its integer "displayType" as text, 1 to 7; nothing otherwise.
 QString orderKindOf(const QVariant &row)
@@ -78,7 +78,7 @@ void ZQBidMyOrderViewSource::parseFinishDataWithSource(OVDataSource *ds, qint64 
 
 void ZQBidMyOrderViewSource::takePlainAnswer(OVDataSource *ds)
 {
-    const auto parsed = parseOrderCellModelArray(kit::lookup(ds->data(), kRowsKey));
+    const auto parsed = parseOrderCellModelArray(kit::lookup(ds->data(), kOrderRowsKey));
     if (!parsed) {
         failUnreadable(ds);
         return;
@@ -100,7 +100,7 @@ void ZQBidMyOrderViewSource::takeIncrementalAnswer(OVDataSource *ds, qint64 stat
         if (ZQBaseTableViewSourceDelegate *page = delegate()) page->tableSourceDidFinishLoadMore(this);
         return;
     }
-    const QVariant changed = kit::lookup(ds->data(), kRowsKey);
+    const QVariant changed = kit::lookup(ds->data(), kOrderRowsKey);
     if (!kit::isList(changed)) {
         failUnreadable(ds);
         return;
@@ -113,7 +113,7 @@ void ZQBidMyOrderViewSource::takeIncrementalAnswer(OVDataSource *ds, qint64 stat
     const std::optional<QVariantList> page = db->objectsForOrderModelWithState(state, pageNumber(), kPageSize);
     if (page && call && call->incrementalSentAt().isValid())
         if (const auto history = ZQBiddingSettingManager::sharedManager()->userHistory())
-            history->updateUserInfo(call->incrementalSentAt(), kTimestampKey);
+            history->updateUserInfo(call->incrementalSentAt(), kOrderSyncTimestampKey);
     replaceRows(parseRows(page.value_or(QVariantList()), orderKindOf));
     updateLoadMore();
     updateCellTypes();

@@ -2,6 +2,8 @@
 
 #include "myorders/rows/ZQOrderModel.h"
 
+#include "detail/pages/DetailTypes.h"
+
 #include "ui/empty/ZQEmptyActionIndicatorView.h"
 #include "ui/pages/PageFactory.h"
 #include "ui/table/ZQBaseTableViewSource.h"
@@ -22,10 +24,9 @@ const QColor background = kit::rgb(246, 247, 249);
 constexpr double emptyCentreAbove = 80; // the empty views' centre above the middle of the screen
 } // namespace orderTabStyle
 
-const QString kEmptyIcon = QStringLiteral("grabresult_icon");
-const QString kEmptyButton = QStringLiteral("查看可抢订单");
+const QString kOrderTabEmptyIcon = QStringLiteral("grabresult_icon");
+const QString kOrderTabEmptyButton = QStringLiteral("查看可抢订单");
 const QString kCancelOrderNotification = QStringLiteral("cancelOrderStatusChanged");
-constexpr qint64 kOrderDetailType = 2;
 
 } // namespace
 
@@ -58,9 +59,9 @@ void OrderTabPage::createAttachmentObject()
     setEmptyRefreshViewPosition(centre);
     auto *empty = new ZQEmptyActionIndicatorView;
     empty->setObjectName(QStringLiteral("emptyView"));
-    empty->setIcon(OVCommonTools::imageNamed(kEmptyIcon));
+    empty->setIcon(OVCommonTools::imageNamed(kOrderTabEmptyIcon));
     empty->setShowButton(true);
-    empty->setButtonText(kEmptyButton);
+    empty->setButtonText(kOrderTabEmptyButton);
     empty->addTarget(this, [this] { backAction(); });
     empty->setText(tab_.emptyText);
     setEmptyIndicatorView(empty);
@@ -102,9 +103,9 @@ void OrderTabPage::didSelectRow(kit::TableView *, const kit::IndexPath &indexPat
     const auto model = source ? std::dynamic_pointer_cast<ZQOrderModel>(source->modelAt(indexPath)) : nullptr;
     if (!model) return;
     auto context = std::make_shared<ZQContext>();
-    context->setContextDic(
-        {{QStringLiteral("orderId"), model->orderId()}, {QStringLiteral("orderState"), tab_.orderState}});
-    const auto detail = PageFactory::createDetail(kOrderDetailType, context);
+    context->setContextDic({{ZQDetailContextKey::orderId, model->orderId()},
+                            {ZQDetailContextKey::orderState, QString::number(tab_.orderState)}});
+    const auto detail = PageFactory::createDetail(ZQDetailTypeOrder, context);
     // The tab lies in the my-orders page, whose navigation controller takes the detail.
     kit::NavigationController *nav = navigationController();
     if (detail && nav) nav->pushPage(detail, true);

@@ -29,7 +29,7 @@ const QColor background = kit::rgb(246, 247, 249);
 constexpr double bannerSlideSeconds = 0.4;
 } // namespace orderCenterStyle
 
-const QString kTitle = QStringLiteral("我的抢单");
+const QString kOrderCenterTitle = QStringLiteral("我的抢单");
 const QString kTabShownEventCode = QStringLiteral("315");
 constexpr qint64 kTabShownEventType = 24;
 const char *const kTabStatistics[] = {"ZQBidWaitingOLBtn", "ZQBidServiceOLBtn", "ZQBidFinishedOLBtn"};
@@ -90,7 +90,7 @@ void ZQBiddingOrderCenterViewController::viewDidLoad()
 {
     ZQContainerViewController::viewDidLoad(); // configNavibar, configNavButton, configChildViewControllers
     view()->setObjectName(QStringLiteral("ZQBiddingOrderCenterViewController"));
-    setTitle(kTitle);
+    setTitle(kOrderCenterTitle);
 }
 
 void ZQBiddingOrderCenterViewController::configNavButton()

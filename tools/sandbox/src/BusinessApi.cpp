@@ -15,8 +15,8 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addPhoneCalls(*this);
     addLogUploadCall(*this);
     addGrabCalls(*this);
+    addDetailCalls(*this);
     addOrderListCalls(*this);
-    addCallPhoneCall(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)

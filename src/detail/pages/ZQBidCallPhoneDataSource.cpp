@@ -1,4 +1,4 @@
-#include "myorders/call/ZQBidCallPhoneDataSource.h"
+#include "detail/pages/ZQBidCallPhoneDataSource.h"
 
 #include "foundation/network/ZQBiddingURLProxy.h"
 
