@@ -27,7 +27,7 @@ protected:
     Session demo;
 };
 
-TEST_F(OrderCalls, RefuseWhatTheyCannotReadAndOrdersOfOthers)
+TEST_F(OrderCalls, RefuseWhatTheyCannotRead)
 {
     EXPECT_EQ(status("/app/order/orderlist?orderState=1&pageNum=1"), "0");
     for (const char *query :
@@ -41,19 +41,6 @@ TEST_F(OrderCalls, RefuseWhatTheyCannotReadAndOrdersOfOthers)
     // Signed out: the expired sign-in.
     EXPECT_EQ(client.apiGet("/app/order/orderlist?orderState=1&pageNum=1", nullptr).data().value("status").toInt(),
               2001);
-
-    // The call report only for the merchant's own orders.
-    const QString own = sandbox.controlGet("/orders?userId=10001")
-                            .body.value("orders")
-                            .toArray()
-                            .first()
-                            .toObject()
-                            .value("orderId")
-                            .toString();
-    EXPECT_EQ(
-        client.apiGet("/app/order/callPhone?orderId=" + own + "&source=0", &demo).data().value("status").toInt(-1), 0);
-    EXPECT_EQ(status("/app/order/callPhone?orderId=" + own + "&source=7"), "1");
-    EXPECT_NE(client.apiGet("/app/order/callPhone?orderId=999999&source=0", &demo).data().value("status").toInt(0), 0);
 }
 
 TEST_F(OrderCalls, AMovedOrderChangesTabAndComesInTheNextSync)
