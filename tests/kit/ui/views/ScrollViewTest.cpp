@@ -258,7 +258,7 @@ protected:
 
 TEST(ScrollView, ADragAlongAnAxisTheInnerViewCannotScrollMovesTheOuterOne)
 {
-    Fixture f({375, 667});
+    ScrollFixture f({375, 667});
     f.scroll->setContentSize({3 * 375, 0});
     f.scroll->setPagingEnabled(true);
     f.scroll->setBounces(false);
