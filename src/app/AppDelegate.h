@@ -36,7 +36,11 @@ class Window;
 //
 // The application's state comes from kit::ApplicationLifecycle; notifications carry 0 (in
 // front) while any window of the app is shown, focused or not, and 2 while all are minimised or
-// hidden. The push channel runs while a merchant is signed in. Main thread only.
+// hidden. A new bid that comes while all are minimised or hidden is not handed on then: it
+// raises a desktop notification (kit::DesktopNotifier), and a click on that brings the window
+// back and hands the bid on as a tapped notification (1), as a phone's system does for an app
+// in the background; where no notification can be shown it goes on at once with 2. The push
+// channel runs while a merchant is signed in. Main thread only.
 class AppDelegate : public QObject, public kit::PushReceiver, public std::enable_shared_from_this<AppDelegate> {
     Q_OBJECT
 public:
@@ -85,6 +89,8 @@ public:
     // Starts the push channel while a merchant is signed in (with the gateway of the server
     // settings), stops it otherwise.
     void updatePushChannel();
+    // Brings the window to the front: shown, not minimised, raised and active.
+    void raiseWindow();
 
     // The device token as lowercase hexadecimal digits, two per byte.
     static QString deviceTokenText(const QByteArray &deviceToken);
@@ -109,6 +115,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void notifyInTheBackground(const QVariantMap &payload);
+
     std::unique_ptr<kit::Window> window_;
     std::shared_ptr<kit::NavigationController> rootNav_;
     std::shared_ptr<ZQBiddingRootViewController> root_;
