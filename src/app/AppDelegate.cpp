@@ -40,7 +40,7 @@ namespace {
 constexpr qint64 kLaunchEventType = 35;
 constexpr double kFirstFrameFallbackSeconds = 2;
 // The state of a notification the merchant tapped (the app was not in front).
-constexpr qint64 kTappedState = 1;
+constexpr qint64 kDelegateTappedState = 1;
 const QString kLaunchEventCode = QStringLiteral("357");
 const QString kWindowTitle = QStringLiteral("Belvix");
 } // namespace
@@ -257,7 +257,7 @@ void AppDelegate::notifyInTheBackground(const QVariantMap &payload)
     kit::DesktopNotifier::shared()->notify(
         BackgroundPushNotice::notificationFor(payload), kit::guard(this, [this, payload] {
             raiseWindow();
-            if (root_) root_->didReceivePush(payload, kTappedState);
+            if (root_) root_->didReceivePush(payload, kDelegateTappedState);
         }),
         kit::guard(this, [this, payload] {
             if (root_) root_->didReceivePush(payload, pushApplicationState(kit::ApplicationState::Background));

@@ -5,8 +5,13 @@
 #include "grab/push/ZQBiddingHandlePushManager.h"
 
 #include "kit/core/Values.h"
+#include "kit/system/FreedesktopNotifier.h"
+#include "support/PrivateSessionBus.h"
 #include "support/RecordingDesktopNotifier.h"
+#include "support/RecordingNotificationService.h"
 #include "support/Screenshots.h"
+
+#include <QGuiApplication>
 
 // A bid that comes while the window is minimised or hidden: a desktop notification, and a
 // click on it brings the window back with the bid as a tapped notification.
@@ -14,7 +19,7 @@ using namespace apptest;
 
 namespace {
 
-QVariantMap payloadOf(const char *json) { return kit::toMap(kit::json::parse(json)); }
+QVariantMap bidPayloadOf(const char *json) { return kit::toMap(kit::json::parse(json)); }
 
 // A new bid as the push gateway sends it.
 const char *const kBid = R"({"aps":{"alert":"新订单：装修 120平米","sound":"default","badge":1},
@@ -71,7 +76,7 @@ TEST(BackgroundPushNotice, TakesTheAlertTextAndTheSoundOfTheNotification)
         {"no extMap", R"({"aps":{"alert":"x"}})", false, "x", ""},
     };
     for (const Case &c : cases) {
-        const QVariantMap payload = payloadOf(c.json);
+        const QVariantMap payload = bidPayloadOf(c.json);
         EXPECT_EQ(BackgroundPushNotice::isNewBid(payload), c.newBid) << c.name;
         const kit::DesktopNotification note = BackgroundPushNotice::notificationFor(payload);
         if (!c.body.isEmpty()) {
@@ -80,13 +85,13 @@ TEST(BackgroundPushNotice, TakesTheAlertTextAndTheSoundOfTheNotification)
         EXPECT_EQ(note.soundName, c.sound) << c.name;
     }
     // Without an alert the bid is told by its banner text.
-    EXPECT_TRUE(BackgroundPushNotice::notificationFor(payloadOf(cases[2].json)).body.startsWith("新订单！")) << "banner text";
+    EXPECT_TRUE(BackgroundPushNotice::notificationFor(bidPayloadOf(cases[2].json)).body.startsWith("新订单！")) << "banner text";
 }
 
 TEST_F(BackgroundBid, IsANotificationWhoseClickRaisesTheWindowAndRoutesItAsTapped)
 {
     window()->showMinimized();
-    deliver(payloadOf(kBid), kit::ApplicationState::Background);
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
     EXPECT_TRUE(router->received.isEmpty()) << "nothing is routed before the click";
     ASSERT_EQ(notifier->shown.size(), 1);
     EXPECT_EQ(notifier->shown[0].note.body, "新订单：装修 120平米");
@@ -96,7 +101,7 @@ TEST_F(BackgroundBid, IsANotificationWhoseClickRaisesTheWindowAndRoutesItAsTappe
     EXPECT_FALSE(window()->isMinimized());
     EXPECT_TRUE(window()->isVisible());
     ASSERT_EQ(router->received.size(), 1);
-    EXPECT_EQ(router->received[0].first, payloadOf(kBid));
+    EXPECT_EQ(router->received[0].first, bidPayloadOf(kBid));
     EXPECT_EQ(router->received[0].second, 1) << "a tapped notification";
 }
 
@@ -116,7 +121,7 @@ TEST_F(BackgroundBid, OnlyNewBidsInTheBackgroundWaitForAClick)
     };
     for (const Case &c : cases) {
         router->received.clear();
-        deliver(payloadOf(c.json), c.state);
+        deliver(bidPayloadOf(c.json), c.state);
         ASSERT_EQ(router->received.size(), 1) << c.name;
         EXPECT_EQ(router->received[0].second, c.routedState) << c.name;
     }
@@ -124,33 +129,51 @@ TEST_F(BackgroundBid, OnlyNewBidsInTheBackgroundWaitForAClick)
 
     // Signed out (no root page): nothing is shown for a bid either.
     delegate->reLogin();
-    deliver(payloadOf(kBid), kit::ApplicationState::Background);
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
     EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
 TEST_F(BackgroundBid, IsRoutedAtOnceWhereNoNotificationCanBeShown)
 {
     notifier->failing = true;
-    deliver(payloadOf(kBid), kit::ApplicationState::Background);
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
     ASSERT_EQ(notifier->shown.size(), 1);
     ASSERT_EQ(router->received.size(), 1);
     EXPECT_EQ(router->received[0].second, 2);
 }
 
-TEST_F(BackgroundBid, AClickOpensTheBidOverTheMainPage)
+TEST_F(BackgroundBid, ReachesTheDesktopsNotificationServiceWhoseClickOpensTheBid)
 {
+    // The program's own notifier on a private session bus, with a recording notification
+    // service standing in for the desktop's.
+    kit::test::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.start()) << qPrintable(bus.errorText());
+    kit::test::RecordingNotificationService service(bus.connect(QStringLiteral("notifications")));
+    ASSERT_TRUE(service.start());
+    kit::test::ScopedService<kit::DesktopNotifier> desktop{
+        std::make_shared<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("belvix")))};
     kit::test::ScopedService<PushRouting> realRouter{std::make_shared<RealRouting>()};
     ZQBiddingTools::setCurrentPageProvider([this] { return delegate->currentPage(); });
     const QString mainPage = visiblePage()->view()->objectName();
-    kit::test::screenshotIfAsked(window(), QStringLiteral("when-notified"));
-    window()->showMinimized();
-    deliver(payloadOf(kBid), kit::ApplicationState::Background);
-    ASSERT_EQ(notifier->shown.size(), 1);
-    EXPECT_EQ(visiblePage()->view()->objectName(), mainPage) << "nothing opens before the click";
 
-    notifier->activate(0);
+    window()->showMinimized();
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    ASSERT_TRUE(kit::test::waitFor([&] { return service.calls.size() == 1; }));
+    const auto call = service.calls[0];
+    EXPECT_EQ(call.appName, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(call.summary, call.appName);
+    EXPECT_EQ(call.body, "新订单：装修 120平米");
+    EXPECT_EQ(call.actions.value(0), "default");
+    EXPECT_EQ(call.hints.value(QStringLiteral("sound-name")), "message-new-instant");
+    EXPECT_TRUE(window()->isMinimized());
+    EXPECT_EQ(visiblePage()->view()->objectName(), mainPage) << "nothing opens before the click";
+    kit::test::screenshotIfAsked(window(), QStringLiteral("notified"));
+
+    service.invoke(call.id);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !window()->isMinimized(); }));
     lifecycle.moveTo(kit::ApplicationState::Active);
     kit::test::drainEvents();
+    EXPECT_TRUE(window()->isVisible());
     EXPECT_NE(visiblePage()->view()->objectName(), mainPage) << "the bid's detail page";
-    kit::test::screenshotIfAsked(window(), QStringLiteral("after-click"));
+    kit::test::screenshotIfAsked(window(), QStringLiteral("clicked"));
 }

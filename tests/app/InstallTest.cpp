@@ -16,11 +16,11 @@
 
 namespace {
 
-const QString kId = QStringLiteral(BELVIX_DESKTOP_ID);
+const QString kInstalledId = QStringLiteral(BELVIX_DESKTOP_ID);
 
 // Runs `program` with `arguments` until it ends; its exit code (-1 when it did not run), with
 // what it wrote in *output.
-int runTool(const QString &program, const QStringList &arguments, QString *output, int deadlineMs = 120000)
+int runInstallTool(const QString &program, const QStringList &arguments, QString *output, int deadlineMs = 120000)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -44,7 +44,7 @@ protected:
     static void SetUpTestSuite()
     {
         prefix = new QTemporaryDir;
-        installed = runTool(QStringLiteral(BELVIX_CMAKE_COMMAND),
+        installed = runInstallTool(QStringLiteral(BELVIX_CMAKE_COMMAND),
                             {QStringLiteral("--install"), QStringLiteral(BELVIX_TEST_BINARY_DIR), QStringLiteral("--prefix"),
                              prefix->path()},
                             &installOutput)
@@ -67,24 +67,24 @@ protected:
 
 TEST_F(Installed, PutsTheProgramWhereTheDesktopFindsIt)
 {
-    const QString desktop = path(QStringLiteral("share/applications/%1.desktop").arg(kId));
-    const QString metainfo = path(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId));
-    const QString icon = path(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId));
+    const QString desktop = path(QStringLiteral("share/applications/%1.desktop").arg(kInstalledId));
+    const QString metainfo = path(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kInstalledId));
+    const QString icon = path(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kInstalledId));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("bin/belvix"))).isExecutable());
     for (const QString &file : {desktop, metainfo, icon, path(QStringLiteral("share/belvix/ios_public_key.der")),
                                 path(QStringLiteral("share/belvix/images/login_logo.svg"))})
         EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
 
     QString said;
-    EXPECT_EQ(runTool(QStringLiteral("desktop-file-validate"), {desktop}, &said), 0) << qPrintable(said);
+    EXPECT_EQ(runInstallTool(QStringLiteral("desktop-file-validate"), {desktop}, &said), 0) << qPrintable(said);
     EXPECT_TRUE(said.trimmed().isEmpty()) << "no hints either: " << qPrintable(said);
-    EXPECT_EQ(runTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &said), 0)
+    EXPECT_EQ(runInstallTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo}, &said), 0)
         << qPrintable(said);
 
     QSettings entry(desktop, QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     EXPECT_EQ(entry.value(QStringLiteral("Exec")).toString(), "belvix");
-    EXPECT_EQ(entry.value(QStringLiteral("Icon")).toString(), kId) << "the installed icon's name";
+    EXPECT_EQ(entry.value(QStringLiteral("Icon")).toString(), kInstalledId) << "the installed icon's name";
     QFile svg(icon);
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("<svg"));
@@ -117,7 +117,7 @@ TEST(Packaging, CPackBuildsADebianPackageOfTheProgram)
 {
     QTemporaryDir out;
     QString said;
-    ASSERT_EQ(runTool(QStringLiteral(BELVIX_CPACK_COMMAND),
+    ASSERT_EQ(runInstallTool(QStringLiteral(BELVIX_CPACK_COMMAND),
                       {QStringLiteral("--config"), QStringLiteral(BELVIX_TEST_BINARY_DIR "/CPackConfig.cmake"),
                        QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path()},
                       &said),
@@ -127,7 +127,7 @@ TEST(Packaging, CPackBuildsADebianPackageOfTheProgram)
     ASSERT_EQ(debs.size(), 1) << qPrintable(said);
     const QString deb = QDir(out.path()).filePath(debs[0]);
 
-    ASSERT_EQ(runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Package"),
+    ASSERT_EQ(runInstallTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Package"),
                                                    QStringLiteral("Depends")},
                       &said),
               0)
@@ -136,10 +136,10 @@ TEST(Packaging, CPackBuildsADebianPackageOfTheProgram)
     EXPECT_TRUE(said.contains(QLatin1String("libqt6widgets6"))) << "libraries found by dpkg-shlibdeps: " << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("qt6-qpa-plugins"))) << qPrintable(said);
 
-    ASSERT_EQ(runTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, &said), 0) << qPrintable(said);
-    for (const QString &file : {QStringLiteral("./usr/bin/belvix"), QStringLiteral("./usr/share/applications/%1.desktop").arg(kId),
-                                QStringLiteral("./usr/share/icons/hicolor/scalable/apps/%1.svg").arg(kId),
-                                QStringLiteral("./usr/share/metainfo/%1.metainfo.xml").arg(kId),
+    ASSERT_EQ(runInstallTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, &said), 0) << qPrintable(said);
+    for (const QString &file : {QStringLiteral("./usr/bin/belvix"), QStringLiteral("./usr/share/applications/%1.desktop").arg(kInstalledId),
+                                QStringLiteral("./usr/share/icons/hicolor/scalable/apps/%1.svg").arg(kInstalledId),
+                                QStringLiteral("./usr/share/metainfo/%1.metainfo.xml").arg(kInstalledId),
                                 QStringLiteral("./usr/share/belvix/ios_public_key.der")})
         EXPECT_TRUE(said.contains(file)) << qPrintable(file);
 }

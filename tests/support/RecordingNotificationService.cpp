@@ -5,9 +5,9 @@
 namespace kit::test {
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kRecordedService = QStringLiteral("org.freedesktop.Notifications");
+const QString kRecordedPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kRecordedInterface = QStringLiteral("org.freedesktop.Notifications");
 } // namespace
 
 RecordingNotificationService::RecordingNotificationService(const QDBusConnection &bus) : bus_(bus) {}
@@ -15,15 +15,15 @@ RecordingNotificationService::RecordingNotificationService(const QDBusConnection
 RecordingNotificationService::~RecordingNotificationService()
 {
     if (!registered_) return;
-    bus_.unregisterObject(kPath);
-    bus_.unregisterService(kService);
+    bus_.unregisterObject(kRecordedPath);
+    bus_.unregisterService(kRecordedService);
 }
 
 bool RecordingNotificationService::start()
 {
     if (!bus_.isConnected()) return false;
-    registered_ = bus_.registerObject(kPath, this, QDBusConnection::ExportAllSlots)
-                  && bus_.registerService(kService);
+    registered_ = bus_.registerObject(kRecordedPath, this, QDBusConnection::ExportAllSlots)
+                  && bus_.registerService(kRecordedService);
     return registered_;
 }
 
@@ -47,14 +47,14 @@ void RecordingNotificationService::CloseNotification(uint id) { close(id, 3); }
 
 void RecordingNotificationService::invoke(uint id, const QString &actionKey)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
+    QDBusMessage signal = QDBusMessage::createSignal(kRecordedPath, kRecordedInterface, QStringLiteral("ActionInvoked"));
     signal << id << actionKey;
     bus_.send(signal);
 }
 
 void RecordingNotificationService::close(uint id, uint reason)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("NotificationClosed"));
+    QDBusMessage signal = QDBusMessage::createSignal(kRecordedPath, kRecordedInterface, QStringLiteral("NotificationClosed"));
     signal << id << reason;
     bus_.send(signal);
 }

@@ -23,10 +23,10 @@ const QString FreedesktopNotifier::kPath = QStringLiteral("/org/freedesktop/Noti
 const QString FreedesktopNotifier::kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 namespace {
-const QString kDefaultAction = QStringLiteral("default");
-constexpr int kCallTimeoutMs = 10000;
-constexpr uchar kNormalUrgency = 1;
-constexpr int kServerDefaultExpiry = -1;
+const QString kNotifierDefaultAction = QStringLiteral("default");
+constexpr int kNotifierCallTimeoutMs = 10000;
+constexpr uchar kNotifierNormalUrgency = 1;
+constexpr int kNotifierServerDefaultExpiry = -1;
 } // namespace
 
 FreedesktopNotifier::FreedesktopNotifier(const QDBusConnection &bus) : bus_(bus)
@@ -63,7 +63,7 @@ void FreedesktopNotifier::notify(const DesktopNotification &note, std::function<
     // Whether the service reads markup in the body decides how the plain text goes to it: ask
     // once, then send.
     const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
-    auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kCallTimeoutMs), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kNotifierCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, note, activated = std::move(activated), failed = std::move(failed)](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
@@ -81,7 +81,7 @@ void FreedesktopNotifier::send(const DesktopNotification &note, std::function<vo
 {
     const QString entry = QGuiApplication::desktopFileName();
     QVariantMap hints;
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kNormalUrgency));
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kNotifierNormalUrgency));
     if (!entry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), entry);
     if (note.soundName.isEmpty()) hints.insert(QStringLiteral("suppress-sound"), true);
     else hints.insert(QStringLiteral("sound-name"), note.soundName);
@@ -93,8 +93,8 @@ void FreedesktopNotifier::send(const DesktopNotification &note, std::function<vo
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << appName << uint(0) << entry << (note.summary.isEmpty() ? appName : note.summary) << body
-         << QStringList{kDefaultAction, phrase(Phrase::NotificationOpen)} << hints << kServerDefaultExpiry;
-    auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kCallTimeoutMs), this);
+         << QStringList{kNotifierDefaultAction, phrase(Phrase::NotificationOpen)} << hints << kNotifierServerDefaultExpiry;
+    auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kNotifierCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, activated = std::move(activated), failed = std::move(failed)](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
@@ -112,7 +112,7 @@ void FreedesktopNotifier::send(const DesktopNotification &note, std::function<vo
 
 void FreedesktopNotifier::actionInvoked(uint id, const QString &actionKey)
 {
-    if (actionKey != kDefaultAction) return;
+    if (actionKey != kNotifierDefaultAction) return;
     for (qsizetype i = 0; i < shown_.size(); ++i) {
         if (shown_[i].id != id) continue;
         const std::function<void()> activated = shown_.takeAt(i).activated;

@@ -15,13 +15,13 @@
 namespace kit {
 
 namespace {
-const QByteArray kRaise = QByteArrayLiteral("raise");
-const QByteArray kRaised = QByteArrayLiteral("raised");
+const QByteArray kInstanceRaise = QByteArrayLiteral("raise");
+const QByteArray kInstanceRaised = QByteArrayLiteral("raised");
 // A request is one short line; a connection that sends more, or nothing for this long, is cut.
-constexpr qsizetype kMaxRequest = 64;
-constexpr double kRequestTimeoutSeconds = 2;
+constexpr qsizetype kInstanceMaxRequest = 64;
+constexpr double kInstanceRequestTimeoutSeconds = 2;
 // Below the 108 bytes a Unix socket's path may have.
-constexpr qsizetype kMaxSocketPath = 100;
+constexpr qsizetype kInstanceMaxSocketPath = 100;
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject *parent)
@@ -42,7 +42,7 @@ QString SingleInstance::lockPath() const { return lock_.fileName(); }
 QString SingleInstance::makeSocketPath() const
 {
     const QString inFolder = QDir(folder_).filePath(QStringLiteral("instance.socket"));
-    if (QFile::encodeName(inFolder).size() <= kMaxSocketPath) return inFolder;
+    if (QFile::encodeName(inFolder).size() <= kInstanceMaxSocketPath) return inFolder;
     // Named after the folder, so that every process of that folder finds the same one.
     const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(folder_), QCryptographicHash::Sha256).toHex();
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -95,7 +95,7 @@ void SingleInstance::accept()
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         // A connection that says nothing useful in time is cut; the timer goes with the socket.
         auto cutOff = std::make_shared<Timer>();
-        cutOff->start(kRequestTimeoutSeconds, [socket] { socket->abort(); });
+        cutOff->start(kInstanceRequestTimeoutSeconds, [socket] { socket->abort(); });
         connect(socket, &QObject::destroyed, this, [cutOff] { cutOff->stop(); });
         read(socket);
     }
@@ -103,20 +103,20 @@ void SingleInstance::accept()
 
 void SingleInstance::read(QLocalSocket *socket)
 {
-    if (socket->bytesAvailable() > kMaxRequest) {
+    if (socket->bytesAvailable() > kInstanceMaxRequest) {
         socket->abort();
         return;
     }
     if (!socket->canReadLine()) return;
-    const QByteArray line = socket->readLine(kMaxRequest + 1).trimmed();
-    if (line != kRaise) {
+    const QByteArray line = socket->readLine(kInstanceMaxRequest + 1).trimmed();
+    if (line != kInstanceRaise) {
         socket->abort();
         return;
     }
     QPointer<QLocalSocket> alive(socket);
     emit raiseRequested();
     if (!alive) return;
-    socket->write(kRaised + '\n');
+    socket->write(kInstanceRaised + '\n');
     socket->disconnectFromServer();
 }
 
@@ -125,12 +125,12 @@ bool SingleInstance::requestRaise(int timeoutMs) const
     QLocalSocket socket;
     socket.connectToServer(socketPath());
     if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(kRaise + '\n');
+    socket.write(kInstanceRaise + '\n');
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(timeoutMs)) return false;
     }
-    return socket.readLine(kMaxRequest).trimmed() == kRaised;
+    return socket.readLine(kInstanceMaxRequest).trimmed() == kInstanceRaised;
 }
 
 } // namespace kit

@@ -20,7 +20,7 @@
 namespace {
 
 // Runs `fn` on a thread of its own while the main thread handles events; waits for its end.
-void onAnotherThread(const std::function<void()> &fn)
+void onAnInstanceThread(const std::function<void()> &fn)
 {
     std::unique_ptr<QThread> thread(QThread::create(fn));
     thread->start();
@@ -29,10 +29,10 @@ void onAnotherThread(const std::function<void()> &fn)
 }
 
 // What a peer gets for sending `bytes`: the answer, until the holder closes.
-QByteArray send(const QString &socketPath, const QByteArray &bytes)
+QByteArray askHolder(const QString &socketPath, const QByteArray &bytes)
 {
     QByteArray answer;
-    onAnotherThread([&] {
+    onAnInstanceThread([&] {
         QLocalSocket socket;
         socket.connectToServer(socketPath);
         if (!socket.waitForConnected(3000)) return;
@@ -73,15 +73,15 @@ TEST_P(SingleInstanceTest, ASecondHolderIsRefusedAndCanOnlyAskForTheWindow)
     EXPECT_EQ(second.socketPath(), first.socketPath());
 
     bool answered = false;
-    onAnotherThread([&] { answered = second.requestRaise(); });
+    onAnInstanceThread([&] { answered = second.requestRaise(); });
     EXPECT_TRUE(answered);
     EXPECT_EQ(raised, 1);
 
     // Nothing but the one request is taken.
     for (const QByteArray &request : {QByteArray("quit\n"), QByteArray("raise now\n"), QByteArray(200, 'r')})
-        EXPECT_EQ(send(first.socketPath(), request), QByteArray()) << request.constData();
+        EXPECT_EQ(askHolder(first.socketPath(), request), QByteArray()) << request.constData();
     EXPECT_EQ(raised, 1);
-    EXPECT_EQ(send(first.socketPath(), "raise\n"), "raised\n");
+    EXPECT_EQ(askHolder(first.socketPath(), "raise\n"), "raised\n");
     EXPECT_EQ(raised, 2);
 }
 
@@ -96,7 +96,7 @@ TEST_P(SingleInstanceTest, TheFolderIsFreeOnceItsHolderIsGone)
     {
         kit::SingleInstance second(folder());
         bool answered = true;
-        onAnotherThread([&] { answered = second.requestRaise(500); });
+        onAnInstanceThread([&] { answered = second.requestRaise(500); });
         EXPECT_FALSE(answered) << "nobody listens";
         EXPECT_EQ(second.acquire(), kit::SingleInstance::Acquired);
     }
@@ -106,7 +106,7 @@ TEST_P(SingleInstanceTest, TheFolderIsFreeOnceItsHolderIsGone)
     stale.close();
     kit::SingleInstance third(folder());
     ASSERT_EQ(third.acquire(), kit::SingleInstance::Acquired);
-    EXPECT_EQ(send(socket, "raise\n"), "raised\n");
+    EXPECT_EQ(askHolder(socket, "raise\n"), "raised\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(SocketPlace, SingleInstanceTest, ::testing::Values(false, true),
