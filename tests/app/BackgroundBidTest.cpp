@@ -2,6 +2,7 @@
 
 #include "app/BackgroundPushNotice.h"
 
+#include "detail/DetailRegistration.h"
 #include "grab/push/ZQBiddingHandlePushManager.h"
 
 #include "kit/core/Values.h"
@@ -154,6 +155,7 @@ TEST_F(BackgroundBid, ReachesTheDesktopsNotificationServiceWhoseClickOpensTheBid
         std::make_shared<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("belvix")))};
     kit::test::ScopedService<PushRouting> realRouter{std::make_shared<RealRouting>()};
     ZQBiddingTools::setCurrentPageProvider([this] { return delegate->currentPage(); });
+    registerDetail();
     const QString mainPage = visiblePage()->view()->objectName();
 
     window()->showMinimized();
