@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/AppShellRouting.h"
+#include "app/BackgroundPushNotice.h"
 #include "app/DesktopShell.h"
 #include "app/FirstFrameHooks.h"
 #include "app/ZQBidUserGuideViewController.h"
@@ -31,6 +32,7 @@
 #include "kit/core/Registry.h"
 #include "kit/push/PushCenter.h"
 #include "kit/push/PushError.h"
+#include "kit/system/DesktopNotifier.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 
@@ -40,6 +42,8 @@
 namespace {
 constexpr qint64 kLaunchEventType = 35;
 constexpr double kFirstFrameFallbackSeconds = 2;
+// The state of a notification the merchant tapped (the app was not in front).
+constexpr qint64 kDelegateTappedState = 1;
 const QString kLaunchEventCode = QStringLiteral("357");
 const QString kWindowTitle = QStringLiteral("Belvix");
 } // namespace
@@ -241,7 +245,35 @@ void AppDelegate::didFailToRegisterForRemoteNotifications(const kit::Error &) {}
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state)
 {
-    if (root_) root_->didReceivePush(payload, pushApplicationState(state));
+    if (!root_) return;
+    if (state == kit::ApplicationState::Background && BackgroundPushNotice::isNewBid(payload)) {
+        notifyInTheBackground(payload);
+        return;
+    }
+    root_->didReceivePush(payload, pushApplicationState(state));
+}
+
+void AppDelegate::notifyInTheBackground(const QVariantMap &payload)
+{
+    // A click brings the window back and hands the bid on as a tapped notification; where no
+    // notification can be shown, it is handed on at once as one that came in the background.
+    kit::DesktopNotifier::shared()->notify(
+        BackgroundPushNotice::notificationFor(payload), kit::guard(this, [this, payload] {
+            raiseWindow();
+            if (root_) root_->didReceivePush(payload, kDelegateTappedState);
+        }),
+        kit::guard(this, [this, payload] {
+            if (root_) root_->didReceivePush(payload, pushApplicationState(kit::ApplicationState::Background));
+        }));
+}
+
+void AppDelegate::raiseWindow()
+{
+    if (!window_) return;
+    window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 void AppDelegate::updatePushChannel()

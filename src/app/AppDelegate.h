@@ -37,7 +37,11 @@ class Window;
 //
 // The application's state comes from kit::ApplicationLifecycle; notifications carry 0 (in
 // front) while any window of the app is shown, focused or not, and 2 while all are minimised or
-// hidden. The push channel runs while a merchant is signed in. Main thread only.
+// hidden. A new bid that comes while all are minimised or hidden is not handed on then: it
+// raises a desktop notification (kit::DesktopNotifier), and a click on that brings the window
+// back and hands the bid on as a tapped notification (1), as a phone's system does for an app
+// in the background; where no notification can be shown it goes on at once with 2. The push
+// channel runs while a merchant is signed in. Main thread only.
 class AppDelegate : public QObject, public kit::PushReceiver, public std::enable_shared_from_this<AppDelegate> {
     Q_OBJECT
 public:
@@ -87,6 +91,8 @@ public:
     // settings), stops it otherwise. A channel that the gateway refuses for the sign-in (the
     // server no longer knows it) signs the merchant out as an expired sign-in does.
     void updatePushChannel();
+    // Brings the window to the front: shown, not minimised, raised and active.
+    void raiseWindow();
 
     // The device token as lowercase hexadecimal digits, two per byte.
     static QString deviceTokenText(const QByteArray &deviceToken);
@@ -114,6 +120,8 @@ private slots:
     void pushChannelStateChanged(kit::PushChannel::State state);
 
 private:
+    void notifyInTheBackground(const QVariantMap &payload);
+
     std::unique_ptr<kit::Window> window_;
     std::shared_ptr<kit::NavigationController> rootNav_;
     std::shared_ptr<ZQBiddingRootViewController> root_;

@@ -18,6 +18,7 @@
 #include "kit/net/NetError.h"
 #include "kit/push/PushCenter.h"
 #include "kit/system/ApplicationLifecycle.h"
+#include "kit/system/SingleInstance.h"
 #include "kit/ui/Style.h"
 
 #include <QApplication>
@@ -125,6 +126,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Belvix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
     QApplication::setApplicationVersion(kit::Bundle::shortVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral(BELVIX_DESKTOP_ID));
     QApplication::setWindowIcon(QIcon(kit::Bundle::resourcePath(QStringLiteral("images/app_icon.svg"))));
     // The app's own font for every widget, so that no other family is loaded for defaults.
     QApplication::setFont(kit::systemFont(kDefaultFontSize));
@@ -142,10 +144,31 @@ int main(int argc, char **argv)
     registerDetail();
     registerMyOrders();
 
+    // One running app per data folder: a second start brings the running window to the front
+    // and ends, so that two processes never write the same archives, database and caches.
+    kit::SingleInstance instance(kit::Paths::root());
+    switch (instance.acquire()) {
+    case kit::SingleInstance::Acquired: break;
+    case kit::SingleInstance::HeldByAnother:
+        if (instance.requestRaise()) {
+            print(stdout, QStringLiteral("belvix: Belvix is already running with the data folder %1; "
+                                         "its window was brought to the front.\n").arg(kit::Paths::root()));
+            return 0;
+        }
+        print(stderr, QStringLiteral("belvix: Belvix is already running with the data folder %1 (process %2); "
+                                     "quit it first, or start with another --data-dir.\n")
+                          .arg(kit::Paths::root()).arg(instance.holderProcessId()));
+        return 1;
+    case kit::SingleInstance::Failed:
+        print(stderr, QStringLiteral("belvix: %1\n").arg(instance.errorText()));
+        return 2;
+    }
+
     int status = 0;
     {
         auto delegate = std::make_shared<AppDelegate>();
         delegate->install();
+        QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
         delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
         status = QApplication::exec();
     }

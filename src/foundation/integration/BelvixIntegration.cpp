@@ -35,6 +35,7 @@ QString BelvixIntegration::phrase(kit::Phrase p) const
     case Phrase::LoadMoreLoading: return QStringLiteral("正在加载…");
     case Phrase::LoadMoreNoMoreData: return QStringLiteral("没有更多了");
     case Phrase::DialogDefaultButton: return QStringLiteral("确定");
+    case Phrase::NotificationOpen: return QStringLiteral("查看");
     }
     return Integration::phrase(p);
 }

@@ -3,6 +3,7 @@
 #include "kit/core/Integration.h"
 #include "kit/core/Values.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,12 @@ QStringList defaultDirs()
     const QString env =
         qEnvironmentVariable(Integration::shared()->environmentVariable(QStringLiteral("RESOURCES")).toUtf8().constData());
     if (!env.isEmpty()) dirs += env.split(u':', Qt::SkipEmptyParts);
-    dirs += QString::fromUtf8(KIT_RESOURCE_DIRS).split(u':', Qt::SkipEmptyParts);
+    // An installed program uses what was installed with it; the build's folders serve the
+    // programs of the build tree.
+    const QString installed =
+        QCoreApplication::instance() ? installedResourceDir(QCoreApplication::applicationDirPath()) : QString();
+    if (!installed.isEmpty()) dirs += installed;
+    else dirs += QString::fromUtf8(KIT_RESOURCE_DIRS).split(u':', Qt::SkipEmptyParts);
     return dirs;
 }
 
@@ -95,6 +101,12 @@ QVariant readValue(QXmlStreamReader &xml, int depth)
 
 QString buildNumber() { return QStringLiteral(KIT_BUILD_NUMBER); }
 QString shortVersion() { return QStringLiteral(KIT_SHORT_VERSION); }
+
+QString installedResourceDir(const QString &programDir)
+{
+    const QString dir = QDir::cleanPath(programDir + QStringLiteral("/../share/") + Integration::shared()->dataFolderName());
+    return !programDir.isEmpty() && QFileInfo(dir).isDir() ? dir : QString();
+}
 
 QStringList resourceDirs()
 {

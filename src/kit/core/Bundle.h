@@ -15,9 +15,13 @@ QString buildNumber();  // set at build time (KIT_BUILD_NUMBER)
 QString shortVersion(); // set at build time (KIT_SHORT_VERSION)
 
 // Folders searched for resources, in order: $NAME_RESOURCES (colon-separated; NAME as for
-// Paths::root()) if set, then the build's generated resources, then the source resources.
+// Paths::root()) if set, then those installed with the program (installedResourceDir()) or,
+// for a program of the build tree, the build's generated resources and the source resources.
 // Sub-folder "images" is searched for images. Tests may replace the list.
 QStringList resourceDirs();
+// Where a program installed in <prefix>/bin (`programDir`) finds its resources:
+// <prefix>/share/<the integration's data folder name>; empty when that folder does not exist.
+QString installedResourceDir(const QString &programDir);
 void setResourceDirs(const QStringList &dirs);
 
 // Path of resource `name` with extension `type` (type may be empty when name has one);

@@ -47,6 +47,7 @@ QString Integration::phrase(Phrase p) const
     case Phrase::LoadMoreLoading: return QStringLiteral("Loading…");
     case Phrase::LoadMoreNoMoreData: return QStringLiteral("No more");
     case Phrase::DialogDefaultButton: return QStringLiteral("OK");
+    case Phrase::NotificationOpen: return QStringLiteral("Open");
     }
     return {};
 }

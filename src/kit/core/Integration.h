@@ -7,7 +7,8 @@
 namespace kit {
 
 // Texts kit itself may show to people: transport error descriptions, the titles of the
-// pull-down and load-more controls, the button of a dialog given none.
+// pull-down and load-more controls, the button of a dialog given none, the action of a desktop
+// notification.
 enum class Phrase {
     // Descriptions of the network errors (kit/net/NetError.h), one per code.
     NetworkCancelled,
@@ -38,6 +39,8 @@ enum class Phrase {
     LoadMoreNoMoreData,
     // The button of an alert or popup dialog that was given none.
     DialogDefaultButton,
+    // The action that opens the app from one of its desktop notifications.
+    NotificationOpen,
 };
 
 // What kit needs to know of the program that uses it: its name, the folder its files live in

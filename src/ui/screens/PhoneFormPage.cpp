@@ -133,5 +133,7 @@ void PhoneFormPage::textFieldDidEndEditing(kit::TextField *)
 bool PhoneFormPage::textFieldShouldReturn(kit::TextField *field)
 {
     field->resignFirstResponder();
+    // On the desktop the return key also presses the form's default button, the submit button.
+    if (postButton_ && postButton_->isEnabled()) emit postButton_->touchUpInside();
     return true;
 }

@@ -19,8 +19,9 @@ class ZQBiddingGetValidateCodeDataSource;
 // get-code button with its resend countdown and a submit button, and what the two screens do
 // alike with them: the SMS-code request and its answer, the pattern checks with the result
 // overlay (PhoneFormSupport), the submit button's colour hint, the return key and the touch on
-// the background that close the keyboard, and the standard error reaction (alert variant) for
-// every failed request.
+// the background that end editing (the return key then presses the submit button, the form's
+// default button on the desktop), and the standard error reaction (alert variant) for every
+// failed request.
 //
 //   class PhoneBindPage : public PhoneFormPage {
 //       void viewDidLoad() override { … build the views …; installForm(phone, code, getCode, post); }
@@ -44,7 +45,7 @@ public:
     // OVDataSourceDelegate: code answers are handled here, the others go to answerReceived().
     void dataSourceDidFinish(OVDataSource *dataSource) override;
     void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
-    // kit::TextFieldDelegate: the colour hint and the return key.
+    // kit::TextFieldDelegate: the colour hint and the return key (ends editing, then submits).
     void textFieldDidBeginEditing(kit::TextField *field) override;
     void textFieldDidEndEditing(kit::TextField *field) override;
     bool textFieldShouldReturn(kit::TextField *field) override;

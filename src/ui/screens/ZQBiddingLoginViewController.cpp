@@ -371,7 +371,13 @@ void ZQBiddingLoginViewController::protocolTextButtonClick()
     if (auto page = PageFactory::create(kProtocolPage)) nav->pushPage(page, true);
 }
 
-void ZQBiddingLoginViewController::textFieldExit() { endEditing(); }
+void ZQBiddingLoginViewController::textFieldExit()
+{
+    // The return key ends editing, as the Done key does; on the desktop it also presses the
+    // form's default button.
+    endEditing();
+    login();
+}
 
 void ZQBiddingLoginViewController::endEditing()
 {
@@ -488,9 +494,13 @@ void ZQBiddingLoginViewController::shiftView(double y, double alpha, double dura
 {
     QWidget *v = viewIfLoaded();
     if (!v) return;
+    // The view grows by what it moves up, so that the page still covers the window down to its
+    // bottom edge: what lies beneath (the guide) never shows.
+    const QWidget *container = v->parentWidget();
     kit::Animation::animate(duration, [&] {
         QRect frame = kit::ui::frame(v);
-        frame.moveTop(int(y));
+        const int bottom = container ? container->height() : frame.top() + frame.height();
+        frame.setRect(frame.left(), int(y), frame.width(), bottom - int(y));
         kit::ui::setFrame(v, frame);
         kit::ui::setAlpha(logoImageView_, alpha);
         kit::ui::setAlpha(appNameLabel_, alpha);

@@ -31,8 +31,11 @@ class ZQLoginManager;
 // keychain keeps for that user (nothing else holds a password). The overlay "正在登录..." stays up
 // from the start of the account-server request until a result handler hides it; the login
 // manager ends every sign-in in a callback, so it always goes. Signing in while the protocol
-// box is unticked is refused with a short alert. The views carry their field names as object
-// names. Main thread only.
+// box is unticked is refused with a short alert. On the desktop the return key of a field ends
+// editing and presses "登录" (the form's default button), and Tab walks the fields in order; the
+// view moves up only while an on-screen keyboard really shows (kit::Keyboard), growing as it
+// moves so that it still covers the window. The views carry their field names as object names.
+// Main thread only.
 class ZQBiddingLoginViewController : public ZQBaseViewController,
                                      public ZQLoginManagerDelegate,
                                      public ZQPassportValidCodeDelegate {

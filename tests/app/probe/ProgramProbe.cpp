@@ -10,6 +10,9 @@
 //                              waits for the main page ("belvix-probe: main-page") or a dialog
 //                              ("belvix-probe: dialog MESSAGE [BUTTON|…]"), which it also reports
 //                              when one shows earlier, then asks the program to quit.
+//   minimise                   minimises the window once it shows ("belvix-probe: minimised"),
+//                              waits until something brings it back ("belvix-probe: raised"),
+//                              then asks the program to quit.
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 
 #include <QAbstractButton>
@@ -166,6 +169,36 @@ private:
     QString lastDialog_;
 };
 
+class MinimiseAndWait : public QObject {
+public:
+    MinimiseAndWait()
+    {
+        connect(&poll_, &QTimer::timeout, this, [this] { step(); });
+        poll_.start(50);
+    }
+
+private:
+    void step()
+    {
+        QWidget *window = visibleWidget(QStringLiteral("kit.window"));
+        if (!minimised_) {
+            if (!window) return;
+            window->showMinimized();
+            minimised_ = true;
+            report(QStringLiteral("minimised"));
+            return;
+        }
+        if (window && !window->isMinimized()) {
+            poll_.stop();
+            report(QStringLiteral("raised"));
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        }
+    }
+
+    QTimer poll_;
+    bool minimised_ = false;
+};
+
 void startProbe()
 {
     const QString mode = qEnvironmentVariable("BELVIX_PROBE");
@@ -183,6 +216,8 @@ void startProbe()
     } else if (parts.value(0) == QLatin1String("sign-in") && parts.size() == 3) {
         report(QStringLiteral("started"));
         (new SignIn(parts[1], parts[2]))->setParent(qApp);
+    } else if (mode == QLatin1String("minimise")) {
+        (new MinimiseAndWait)->setParent(qApp);
     } else {
         report(QStringLiteral("unknown mode %1").arg(mode));
     }

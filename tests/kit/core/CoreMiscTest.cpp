@@ -30,6 +30,16 @@ TEST(Bundle, VersionsAndResourcesByName)
     Bundle::setResourceDirs(saved);
 }
 
+TEST(Bundle, AnInstalledProgramFindsItsResourcesBesideItsProgramFolder)
+{
+    test::TempRoot root; // the neutral integration's data folder name is "app"
+    QDir(root.path()).mkpath("usr/bin");
+    EXPECT_TRUE(Bundle::installedResourceDir(root.file("usr/bin")).isEmpty()) << "not installed";
+    QDir(root.path()).mkpath("usr/share/app/images");
+    EXPECT_EQ(Bundle::installedResourceDir(root.file("usr/bin")), root.file("usr/share/app"));
+    EXPECT_TRUE(Bundle::installedResourceDir(QString()).isEmpty());
+}
+
 TEST(Bundle, PropertyListValues)
 {
     const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -9,6 +9,7 @@
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/windows/Keyboard.h"
 #include "support/HttpTestServer.h"
+#include "support/Screenshots.h"
 
 #include <QImage>
 
@@ -193,25 +194,73 @@ TEST_F(LoginScreen, TheFieldsComeFromTheHistoryAndThePasswordFromTheKeychain)
     EXPECT_EQ(login->userNameTextField()->text(), "earlier") << "the earlier user still has both";
 }
 
-TEST_F(LoginScreen, TheKeyboardShiftsTheViewOnceAndBack)
+TEST_F(LoginScreen, AFocusedFieldMovesNothingWithoutAnOnScreenKeyboard)
 {
     open();
     QApplication::setActiveWindow(&window); // the key window takes input (and focuses a field)
-    kit::Keyboard::endEditing();
     QWidget *v = login->view();
-    login->userNameTextField()->becomeFirstResponder();
+    const QRect whole = kit::ui::frame(v);
+    for (kit::TextField *field : {login->userNameTextField(), login->passwordTextField()}) {
+        field->becomeFirstResponder();
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_FALSE(login->isKeyboardShown());
+        EXPECT_EQ(kit::ui::frame(v), whole) << "the page covers the window";
+        EXPECT_EQ(kit::ui::alpha(login->logoImageView()), 1);
+    }
+    kit::test::screenshotIfAsked(&window, QStringLiteral("focused"));
+}
+
+TEST_F(LoginScreen, AnOnScreenKeyboardShiftsTheViewOnceWhileThePageStillCoversTheWindow)
+{
+    open();
+    QWidget *v = login->view();
+    const int bottom = kit::ui::frame(v).bottom();
+    auto &keyboard = kit::Keyboard::shared();
+    keyboard.panelChanged(true, 216);
     EXPECT_TRUE(login->isKeyboardShown());
     EXPECT_EQ(kit::ui::frame(v).top(), -150);
+    EXPECT_EQ(kit::ui::frame(v).bottom(), bottom) << "nothing beneath shows below the page";
     EXPECT_EQ(kit::ui::alpha(login->logoImageView()), 0);
     EXPECT_EQ(kit::ui::alpha(login->appNameLabel()), 0);
-    // Another field while the keyboard stays up moves nothing.
-    login->passwordTextField()->becomeFirstResponder();
+    keyboard.panelChanged(true, 216); // still up: moves nothing
     EXPECT_EQ(kit::ui::frame(v).top(), -150);
-    // A tap on the background ends editing; the view comes back.
-    kit::test::tap(v, QPointF(20, 620));
+    keyboard.panelChanged(false, 0);
     EXPECT_FALSE(login->isKeyboardShown());
     EXPECT_EQ(kit::ui::frame(v).top(), 0);
+    EXPECT_EQ(kit::ui::frame(v).bottom(), bottom);
     EXPECT_EQ(kit::ui::alpha(login->logoImageView()), 1);
+}
+
+TEST_F(LoginScreen, EnterEndsEditingAndSignsInAsTheDefaultButtonAndTabWalksTheFields)
+{
+    open();
+    QApplication::setActiveWindow(&window);
+    // The return key of each field, the captcha's included: the sign-in's own checks answer.
+    login->didGetValidCodeImageData({});
+    for (kit::TextField *field : {login->userNameTextField(), login->passwordTextField(), login->passportValidCodeTextField()}) {
+        dialogs->shown.clear();
+        field->becomeFirstResponder();
+        press(field, Qt::Key_Return);
+        ASSERT_EQ(dialogs->shown.size(), 1) << qPrintable(field->objectName());
+        EXPECT_EQ(dialogs->shown[0].message, "验证码不能为空！");
+    }
+    fill("", "");
+    login->passportValidCodeTextField()->setText(QStringLiteral("7K3P"));
+    login->passwordTextField()->becomeFirstResponder();
+    press(login->passwordTextField(), Qt::Key_Enter);
+    EXPECT_EQ(dialogs->shown.last().message, "请输入用户名和密码!");
+    EXPECT_FALSE(login->passwordTextField()->isFirstResponder()) << "editing ended";
+
+    // Tab: user name, password, captcha (while shown), and round again.
+    tabFrom(login->userNameTextField());
+    EXPECT_TRUE(login->passwordTextField()->isFirstResponder());
+    tabFrom(login->passwordTextField());
+    EXPECT_TRUE(login->passportValidCodeTextField()->isFirstResponder());
+    tabFrom(login->passportValidCodeTextField());
+    EXPECT_TRUE(login->userNameTextField()->isFirstResponder());
+    login->loginSuccess(QVariantList{}); // hides the captcha row
+    tabFrom(login->passwordTextField());
+    EXPECT_TRUE(login->userNameTextField()->isFirstResponder()) << "a hidden captcha field is skipped";
 }
 
 TEST_F(LoginScreen, TheProtocolLinkOpensTheProtocolPageAndTheBarHidesAgainOnReturn)

@@ -208,6 +208,21 @@ TEST_F(PhoneBinding, TheSubmitButtonHintsWhetherBothFieldsAreFilled)
     EXPECT_EQ(page->postButton()->backgroundColor(), gray);
 }
 
+TEST_F(PhoneBinding, TheReturnKeyEndsEditingAndSubmitsAndTabWalksTheFields)
+{
+    QApplication::setActiveWindow(&window);
+    type(page->phoneNumTextField(), QStringLiteral("13912340000"));
+    press(page->phoneNumTextField(), Qt::Key_Return);
+    EXPECT_FALSE(page->phoneNumTextField()->isFirstResponder()) << "editing ended";
+    EXPECT_EQ(overlays(page->view()), QStringList{"请填写正确的验证码！"}) << "the submit button was pressed";
+    EXPECT_EQ(eventCodes(), QStringList{"299"});
+
+    tabFrom(page->phoneNumTextField());
+    EXPECT_TRUE(page->validateCodeTextField()->isFirstResponder());
+    tabFrom(page->validateCodeTextField());
+    EXPECT_TRUE(page->phoneNumTextField()->isFirstResponder());
+}
+
 namespace {
 
 class RecordingPhoneDelegate : public ZQBidUpdatePhoneDelegate {
@@ -302,6 +317,22 @@ TEST_F(PhoneChange, AWrongCodeIsRefusedAndTheScreenStays)
     EXPECT_TRUE(phoneDelegate.phones.isEmpty());
     EXPECT_EQ(nav->topPage(), page.get());
     EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13800138000");
+}
+
+TEST_F(PhoneChange, TheReturnKeySubmitsAndTabWalksTheFields)
+{
+    QApplication::setActiveWindow(&window);
+    type(page->phoneNumTextField(), QStringLiteral("13912345678"));
+    type(page->validateCodeTextField(), QStringLiteral("123456"));
+    press(page->validateCodeTextField(), Qt::Key_Enter);
+    EXPECT_FALSE(page->validateCodeTextField()->isFirstResponder());
+    ASSERT_EQ(dialogs->shown.size(), 1) << "the submit button was pressed";
+    EXPECT_EQ(dialogs->shown[0].title, "确定将绑定号码修改为：");
+
+    tabFrom(page->phoneNumTextField());
+    EXPECT_TRUE(page->validateCodeTextField()->isFirstResponder());
+    tabFrom(page->validateCodeTextField());
+    EXPECT_TRUE(page->phoneNumTextField()->isFirstResponder());
 }
 
 TEST_F(PhoneChange, LeavingAfterAnEditAsksFirst)

@@ -15,7 +15,9 @@
 #include "support/SandboxProcess.h"
 #include "support/ScopedService.h"
 
+#include <QApplication>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace screentest {
@@ -48,6 +50,18 @@ protected:
         }
     }
     static void tap(QWidget *widget) { kit::test::tapCenter(widget); }
+    // A key pressed while `field` edits (Return, Enter, Tab …).
+    static void press(kit::TextField *field, int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(field->lineEdit(), &event);
+    }
+    // Tab from `field`: where the focus goes next.
+    static void tabFrom(kit::TextField *field)
+    {
+        field->becomeFirstResponder();
+        press(field, Qt::Key_Tab);
+    }
     // The texts of the overlays on `view`.
     static QStringList huds(QWidget *view)
     {

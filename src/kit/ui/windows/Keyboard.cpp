@@ -1,9 +1,9 @@
 #include "kit/ui/windows/Keyboard.h"
 
 #include "kit/ui/anim/Animation.h"
-#include "kit/ui/windows/Window.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QWidget>
 
 namespace kit {
@@ -16,8 +16,14 @@ Keyboard &Keyboard::shared()
 
 Keyboard::Keyboard()
 {
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, &Keyboard::focusChanged);
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return;
+    QInputMethod *panel = QGuiApplication::inputMethod();
+    connect(panel, &QInputMethod::visibleChanged, this, [this, panel] {
+        panelChanged(panel->isVisible(), qRound(panel->keyboardRectangle().height()));
+    });
+    connect(panel, &QInputMethod::keyboardRectangleChanged, this, [this, panel] {
+        if (shown_) height_ = qRound(panel->keyboardRectangle().height());
+    });
 }
 
 bool Keyboard::acceptsTextInput(const QWidget *widget)
@@ -37,36 +43,30 @@ void Keyboard::flushPending()
 {
     if (!pending_.isActive()) return;
     pending_.stop();
-    if (pendingIsShow_) emit didShow(kHeight, kDuration);
-    else emit didHide(kHeight, kDuration);
+    if (pendingIsShow_) emit didShow(height_, kDuration);
+    else emit didHide(height_, kDuration);
 }
 
-void Keyboard::focusChanged(QWidget *, QWidget *now)
+void Keyboard::panelChanged(bool visible, int height)
 {
-    bool input = acceptsTextInput(now);
-    if (input) {
-        const Window *key = Window::keyWindow();
-        input = !key || now->window() == key->window();
-    }
-    if (input) input_ = now;
-    if (input == shown_) return;
+    if (visible) height_ = height;
+    if (visible == shown_) return;
     flushPending();
-    shown_ = input;
-    if (!input) input_ = nullptr;
-    pendingIsShow_ = input;
-    if (input) emit willShow(kHeight, kDuration);
-    else emit willHide(kHeight, kDuration);
+    shown_ = visible;
+    pendingIsShow_ = visible;
+    if (visible) emit willShow(height_, kDuration);
+    else emit willHide(height_, kDuration);
 
     const double delay = Animation::scaledDuration(kDuration);
     if (delay <= 0) {
-        if (input) emit didShow(kHeight, kDuration);
-        else emit didHide(kHeight, kDuration);
+        if (visible) emit didShow(height_, kDuration);
+        else emit didHide(height_, kDuration);
         return;
     }
     pending_.start(delay, [this] {
-        pending_.stop(); // done: a focus change from a slot below has nothing to flush
-        if (pendingIsShow_) emit didShow(kHeight, kDuration);
-        else emit didHide(kHeight, kDuration);
+        pending_.stop(); // done: a change from a slot below has nothing to flush
+        if (pendingIsShow_) emit didShow(height_, kDuration);
+        else emit didHide(height_, kDuration);
     });
 }
 

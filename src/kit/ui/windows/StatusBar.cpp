@@ -29,9 +29,4 @@ void StatusBar::setBackingColor(const QColor &color)
     emit changed();
 }
 
-QColor StatusBar::contentColor() const
-{
-    return style_ == StatusBarStyle::LightContent ? QColor(Qt::white) : QColor(Qt::black);
-}
-
 } // namespace kit

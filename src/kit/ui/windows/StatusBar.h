@@ -12,10 +12,12 @@ enum class StatusBarStyle {
 
 // The app's status bar: one strip of 20 px at the top of every top-level kit window, drawn
 // over the page (a navigation bar keeps a band of that height free for it). Pages set its
-// state; every window follows it.
+// state; every window follows it. The strip shows its backing colour only: a desktop has no
+// device state (signal, battery, clock) for it to draw, so the style (the colour such marks
+// would take) is kept for the pages that set it but draws nothing.
 //
 //   kit::StatusBar::shared().setStyle(kit::StatusBarStyle::LightContent);
-//   kit::StatusBar::shared().setBackingColor(Qt::black); // an opaque strip behind the marks
+//   kit::StatusBar::shared().setBackingColor(Qt::black); // an opaque strip
 //
 // Main thread only.
 class StatusBar : public QObject {
@@ -29,11 +31,9 @@ public:
     void setStyle(StatusBarStyle style);
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden);
-    // Transparent (the default) draws no strip behind the marks.
+    // The strip's colour; transparent (the default) lets the page show through.
     QColor backingColor() const { return backing_; }
     void setBackingColor(const QColor &color);
-    // The colour of the marks for the current style.
-    QColor contentColor() const;
 
 signals:
     void changed();

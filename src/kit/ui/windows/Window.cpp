@@ -7,7 +7,6 @@
 
 #include <QChildEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QShowEvent>
 
 namespace kit {
@@ -30,8 +29,8 @@ QList<QPointer<Window>> &keyHistory()
     return list;
 }
 
-// The status bar's strip: signal dots at the left, a battery at the right, in the style's
-// colour, over the backing colour.
+// The status bar's strip: the band the pages keep free at the top, filled with the backing
+// colour. A desktop has no signal or battery to show, so it draws no marks of its own.
 class StatusStrip final : public QWidget {
 public:
     explicit StatusStrip(QWidget *parent) : QWidget(parent)
@@ -51,22 +50,10 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const StatusBar &bar = StatusBar::shared();
+        const QColor backing = StatusBar::shared().backingColor();
+        if (backing.alpha() == 0) return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (bar.backingColor().alpha() > 0) p.fillRect(rect(), bar.backingColor());
-        const QColor c = bar.contentColor();
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(8 + i * 7, height() / 2.0), 2.6, 2.6);
-        const QRectF battery(width() - 32, height() / 2.0 - 5, 22, 10);
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(c, 1));
-        p.drawRoundedRect(battery, 2, 2);
-        p.setPen(Qt::NoPen);
-        p.setBrush(c);
-        p.drawRect(battery.adjusted(2, 2, -6, -2));
-        p.drawRect(QRectF(battery.right() + 1, battery.top() + 3, 2, 4));
+        p.fillRect(rect(), backing);
     }
 };
 
@@ -85,6 +72,7 @@ Window::Window(Window *over) : QWidget(over), over_(over)
     } else {
         setObjectName(QStringLiteral("kit.window"));
         background_ = Qt::white;
+        setMinimumSize(kMinimumSize);
         resize(g_defaultSize);
         statusStrip_ = new StatusStrip(this);
         statusStrip_->setGeometry(0, 0, width(), StatusBar::kHeight);

@@ -10,7 +10,9 @@
 namespace kit {
 
 // A window of the app. The main window is a phone-sized top-level window (defaultSize(),
-// 375 × 667 unless set) whose root page fills it. An overlay window (made with `over`) lies
+// 375 × 667 unless set) whose root page fills it; it may be made larger, but never smaller
+// than kMinimumSize: the phone screen the pages are laid out for, each once, from the window's
+// size when it loads. An overlay window (made with `over`) lies
 // inside another window at the same size and position, above it and everything shown there
 // before it; it covers input to the window below while visible.
 //
@@ -33,6 +35,8 @@ class Window : public QWidget {
 public:
     explicit Window(Window *over = nullptr);
     ~Window() override;
+
+    static constexpr QSize kMinimumSize{375, 667};
 
     static QSize defaultSize();
     static void setDefaultSize(const QSize &size);

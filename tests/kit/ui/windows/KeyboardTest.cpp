@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@ struct KeyboardFixture : ::testing::Test {
     kit::Window window;
     QLineEdit *name = new QLineEdit(&window);
     QLineEdit *password = new QLineEdit(&window);
-    QTextEdit *notes = new QTextEdit(&window);
     QPushButton *button = new QPushButton("登录", &window);
     QStringList log;
     QList<QMetaObject::Connection> connections;
@@ -36,7 +34,7 @@ struct KeyboardFixture : ::testing::Test {
         connections << QObject::connect(&k, &kit::Keyboard::willHide, rec("willHide"));
         connections << QObject::connect(&k, &kit::Keyboard::didHide, rec("didHide"));
         window.makeKeyAndVisible();
-        QApplication::setActiveWindow(&window); // gives the first line edit focus
+        QApplication::setActiveWindow(&window);
         kit::Keyboard::endEditing();
         log.clear();
     }
@@ -44,43 +42,50 @@ struct KeyboardFixture : ::testing::Test {
     void TearDown() override
     {
         for (auto &c : connections) QObject::disconnect(c);
+        kit::Keyboard::shared().panelChanged(false, 0);
         kit::Keyboard::endEditing();
     }
 };
 
-TEST_F(KeyboardFixture, FollowsTextInputFocus)
+TEST_F(KeyboardFixture, AFocusedFieldShowsNothingWithoutAnOnScreenPanel)
 {
     name->setFocus();
-    EXPECT_TRUE(kit::Keyboard::shared().isShown());
-    EXPECT_EQ(kit::Keyboard::shared().inputWidget(), name);
-    password->setFocus(); // from one text input to another: nothing
-    notes->setFocus();
-    button->setFocus();
-    EXPECT_FALSE(kit::Keyboard::shared().isShown());
-    EXPECT_EQ(text(), "willShow 216 0.25 | didShow 216 0.25 | willHide 216 0.25 | didHide 216 0.25");
-
-    log.clear();
-    notes->setReadOnly(true);
-    notes->setFocus(); // read-only text takes no input
-    EXPECT_TRUE(log.isEmpty());
     password->setFocus();
+    EXPECT_TRUE(password->hasFocus());
+    EXPECT_FALSE(kit::Keyboard::shared().isShown());
+    EXPECT_TRUE(log.isEmpty()) << text();
     kit::Keyboard::endEditing(&window);
-    EXPECT_EQ(log.size(), 4);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    button->setFocus();
+    kit::Keyboard::endEditing(); // a button takes no text: it keeps its focus
+    EXPECT_TRUE(button->hasFocus());
+}
+
+TEST_F(KeyboardFixture, FollowsThePlatformsInputPanel)
+{
+    auto &k = kit::Keyboard::shared();
+    k.panelChanged(true, 260);
+    k.panelChanged(true, 260); // still shown: nothing
+    EXPECT_TRUE(k.isShown());
+    EXPECT_EQ(k.height(), 260);
+    k.panelChanged(false, 0);
+    EXPECT_FALSE(k.isShown());
+    EXPECT_EQ(text(), "willShow 260 0.25 | didShow 260 0.25 | willHide 260 0.25 | didHide 260 0.25");
 }
 
 TEST_F(KeyboardFixture, DidSignalsComeAfterTheAnimationDuration)
 {
     kit::test::ManualTime time;
     kit::test::AnimationFactor animated(1.0);
-    name->setFocus();
+    auto &k = kit::Keyboard::shared();
+    k.panelChanged(true, 216);
     EXPECT_EQ(text(), "willShow 216 0.25");
     time.advance(0.25);
     EXPECT_EQ(log.last(), "didShow 216 0.25");
 
     log.clear();
-    button->setFocus();
-    name->setFocus(); // shown again before the hide finished: the hide completes first
+    k.panelChanged(false, 0);
+    k.panelChanged(true, 216); // shown again before the hide finished: the hide completes first
     EXPECT_EQ(text(), "willHide 216 0.25 | didHide 216 0.25 | willShow 216 0.25");
     time.advance(0.25);
     EXPECT_EQ(log.last(), "didShow 216 0.25");

@@ -3,6 +3,7 @@
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@ TEST(Window, MainWindowIsPhoneSizedAndOverlaysCoverIt)
     popup.makeKeyAndVisible();
     EXPECT_EQ(popup.geometry(), main.rect());
     EXPECT_EQ(kit::Window::keyWindow(), &popup);
-    main.resize(320, 568);
+    main.resize(414, 736);
+    EXPECT_EQ(popup.geometry(), main.rect());
+    main.resize(320, 568); // never smaller than the phone screen the pages are laid out for
+    EXPECT_EQ(main.size(), kit::Window::kMinimumSize);
     EXPECT_EQ(popup.geometry(), main.rect());
 
     popup.hide();
@@ -50,6 +54,7 @@ TEST(Window, VisibleWindowIsTheHighestShownTallWindow)
     EXPECT_EQ(kit::Window::visibleWindow(), &high); // level beats order
     high.hide();
     EXPECT_EQ(kit::Window::visibleWindow(), &low);  // equal level: the later one
+    main.setMinimumSize(0, 0);                       // a strip-like window, as small as it likes
     main.resize(375, 400);                           // 400 px is not tall enough
     EXPECT_EQ(kit::Window::visibleWindow(), nullptr);
 }
@@ -104,7 +109,7 @@ TEST(Window, ReplacedRootIsReleasedLater)
     EXPECT_EQ(window.rootPage()->view()->geometry(), window.rect());
 }
 
-TEST(StatusBar, WindowsFollowTheAppWideState)
+TEST(StatusBar, WindowsFollowTheAppWideStateAndDrawOnlyTheBackingColour)
 {
     kit::Window window;
     window.show();
@@ -112,16 +117,27 @@ TEST(StatusBar, WindowsFollowTheAppWideState)
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->geometry(), QRect(0, 0, 375, kit::StatusBar::kHeight));
 
-    kit::Screen::setStatusBarStyle(kit::StatusBarStyle::LightContent);
-    EXPECT_EQ(kit::StatusBar::shared().contentColor(), QColor(Qt::white));
     kit::Screen::setStatusBarHidden(true);
     EXPECT_FALSE(strip->isVisible());
     kit::Screen::setStatusBarHidden(false);
     EXPECT_TRUE(strip->isVisible());
 
-    kit::StatusBar::shared().setBackingColor(Qt::black);
-    EXPECT_EQ(window.grab().toImage().pixelColor(100, 10), QColor(Qt::black));
-    kit::StatusBar::shared().setBackingColor(Qt::transparent);
+    // No device state of a phone: in either style the strip is the colour behind it, where a
+    // phone draws its signal (left) and its battery (right).
+    auto stripColours = [&] {
+        const QImage shot = window.grab().toImage();
+        QSet<QRgb> colours;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = 0; y < kit::StatusBar::kHeight; ++y) colours.insert(shot.pixel(x, y));
+        return colours;
+    };
+    for (const auto style : {kit::StatusBarStyle::LightContent, kit::StatusBarStyle::DarkContent}) {
+        kit::Screen::setStatusBarStyle(style);
+        EXPECT_EQ(stripColours(), QSet<QRgb>{QColor(Qt::white).rgb()}) << int(style);
+        kit::StatusBar::shared().setBackingColor(Qt::black);
+        EXPECT_EQ(stripColours(), QSet<QRgb>{QColor(Qt::black).rgb()}) << int(style);
+        kit::StatusBar::shared().setBackingColor(Qt::transparent);
+    }
     kit::Screen::setStatusBarStyle(kit::StatusBarStyle::DarkContent);
 }
 

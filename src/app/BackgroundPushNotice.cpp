@@ -1,0 +1,36 @@
+#include "app/BackgroundPushNotice.h"
+
+#include "foundation/messages/ZQMessageBarModel.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Registry.h"
+#include "kit/core/Values.h"
+
+namespace {
+const QString kNoticeAps = QStringLiteral("aps");
+const QString kNoticeExtMap = QStringLiteral("extMap");
+} // namespace
+
+const QString BackgroundPushNotice::kSoundName = QStringLiteral("message-new-instant");
+
+bool BackgroundPushNotice::isNewBid(const QVariantMap &payload)
+{
+    const QVariant extMap = payload.value(kNoticeExtMap);
+    return payload.contains(kNoticeAps) && kit::isDictionary(extMap)
+           && kit::integerValue(kit::lookup(extMap, QStringLiteral("type"))) == ZQPushTypeNewBid;
+}
+
+kit::DesktopNotification BackgroundPushNotice::notificationFor(const QVariantMap &payload)
+{
+    const QVariant aps = payload.value(kNoticeAps);
+    const QVariant alert = kit::lookup(aps, QStringLiteral("alert"));
+    QString body = kit::isDictionary(alert) ? kit::toMap(alert).value(QStringLiteral("body")).toString()
+                                            : (kit::isString(alert) ? alert.toString() : QString());
+    if (OVCommonTools::isEmptyString(body)) {
+        const qint64 type = kit::integerValue(kit::lookup(payload.value(kNoticeExtMap), QStringLiteral("type")));
+        body = kit::make<ZQMessageBarModel>()->transforPushMessageInfoWithType(
+            type, kit::lookup(payload.value(kNoticeExtMap), QStringLiteral("detail")));
+    }
+    const QVariant sound = kit::lookup(aps, QStringLiteral("sound"));
+    const bool audible = kit::isString(sound) && !OVCommonTools::isEmptyString(sound.toString());
+    return {QString(), body, audible ? kSoundName : QString()};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kit/core/Service.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kit {
+
+// One notification for the desktop's notification area.
+struct DesktopNotification {
+    QString summary;   // the first line; the app's name when empty
+    QString body;      // plain text
+    QString soundName; // a sound of the desktop's sound theme ("message-new-instant"); empty: silent
+};
+
+// Tells the person something while the app's windows are out of sight, as a notification of
+// the desktop.
+//
+//   kit::DesktopNotifier::shared()->notify({QString(), alertText, QStringLiteral("message-new-instant")},
+//                                          [this] { raiseWindowAndOpen(payload); },
+//                                          [this] { openAtOnce(payload); });
+//
+// `activated` runs when the person clicks the notification (its default action), at most
+// once; `failed` runs instead when it could not be shown (no notification service). Either may
+// be empty, and neither runs after the notifier is gone. The default notifier speaks to the
+// desktop's notification service (FreedesktopNotifier); tests install a recording one
+// (tests/support/RecordingDesktopNotifier.h). Main thread only; the callbacks run there.
+class DesktopNotifier : public Service<DesktopNotifier> {
+public:
+    virtual ~DesktopNotifier() = default;
+    virtual void notify(const DesktopNotification &note, std::function<void()> activated,
+                        std::function<void()> failed = {}) = 0;
+};
+
+template <>
+std::shared_ptr<DesktopNotifier> Service<DesktopNotifier>::makeDefault();
+
+} // namespace kit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "kit/system/DesktopNotifier.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+
+namespace kit {
+
+// Desktop notifications through the desktop's notification service
+// (org.freedesktop.Notifications on the session bus).
+//
+//   auto notifier = std::make_shared<kit::FreedesktopNotifier>();        // the session bus
+//   auto onTestBus = std::make_shared<kit::FreedesktopNotifier>(QDBusConnection::connectToBus(address, "t"));
+//
+// Each notification names the application (QGuiApplication::applicationDisplayName()), its icon
+// and desktop entry (QGuiApplication::desktopFileName()), carries the default action (a click)
+// and either a sound of the sound theme or the hint to stay silent; its body stays plain text
+// (escaped for a service that reads markup, asked once). The calls are asynchronous:
+// the user interface never waits for the service. Only the owner of the service's name is
+// heard, and only about notifications this notifier showed; it remembers the last
+// kMaxRemembered of them (a click on an older one does nothing). Main thread only.
+class FreedesktopNotifier final : public QObject, public DesktopNotifier {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRemembered = 64;
+    static const QString kService;
+    static const QString kPath;
+    static const QString kInterface;
+
+    explicit FreedesktopNotifier(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    ~FreedesktopNotifier() override;
+
+    void notify(const DesktopNotification &note, std::function<void()> activated,
+                std::function<void()> failed = {}) override;
+
+private slots:
+    void actionInvoked(uint id, const QString &actionKey);
+    void notificationClosed(uint id, uint reason);
+
+private:
+    struct Shown {
+        uint id;
+        std::function<void()> activated;
+    };
+
+    void send(const DesktopNotification &note, std::function<void()> activated, std::function<void()> failed);
+
+    QDBusConnection bus_;
+    bool markupKnown_ = false;
+    bool bodyMarkup_ = false;
+    QList<Shown> shown_; // oldest first
+};
+
+} // namespace kit

@@ -1,0 +1,136 @@
+#include "kit/system/SingleInstance.h"
+
+#include "kit/core/Debug.h"
+#include "kit/core/Integration.h"
+#include "kit/core/Paths.h"
+#include "kit/core/Timer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace kit {
+
+namespace {
+const QByteArray kInstanceRaise = QByteArrayLiteral("raise");
+const QByteArray kInstanceRaised = QByteArrayLiteral("raised");
+// A request is one short line; a connection that sends more, or nothing for this long, is cut.
+constexpr qsizetype kInstanceMaxRequest = 64;
+constexpr double kInstanceRequestTimeoutSeconds = 2;
+// Below the 108 bytes a Unix socket's path may have.
+constexpr qsizetype kInstanceMaxSocketPath = 100;
+} // namespace
+
+SingleInstance::SingleInstance(QString folder, QObject *parent)
+    : QObject(parent), folder_(QDir(folder).absolutePath()), lock_(QDir(folder_).filePath(QStringLiteral("instance.lock")))
+{
+    lock_.setStaleLockTime(0); // only a lock whose process is gone is stale
+    socketPath_ = makeSocketPath();
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_) server_->close();
+    if (holder_) lock_.unlock();
+}
+
+QString SingleInstance::lockPath() const { return lock_.fileName(); }
+
+QString SingleInstance::makeSocketPath() const
+{
+    const QString inFolder = QDir(folder_).filePath(QStringLiteral("instance.socket"));
+    if (QFile::encodeName(inFolder).size() <= kInstanceMaxSocketPath) return inFolder;
+    // Named after the folder, so that every process of that folder finds the same one.
+    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(folder_), QCryptographicHash::Sha256).toHex();
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(runtime).filePath(Integration::shared()->dataFolderName() + QLatin1Char('-')
+                                  + QString::fromLatin1(digest.left(24)) + QStringLiteral(".socket"));
+}
+
+qint64 SingleInstance::holderProcessId() const
+{
+    qint64 pid = 0;
+    QString host, app;
+    return lock_.getLockInfo(&pid, &host, &app) ? pid : 0;
+}
+
+SingleInstance::Result SingleInstance::acquire()
+{
+    if (holder_) return Acquired;
+    if (!Paths::makePrivateDir(folder_)) {
+        error_ = QStringLiteral("cannot make the folder %1").arg(folder_);
+        return Failed;
+    }
+    if (!lock_.tryLock(0)) {
+        if (lock_.error() == QLockFile::LockFailedError) return HeldByAnother;
+        error_ = QStringLiteral("cannot lock %1").arg(lock_.fileName());
+        return Failed;
+    }
+    holder_ = true;
+
+    // A socket left by a holder that died goes; nobody else listens while we hold the lock.
+    const QString path = socketPath();
+    QLocalServer::removeServer(path);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::accept);
+    if (!server_->listen(path)) {
+        // The lock still keeps others out; they only cannot ask for the window.
+        debugLine(QStringLiteral("instance: cannot listen on %1 (%2)").arg(path, server_->errorString()));
+        return Acquired;
+    }
+    // Made for this user alone (0700); nothing there is to run.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Acquired;
+}
+
+void SingleInstance::accept()
+{
+    while (QLocalSocket *socket = server_->nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        // A connection that says nothing useful in time is cut; the timer goes with the socket.
+        auto cutOff = std::make_shared<Timer>();
+        cutOff->start(kInstanceRequestTimeoutSeconds, [socket] { socket->abort(); });
+        connect(socket, &QObject::destroyed, this, [cutOff] { cutOff->stop(); });
+        read(socket);
+    }
+}
+
+void SingleInstance::read(QLocalSocket *socket)
+{
+    if (socket->bytesAvailable() > kInstanceMaxRequest) {
+        socket->abort();
+        return;
+    }
+    if (!socket->canReadLine()) return;
+    const QByteArray line = socket->readLine(kInstanceMaxRequest + 1).trimmed();
+    if (line != kInstanceRaise) {
+        socket->abort();
+        return;
+    }
+    QPointer<QLocalSocket> alive(socket);
+    emit raiseRequested();
+    if (!alive) return;
+    socket->write(kInstanceRaised + '\n');
+    socket->disconnectFromServer();
+}
+
+bool SingleInstance::requestRaise(int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(timeoutMs)) return false;
+    socket.write(kInstanceRaise + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs)) return false;
+    }
+    return socket.readLine(kInstanceMaxRequest).trimmed() == kInstanceRaised;
+}
+
+} // namespace kit

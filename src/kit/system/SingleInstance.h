@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace kit {
+
+// One running program per data folder, so that two processes never write the same files.
+//
+//   kit::SingleInstance instance(kit::Paths::root());
+//   switch (instance.acquire()) {
+//   case kit::SingleInstance::Acquired:
+//       QObject::connect(&instance, &kit::SingleInstance::raiseRequested, window, [window] { raise(window); });
+//       break;
+//   case kit::SingleInstance::HeldByAnother:
+//       return instance.requestRaise() ? 0 : 1; // the running one comes to the front
+//   case kit::SingleInstance::Failed:
+//       return 2;                                // instance.errorText() says why
+//   }
+//
+// The holder keeps a lock file (QLockFile, "instance.lock" in the folder; a lock left by a
+// process that died is taken over) and listens on a local socket of mode 0600 ("instance.socket"
+// in the folder, or, when that path is too long for a socket, a name derived from it in the
+// per-user runtime folder). Over the socket it accepts one request only: the line "raise",
+// answered "raised" after raiseRequested; anything else closes the connection. Both the lock
+// and the socket go with the object. acquire() and raiseRequested on the thread the object
+// lives on (it needs an event loop); requestRaise() blocks, up to its time-out, on any thread.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum Result { Acquired, HeldByAnother, Failed };
+
+    explicit SingleInstance(QString folder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the folder's lock (making the folder, mode 0700, when missing) and starts listening.
+    Result acquire();
+    bool isHolder() const { return holder_; }
+    // Why acquire() failed.
+    QString errorText() const { return error_; }
+    // The process that holds the lock, as its lock file says (0 when unknown).
+    qint64 holderProcessId() const;
+
+    // Asks the holder to bring its window to the front; true once it said it did.
+    bool requestRaise(int timeoutMs = 3000) const;
+
+    QString lockPath() const;
+    QString socketPath() const { return socketPath_; }
+
+signals:
+    void raiseRequested();
+
+private:
+    QString makeSocketPath() const;
+    void accept();
+    void read(QLocalSocket *socket);
+
+    QString folder_;
+    QString socketPath_;
+    QLockFile lock_;
+    std::unique_ptr<QLocalServer> server_;
+    bool holder_ = false;
+    QString error_;
+};
+
+} // namespace kit

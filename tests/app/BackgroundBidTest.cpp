@@ -1,0 +1,181 @@
+#include "AppFixture.h"
+
+#include "app/BackgroundPushNotice.h"
+
+#include "detail/DetailRegistration.h"
+#include "grab/push/ZQBiddingHandlePushManager.h"
+
+#include "kit/core/Values.h"
+#include "kit/system/FreedesktopNotifier.h"
+#include "support/PrivateSessionBus.h"
+#include "support/RecordingDesktopNotifier.h"
+#include "support/RecordingNotificationService.h"
+#include "support/Screenshots.h"
+
+#include <QGuiApplication>
+
+// A bid that comes while the window is minimised or hidden: a desktop notification, and a
+// click on it brings the window back with the bid as a tapped notification.
+using namespace apptest;
+
+namespace {
+
+QVariantMap bidPayloadOf(const char *json) { return kit::toMap(kit::json::parse(json)); }
+
+// A new bid as the push gateway sends it.
+const char *const kBid = R"({"aps":{"alert":"新订单：装修 120平米","sound":"default","badge":1},
+    "extMap":{"type":100,"pushTime":"2026-12-14 09:30:00",
+              "detail":{"voice":"新订单","info":{"bidId":"B77","displayType":1,"title":"装修","fee":"6元"}}}})";
+
+class BackgroundBid : public AppTest {
+protected:
+    void SetUp() override
+    {
+        recordBuild();
+        signInMerchant(QStringLiteral("10001"));
+        launch();
+        ASSERT_TRUE(delegate->root());
+    }
+    void deliver(const QVariantMap &payload, kit::ApplicationState state)
+    {
+        lifecycle.moveTo(state);
+        delegate->didReceiveRemoteNotification(payload, state);
+    }
+
+    kit::test::RecordingDesktopNotifier notifier;
+};
+
+// The grab subsystem's router, as the program has it.
+class RealRouting final : public PushRouting {
+public:
+    void didReceivePush(const QVariantMap &payload, qint64 state) override
+    {
+        ZQBiddingHandlePushManager::sharedManager()->didReceivePush(payload, state);
+    }
+};
+
+} // namespace
+
+TEST(BackgroundPushNotice, TakesTheAlertTextAndTheSoundOfTheNotification)
+{
+    struct Case {
+        const char *name;
+        const char *json;
+        bool newBid;
+        QString body;
+        QString sound;
+    };
+    const Case cases[] = {
+        {"text alert with a sound", kBid, true, "新订单：装修 120平米", "message-new-instant"},
+        {"alert dictionary, silent", R"({"aps":{"alert":{"title":"T","body":"新订单 B"}},"extMap":{"type":"100"}})", true,
+         "新订单 B", ""},
+        {"no alert: the banner text",
+         R"({"aps":{"sound":"bid.caf"},"extMap":{"type":100,"detail":{"info":{"displayType":1,"location":"朝阳"}}}})",
+         true, "", "message-new-instant"},
+        {"grab result", R"({"aps":{"alert":"抢单成功"},"extMap":{"type":101}})", false, "抢单成功", ""},
+        {"no aps", R"({"extMap":{"type":100}})", false, "", ""},
+        {"no extMap", R"({"aps":{"alert":"x"}})", false, "x", ""},
+    };
+    for (const Case &c : cases) {
+        const QVariantMap payload = bidPayloadOf(c.json);
+        EXPECT_EQ(BackgroundPushNotice::isNewBid(payload), c.newBid) << c.name;
+        const kit::DesktopNotification note = BackgroundPushNotice::notificationFor(payload);
+        if (!c.body.isEmpty()) {
+            EXPECT_EQ(note.body, c.body) << c.name;
+        }
+        EXPECT_EQ(note.soundName, c.sound) << c.name;
+    }
+    // Without an alert the bid is told by its banner text.
+    EXPECT_TRUE(BackgroundPushNotice::notificationFor(bidPayloadOf(cases[2].json)).body.startsWith("新订单！")) << "banner text";
+}
+
+TEST_F(BackgroundBid, IsANotificationWhoseClickRaisesTheWindowAndRoutesItAsTapped)
+{
+    window()->showMinimized();
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    EXPECT_TRUE(router->received.isEmpty()) << "nothing is routed before the click";
+    ASSERT_EQ(notifier->shown.size(), 1);
+    EXPECT_EQ(notifier->shown[0].note.body, "新订单：装修 120平米");
+    EXPECT_EQ(notifier->shown[0].note.soundName, "message-new-instant");
+
+    notifier->activate(0);
+    EXPECT_FALSE(window()->isMinimized());
+    EXPECT_TRUE(window()->isVisible());
+    ASSERT_EQ(router->received.size(), 1);
+    EXPECT_EQ(router->received[0].first, bidPayloadOf(kBid));
+    EXPECT_EQ(router->received[0].second, 1) << "a tapped notification";
+}
+
+TEST_F(BackgroundBid, OnlyNewBidsInTheBackgroundWaitForAClick)
+{
+    struct Case {
+        const char *name;
+        const char *json;
+        kit::ApplicationState state;
+        qint64 routedState;
+    };
+    const Case cases[] = {
+        {"bid in front", kBid, kit::ApplicationState::Active, 0},
+        {"bid beside another program", kBid, kit::ApplicationState::Inactive, 0},
+        {"grab result in the background", R"({"aps":{"alert":"抢单成功"},"extMap":{"type":101}})",
+         kit::ApplicationState::Background, 2},
+    };
+    for (const Case &c : cases) {
+        router->received.clear();
+        deliver(bidPayloadOf(c.json), c.state);
+        ASSERT_EQ(router->received.size(), 1) << c.name;
+        EXPECT_EQ(router->received[0].second, c.routedState) << c.name;
+    }
+    EXPECT_TRUE(notifier->shown.isEmpty());
+
+    // Signed out (no root page): nothing is shown for a bid either.
+    delegate->reLogin();
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    EXPECT_TRUE(notifier->shown.isEmpty());
+}
+
+TEST_F(BackgroundBid, IsRoutedAtOnceWhereNoNotificationCanBeShown)
+{
+    notifier->failing = true;
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    ASSERT_EQ(notifier->shown.size(), 1);
+    ASSERT_EQ(router->received.size(), 1);
+    EXPECT_EQ(router->received[0].second, 2);
+}
+
+TEST_F(BackgroundBid, ReachesTheDesktopsNotificationServiceWhoseClickOpensTheBid)
+{
+    // The program's own notifier on a private session bus, with a recording notification
+    // service standing in for the desktop's.
+    kit::test::PrivateSessionBus bus;
+    ASSERT_TRUE(bus.start()) << qPrintable(bus.errorText());
+    kit::test::RecordingNotificationService service(bus.connect(QStringLiteral("notifications")));
+    ASSERT_TRUE(service.start());
+    kit::test::ScopedService<kit::DesktopNotifier> desktop{
+        std::make_shared<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("belvix")))};
+    kit::test::ScopedService<PushRouting> realRouter{std::make_shared<RealRouting>()};
+    ZQBiddingTools::setCurrentPageProvider([this] { return delegate->currentPage(); });
+    registerDetail();
+    const QString mainPage = visiblePage()->view()->objectName();
+
+    window()->showMinimized();
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    ASSERT_TRUE(kit::test::waitFor([&] { return service.calls.size() == 1; }));
+    const auto call = service.calls[0];
+    EXPECT_EQ(call.appName, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(call.summary, call.appName);
+    EXPECT_EQ(call.body, "新订单：装修 120平米");
+    EXPECT_EQ(call.actions.value(0), "default");
+    EXPECT_EQ(call.hints.value(QStringLiteral("sound-name")), "message-new-instant");
+    EXPECT_TRUE(window()->isMinimized());
+    EXPECT_EQ(visiblePage()->view()->objectName(), mainPage) << "nothing opens before the click";
+    kit::test::screenshotIfAsked(window(), QStringLiteral("notified"));
+
+    service.invoke(call.id);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !window()->isMinimized(); }));
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    kit::test::drainEvents();
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_NE(visiblePage()->view()->objectName(), mainPage) << "the bid's detail page";
+    kit::test::screenshotIfAsked(window(), QStringLiteral("clicked"));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "support/ProcessEvents.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <memory>
+
+namespace apptest {
+
+// Starts a belvix program (the build's, or an installed copy) as a person would, under the
+// offscreen platform, with the probe preloaded in a mode (tests/app/probe/ProgramProbe.cpp),
+// and collects what it says.
+//
+//   ProgramRunner runner;
+//   auto first = runner.start({"--data-dir", dir}, "minimise");
+//   ASSERT_TRUE(runner.waitForProbe(*first, "minimised"));
+//   EXPECT_EQ(runner.finish(*first), 0);
+//   EXPECT_EQ(runner.probe, QStringList{"raised"});
+//
+// Main thread only.
+class ProgramRunner {
+public:
+    explicit ProgramRunner(QString program = QStringLiteral(BELVIX_PROGRAM)) : program_(std::move(program)) {}
+
+    // Starts the program with `arguments` and the probe in `mode` (none when empty).
+    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &mode) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BELVIX_PROBE_PRELOAD));
+        env.insert(QStringLiteral("BELVIX_PROBE"), mode);
+        env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
+        env.remove(QStringLiteral("BELVIX_HOME"));
+        env.remove(QStringLiteral("BELVIX_RESOURCES"));
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->start(program_, arguments);
+        return process;
+    }
+    // Waits until the probe of `process` reported `line` (what it read is gone for finish()).
+    static bool waitForProbe(QProcess &process, const QString &line)
+    {
+        QByteArray seen;
+        return kit::test::waitFor([&] {
+            seen += process.readAllStandardError();
+            return seen.contains(("belvix-probe: " + line + '\n').toUtf8());
+        });
+    }
+    // Waits for the end of `process` (killing it past the deadline); its exit code. `output`
+    // holds what it wrote, `probe` gains its probe's further lines.
+    int finish(QProcess &process)
+    {
+        kit::test::waitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        for (const QString &line : err.split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("belvix-probe: "))) probe << line.mid(14);
+        output = QString::fromUtf8(process.readAllStandardOutput()) + err;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+    // Runs the program until it ends; its exit code.
+    int run(const QStringList &arguments, const QString &mode)
+    {
+        const auto process = start(arguments, mode);
+        if (!process->waitForStarted()) return -1;
+        return finish(*process);
+    }
+
+    QStringList probe;
+    QString output;
+
+private:
+    QString program_;
+};
+
+} // namespace apptest

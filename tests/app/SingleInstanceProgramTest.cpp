@@ -1,0 +1,59 @@
+#include "ProgramRunner.h"
+
+#include "support/SandboxProcess.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// One running program per data folder, with two real belvix processes (against the sandbox,
+// so that neither reaches out to the built-in servers).
+
+namespace {
+
+class OneProgramPerFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
+        QFile info(dir.filePath(QStringLiteral("sandbox.json")));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
+        arguments = {QStringLiteral("--sandbox-info"), info.fileName(), QStringLiteral("--data-dir"),
+                     dir.filePath(QStringLiteral("data"))};
+    }
+
+    kit::test::SandboxProcess sandbox;
+    QTemporaryDir dir;
+    QStringList arguments;
+    apptest::ProgramRunner runner;
+};
+
+} // namespace
+
+TEST_F(OneProgramPerFolder, ASecondStartRaisesTheRunningWindowAndEnds)
+{
+    const auto first = runner.start(arguments, QStringLiteral("minimise"));
+    ASSERT_TRUE(runner.waitForProbe(*first, QStringLiteral("minimised")));
+
+    EXPECT_EQ(runner.run(arguments, QString()), 0) << qPrintable(runner.output);
+    EXPECT_TRUE(runner.output.contains(QLatin1String("already running with the data folder"))) << qPrintable(runner.output);
+    EXPECT_TRUE(runner.output.contains(QLatin1String("brought to the front"))) << qPrintable(runner.output);
+
+    EXPECT_EQ(runner.finish(*first), 0) << qPrintable(runner.output.right(3000));
+    EXPECT_EQ(runner.probe, QStringList{"raised"}) << "the running window came back";
+}
+
+TEST_F(OneProgramPerFolder, TheFolderOfAProgramThatDiedIsFreeAgain)
+{
+    const auto first = runner.start(arguments, QStringLiteral("minimise"));
+    ASSERT_TRUE(runner.waitForProbe(*first, QStringLiteral("minimised")));
+    first->kill(); // no clean end: its lock and its socket stay behind
+    first->waitForFinished();
+
+    EXPECT_EQ(runner.run(arguments, QStringLiteral("frame:kit.window")), 0) << qPrintable(runner.output);
+    ASSERT_EQ(runner.probe.size(), 1) << qPrintable(runner.output);
+    EXPECT_TRUE(runner.probe[0].startsWith(QLatin1String("frame "))) << "it started and drew its window";
+}

@@ -1,0 +1,150 @@
+#include "kit/system/FreedesktopNotifier.h"
+
+#include "support/PrivateSessionBus.h"
+#include "support/ProcessEvents.h"
+#include "support/RecordingNotificationService.h"
+
+#include <QDBusMessage>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+// The D-Bus client against a recording notification service on a private session bus.
+
+namespace {
+
+class FreedesktopNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.start()) << qPrintable(bus.errorText());
+        service = std::make_unique<kit::test::RecordingNotificationService>(bus.connect(QStringLiteral("service")));
+        ASSERT_TRUE(service->start());
+        notifier = std::make_unique<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("app")));
+        QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Notes"));
+        QGuiApplication::setApplicationDisplayName(QStringLiteral("Notes"));
+    }
+    void TearDown() override
+    {
+        QGuiApplication::setDesktopFileName(QString());
+        QGuiApplication::setApplicationDisplayName(QString());
+    }
+
+    // Shows `note` (a click records its body) and waits until the service has it; its call.
+    kit::test::RecordingNotificationService::Call show(const kit::DesktopNotification &note)
+    {
+        const qsizetype before = service->calls.size();
+        notifier->notify(note, [this, body = note.body] { clicked << body; }, [this] { ++failures; });
+        EXPECT_TRUE(kit::test::waitFor([&] { return service->calls.size() > before; }));
+        return service->calls.value(before);
+    }
+    // Waits until what the service sent so far has reached the notifier: signals from one
+    // sender arrive in order, so once a click sent last has arrived, so has everything before.
+    void settle()
+    {
+        const auto sentinel = show({QString(), QStringLiteral("sentinel"), QString()});
+        service->invoke(sentinel.id);
+        ASSERT_TRUE(kit::test::waitFor([&] { return clicked.contains("sentinel"); }));
+        clicked.removeAll("sentinel");
+    }
+
+    kit::test::PrivateSessionBus bus;
+    std::unique_ptr<kit::test::RecordingNotificationService> service;
+    std::unique_ptr<kit::FreedesktopNotifier> notifier;
+    QStringList clicked;
+    int failures = 0;
+};
+
+} // namespace
+
+TEST_F(FreedesktopNotifierTest, NotifyNamesTheAppAndCarriesTheDefaultActionAndTheSoundHint)
+{
+    struct Case {
+        kit::DesktopNotification note;
+        QString summary;
+        QVariantMap soundHints;
+    };
+    const Case cases[] = {
+        {{QString(), QStringLiteral("新订单：装修 100平米"), QStringLiteral("message-new-instant")},
+         QStringLiteral("Notes"),
+         {{QStringLiteral("sound-name"), QStringLiteral("message-new-instant")}}},
+        {{QStringLiteral("Reminder"), QStringLiteral("call back"), QString()},
+         QStringLiteral("Reminder"),
+         {{QStringLiteral("suppress-sound"), true}}},
+    };
+    for (const Case &c : cases) {
+        const auto call = show(c.note);
+        EXPECT_EQ(call.appName, "Notes");
+        EXPECT_EQ(call.replacesId, 0u);
+        EXPECT_EQ(call.appIcon, "org.example.Notes");
+        EXPECT_EQ(call.summary, c.summary);
+        EXPECT_EQ(call.body, c.note.body);
+        ASSERT_EQ(call.actions.size(), 2);
+        EXPECT_EQ(call.actions[0], "default");
+        EXPECT_EQ(call.expireTimeout, -1);
+        EXPECT_EQ(call.hints.value("desktop-entry"), "org.example.Notes");
+        EXPECT_EQ(call.hints.value("urgency").toInt(), 1);
+        for (auto it = c.soundHints.cbegin(); it != c.soundHints.cend(); ++it)
+            EXPECT_EQ(call.hints.value(it.key()), it.value()) << qPrintable(it.key());
+        EXPECT_EQ(call.hints.contains("sound-name"), !c.note.soundName.isEmpty());
+        EXPECT_EQ(call.hints.contains("suppress-sound"), c.note.soundName.isEmpty());
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(FreedesktopNotifierTest, TheBodyStaysPlainTextForAServiceThatReadsMarkup)
+{
+    const QString text = QStringLiteral("<b>装修</b> & <a href=\"http://x\">预算</a>");
+    EXPECT_EQ(show({QString(), text, QString()}).body, text);
+
+    service->capabilities << QStringLiteral("body-markup");
+    auto markupNotifier = std::make_unique<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("app2")));
+    notifier.swap(markupNotifier);
+    EXPECT_EQ(show({QString(), text, QString()}).body,
+              "&lt;b&gt;装修&lt;/b&gt; &amp; &lt;a href=&quot;http://x&quot;&gt;预算&lt;/a&gt;");
+}
+
+TEST_F(FreedesktopNotifierTest, OnlyAClickOnAShownNotificationFromTheServiceActivatesIt)
+{
+    const auto first = show({QString(), QStringLiteral("one"), QString()});
+    const auto second = show({QString(), QStringLiteral("two"), QString()});
+
+    // Another program on the bus, not the service, claims a click; the bus has it before the
+    // service's signals below.
+    QDBusConnection intruder = bus.connect(QStringLiteral("intruder"));
+    QDBusMessage fake = QDBusMessage::createSignal(kit::FreedesktopNotifier::kPath, kit::FreedesktopNotifier::kInterface,
+                                                   QStringLiteral("ActionInvoked"));
+    fake << first.id << QStringLiteral("default");
+    intruder.send(fake);
+    intruder.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
+    service->invoke(first.id, QStringLiteral("other-button"));
+    service->invoke(first.id + 100); // never shown
+    settle();
+    EXPECT_TRUE(clicked.isEmpty()) << qPrintable(clicked.join(", "));
+
+    service->invoke(first.id);
+    service->invoke(first.id); // once only
+    service->close(second.id); // dismissed: a later click on it does nothing
+    service->invoke(second.id);
+    settle();
+    EXPECT_EQ(clicked, QStringList{"one"});
+}
+
+TEST_F(FreedesktopNotifierTest, ANotificationThatCannotBeShownReportsAFailure)
+{
+    service->refuseWith = QStringLiteral("too many notifications");
+    notifier->notify({QString(), QStringLiteral("refused"), QString()}, [this] { clicked << "clicked"; }, [this] { ++failures; });
+    ASSERT_TRUE(kit::test::waitFor([&] { return failures == 1; }));
+
+    service.reset(); // no notification service on the bus at all
+    notifier->notify({QString(), QStringLiteral("nobody"), QString()}, [this] { clicked << "clicked"; }, [this] { ++failures; });
+    ASSERT_TRUE(kit::test::waitFor([&] { return failures == 2; }));
+
+    kit::FreedesktopNotifier noBus(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                 QStringLiteral("no-bus")));
+    noBus.notify({QString(), QStringLiteral("no bus"), QString()}, [this] { clicked << "clicked"; }, [this] { ++failures; });
+    ASSERT_TRUE(kit::test::waitFor([&] { return failures == 3; }));
+    QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
+    EXPECT_TRUE(clicked.isEmpty());
+}
