@@ -15,6 +15,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addPhoneCalls(*this);
     addLogUploadCall(*this);
     addGrabCalls(*this);
+    addBidListCalls(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)

@@ -77,5 +77,6 @@ void addAppCalls(BusinessApi &api);     // /app/global/params, /app/getversion/i
 void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/updatePhoneNumber
 void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
+void addBidListCalls(BusinessApi &api); // /api/getBids
 
 } // namespace sandbox

@@ -93,8 +93,10 @@ public:
     const QJsonArray &uploads() const { return uploads_; }
 
     // Bids on offer, each made when it is pushed (or asked for by the control endpoint), from a
-    // generator of their own so that other traffic does not change them.
+    // generator of their own so that other traffic does not change them; offered now.
     Bid &addBid(int displayType);
+    // Marks the bid taken by `userId` (an order of someone else's: no order is made) at `at`.
+    void takeBid(Bid &bid, const QString &userId, const QDateTime &at = QDateTime::currentDateTimeUtc());
     Bid *bid(const QString &bidId);
     QList<const Bid *> bids() const;
     QString newOrderId();
@@ -128,6 +130,7 @@ public:
 private:
     void seed(int seededMerchants);
     void seedOrders(const QString &userId, const QDateTime &now);
+    void seedOpenBids(const QDateTime &now);
 
     Random random_;
     QMap<QString, Merchant> merchants_; // by user id
@@ -142,6 +145,7 @@ private:
     QMap<QString, Bid> bids_; // by bid id
     int nextBidId_ = 880001;
     int nextOrderId_ = 660001;
+    int nextPushId_ = 550001;
     QMap<QString, Order> orders_; // by order id
     QJsonArray receipts_;
     Notifier notifier_;
