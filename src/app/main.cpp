@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
 #include "app/StandInPages.h"
+#include "bidlist/BidListRegistration.h"
 #include "grab/GrabRegistration.h"
 
 #include "foundation/network/ServerSettings.h"
@@ -118,6 +119,7 @@ int main(int argc, char **argv)
     // parts that build the real pages register over them.
     registerStandInPages();
     registerGrab();
+    registerBidList();
 
     int status = 0;
     {

@@ -8,6 +8,8 @@
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
 
+#include "bidlist/BidListRegistration.h"
+
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/PushRouting.h"
 #include "ui/pages/ShellRouting.h"
@@ -53,6 +55,7 @@ protected:
     AppTest()
     {
         registerStandInPages();
+        registerBidList();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
         });
