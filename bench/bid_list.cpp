@@ -14,6 +14,7 @@
 #include "bidlist/list/ZQBidServiceListDataSource.h"
 #include "bidlist/list/ZQBidServiceListTableViewSource.h"
 
+#include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Registry.h"
@@ -207,6 +208,7 @@ BENCHMARK(BM_ScrollEndToEnd)->Arg(120)->Iterations(3)->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
+    registerBelvixIntegration();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     kit::setDebugEnabled(false);
