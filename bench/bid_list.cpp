@@ -22,6 +22,8 @@
 #include "kit/ui/views/View.h"
 #include "support/TempRoot.h"
 
+#include "FrameStats.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -137,24 +139,6 @@ Screen &screen()
     return *s;
 }
 
-double percentile(std::vector<double> samples, double share)
-{
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    const auto rank = size_t(std::clamp(share * double(samples.size()), 1.0, double(samples.size())));
-    return samples[rank - 1];
-}
-
-void frameCounters(benchmark::State &state, const std::vector<double> &ms)
-{
-    double total = 0;
-    for (double m : ms) total += m;
-    state.counters["frames"] = double(ms.size());
-    state.counters["mean_ms"] = ms.empty() ? 0 : total / double(ms.size());
-    state.counters["p99_ms"] = percentile(ms, 0.99);
-    state.counters["max_ms"] = percentile(ms, 1.0);
-}
-
 // Arg 1: the answer is taken in first (a model per row); 0: the reload alone.
 void BM_ReloadToFirstFrame(benchmark::State &state)
 {
@@ -171,7 +155,7 @@ void BM_ReloadToFirstFrame(benchmark::State &state)
         s.draw();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    frameCounters(state, ms);
+    benchframes::frameCounters(state, ms);
     state.counters["rows"] = double(s.source->modelArray().size());
 }
 BENCHMARK(BM_ReloadToFirstFrame)->ArgName("answer")->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -183,21 +167,13 @@ void BM_ScrollEndToEnd(benchmark::State &state)
     Screen &s = screen();
     const double step = double(state.range(0));
     std::vector<double> ms;
-    QElapsedTimer clock;
     for (auto _ : state) {
         s.table->setContentOffset({0, 0});
         s.table->reloadData();
         s.draw();
-        for (double y = step;; y += step) {
-            const double end = s.table->maximumContentOffset().y();
-            clock.start();
-            s.table->setContentOffset({0, std::min(y, end)});
-            s.draw();
-            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-            if (y >= end) break;
-        }
+        benchframes::scrollToTheEnd(s.table, step, [&] { s.draw(); }, ms);
     }
-    frameCounters(state, ms);
+    benchframes::frameCounters(state, ms);
     state.counters["content_height"] = s.table->contentSize().height();
     state.counters["cells_made"] = s.table->cellsMade();
 }

@@ -1,3 +1,4 @@
+#include "ui/RecordingListPage.h"
 #include "ui/UiFixture.h"
 
 #include "bidlist/BidListRegistration.h"
@@ -16,28 +17,6 @@
 #include <QSet>
 
 namespace {
-
-// Every message the source sends its page, as text.
-class Heard : public ZQBaseTableViewSourceDelegate {
-public:
-    void tableSourceDidStartRefresh(ZQBaseTableViewSource *) override { log << "startRefresh"; }
-    void tableSourceDidStartLoadMore(ZQBaseTableViewSource *) override { log << "startLoadMore"; }
-    void tableSourceDidFinishRefresh(ZQBaseTableViewSource *) override { log << "finishRefresh"; }
-    void tableSourceDidFinishLoadMore(ZQBaseTableViewSource *) override { log << "finishLoadMore"; }
-    void tableSourceHasError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        log << QString("hasError %1").arg(e.code);
-    }
-    void tableSourceRefreshError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        log << QString("refreshError %1").arg(e.code);
-    }
-    void tableSourceLoadMoreError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        log << QString("loadMoreError %1").arg(e.code);
-    }
-    QStringList log;
-};
 
 // The grabbable-bid source against one sandbox per suite (35 listed bids of every kind, every
 // sixth taken by someone else), signed in as its demo merchant.
@@ -119,7 +98,7 @@ protected:
     inline static kit::test::SandboxProcess *sandbox = nullptr;
     kit::test::ScopedService<kit::HttpTransport> transport{std::make_shared<kit::HttpTransport>()};
     std::optional<kit::test::ScopedService<ServerSettings>> servers;
-    Heard page;
+    uitest::RecordingListPage page;
     std::shared_ptr<ZQBidServiceListTableViewSource> source;
 };
 
@@ -128,7 +107,7 @@ class KeysetMode : public BidListSandbox {};
 TEST_F(KeysetMode, PagesThroughEveryListedBidAfterTheLastRowShown)
 {
     refresh();
-    EXPECT_EQ(page.log, (QStringList{"startRefresh", "finishRefresh"}));
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
     ASSERT_EQ(ids().size(), 10);
     EXPECT_TRUE(source->canLoadMore());
     ASSERT_EQ(listQueries().size(), 1);
@@ -181,13 +160,13 @@ TEST_F(KeysetMode, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesAfterThe
     for (const auto &f : faults) {
         SCOPED_TRACE(f.kind);
         ASSERT_GT(sandbox->injectFault(f.kind, f.value, "/api/getBids", 1), 0);
-        page.log.clear();
+        page.heard.clear();
         source->refreshDataSource();
         if (f.timesOut) time.advance(31);
         settle();
-        ASSERT_FALSE(page.log.isEmpty());
-        EXPECT_EQ(page.log.first(), "startRefresh");
-        EXPECT_EQ(page.log.last(), f.heard);
+        ASSERT_FALSE(page.heard.isEmpty());
+        EXPECT_EQ(page.heard.first(), "startRefresh");
+        EXPECT_EQ(page.heard.last(), f.heard);
         EXPECT_EQ(ids().size(), 20);
         EXPECT_EQ(source->pageNumber(), 3);
         EXPECT_TRUE(source->canLoadMore());
@@ -215,7 +194,7 @@ TEST_F(IncrementalMode, StoresTheDeltaAndPagesTheDatabaseWithoutCalls)
     ASSERT_EQ(listQueries().size(), 1);
     EXPECT_EQ(listQueries().at(0), (QJsonObject{{"timestamp", "0001-01-01 00:00:00 +0000"}}))
         << "a new merchant: from the start";
-    EXPECT_EQ(page.log, (QStringList{"startRefresh", "finishRefresh"}));
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
     ASSERT_EQ(ids().size(), 10);
     EXPECT_EQ(stamp(), firstSent) << "the time the request was sent";
 
@@ -223,7 +202,7 @@ TEST_F(IncrementalMode, StoresTheDeltaAndPagesTheDatabaseWithoutCalls)
     EXPECT_EQ(listQueries().size(), 1) << "load more asks nobody";
     EXPECT_EQ(ids().size(), 35);
     EXPECT_FALSE(source->canLoadMore());
-    EXPECT_EQ(page.log.count("finishRefresh"), 4) << "database pages end as the last request did";
+    EXPECT_EQ(page.heard.count("finishRefresh"), 4) << "database pages end as the last request did";
 
     // Someone takes the newest open bid and a new bid arrives.
     QString taken;
@@ -259,7 +238,7 @@ TEST_F(IncrementalMode, NothingChangedAndNothingStoredIsAnEmptyList)
 {
     manager->userHistory()->updateUserInfo(time.clock->now().addDays(1), QStringLiteral("userBidListFreshTimestamp"));
     refresh();
-    EXPECT_EQ(page.log, (QStringList{"startRefresh", "finishRefresh"}));
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
     EXPECT_TRUE(ids().isEmpty());
     EXPECT_FALSE(source->canLoadMore());
 }

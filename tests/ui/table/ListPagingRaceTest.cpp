@@ -1,3 +1,4 @@
+#include "ui/RecordingListPage.h"
 #include "ui/TestComponents.h"
 #include "ui/UiFixture.h"
 
@@ -31,23 +32,6 @@ public:
     std::shared_ptr<OVListDataSource> createDataSource() override { return kit::make<PagedCall>(dataSourceDelegate()); }
 };
 
-class Heard : public ZQBaseTableViewSourceDelegate {
-public:
-    void tableSourceDidStartRefresh(ZQBaseTableViewSource *) override { log << "startRefresh"; }
-    void tableSourceDidStartLoadMore(ZQBaseTableViewSource *) override { log << "startLoadMore"; }
-    void tableSourceDidFinishRefresh(ZQBaseTableViewSource *) override { log << "finishRefresh"; }
-    void tableSourceDidFinishLoadMore(ZQBaseTableViewSource *) override { log << "finishLoadMore"; }
-    void tableSourceRefreshError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        log << QString("refreshError %1").arg(e.code);
-    }
-    void tableSourceLoadMoreError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        log << QString("loadMoreError %1").arg(e.code);
-    }
-    QStringList log;
-};
-
 QByteArray envelope(const QVariantList &rows)
 {
     return kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", rows}}}});
@@ -76,10 +60,10 @@ protected:
     }
     void answer(int index, const QByteArray &body)
     {
-        const qsizetype heard = page.log.size();
+        const qsizetype heard = page.heard.size();
         ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() > index; }));
         ASSERT_TRUE(server.respond(index, kit::test::TestHttpResponse::json(body)));
-        EXPECT_TRUE(kit::test::waitFor([&] { return page.log.size() > heard; }));
+        EXPECT_TRUE(kit::test::waitFor([&] { return page.heard.size() > heard; }));
     }
     // Takes in a first page of three rows "0" to "2".
     void firstPage()
@@ -87,12 +71,12 @@ protected:
         source->refreshDataSource();
         EXPECT_EQ(pageAsked(0), "1");
         answer(0, envelope(rowsFrom(0, 3)));
-        page.log.clear();
+        page.heard.clear();
     }
 
     kit::test::ScopedService<kit::HttpTransport> transport{std::make_shared<kit::HttpTransport>()};
     kit::test::HttpTestServer server;
-    Heard page;
+    RecordingListPage page;
     std::shared_ptr<HttpListSource> source;
 };
 
@@ -111,7 +95,7 @@ TEST_F(ListPagingRaceTest, ARefreshWhileALoadMoreRunsCancelsItAndShowsTheFirstPa
     answer(2, envelope(rowsFrom(10, 3)));
     EXPECT_EQ(source->ids(), (QStringList{"10", "11", "12"}));
     EXPECT_EQ(source->pageNumber(), 2);
-    EXPECT_EQ(page.log, (QStringList{"startLoadMore", "startRefresh", "finishRefresh"}));
+    EXPECT_EQ(page.heard, (QStringList{"startLoadMore", "startRefresh", "finishRefresh"}));
 
     source->loadMoreDataSource();
     EXPECT_EQ(pageAsked(3), "2");
@@ -139,7 +123,7 @@ TEST_F(ListPagingRaceTest, ARejectedAnswerLeavesTheRowsAndTheirPaging)
     source->refreshDataSource();
     EXPECT_EQ(pageAsked(1), "1");
     answer(1, R"({"status":"0","msg":"","result":{}})"); // no row list
-    EXPECT_EQ(page.log, (QStringList{"startRefresh", "refreshError 0"})) << "the page ends its header";
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "hasError 0", "refreshError 0"})) << "the page ends its header";
     EXPECT_EQ(source->ids(), (QStringList{"0", "1", "2"}));
     EXPECT_EQ(source->pageNumber(), 2);
 
@@ -161,7 +145,7 @@ TEST_F(ListPagingRaceTest, ACallCancelledAndStartedOverReportsOnlyAsTheNewCall)
     answer(2, envelope(rowsFrom(20, 3)));
     EXPECT_EQ(source->ids(), (QStringList{"20", "21", "22"}));
     EXPECT_EQ(source->pageNumber(), 2);
-    EXPECT_EQ(page.log, (QStringList{"startLoadMore", "startRefresh", "finishRefresh"}));
+    EXPECT_EQ(page.heard, (QStringList{"startLoadMore", "startRefresh", "finishRefresh"}));
 }
 
 } // namespace
