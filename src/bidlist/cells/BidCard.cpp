@@ -153,8 +153,8 @@ void BidCard::layoutFeeRow(QWidget *lastDetail, QWidget *bottomAnchor)
         make.left().equalTo(kit::rightOf(activeFeeLabel_));
         make.height().equalTo(kit::heightOf(priceLabel_));
     });
-    // The button keeps its width and its place at the card's right; the Parts' third wish, its
-    // left edge on the card's centre, holds only on a card 304 wide and gives way.
+    // The button keeps its width and its place at the card's right; its left edge on the card's
+    // centre as well would hold only on a card 304 wide, so that wish gives way.
     kit::makeConstraints(grabIcon_, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(priceLabel_));
         make.right().equalTo(kit::rightOf(card)).offset(-BidCellStyle::buttonRight);
