@@ -25,14 +25,14 @@ QVariantList mixedRows(int count, int firstId = 1)
 }
 
 // Both pages, told apart by the mode they pass on and their few texts.
-struct Mode {
+struct BidListMode {
     const char *name;
     bool rest;
     QString warning;
     double emptyCentreY; // on the 667-point screen
 };
 
-class BidListPages : public BidListPageTest, public ::testing::WithParamInterface<Mode> {
+class BidListPages : public BidListPageTest, public ::testing::WithParamInterface<BidListMode> {
 protected:
     std::shared_ptr<BidListPage> openPage()
     {
@@ -43,7 +43,7 @@ protected:
 
 TEST_P(BidListPages, EveryAppearanceWarnsWithoutPermissionAndRefreshes)
 {
-    const Mode &m = GetParam();
+    const BidListMode &m = GetParam();
     permission->kinds = kit::NotificationSettings::Badge | kit::NotificationSettings::Alert; // no sound
     rows = mixedRows(12);
     auto page = openPage();
@@ -74,7 +74,7 @@ TEST_P(BidListPages, EveryAppearanceWarnsWithoutPermissionAndRefreshes)
 
 TEST_P(BidListPages, ARowTapOpensTheBidDetailWithThePagesMode)
 {
-    const Mode &m = GetParam();
+    const BidListMode &m = GetParam();
     rows = mixedRows(3, 880001); // the third is taken
     auto page = openPage();
     waitForList(page.get());
@@ -98,7 +98,7 @@ TEST_P(BidListPages, ARowTapOpensTheBidDetailWithThePagesMode)
 
 TEST_P(BidListPages, AGrabFromARowGoesToTheGrabRequestWithSourceOneAndTheMode)
 {
-    const Mode &m = GetParam();
+    const BidListMode &m = GetParam();
     rows = mixedRows(2, 880001);
     auto page = openPage();
     waitForList(page.get());
@@ -133,7 +133,7 @@ TEST_P(BidListPages, AGrabFromARowGoesToTheGrabRequestWithSourceOneAndTheMode)
 
 TEST_P(BidListPages, AnEmptyListShowsTheIconAndTwoLinesWithoutAButton)
 {
-    const Mode &m = GetParam();
+    const BidListMode &m = GetParam();
     auto page = openPage();
     waitForList(page.get());
     auto *empty = qobject_cast<ZQEmptyActionIndicatorView *>(page->emptyIndicatorView());
@@ -147,9 +147,9 @@ TEST_P(BidListPages, AnEmptyListShowsTheIconAndTwoLinesWithoutAButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BidListPages,
-                         ::testing::Values(Mode{"Service", false, ZQBiddingServiceStateViewController::kWarning,
+                         ::testing::Values(BidListMode{"Service", false, ZQBiddingServiceStateViewController::kWarning,
                                                 667 / 2.0 - 20},
-                                           Mode{"Rest", true, ZQBiddingRelaxStateViewController::kWarning, 667 / 2.0}),
+                                           BidListMode{"Rest", true, ZQBiddingRelaxStateViewController::kWarning, 667 / 2.0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Which banners each page shows and which of them refresh its list (with the header's

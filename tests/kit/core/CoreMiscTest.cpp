@@ -165,24 +165,24 @@ TEST(Registry, MakeRunsHooksOnTheMostDerivedClassAndLookupByName)
 
 namespace {
 // A base whose hooks must run: it insists on kit::make.
-struct Hooked {
-    Hooked() { requireMade(this, "Hooked"); }
-    virtual ~Hooked() = default;
+struct MakeChecked {
+    MakeChecked() { requireMade(this, "MakeChecked"); }
+    virtual ~MakeChecked() = default;
 };
 // Makes a part of its own in its constructor, the right way or not.
-struct Owner {
-    explicit Owner(bool right) : part(right ? make<Hooked>() : std::make_shared<Hooked>()) {}
-    std::shared_ptr<Hooked> part;
+struct MakeCheckOwner {
+    explicit MakeCheckOwner(bool right) : part(right ? make<MakeChecked>() : std::make_shared<MakeChecked>()) {}
+    std::shared_ptr<MakeChecked> part;
 };
 } // namespace
 
 TEST(RegistryDeathTest, OnlyTheObjectKitMakeIsMakingPassesTheCheck)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_NE(make<Hooked>(), nullptr);
-    EXPECT_NE(make<Owner>(true)->part, nullptr) << "a make inside a made object's constructor";
-    EXPECT_DEATH(std::make_shared<Hooked>(), "Hooked: made without kit::make");
+    EXPECT_NE(make<MakeChecked>(), nullptr);
+    EXPECT_NE(make<MakeCheckOwner>(true)->part, nullptr) << "a make inside a made object's constructor";
+    EXPECT_DEATH(std::make_shared<MakeChecked>(), "MakeChecked: made without kit::make");
     // The part lies outside the block of the object being made, so it does not pass for it.
-    EXPECT_DEATH(make<Owner>(false), "Hooked: made without kit::make");
-    EXPECT_DEATH(Hooked(), "Hooked: made without kit::make");
+    EXPECT_DEATH(make<MakeCheckOwner>(false), "MakeChecked: made without kit::make");
+    EXPECT_DEATH(MakeChecked(), "MakeChecked: made without kit::make");
 }

@@ -12,7 +12,7 @@ using namespace uitest;
 
 namespace {
 
-kit::Image icon(int width, int height)
+kit::Image emptyViewIcon(int width, int height)
 {
     QImage pixels(width, height, QImage::Format_ARGB32);
     pixels.fill(Qt::red);
@@ -39,11 +39,11 @@ TEST_P(EmptyActionViewPlacement, IconTextAndButtonStandWhereThePageExpects)
     const EmptyViewCase &s = GetParam();
     ASSERT_EQ(kit::Screen::size().width(), 375);
     ZQEmptyActionIndicatorView view;
-    if (s.iconFirst) view.setIcon(icon(100, 80));
+    if (s.iconFirst) view.setIcon(emptyViewIcon(100, 80));
     view.setShowButton(s.showButton);
     view.setButtonText("查看可抢订单");
     view.setText(s.text);
-    if (!s.iconFirst) view.setIcon(icon(100, 80));
+    if (!s.iconFirst) view.setIcon(emptyViewIcon(100, 80));
     view.setFrame(QRectF(0, 40, 200, 200));
 
     EXPECT_EQ(view.frame(), QRectF(0, 40, 375, 325)) << "as wide as the screen and 325 high, whatever it is given";

@@ -32,7 +32,7 @@ public:
     std::shared_ptr<OVListDataSource> createDataSource() override { return kit::make<PagedCall>(dataSourceDelegate()); }
 };
 
-QByteArray envelope(const QVariantList &rows)
+QByteArray raceEnvelope(const QVariantList &rows)
 {
     return kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", rows}}}});
 }
@@ -70,7 +70,7 @@ protected:
     {
         source->refreshDataSource();
         EXPECT_EQ(pageAsked(0), "1");
-        answer(0, envelope(rowsFrom(0, 3)));
+        answer(0, raceEnvelope(rowsFrom(0, 3)));
         page.heard.clear();
     }
 
@@ -92,7 +92,7 @@ TEST_F(ListPagingRaceTest, ARefreshWhileALoadMoreRunsCancelsItAndShowsTheFirstPa
         << "the load more is cancelled";
     EXPECT_EQ(server.requestCount(), 3);
 
-    answer(2, envelope(rowsFrom(10, 3)));
+    answer(2, raceEnvelope(rowsFrom(10, 3)));
     EXPECT_EQ(source->ids(), (QStringList{"10", "11", "12"}));
     EXPECT_EQ(source->pageNumber(), 2);
     EXPECT_EQ(page.heard, (QStringList{"startLoadMore", "startRefresh", "finishRefresh"}));
@@ -105,7 +105,7 @@ TEST_F(ListPagingRaceTest, ARefreshWhileARefreshRunsKeepsThePagingOfTheRowsShown
 {
     firstPage();
     source->loadMoreDataSource();
-    answer(1, envelope(rowsFrom(3, 3)));
+    answer(1, raceEnvelope(rowsFrom(3, 3)));
     source->refreshDataSource();
     EXPECT_EQ(pageAsked(2), "1");
     source->refreshDataSource(); // the second ends the first
@@ -129,7 +129,7 @@ TEST_F(ListPagingRaceTest, ARejectedAnswerLeavesTheRowsAndTheirPaging)
 
     source->loadMoreDataSource();
     EXPECT_EQ(pageAsked(2), "2");
-    answer(2, envelope(rowsFrom(3, 3)));
+    answer(2, raceEnvelope(rowsFrom(3, 3)));
     EXPECT_EQ(source->ids(), (QStringList{"0", "1", "2", "3", "4", "5"})) << "no row twice";
 }
 
@@ -142,7 +142,7 @@ TEST_F(ListPagingRaceTest, ACallCancelledAndStartedOverReportsOnlyAsTheNewCall)
     source->refreshDataSource(); // before the cancellation was heard
     EXPECT_EQ(pageAsked(2), "1");
     kit::test::drainEvents();
-    answer(2, envelope(rowsFrom(20, 3)));
+    answer(2, raceEnvelope(rowsFrom(20, 3)));
     EXPECT_EQ(source->ids(), (QStringList{"20", "21", "22"}));
     EXPECT_EQ(source->pageNumber(), 2);
     EXPECT_EQ(page.heard, (QStringList{"startLoadMore", "startRefresh", "finishRefresh"}));
