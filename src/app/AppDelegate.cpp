@@ -11,6 +11,7 @@
 #include "ui/screens/ZQBiddingValidateViewController.h"
 #include "ui/statistics/UsageEventRecord.h"
 
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/account/ZQBidAppEnterForegroundDataSource.h"
 #include "foundation/account/ZQBidInitAppDataSource.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
@@ -18,6 +19,7 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/account/ZQSavePushTokenDataSource.h"
 #include "foundation/log/ZQLogEventManager.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/tools/OVCommonTools.h"
@@ -28,6 +30,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/push/PushCenter.h"
+#include "kit/push/PushError.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 
@@ -254,6 +257,18 @@ void AppDelegate::updatePushChannel()
         push->stopChannel();
         return;
     }
+    connect(&push->channel(), &kit::PushChannel::stateChanged, this, &AppDelegate::pushChannelStateChanged, Qt::UniqueConnection);
     if (const kit::Error error = push->startChannel(QUrl(gateway), user->userId(), user->userPPU()))
         kit::debugLine(QStringLiteral("push: the channel did not start (%1)").arg(error.localizedDescription));
+}
+
+void AppDelegate::pushChannelStateChanged(kit::PushChannel::State state)
+{
+    const auto *channel = qobject_cast<const kit::PushChannel *>(sender());
+    const kit::Error why = channel ? channel->lastError() : kit::Error();
+    if (state != kit::PushChannel::State::Stopped || why.domain != QLatin1String(kit::kPushErrorDomain)
+        || why.code != kit::PushSignInRefused)
+        return;
+    kit::debugLine(QStringLiteral("push: the gateway no longer knows the sign-in; signing out"));
+    StandardErrorReaction::react(appError(ErrorCodeExpired, QStringLiteral("ppu过期")));
 }

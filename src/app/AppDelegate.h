@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/Timer.h"
+#include "kit/push/PushChannel.h"
 #include "kit/push/PushReceiver.h"
 #include "kit/system/ApplicationLifecycle.h"
 
@@ -83,7 +84,8 @@ public:
     void didFailToRegisterForRemoteNotifications(const kit::Error &error) override;
     void didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state) override;
     // Starts the push channel while a merchant is signed in (with the gateway of the server
-    // settings), stops it otherwise.
+    // settings), stops it otherwise. A channel that the gateway refuses for the sign-in (the
+    // server no longer knows it) signs the merchant out as an expired sign-in does.
     void updatePushChannel();
 
     // The device token as lowercase hexadecimal digits, two per byte.
@@ -107,6 +109,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void pushChannelStateChanged(kit::PushChannel::State state);
 
 private:
     std::unique_ptr<kit::Window> window_;

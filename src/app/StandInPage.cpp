@@ -104,6 +104,18 @@ void StandInPage::viewDidLoad()
     });
 }
 
+void StandInPage::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
+{
+    ZQBaseViewController::showMessageBar(model);
+    if (options_.embedded) slideMessageBar(nullptr, true);
+}
+
+void StandInPage::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
+{
+    ZQBaseViewController::hideMessageBar(model);
+    if (options_.embedded) slideMessageBar(nullptr, false);
+}
+
 void StandInPage::buildHeader()
 {
     kit::View *root = pageView();

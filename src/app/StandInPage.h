@@ -27,11 +27,10 @@ struct StandInPageOptions {
     bool showsNavigationBar = true;
 };
 
-// A page that holds the place of one that a later part of the app builds (the detail pages,
-// my orders, the messages, the user center and the settings pages): a title, a short notice
-// that the page comes later, and, where the app needs them to get around, a few rows.
-// registerStandInPages() registers one for every page the shell opens by name; the parts that
-// build the real pages register theirs over them.
+// A page that holds the place of one that a later part of the app builds: a title, a short
+// notice that the page comes later, and, where the app needs them to get around, a few rows.
+// registerStandInPages() registers one for every page the shell opens by name that is not built
+// yet; the parts that build the real pages register theirs over them.
 //
 //   auto page = kit::make<StandInPage>(QStringLiteral("我的钱包"), QStringLiteral("钱包即将推出"));
 //   auto menu = kit::make<StandInPage>(QStringLiteral("设置"), QString(),
@@ -39,7 +38,9 @@ struct StandInPageOptions {
 //
 // Pushed on a navigation controller it shows the bar with the standard back button. With
 // `header` set (the user center) it shows the merchant's company and name in a red band and
-// lays its rows out within the width the side menu uncovers. Main thread only.
+// lays its rows out within the width the side menu uncovers. Embedded (the main page's lists)
+// it slides the banners it accepts in at its top, as the list pages it stands for do: in rest
+// mode a new bid arrives as a banner there. Main thread only.
 class StandInPage : public ZQBaseViewController, public ZQBidUpdatePhoneDelegate {
     Q_OBJECT
 public:
@@ -56,6 +57,9 @@ public:
 
     // ZQBidUpdatePhoneDelegate: the settings page shows the new number.
     void updateSuccessWithNewPhone(const QString &newPhone) override;
+
+    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
+    void hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
 
 protected:
     void viewDidLoad() override;

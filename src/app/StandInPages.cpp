@@ -69,7 +69,6 @@ void openPhoneChange(StandInPage *settings)
 
 void registerStandInPages()
 {
-    addPage("ZQBiddingOrderCenterViewController", QStringLiteral("我的订单"), comingLater(QStringLiteral("我的订单")));
     addPage("ZQBiddingMessageViewController", QStringLiteral("消息中心"), comingLater(QStringLiteral("消息中心")));
     addPage("ZQBiddingDetainViewController", QStringLiteral("抢单结果"), comingLater(QStringLiteral("抢单结果列表")));
     addPage("ZQBiddingCountDownViewController", QStringLiteral("联系提醒"), comingLater(QStringLiteral("联系提醒列表")));

@@ -8,6 +8,7 @@
 #include "bidlist/BidListRegistration.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "myorders/MyOrdersRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv)
     registerGrab();
     registerBidList();
     registerDetail();
+    registerMyOrders();
 
     int status = 0;
     {

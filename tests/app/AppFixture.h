@@ -7,6 +7,7 @@
 #include "app/StandInPages.h"
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
+#include "myorders/MyOrdersRegistration.h"
 
 #include "bidlist/BidListRegistration.h"
 
@@ -56,6 +57,7 @@ protected:
     {
         registerStandInPages();
         registerBidList();
+        registerMyOrders();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
         });

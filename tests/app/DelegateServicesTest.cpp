@@ -7,6 +7,9 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "kit/core/Clock.h"
 #include "support/FakeReachability.h"
+#include "support/SandboxProcess.h"
+
+#include "ui/screens/ZQBiddingLoginViewController.h"
 
 #include <QRegularExpression>
 
@@ -224,5 +227,34 @@ TEST_F(DelegateServices, ThePushChannelRunsWhileAMerchantIsSignedIn)
     ShellRouting::shared()->makeRootVisible();
     EXPECT_NE(channel.state(), kit::PushChannel::State::Stopped);
     ShellRouting::shared()->reLogin();
+    EXPECT_EQ(channel.state(), kit::PushChannel::State::Stopped);
+}
+
+// Ended without signing out and started again against a server that no longer knows the
+// sign-in: the push channel is refused for it, and the merchant is signed out once, silently
+// as for an expired sign-in, and sees the login page, instead of waiting for bids that never
+// come.
+TEST_F(DelegateServices, AChannelRefusedForTheSignInSignsOutOnceToTheLogin)
+{
+    kit::test::SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
+    ASSERT_FALSE(kit::HttpTransport::shared()->setExtraCertificateAuthorities({sandbox.caPath()}, {sandbox.push().host()}));
+    auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
+    settings->pushGateway = sandbox.push().toString();
+    useServers(settings);
+    auto &channel = kit::PushCenter::shared()->channel();
+
+    recordBuild();
+    launch();
+    signInMerchant(QStringLiteral("10001"));
+    manager->userHistory()->updateUserInfo(QStringLiteral("UID=10001&TT=forgotten"), QStringLiteral("ppu"));
+    ShellRouting::shared()->launchRoot();
+    ShellRouting::shared()->makeRootVisible();
+    ASSERT_TRUE(kit::test::waitFor([&] { return appHooks->reLogins > 0; })) << qPrintable(channel.lastError().localizedDescription);
+    kit::test::drainEvents();
+    EXPECT_EQ(appHooks->reLogins, 1);
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_TRUE(qobject_cast<ZQBiddingLoginViewController *>(visiblePage()));
+    EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_EQ(channel.state(), kit::PushChannel::State::Stopped);
 }

@@ -156,7 +156,8 @@ TEST_F(DetailSandbox, TheBidDetailOfEveryCategory)
         }
         auto *bidPage = static_cast<ZQBiddingBidDetailViewController *>(page.get());
         ASSERT_TRUE(bidPage->bottomView());
-        EXPECT_EQ(bidPage->bottomView()->priceLabel()->text(), bid.value("fee").toString());
+        // The bid as pushed gives its price with the unit ("17元"); the detail sends the number.
+        EXPECT_EQ(bidPage->bottomView()->priceLabel()->text() + "元", bid.value("fee").toString());
         EXPECT_EQ(bidPage->bottomView()->bidButton()->currentTitle(), "抢单");
         EXPECT_EQ(bidPage->grabBidId(), it.value());
         kit::test::screenshotIfAsked(&window, it.key());

@@ -3,10 +3,19 @@
 #include "grab/outcome/ZQRobOrderWaitingViewController.h"
 
 #include "ui/banner/ZQBiddingMessageBar.h"
+#include "ui/pages/ShellRouting.h"
 
 using namespace grabtest;
 
 namespace {
+
+// The root page's two operations the outcome page calls.
+class OutcomeRecordingRoot : public ShellRouting {
+public:
+    void backToMainViewControllerWithAnimation(bool animated) override { calls << QStringLiteral("main %1").arg(animated); }
+    void showMyOrderViewControllerWithAnimation(bool animated) override { calls << QStringLiteral("myOrders %1").arg(animated); }
+    QStringList calls;
+};
 
 class OutcomePage : public GrabTest {
 protected:
@@ -17,13 +26,18 @@ protected:
         nav->pushPage(outcome, false);
         return outcome;
     }
-    // Which view shows: "success", "failure", "soldOut" or "" for none; and the title.
+    // Which view shows: "success", "failure", "soldOut", "confirming", "unconfirmed" or "" for
+    // none; and the title.
     static QString shown(const ZQRobOrderWaitingViewController &page)
     {
         QStringList views;
-        if (page.successView() && page.successView()->isVisibleTo(page.viewIfLoaded())) views << "success";
-        if (page.failureView() && page.failureView()->isVisibleTo(page.viewIfLoaded())) views << "failure";
-        if (page.soldOutView() && page.soldOutView()->isVisibleTo(page.viewIfLoaded())) views << "soldOut";
+        const std::pair<QWidget *, const char *> all[] = {{page.successView(), "success"},
+                                                          {page.failureView(), "failure"},
+                                                          {page.soldOutView(), "soldOut"},
+                                                          {page.confirmingView(), "confirming"},
+                                                          {page.unconfirmedView(), "unconfirmed"}};
+        for (const auto &[view, name] : all)
+            if (view && view->isVisibleTo(page.viewIfLoaded())) views << name;
         return views.join(u',') + " " + page.title();
     }
     static std::shared_ptr<ZQMessageBarModel> grabResult(const QVariant &bidId, const QVariant &status)
@@ -34,6 +48,8 @@ protected:
     }
 
     std::shared_ptr<TestPage> root = showPage();
+    std::shared_ptr<OutcomeRecordingRoot> routing = std::make_shared<OutcomeRecordingRoot>();
+    kit::test::ScopedService<ShellRouting> scopedRouting{routing};
 };
 
 TEST_F(OutcomePage, EachStateShowsItsViewAndTitle)
@@ -97,29 +113,59 @@ TEST_F(OutcomePage, OnlyAGrabResultOfItsOwnBidSwitchesIt)
     EXPECT_TRUE(page->needShowAlertWindow());
 }
 
-TEST_F(OutcomePage, ButtonsGoOnGrabbingOrToMyOrders)
+TEST_F(OutcomePage, ButtonsGoOnGrabbingOrToMyOrdersThroughTheRoot)
 {
     auto failed = open(ZQRobOrderWaitingViewController::kFailure, "b5");
     takeEvents();
     click(failed->failureView()->button());
-    EXPECT_EQ(nav->topPage(), root.get()) << "back to the first page";
+    EXPECT_EQ(routing->calls, QStringList{"main 1"});
     const QList<QVariantMap> events = takeEvents();
     ASSERT_EQ(events.size(), 1);
     EXPECT_EQ(events.first().value(ZQLogKey::co), "313");
     EXPECT_EQ(events.first().value(ZQLogKey::s1), "b5");
     EXPECT_EQ(takeReports(), QStringList{"ZQBidRPContinueBtn"});
 
+    routing->calls.clear();
     auto grabbed = open(ZQRobOrderWaitingViewController::kSuccess, "b6");
     click(grabbed->successView()->checkButton());
-    auto *orders = qobject_cast<OpenedPage *>(nav->topPage());
-    ASSERT_TRUE(orders);
-    EXPECT_EQ(orders->name, "ZQBiddingOrderCenterViewController");
     EXPECT_EQ(takeEventCodes(), QStringList{"314"});
     EXPECT_EQ(takeReports(), QStringList{"ZQBidRPCheckDetailBtn"});
-    nav->popPage(false);
     click(grabbed->successView()->backBUtton());
-    EXPECT_EQ(nav->topPage(), root.get());
     EXPECT_EQ(takeEventCodes(), QStringList{"313"});
+    EXPECT_EQ(routing->calls, (QStringList{"myOrders 1", "main 1"}));
+    EXPECT_EQ(nav->topPage(), grabbed.get()) << "the page leaves its own stack alone";
+}
+
+TEST_F(OutcomePage, AnUnansweredGrabIsConfirmedByItsResultOrSaidToBeNotKnownYet)
+{
+    // The result of its bid settles it, also one that comes after the wait.
+    for (const bool late : {false, true}) {
+        SCOPED_TRACE(late ? "late" : "in time");
+        auto page = open(ZQRobOrderWaitingViewController::kConfirming);
+        EXPECT_EQ(shown(*page), "confirming 确认抢单结果");
+        EXPECT_FALSE(page->confirmingView()->checkButton()) << "nothing to do but wait";
+        uitest::UiTest::post("MessageBarShow", grabResult("b9", 1));
+        time.advance(ZQRobOrderWaitingViewController::kConfirmSeconds - 1);
+        EXPECT_EQ(shown(*page), "confirming 确认抢单结果") << "another bid's result changes nothing";
+        if (late) time.advance(1);
+        uitest::UiTest::post("MessageBarShow", grabResult("b1", 1));
+        EXPECT_EQ(shown(*page), "success 抢单成功");
+        time.advance(ZQRobOrderWaitingViewController::kConfirmSeconds);
+        EXPECT_EQ(shown(*page), "success 抢单成功") << "the wait ended with the result";
+        nav->popToRootPage(false);
+    }
+
+    // None comes: not known yet, with the way to my orders.
+    auto page = open(ZQRobOrderWaitingViewController::kConfirming);
+    time.advance(ZQRobOrderWaitingViewController::kConfirmSeconds);
+    EXPECT_EQ(shown(*page), "unconfirmed 抢单结果未知");
+    EXPECT_EQ(page->unconfirmedView()->upLabel()->text(), "抢单结果暂未确认");
+    click(page->unconfirmedView()->checkButton());
+    click(page->unconfirmedView()->continueButton());
+    EXPECT_EQ(routing->calls, (QStringList{"myOrders 1", "main 1"}));
+    EXPECT_EQ(takeEventCodes(), (QStringList{"314", "313"}));
+    EXPECT_TRUE(page->handlePushMessageModel(grabResult("b1", 0)));
+    EXPECT_EQ(shown(*page), "failure 抢单失败");
 }
 
 } // namespace

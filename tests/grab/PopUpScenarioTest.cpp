@@ -4,8 +4,8 @@
 
 // The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
 // Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
-// whole second: "-" while hidden, else the card's bid and the count it shows ("A15"; "B" for a
-// card that has not had its first tick yet).
+// whole second: "-" while hidden, else the card's bid and the count it shows ("A15"; a card
+// shows 15 from its first frame, before its first tick).
 using namespace grabtest;
 
 namespace {
@@ -56,12 +56,14 @@ QString join(std::initializer_list<QString> parts)
 const Scenario kScenarios[] = {
     {"SpeechShorterThanTheCountdown", {"A"}, 3, Reports::Scheduled, {},
      join({counting("A", 15), "- -"}), {"A"}, {"312"}},
-    {"SpeechLongerThanTheCountdownHoldsZeroUntilItEnds", {"A"}, 18.5, Reports::Scheduled, {},
-     join({counting("A", 15), "A0 A0 A0 - -"}), {"A"}, {"312"}},
-    {"AnotherBidFollowsWhenTheSpeechEnds", {"A", "B"}, 18.5, Reports::Scheduled, {},
+    {"SpeechLongerThanTheCountdownHoldsZeroUntilItEnds", {"A"}, 17.5, Reports::Scheduled, {},
+     join({counting("A", 15), "A0 A0 - - -"}), {"A"}, {"312"}},
+    {"AnotherBidFollowsWhenTheSpeechEnds", {"A", "B"}, 17.5, Reports::Scheduled, {},
+     join({counting("A", 15), "A0 A0", counting("B", 15, 14)}), {"A", "B"}, {}},
+    {"AVoiceThatOutlastsTheGraceIsStoppedAndTheNextBidFollows", {"A", "B"}, -1, Reports::Scheduled, {},
      join({counting("A", 15), "A0 A0 A0", counting("B", 15, 14)}), {"A", "B"}, {}},
-    {"MutedCardLeavesAtZeroAndTheNextShowsFourteen", {"A", "B"}, -1, Reports::Scheduled, {{0.5, Step::Mute}},
-     join({counting("A", 15), "B", counting("B", 14, 12)}), {"A", "B"}, {"310"}},
+    {"MutedCardLeavesAtZeroAndTheNextShowsFourteenAtItsFirstTick", {"A", "B"}, -1, Reports::Scheduled, {{0.5, Step::Mute}},
+     join({counting("A", 15), "B15", counting("B", 14, 12)}), {"A", "B"}, {"310"}},
     {"UnmuteSpeaksTheTextAgainFromTheStart", {"A"}, -1, Reports::Scheduled,
      {{2.5, Step::Mute}, {3.5, Step::Mute}, {17.5, Step::Finish}},
      join({counting("A", 15), "A0 A0 -"}), {"A", "A"}, {"310", "310", "312"}},
@@ -69,7 +71,7 @@ const Scenario kScenarios[] = {
      join({"A15 B15 C15 C14"}), {"A", "B", "C"}, {"311", "311"}},
     {"CloseWithBidsWaitingDropsThemAndTheNextBidStartsAfresh", {"A", "B", "C"}, -1, Reports::Scheduled,
      {{2.5, Step::Close}, {4.5, Step::Post, "D"}},
-     join({"A15 A14 - - D", counting("D", 15, 14)}), {"A", "D"}, {"312"}}, // its first tick 1 s after it shows
+     join({"A15 A14 - - D15", counting("D", 15, 14)}), {"A", "D"}, {"312"}}, // its first tick 1 s after it shows
     {"SynchronousCompletionAfterCloseIsIgnored", {"A", "B"}, -1, Reports::Inline, {{17.5, Step::Close}},
      join({counting("A", 15), "A0 A0 - -"}), {"A"}, {"312"}},
     {"AsynchronousCompletionAfterCloseIsIgnored", {"A", "B"}, -1, Reports::Scheduled, {{17.5, Step::Close}},
@@ -137,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(Table, PopUpScenario, ::testing::ValuesIn(kScenarios),
                          [](const auto &info) { return std::string(info.param.name); });
 
 using PopUp = GrabTest;
+
+TEST_F(PopUp, ReadsAtMostTheStartOfALongVoiceText)
+{
+    showPage();
+    QString voice;
+    for (int i = 0; i < 100; ++i) voice += QStringLiteral("新订单，搬家服务，");
+    post(bid("A", voice));
+    ASSERT_EQ(speech->spoken.size(), 1);
+    EXPECT_EQ(speech->spoken.first(), voice.left(ZQRobOrderWindowImediator::kMaxSpokenCharacters));
+    const QString emoji = QString(79, u'字') + QStringLiteral("\U0001F600"); // never half a character
+    EXPECT_EQ(ZQRobOrderWindowImediator::spokenText(emoji), QString(79, u'字'));
+    EXPECT_EQ(ZQRobOrderWindowImediator::spokenText(QStringLiteral("新订单")), "新订单");
+}
 
 TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
 {

@@ -78,6 +78,15 @@ TEST_F(RobOrderCard, PriceTextsCompareThePricesAsText)
             EXPECT_EQ(part(card, "priceLabel")->text(), QStringLiteral("抢此单将花费") + row.fee);
             const bool struck = type == 6 ? row.struckOnCard6 : row.struckOnCards1To5;
             EXPECT_EQ(orgPriceOf(card), struck ? row.originalFee.toString() + "元" : QString());
+            // A gap beside a struck price ("6" and "15元" must not read "615元"); a price alone
+            // stays in the middle.
+            const QRectF priceFrame = kit::frameOf(part(card, "priceLabel"));
+            const QRectF struckFrame = kit::frameOf(part(card, "orgPriceLabel"));
+            if (struck) {
+                EXPECT_NEAR(struckFrame.left() - priceFrame.right(), 8, kTolerance);
+            } else {
+                EXPECT_NEAR(priceFrame.center().x(), kCardWidth / 2, 1);
+            }
         }
     }
     // Grey "抢此单将花费", then the price in red at 18 points; the struck price strikes all but "元".

@@ -4,8 +4,13 @@
 #include "grab/rob/ZQBiddingRobOrderWrapper.h"
 #include "grab/rob/ZQRobOrderDataSource.h"
 
+#include "foundation/account/StandardErrorReaction.h"
+#include "foundation/network/ErrorDomain.h"
+#include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "kit/net/NetError.h"
+#include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
 
 // The grab wrapper's handling of answers, driven through its data-source interface (the
@@ -112,6 +117,102 @@ TEST_F(RobOrderWrapper, AFailureOrACancelCallsBackOnce)
     cancelled->dataSourceCancelled(cancelled->dataSource().get());
     EXPECT_TRUE(alerts().isEmpty());
     EXPECT_EQ(codes, QList<qint64>{0});
+}
+
+// A failed request is a failed grab only where the grab cannot have reached the server, or the
+// server answered; otherwise the merchant may have been charged, and the outcome page confirms.
+TEST_F(RobOrderWrapper, AnAnswerThatNeverCameIsConfirmedNotFailed)
+{
+    const auto net = [](qint64 code) { return kit::networkError(code); };
+    const struct {
+        const char *name;
+        kit::Error error;
+        bool confirming;
+    } rows[] = {
+        {"no network", appError(ErrorCodeNoNetwork, "网络连接失败"), false},
+        {"host not found", net(kit::NetError::CannotFindHost), false},
+        {"connection refused", net(kit::NetError::CannotConnect), false},
+        {"certificate refused", net(kit::NetError::SecureConnectionFailed), false},
+        {"server error", appError(500, "服务器内部错误"), false},
+        {"sign-in expired", appError(ErrorCodeExpired, "ppu过期"), false},
+        {"timed out", net(kit::NetError::TimedOut), true},
+        {"connection lost", net(kit::NetError::ConnectionLost), true},
+        {"unreadable answer", net(kit::NetError::CannotParseResponse), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        page = showPage();
+        codes.clear();
+        auto wrapper = grab();
+        wrapper->dataSourceFailed(wrapper->dataSource().get(), row.error);
+        if (row.confirming) {
+            EXPECT_TRUE(alerts().isEmpty());
+            EXPECT_EQ(codes, QList<qint64>{qint64(RobOrderOutcome::Unconfirmed)});
+            ASSERT_TRUE(outcomePage());
+            EXPECT_EQ(outcomePage()->state(), ZQRobOrderWaitingViewController::kConfirming);
+            EXPECT_EQ(outcomePage()->bidId(), "b1");
+        } else {
+            EXPECT_EQ(alerts(), QStringList{"抢单失败/抢单失败，请稍后再试!"});
+            EXPECT_EQ(codes, QList<qint64>{0});
+            EXPECT_EQ(nav->topPage(), page.get());
+        }
+    }
+}
+
+// The grab's own status decides; a newer build or another device's sign-in that the same
+// answer announces gets its standard reaction beside it, after the outcome.
+TEST_F(RobOrderWrapper, TheGrabsStatusDecidesBesideANewerBuildOrAnotherDevice)
+{
+    signIn("u1");
+    manager->userHistory()->updateUserInfo(QStringLiteral("token-mine"), QStringLiteral("userAccess_token"));
+    QByteArray body;
+    QByteArray version;
+    kit::test::HttpTestServer server([&](const kit::test::TestHttpRequest &) {
+        auto answer = kit::test::TestHttpResponse::json(body);
+        if (!version.isEmpty()) answer.addHeader("version", version);
+        return answer;
+    });
+    ASSERT_TRUE(server.start());
+    auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
+    settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    kit::test::ScopedService<ServerSettings> servers{settings};
+
+    const QString update = QStringLiteral("app有更新/您的版本不是最新版本！");
+    const QString otherDevice = QStringLiteral("提示/账号在其他手机登录，您已被迫下线。请注意密码安全。");
+    const QString retry = QStringLiteral("抢单失败/抢单失败，请稍后再试!");
+    const struct {
+        const char *name;
+        QByteArray version;
+        QByteArray body;
+        qint64 code;
+        qint64 pageState;
+        QStringList alerts;
+    } rows[] = {
+        {"a newer build", "99", R"({"status":"0","result":{"data":{"status":3}}})", 3, 3, {update}},
+        {"a forced newer build", "99F", R"({"status":"0","result":{"data":{"status":3}}})", 3, 3, {update}},
+        {"another device", "", R"({"status":"0","token":"token-other","result":{"data":{"status":3}}})", 3, 3, {otherDevice}},
+        {"another device, sold out", "", R"({"status":"0","token":"token-other","result":{"data":{"status":1}}})", 6, 6, {otherDevice}},
+        {"the same device", "", R"({"status":"0","token":"token-mine","result":{"data":{"status":3}}})", 3, 3, {}},
+        {"an envelope refusal 2000", "", R"({"status":"2000","msg":"x","result":{}})", 0, 0, {retry}},
+        {"another device, sign-in expired", "", R"({"status":"0","token":"token-other","result":{"data":{"status":2001}}})", 0, 0,
+         {retry}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        page = showPage();
+        codes.clear();
+        body = row.body;
+        version = row.version;
+        grab()->startBid();
+        ASSERT_TRUE(kit::test::waitFor([&] { return !codes.isEmpty(); }));
+        EXPECT_EQ(codes, QList<qint64>{row.code});
+        EXPECT_EQ(outcomePage() ? outcomePage()->state() : 0, row.pageState);
+        EXPECT_EQ(alerts(), row.alerts);
+        StandardErrorReaction::setUpdateAlertShown(false);
+        StandardErrorReaction::setForceQuitAlertShown(false);
+    }
+    EXPECT_FALSE(server.requests().first().header("requestId").isEmpty()) << "every grab names itself";
+    EXPECT_NE(server.requests().first().header("requestId"), server.requests().last().header("requestId"));
 }
 
 TEST_F(RobOrderWrapper, TheFormSaysWhereTheGrabCameFrom)

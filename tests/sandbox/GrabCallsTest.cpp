@@ -101,7 +101,10 @@ TEST_F(GrabCalls, TheGrabStatusFollowsTheBidTheBalanceAndTheMembership)
     EXPECT_EQ(grabbed.data().value("status").toInt(), 3);
     const QString orderId = grabbed.data().value("orderId").toString();
     EXPECT_FALSE(orderId.isEmpty());
-    const qint64 left = 100000 - qint64(bid.value("fee").toString().toDouble() * 100);
+    QString fee = bid.value("fee").toString();
+    ASSERT_TRUE(fee.endsWith(QStringLiteral("元"))) << "the push's price carries its unit";
+    fee.chop(1);
+    const qint64 left = 100000 - qint64(fee.toDouble() * 100);
     EXPECT_EQ(demoMerchant().value("balance").toString(), QString::asprintf("%lld.%02lld", left / 100, left % 100));
     EXPECT_EQ(grab(bid.value("bidId").toString(), demo).data().value("status").toInt(), 4);
     EXPECT_EQ(demoMerchant().value("balance").toString(), QString::asprintf("%lld.%02lld", left / 100, left % 100));
@@ -115,6 +118,30 @@ TEST_F(GrabCalls, TheGrabStatusFollowsTheBidTheBalanceAndTheMembership)
     // Without a valid sign-in: expired, nothing is grabbed.
     const Session stranger{demo.userId, QStringLiteral("UID=10001&TT=0"), {}, demo.deviceId};
     EXPECT_EQ(grab(newBid(6).value("bidId").toString(), stranger).data().value("status").toInt(), 2001);
+}
+
+TEST_F(GrabCalls, AGrabSentAgainWithItsRequestIdGetsItsFirstAnswerAndIsChargedOnce)
+{
+    const auto send = [&](const QString &bidId, const Session &session, const QByteArray &requestId) {
+        QMap<QByteArray, QByteArray> headers = Client::commonHeaders(&session);
+        headers.insert("requestId", requestId);
+        return client.postForm(QUrl(sandbox.api().toString() + "/app/order/bidding"),
+                               {{"bidId", bidId}, {"bidSource", "4"}, {"userState", "0"}}, headers);
+    };
+    const QString bidId = newBid(1).value("bidId").toString();
+    const Answer first = send(bidId, demo, "grab-1");
+    ASSERT_EQ(first.data().value("status").toInt(), 3);
+    const QString charged = demoMerchant().value("balance").toString();
+
+    const Answer again = send(bidId, demo, "grab-1");
+    EXPECT_EQ(again.data(), first.data()) << "the first answer, order id and all";
+    EXPECT_EQ(demoMerchant().value("balance").toString(), charged);
+    EXPECT_EQ(send(bidId, demo, "grab-2").data().value("status").toInt(), 4) << "another grab of the same bid";
+
+    // A request id is the merchant's own: another merchant's grab with it is served as new.
+    sandbox.addMerchant({{"userName", "rival"}, {"password", "pw-rival"}, {"balanceCents", 100000}});
+    const Session rival = client.signIn("rival", "pw-rival", "device-R");
+    EXPECT_EQ(send(bidId, rival, "grab-1").data().value("status").toInt(), 1);
 }
 
 TEST_F(GrabCalls, ASuccessfulGrabIsFollowedByItsGrabResultOnTheMerchantsDevice)
@@ -178,11 +205,21 @@ TEST_F(GrabCalls, NotificationsOfEveryTypeAndEveryKindCarryWhatTheAppReads)
                 EXPECT_TRUE(info.value(k).isString()) << kind << qPrintable(k);
             }
         }
+        // As the servers send them: the price with its unit, the former price bare or, without
+        // a discount, the price's own text; a place as text.
+        const QString fee = info.value("fee").toString();
+        const QString original = info.value("originalFee").toString();
+        EXPECT_TRUE(fee.endsWith(QStringLiteral("元"))) << kind;
+        EXPECT_TRUE(original == fee || original.toInt() > fee.chopped(1).toInt()) << kind << qPrintable(original);
+        if (kind == 3) {
+            EXPECT_GT(info.value("isProxyLocation").toString().size(), 1);
+        }
     }
     const QJsonObject commonInfo = device.waitForMessages(8) ? device.notifications().at(6).value("extMap").toObject().value("detail").toObject().value("info").toObject() : QJsonObject();
     for (const QJsonValue &row : commonInfo.value("attriArray").toArray()) {
         QStringList keys = row.toObject().keys();
         EXPECT_EQ(keys, (QStringList{"attriFontSize", "attriKey", "attriKeyColor", "attriType", "attriValue", "attriValueColor"}));
+        EXPECT_TRUE(row.toObject().value("attriKey").toString().endsWith(QStringLiteral("："))) << "a caption with its colon";
     }
 
     const QString grabbedBid = sandbox.controlGet("/bids").body.value("bids").toArray().first().toObject().value("bidId").toString();

@@ -81,7 +81,7 @@ public:
     Reply controlGet(const QString &path);
     Reply controlPost(const QString &path, const QJsonObject &body = {});
 
-    // Faults: kind http, malformed, empty, slow, drop, status, expired, otherDevice or version;
+    // Faults: kind http, malformed, empty, slow, drop, lost, status, expired, otherDevice or version;
     // path "*" for every path; times 0 until cleared. Returns the fault's id, 0 on failure.
     int injectFault(const QString &kind, const QString &value = {}, const QString &path = QStringLiteral("*"),
                     int times = 1, const QString &msg = {});

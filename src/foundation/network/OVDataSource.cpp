@@ -136,19 +136,26 @@ QString OVDataSource::failureText(const QVariant &text)
 
 bool OVDataSource::isNoBody(const QVariant &body) { return kit::isAbsent(body) || kit::isNull(body); }
 
+bool OVDataSource::isAcceptedEnvelope(const QVariant &body)
+{
+    const QVariant status = kit::lookup(body, QStringLiteral("status"));
+    if (kit::isAbsent(status) || kit::isNull(status)) return false;
+    return (kit::isString(status) ? status.toString() : kit::describe(status)) == QLatin1String("0");
+}
+
 kit::Error OVDataSource::parseServerData(const QVariant &body)
 {
     const qint64 status = request_ ? request_->responseStatusCode() : -1;
     if (isNoBody(body)) return appError(status, UnknownErrorText);
 
-    const QVariant rawStatus = kit::lookup(body, QStringLiteral("status"));
-    const bool hasStatus = !kit::isAbsent(rawStatus) && !kit::isNull(rawStatus);
-    const QString statusText = kit::isString(rawStatus) ? rawStatus.toString() : (hasStatus ? kit::describe(rawStatus) : QString());
-
     if (status >= 500) return appError(status, QStringLiteral("服务器内部错误"));
     if (status < 200 || status > 206) return appError(status, UnknownErrorText);
-    if (!hasStatus || statusText != QLatin1String("0"))
+    if (!isAcceptedEnvelope(body)) {
+        const QVariant rawStatus = kit::lookup(body, QStringLiteral("status"));
+        const bool hasStatus = !kit::isAbsent(rawStatus) && !kit::isNull(rawStatus);
+        const QString statusText = kit::isString(rawStatus) ? rawStatus.toString() : kit::describe(rawStatus);
         return appError(hasStatus ? kit::integerValue(statusText) : 0, failureText(kit::lookup(body, QStringLiteral("msg"))));
+    }
 
     if (kit::Error e = updateAppVersion()) return e;
     if (kit::Error e = singleDeviceLogin(body)) return e;

@@ -110,11 +110,14 @@ protected:
     static QString failureText(const QVariant &text);
     // No body at all, or a JSON null.
     static bool isNoBody(const QVariant &body);
+    // A business envelope whose "status" is "0" (a text, or a number read as its text).
+    static bool isAcceptedEnvelope(const QVariant &body);
+    // The expired-sign-in error of an accepted envelope (result.data.status 2001); unset otherwise.
+    static kit::Error ppuExpired(const QVariant &body);
 
 private:
     kit::Error updateAppVersion() const;
     kit::Error singleDeviceLogin(const QVariant &body);
-    static kit::Error ppuExpired(const QVariant &body);
 
     std::shared_ptr<OVBaseRequest> request_;
     QVariant data_;

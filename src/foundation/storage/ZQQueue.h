@@ -16,8 +16,10 @@ public:
 };
 
 // A first-in-first-out queue; every operation holds the queue's lock, so a producer on one
-// thread and a consumer on another may share it.
+// thread and a consumer on another may share it. With a capacity it keeps the newest elements:
+// enQueue() on a full queue drops the oldest and hands it to dropped() (outside the lock).
 //
+//   queue.setCapacity(10);
 //   queue.enQueue(model);
 //   while (auto next = queue.deQueue()) show(*next);
 template <class T>
@@ -29,11 +31,14 @@ public:
 
     void enQueue(T object)
     {
+        QList<T> overflow;
         {
             QMutexLocker lock(&mutex_);
             array_.append(std::move(object));
+            while (capacity_ > 0 && array_.size() > capacity_) overflow.append(array_.takeFirst());
         }
         kit::debugLine(QStringLiteral("enqueue..."));
+        for (const T &old : overflow) dropped(old);
     }
 
     // The head, removed; nullopt when the queue is empty.
@@ -55,6 +60,18 @@ public:
         return array_.size();
     }
 
+    // 0: no bound (the default). A smaller capacity takes effect at the next enQueue().
+    void setCapacity(qsizetype capacity)
+    {
+        QMutexLocker lock(&mutex_);
+        capacity_ = capacity;
+    }
+    qsizetype capacity() const
+    {
+        QMutexLocker lock(&mutex_);
+        return capacity_;
+    }
+
     void clear()
     {
         {
@@ -64,7 +81,12 @@ public:
         customClear();
     }
 
+protected:
+    // An element the capacity pushed out.
+    virtual void dropped(const T &object) { (void)object; }
+
 private:
     mutable QMutex mutex_;
     QList<T> array_;
+    qsizetype capacity_ = 0;
 };

@@ -43,11 +43,13 @@ constexpr double timerWidth = 116;
 constexpr double timerHeight = 16;
 constexpr double timerFontSize = 12;
 constexpr double buttonHeight = 44;
-constexpr double priceGap = 21; // below the grab button
+constexpr double priceLineGap = 21; // below the grab button
 // 19 in the original layout, which cuts the tops off 18-point Chinese text in our font.
 constexpr double priceHeight = 26;
 constexpr double priceFontSize = 15;
 constexpr double priceValueFontSize = 18;
+// Between the price and the struck former price, which otherwise read as one number ("615元").
+constexpr double priceGap = 8;
 constexpr double nextGap = 20;    // below the price line
 constexpr double bottomGap = 15;  // below the next button
 const QString marker = QStringLiteral("NEW!");
@@ -180,7 +182,7 @@ void ZQBiddingRobOrderView::layoutFooter(QWidget *above, double gap)
     });
     kit::makeConstraints(priceView_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(kit::centerXOf(rob_));
-        make.top().equalTo(kit::bottomOf(rob_)).offset(cardStyle::priceGap);
+        make.top().equalTo(kit::bottomOf(rob_)).offset(cardStyle::priceLineGap);
         make.height().equalTo(cardStyle::priceHeight);
     });
     kit::makeConstraints(price_, [&](kit::ConstraintMaker &make) {
@@ -215,6 +217,10 @@ void ZQBiddingRobOrderView::fillPrices(const ZQBiddingRoborderModel &model, bool
     price_->setAttributedText(price.isEmpty() ? kit::AttributedText() : textForBidPrice(price));
     const bool strike = !original.isEmpty() && (alwaysStrikeOriginal || price != original);
     orgPrice_->setAttributedText(strike ? textForBidOrgPrice(original) : kit::AttributedText());
+    // The gap only beside a struck price, so that a price alone stays centred.
+    kit::updateConstraints(orgPrice_, [&](kit::ConstraintMaker &make) {
+        make.left().equalTo(kit::rightOf(price_)).offset(strike ? cardStyle::priceGap : 0);
+    });
 }
 
 kit::AttributedText ZQBiddingRobOrderView::textForBidPrice(const QString &price)
@@ -236,11 +242,15 @@ void ZQBiddingRobOrderView::scheduledByTimer()
 {
     const auto source = datasource();
     if (!source || !timer_) return;
-    const qint64 shown = source->countDown();
-    timer_->setText(QStringLiteral("%1S后自动关闭!").arg(shown));
+    showCount(source->countDown());
     const bool waiting = ZQMessageQueue::sharedInstance().size() >= 1;
     next_->setEnabled(waiting);
     next_->setVisible(waiting);
+}
+
+void ZQBiddingRobOrderView::showCount(qint64 count)
+{
+    if (timer_) timer_->setText(QStringLiteral("%1S后自动关闭!").arg(count));
 }
 
 void ZQBiddingRobOrderView::bidding()
@@ -313,6 +323,7 @@ void ZQBiddingRobOrderView::robOrderFinished(RobOrderOutcome code)
     case RobOrderOutcome::Failed:
     case RobOrderOutcome::Grabbed:
     case RobOrderOutcome::Error:
+    case RobOrderOutcome::Unconfirmed: // the outcome page behind the pop-up confirms it
         if (const auto window = windowDelegate()) window->shutDownWindow();
         break;
     case RobOrderOutcome::SoldOut: showNextOrder(); break;

@@ -35,8 +35,8 @@ class Label;
 //
 // Buttons: grab -> bidding(), next -> showNextOrder(), speech -> speechTrigle(). A grab shows
 // "正在抢单..." over the pop-up, sends the grab as source 4 in service mode, and on its outcome
-// closes the pop-up (codes 1, 3 and 8) or shows the next bid (sold out, 6); 0, 4 and 7 leave
-// the pop-up as it is. The grab lives on when the pop-up lets go of the card (its overlay
+// closes the pop-up (codes 1, 3, 8 and 9, an answer that never came) or shows the next bid
+// (sold out, 6); 0, 4 and 7 leave the pop-up as it is. The grab lives on when the pop-up lets go of the card (its overlay
 // hides and its outcome shows), but a card no longer attached to the pop-up (no datasource)
 // changes nothing on it.
 //
@@ -65,6 +65,9 @@ public:
     // The countdown tick: shows "%ldS后自动关闭!" with the pop-up's countDown(), and the next
     // button (enabled) only while a bid waits in the queue.
     void scheduledByTimer();
+    // Shows "%ldS后自动关闭!" with `count`: the pop-up shows the full count from a card's first
+    // frame, before its first tick.
+    void showCount(qint64 count);
     // The grab button: postBidRequest(), then the statistics event "ZQBidPopWindowRobBtn".
     void bidding();
     // The next button (and a sold-out grab): the pop-up's prepareToShow(), then event "311" and

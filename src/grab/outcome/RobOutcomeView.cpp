@@ -19,6 +19,10 @@ constexpr double hintLineSpacing = 11;
 constexpr double hintGap = 40;   // below the headline
 constexpr double buttonGap = 30; // below the hint
 constexpr double buttonFontSize = 16;
+constexpr double pairLeft = 20;
+constexpr double pairHeight = 44;
+constexpr double pairMargins = 60; // both buttons of a pair share the width less this
+constexpr double pairSecondLeft = 40; // the second one's left, after the first one's width
 } // namespace outcomeStyle
 } // namespace
 
@@ -73,4 +77,14 @@ kit::Button *RobOutcomeView::makeButton(const QString &normalImage, const QStrin
     button->setTitleFontSize(outcomeStyle::buttonFontSize);
     button->setFrame(frame);
     return button;
+}
+
+RobOutcomeView::ButtonPair RobOutcomeView::makeCheckAndContinueButtons()
+{
+    const double half = (width_ - outcomeStyle::pairMargins) / 2;
+    return {makeButton(QStringLiteral("robOrder_checkOrderNormal"), QStringLiteral("robOrder_checkOrderPress"),
+                       QStringLiteral("查看订单"), kRed, QRectF(outcomeStyle::pairLeft, buttonTop(), half, outcomeStyle::pairHeight)),
+            makeButton(QStringLiteral("continueRob_shortNormal"), QStringLiteral("continueRob_shortPress"),
+                       QStringLiteral("继续抢单"), Qt::white,
+                       QRectF(half + outcomeStyle::pairSecondLeft, buttonTop(), half, outcomeStyle::pairHeight))};
 }

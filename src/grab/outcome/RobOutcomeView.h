@@ -32,6 +32,12 @@ protected:
     // A button with background images and a red or white title, placed at `frame`.
     kit::Button *makeButton(const QString &normalImage, const QString &pressedImage, const QString &title,
                             const QColor &titleColor, const QRectF &frame);
+    // "查看订单" and "继续抢单" side by side below the hint, each as wide as the other.
+    struct ButtonPair {
+        kit::Button *check;
+        kit::Button *goOn;
+    };
+    ButtonPair makeCheckAndContinueButtons();
     double width() const { return width_; }
     double buttonTop() const;
 

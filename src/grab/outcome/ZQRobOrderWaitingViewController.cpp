@@ -4,7 +4,7 @@
 #include "grab/outcome/ZQRobSuccessView.h"
 
 #include "ui/empty/ZQEmptyActionIndicatorView.h"
-#include "ui/pages/PageFactory.h"
+#include "ui/pages/ShellRouting.h"
 #include "ui/statistics/UsageEventRecord.h"
 
 #include "foundation/log/ZQLogEventManager.h"
@@ -15,7 +15,6 @@
 #include "kit/system/Reporters.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
-#include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/views/View.h"
 #include "kit/ui/windows/Screen.h"
 
@@ -26,7 +25,6 @@ constexpr int darkStatusBar = 1;
 constexpr double failureRaise = 30; // the failure view sits this much above the screen's middle
 } // namespace waitingStyle
 
-const QString kMyOrdersPage = QStringLiteral("ZQBiddingOrderCenterViewController");
 const QString kSoldOutIcon = QStringLiteral("common_man_icon");
 const QString kSoldOutText = QStringLiteral("此单生意太火爆，已经被抢走了\n请下回早看早下手哦!");
 } // namespace
@@ -53,31 +51,37 @@ void ZQRobOrderWaitingViewController::viewWillAppear(bool animated)
 void ZQRobOrderWaitingViewController::setState(qint64 state)
 {
     state_ = state;
-    if (state != kFailure && state != kSuccess && state != kSoldOut) return;
+    if (state != kFailure && state != kSuccess && state != kSoldOut && state != kConfirming && state != kUnconfirmed) return;
     view(); // loads the view, whose load shows the state
-    auto show = [](kit::View *outcome, bool shown) {
-        if (outcome) outcome->setVisible(shown);
-    };
+    kit::View *shown = nullptr;
     switch (state) {
     case kFailure:
-        show(madeFailureView(), true);
-        show(soldOutView_, false);
-        show(successView_, false);
+        shown = madeFailureView();
         setTitle(QStringLiteral("抢单失败"));
         break;
     case kSuccess:
-        show(madeSuccessView(), true);
-        show(soldOutView_, false);
-        show(failureView_, false);
+        shown = madeSuccessView();
         setTitle(QStringLiteral("抢单成功"));
         break;
-    default:
-        show(madeSoldOutView(), true);
-        show(successView_, false);
-        show(failureView_, false);
+    case kSoldOut:
+        shown = madeSoldOutView();
         setTitle(QStringLiteral("订单被抢走啦"));
         break;
+    case kConfirming:
+        shown = madeUnconfirmedView(RobUnconfirmedView::Stage::Confirming);
+        setTitle(QStringLiteral("确认抢单结果"));
+        break;
+    default:
+        shown = madeUnconfirmedView(RobUnconfirmedView::Stage::NotKnown);
+        setTitle(QStringLiteral("抢单结果未知"));
+        break;
     }
+    kit::View *const outcomes[] = {successView_, failureView_, soldOutView_, confirmingView_, unconfirmedView_};
+    for (kit::View *outcome : outcomes) {
+        if (outcome) outcome->setVisible(outcome == shown);
+    }
+    if (state != kConfirming) confirmDeadline_.stop();
+    else if (!confirmDeadline_.isActive()) confirmDeadline_.start(kConfirmSeconds, [this] { setState(kUnconfirmed); });
 }
 
 void ZQRobOrderWaitingViewController::place(kit::View *outcome, double height, double centerY)
@@ -129,6 +133,18 @@ ZQEmptyActionIndicatorView *ZQRobOrderWaitingViewController::madeSoldOutView()
     return soldOutView_;
 }
 
+RobUnconfirmedView *ZQRobOrderWaitingViewController::madeUnconfirmedView(RobUnconfirmedView::Stage stage)
+{
+    QPointer<RobUnconfirmedView> &made = stage == RobUnconfirmedView::Stage::Confirming ? confirmingView_ : unconfirmedView_;
+    if (!made) {
+        made = new RobUnconfirmedView(stage);
+        made->addTargetCheckOrderAction(this, [this] { checkOrder(); });
+        made->addTargetContinueRobAction(this, [this] { continueRob(); });
+        place(made, RobUnconfirmedView::kHeight, kit::Screen::size().height() / 2.0);
+    }
+    return made;
+}
+
 bool ZQRobOrderWaitingViewController::takeGrabResult(const std::shared_ptr<ZQMessageBarModel> &model)
 {
     if (!model || model->contentType() != ZQMessageContentDetain) return false;
@@ -160,17 +176,13 @@ void ZQRobOrderWaitingViewController::logButton(const QString &code, qint64 even
 
 void ZQRobOrderWaitingViewController::continueRob()
 {
-    // Back to the main page: this page stands on the main navigation stack, whose first page
-    // is the main page; anything presented over it goes first.
-    if (presentedPage()) dismissPage(false);
-    if (kit::NavigationController *nav = navigationController()) nav->popToRootPage(true);
+    const auto keep = weak_from_this().lock(); // the way back lets go of this page
+    ShellRouting::shared()->backToMainViewControllerWithAnimation(true);
     logButton(QStringLiteral("313"), 21, QStringLiteral("ZQBidRPContinueBtn"));
 }
 
 void ZQRobOrderWaitingViewController::checkOrder()
 {
-    if (kit::NavigationController *nav = navigationController()) {
-        if (auto orders = PageFactory::create(kMyOrdersPage)) nav->pushPage(orders, true);
-    }
+    ShellRouting::shared()->showMyOrderViewControllerWithAnimation(true);
     logButton(QStringLiteral("314"), 22, QStringLiteral("ZQBidRPCheckDetailBtn"));
 }

@@ -66,6 +66,7 @@ void ZQRobOrderWindowImediator::showWindow()
 void ZQRobOrderWindowImediator::prepareToShow()
 {
     if (!isShow()) return;
+    speechGrace_.stop();
     count_ = kCountFrom;
     isTimeUp_ = false;
     if (updateView()) {
@@ -93,6 +94,7 @@ bool ZQRobOrderWindowImediator::updateView()
     card->setDatasource(weak_from_this());
     card->setWindowDelegate(weak_from_this());
     card->configViewWithData(model);
+    card->showCount(count_);
 
     ZQRobOrderWindow *w = window();
     card->setParent(w);
@@ -125,10 +127,18 @@ void ZQRobOrderWindowImediator::speech()
 {
     if (speechState_ == 0) {
         speechTurn_ = std::make_shared<SpeechTurn>(this);
-        OVCommonTools::speech(currentSpeechStr_, speechTurn_.get());
+        OVCommonTools::speech(spokenText(currentSpeechStr_), speechTurn_.get());
     } else {
         OVCommonTools::stopSpeech();
     }
+}
+
+QString ZQRobOrderWindowImediator::spokenText(const QString &voice)
+{
+    if (voice.size() <= kMaxSpokenCharacters) return voice;
+    qsizetype cut = kMaxSpokenCharacters;
+    if (voice.at(cut - 1).isHighSurrogate()) --cut;
+    return voice.left(cut);
 }
 
 void ZQRobOrderWindowImediator::trigleSpeech()
@@ -156,10 +166,21 @@ qint64 ZQRobOrderWindowImediator::countDown()
     if (count_ <= 0) {
         isTimeUp_ = true;
         if (speechState_ == 1 || isSpeechFinished_) prepareToShow();
+        else if (!speechGrace_.isActive()) speechGrace_.start(kSpeechGraceSeconds, [this] { speechOverdue(); });
     }
     const qint64 shown = count_;
     count_ = shown - 1;
     return shown;
+}
+
+void ZQRobOrderWindowImediator::speechOverdue()
+{
+    if (!isShow() || !isTimeUp_) return;
+    // Whatever the engine still says of this voice is not for the next card.
+    speechTurn_.reset();
+    OVCommonTools::stopSpeech();
+    isSpeechFinished_ = true;
+    prepareToShow();
 }
 
 void ZQRobOrderWindowImediator::shutDownWindow() { closeWindow(); }
@@ -168,6 +189,7 @@ void ZQRobOrderWindowImediator::closeWindow()
 {
     if (!isShow()) return;
     countDownTimer_.stop();
+    speechGrace_.stop();
     // The voice stops with the window; what the engine still says about it is not for us.
     speechTurn_.reset();
     isSpeechFinished_ = true;

@@ -21,11 +21,13 @@
 //   ZQMessageQueue::sharedInstance().enQueue(model);
 //   if (!mediator->isShow()) mediator->showWindow();
 //
-// Timing (kit::Timer on the main scheduler): each new card counts 15 and speaks its voice text;
-// the tick every second shows 15, 14, … 1. At count 0 the card goes on to the next bid (or the
-// pop-up closes) when the voice is muted or done; otherwise it shows 0 and waits for the voice
-// to end. A card that comes up inside a tick shows 14 first. The timer is not restarted for a
-// new card; exactly one runs while the pop-up shows.
+// Timing (kit::Timer on the main scheduler): each new card counts 15 and speaks its voice text
+// (its first kMaxSpokenCharacters); it shows 15 from its first frame, and the tick every second
+// shows 15, 14, … 1. At count 0 the card goes on to the next bid (or the pop-up closes) when the
+// voice is muted or done; otherwise it shows 0 and waits for the voice to end, at most
+// kSpeechGraceSeconds, after which the voice stops and the card goes on as well. A card that
+// comes up inside a tick shows 14 at its first tick. The timer is not restarted for a new card;
+// exactly one runs while the pop-up shows.
 //
 // After the pop-up closed (close button, a grab outcome that ends it, no bid left) it hears
 // nothing more of the voice it stopped, and ignores a next or close that still comes from a
@@ -37,6 +39,11 @@ class ZQRobOrderWindowImediator : public ZQRobOrderWindowImediatorDelegate,
 public:
     static constexpr qint64 kCountFrom = 15;
     static constexpr double kTickSeconds = 1.0;
+    // The longest a card whose time ran out waits for its voice to end. Not a whole number of
+    // ticks, so that it never falls on one.
+    static constexpr double kSpeechGraceSeconds = 2.5;
+    // What is read of a voice text: about what fits into a card's time at a reading pace.
+    static constexpr qsizetype kMaxSpokenCharacters = 80;
 
     ZQRobOrderWindowImediator();
     ~ZQRobOrderWindowImediator() override;
@@ -69,6 +76,9 @@ public:
 
     // Makes the card of a category (1 to 7); null for another.
     static ZQBiddingRobOrderView *createSubViewWithType(qint64 type);
+    // The part of a voice text that is read: at most kMaxSpokenCharacters, never half a
+    // character.
+    static QString spokenText(const QString &voice);
 
 private:
     class SpeechTurn;
@@ -79,10 +89,13 @@ private:
     void dropCard();
     void speech();
     void tick();
+    // The grace for the voice of a card whose time ran out is over.
+    void speechOverdue();
     void closeWindow();
 
     QPointer<ZQRobOrderWindow> alertWindow_;
     kit::Timer countDownTimer_;
+    kit::Timer speechGrace_;
     qint64 count_ = kCountFrom;
     QPointer<ZQBiddingRobOrderView> subview_;
     qint64 speechState_ = 0;

@@ -150,10 +150,14 @@ void ZQBiddingHandlePushManager::jumpToControllerWithModel(const std::shared_ptr
     case ZQMessageContentDetain: page = PageFactory::create(QStringLiteral("ZQBiddingDetainViewController")); break;
     case ZQMessageContentCountDown: page = PageFactory::create(QStringLiteral("ZQBiddingCountDownViewController")); break;
     case ZQMessageContentNewBid: {
-        // The banner model keeps "detail" as a dictionary; one with nothing in it names no bid.
-        if (model->info().isEmpty()) break;
+        // The banner model keeps "detail" as a dictionary. Only an "info" dictionary that names
+        // a bid leads to one: an empty detail, an "info" of another kind or without a bid id
+        // would open a detail page of no bid.
+        const QVariant info = model->info().value(kInfo);
+        const QString bidId = kit::isDictionary(info) ? textOf(kit::lookup(info, kBidId)) : QString();
+        if (bidId.isEmpty()) break;
         auto context = std::make_shared<ZQContext>();
-        context->contextDic().insert(kBidId, textOf(kit::lookup(model->info().value(kInfo), kBidId)));
+        context->contextDic().insert(kBidId, bidId);
         page = PageFactory::createDetail(1, context);
         break;
     }

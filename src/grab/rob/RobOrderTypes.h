@@ -30,6 +30,9 @@ enum class RobOrderOutcome : qint64 {
     SoldOut = 6,    // status 1
     Repeated = 7,   // status 4
     Error = 8,      // status 0 or any status outside 1 to 5
+    // No answer came although the grab may have reached the server (a time-out, a connection
+    // lost after the request left): the outcome page confirms it by the grab-result push.
+    Unconfirmed = 9,
 };
 
 // How one answered status is handled: the alert text (null: none), the outcome page's state

@@ -5,12 +5,15 @@
 
 #include "ui/pages/ZQBaseViewController.h"
 
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
+#include "kit/net/NetError.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -42,6 +45,14 @@ void ZQBiddingRobOrderWrapper::setProgressOverlay(kit::Hud *overlay)
 void ZQBiddingRobOrderWrapper::startBid()
 {
     inFlight_ = shared_from_this();
+    // The push of the grab's result may overtake an answer that is then lost.
+    resultWatch_ = kit::NotificationCenter::defaultCenter().observe(QStringLiteral("MessageBarShow"), [this](const kit::Notification &n) {
+        auto model = n.objectAs<ZQMessageBarModel>();
+        if (!model) model = std::dynamic_pointer_cast<ZQMessageBarModel>(n.objectAs<ZQBaseModel>());
+        if (!model || model->contentType() != ZQMessageContentDetain) return;
+        const QVariant bid = kit::lookup(model->info().value(QStringLiteral("info")), QStringLiteral("bidId"));
+        if (!kit::isEmptyValue(bid) && kit::describe(bid) == bidId_) pushedResult_ = model;
+    });
     dataSource_->startBid();
 }
 
@@ -66,7 +77,31 @@ void ZQBiddingRobOrderWrapper::finish(RobOrderOutcome code)
 
 void ZQBiddingRobOrderWrapper::releaseSelf()
 {
+    resultWatch_ = kit::Observation();
     if (auto self = std::exchange(inFlight_, nullptr)) kit::dispatchMain([self] {});
+}
+
+bool ZQBiddingRobOrderWrapper::mayHaveReachedServer(const kit::Error &error)
+{
+    if (error.domain != kit::kNetworkErrorDomain) return false; // an answer, or no network (-1009)
+    switch (error.code) {
+    case kit::NetError::BadUrl:
+    case kit::NetError::UnsupportedUrl:
+    case kit::NetError::CannotFindHost:
+    case kit::NetError::CannotConnect:
+    case kit::NetError::NotConnected:
+    case kit::NetError::InsecureConnection:
+    case kit::NetError::SecureConnectionFailed:
+    case kit::NetError::FileNotReadable:
+    case kit::NetError::Cancelled: return false;
+    default: return true;
+    }
+}
+
+void ZQBiddingRobOrderWrapper::pushOutcomePage(const std::shared_ptr<kit::Page> &page)
+{
+    if (kit::NavigationController *nav = controller_ ? controller_->navigationController() : nullptr)
+        nav->pushPage(page, true);
 }
 
 void ZQBiddingRobOrderWrapper::dataSourceDidFinish(OVDataSource *dataSource)
@@ -89,16 +124,25 @@ void ZQBiddingRobOrderWrapper::dataSourceDidFinish(OVDataSource *dataSource)
         if (global && global->supportAutoIncr())
             ZQBidDBManager::shareDBManager()->deleteObjectForModel(ZQBidDBModelBid, dataSource_->bidID());
     }
+    // Kept now: the callback or the page may start what drops this wrapper.
+    const kit::Error besides = dataSource_->sideNotice();
     finish(handling.outcome);
-    if (handling.pageState == 0) return;
-    if (kit::NavigationController *nav = controller_ ? controller_->navigationController() : nullptr)
-        nav->pushPage(page, true);
+    if (handling.pageState != 0) pushOutcomePage(page);
+    if (besides) StandardErrorReaction::react(besides);
 }
 
-void ZQBiddingRobOrderWrapper::dataSourceFailed(OVDataSource *, const kit::Error &)
+void ZQBiddingRobOrderWrapper::dataSourceFailed(OVDataSource *, const kit::Error &error)
 {
     releaseSelf();
     hideOverlay();
+    if (mayHaveReachedServer(error)) {
+        auto page = kit::make<ZQRobOrderWaitingViewController>(0, bidId_);
+        page->setState(ZQRobOrderWaitingViewController::kConfirming);
+        if (pushedResult_) page->handlePushMessageModel(pushedResult_);
+        finish(RobOrderOutcome::Unconfirmed);
+        pushOutcomePage(page);
+        return;
+    }
     showAlertViewWithTitle(kAlertTitle, kRetryText);
     finish(RobOrderOutcome::NotGrabbed);
 }

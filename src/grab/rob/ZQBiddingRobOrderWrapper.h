@@ -3,6 +3,7 @@
 #include "grab/rob/RobOrderTypes.h"
 
 #include "foundation/network/OVDataSourceDelegate.h"
+#include "kit/core/NotificationCenter.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class ZQMessageBarModel;
 class ZQRobOrderDataSource;
 
 namespace kit {
@@ -33,8 +35,17 @@ class Page;
 // Outcomes (RobOrderStatusHandling): status 1 sold out (page, code 6), 2 no balance (alert,
 // 4), 3 grabbed (page, 3), 4 grabbed before (alert, 7), 5 failed (page, 1), anything else
 // (alert, 8). An answer whose "result" is no dictionary gives the alert "请稍后再试" and no
-// callback; a failed request the retry alert and code 0; a cancelled one code 0 without an
-// alert. The callback runs before the page is pushed.
+// callback; a cancelled request code 0 without an alert. The callback runs before the page is
+// pushed.
+//
+// The grab's own status decides even when the answer also announces a newer build or another
+// device's sign-in: those get their standard reaction (StandardErrorReaction) after the
+// outcome. A request that failed is a failure (the retry alert, code 0) only where the grab
+// cannot have reached the server (no network, no connection, a refused host or certificate)
+// or the server answered; when no answer came although it may have (a time-out, a connection
+// lost after the request left) the merchant may have been charged: the outcome page opens
+// confirming the result (code 9) and settles it by the grab-result push, or at once by one that
+// came while the grab was under way.
 //
 // A started grab lives until its answer even when its caller lets go of it (a card that the
 // pop-up replaced or closed), so the overlay always hides and the outcome is always shown.
@@ -71,10 +82,14 @@ public:
 
     // The popup dialog with the title, the text and one button "确定" that only closes it.
     static void showAlertViewWithTitle(const QString &title, const QString &message);
+    // Whether a failed grab request may still have reached the server: any transport failure
+    // but those that end a call before it is sent.
+    static bool mayHaveReachedServer(const kit::Error &error);
 
 private:
     void hideOverlay();
     void finish(RobOrderOutcome code);
+    void pushOutcomePage(const std::shared_ptr<kit::Page> &page);
     // Lets go of the hold a started grab keeps on itself, on a later turn of the event loop.
     void releaseSelf();
 
@@ -87,4 +102,7 @@ private:
     bool overlayGiven_ = false;
     QPointer<kit::Hud> overlay_;
     std::shared_ptr<ZQBiddingRobOrderWrapper> inFlight_;
+    // The grab-result push of this bid that came while the grab was under way.
+    kit::Observation resultWatch_;
+    std::shared_ptr<ZQMessageBarModel> pushedResult_;
 };

@@ -1,10 +1,15 @@
 #include "grab/rob/ZQRobOrderDataSource.h"
 
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
+#include "kit/core/Values.h"
+
+#include <QUuid>
 
 ZQRobOrderDataSource::ZQRobOrderDataSource(std::weak_ptr<OVDataSourceDelegate> delegate, const QString &bidID,
                                            qint64 robSource, qint64 userState)
-    : OVDataSource(std::move(delegate)), bidID_(bidID), robSource_(robSource), userState_(userState)
+    : OVDataSource(std::move(delegate)), bidID_(bidID), robSource_(robSource), userState_(userState),
+      requestId_(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
 }
 
@@ -21,5 +26,19 @@ void ZQRobOrderDataSource::startBid()
     request()->setRequestMethod(1);
     request()->setRequestURL(ZQBiddingURLProxy::robOrderUrlBeforePay());
     request()->setRequestArgument(grabForm());
+    request()->requestHeaderFieldValueDictionary().insert(kRequestIdHeader, requestId_);
     start();
+}
+
+kit::Error ZQRobOrderDataSource::parseServerData(const QVariant &body)
+{
+    sideNotice_ = {};
+    const kit::Error error = OVDataSource::parseServerData(body);
+    const bool besideTheGrab = error.domain == ZQERRORDOMAIN && (error.code == ErrorCodeUpdate || error.code == ErrorCodeOtherDevice);
+    // Only the checks after an accepted envelope give these codes with status "0"; the same
+    // code as the envelope's own status is a refusal.
+    if (!besideTheGrab || !isAcceptedEnvelope(body) || ppuExpired(body)) return error;
+    setData(kit::lookup(body, QStringLiteral("result")));
+    sideNotice_ = error;
+    return {};
 }

@@ -53,6 +53,7 @@ void PushChannel::stop()
     retry_.stop();
     connectDeadline_.stop();
     keepAlive_.stop();
+    stable_.stop();
     dropSocket();
     credentials_ = {};
     setState(State::Stopped);
@@ -117,18 +118,18 @@ void PushChannel::onMessage(const QString &message)
 {
     const QJsonObject o = QJsonDocument::fromJson(message.toUtf8()).object();
     if (state_ == State::Connecting) {
-        if (o.contains(QLatin1String("registered"))) {
-            connectDeadline_.stop();
-            lastError_ = {};
-            nextDelay_ = kFirstRetrySeconds;
-            debugLine(QStringLiteral("push: channel open to %1").arg(credentials_.gateway.toString(QUrl::RemoveUserInfo)));
-            pingUnanswered_ = false;
-            keepAlive_.startRepeating(kKeepAliveSeconds, [this] { keepAlive(); });
-            setState(State::Open);
-        } else {
-            const QString why = o.value(QLatin1String("error")).toString(QStringLiteral("unexpected answer"));
-            lost(socket_, pushError(PushRefused, why));
+        const QString ownToken = QString::fromLatin1(credentials_.deviceToken.toHex());
+        if (o.value(QLatin1String("registered")).toString() != ownToken) {
+            refused(o);
+            return;
         }
+        connectDeadline_.stop();
+        lastError_ = {};
+        debugLine(QStringLiteral("push: channel open to %1").arg(credentials_.gateway.toString(QUrl::RemoveUserInfo)));
+        pingUnanswered_ = false;
+        keepAlive_.startRepeating(kKeepAliveSeconds, [this] { keepAlive(); });
+        stable_.start(kStableSeconds, [this] { nextDelay_ = kFirstRetrySeconds; });
+        setState(State::Open);
         return;
     }
     if (state_ != State::Open) return;
@@ -137,7 +138,29 @@ void PushChannel::onMessage(const QString &message)
         debugLine(QStringLiteral("push: a message without a notification object was dropped"));
         return;
     }
+    // A connection that delivers is a good one.
+    stable_.stop();
+    nextDelay_ = kFirstRetrySeconds;
     if (deliver_) deliver_(notification.toObject().toVariantMap());
+}
+
+void PushChannel::refused(const QJsonObject &answer)
+{
+    if (answer.contains(QLatin1String("registered"))) {
+        lost(socket_, pushError(PushRefused, QStringLiteral("the gateway registered another device")));
+        return;
+    }
+    const QString why = answer.value(QLatin1String("error")).toString(QStringLiteral("unexpected answer"));
+    if (answer.value(QLatin1String("reason")).toString() != QLatin1String("signIn")) {
+        lost(socket_, pushError(PushRefused, why));
+        return;
+    }
+    // The sign-in is gone: another attempt would be refused alike.
+    connectDeadline_.stop();
+    dropSocket();
+    lastError_ = pushError(PushSignInRefused, why);
+    debugLine(QStringLiteral("push: channel stopped, the gateway refused the sign-in (%1)").arg(why));
+    setState(State::Stopped);
 }
 
 void PushChannel::keepAlive()
@@ -156,6 +179,7 @@ void PushChannel::lost(QWebSocket *socket, Error why)
     if (!socket || socket != socket_) return; // an earlier socket, or reported already
     connectDeadline_.stop();
     keepAlive_.stop();
+    stable_.stop();
     dropSocket();
     lastError_ = std::move(why);
     debugLine(QStringLiteral("push: channel closed (%1); next attempt in %2 s").arg(lastError_.localizedDescription).arg(nextDelay_));

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QJsonObject;
 class QWebSocket;
 
 namespace kit {
@@ -32,13 +33,17 @@ namespace kit {
 // accepted. Over that connection the device identifies itself with its token and its sign-in,
 // in the first message:
 //   app -> gateway  {"register": "<token, hex>", "userId": "…", "ppu": "…"}
-//   gateway -> app  {"registered": "<token, hex>"}     or {"error": "…"} and the end
+//   gateway -> app  {"registered": "<token, hex>"}     or {"error": "…", "reason": "…"} and the end
 //   gateway -> app  {"notification": {…payload…}}
-// Only notifications that come after "registered" are delivered; messages above
-// kMaxMessageBytes are refused by the socket.
+// Only a "registered" that names this channel's own token opens it, and only notifications
+// that come after it are delivered; messages above kMaxMessageBytes are refused by the socket.
+// A refusal whose "reason" is "signIn" means the gateway no longer knows the sign-in: trying
+// again cannot help, so the channel stops with PushSignInRefused (its owner signs out).
 //
-// After a refusal, a failure or a loss it connects again after a wait that doubles from
-// kFirstRetrySeconds up to kLongestRetrySeconds (back to the first after a registration); an
+// After any other refusal, a failure or a loss it connects again after a wait that doubles
+// from kFirstRetrySeconds up to kLongestRetrySeconds. The wait goes back to the first only
+// once a connection has proved itself: it stayed open kStableSeconds or delivered a
+// notification; a gateway that registers and drops at once is tried ever more slowly. An
 // attempt that is not registered within kConnectSeconds is given up. While open it pings the
 // gateway every kKeepAliveSeconds and counts the connection lost when a ping is still
 // unanswered at the next one, so a connection that died silently does not hold notifications
@@ -65,6 +70,7 @@ public:
     static constexpr double kLongestRetrySeconds = 60;
     static constexpr double kConnectSeconds = 30;
     static constexpr double kKeepAliveSeconds = 60;
+    static constexpr double kStableSeconds = 30;
     static constexpr qint64 kMaxMessageBytes = 256 * 1024;
 
     explicit PushChannel(std::function<void(const QVariantMap &payload)> deliver, QObject *parent = nullptr);
@@ -76,7 +82,8 @@ public:
     void stop();
 
     State state() const { return state_; }
-    // Why the last attempt or connection ended (no error while it is open).
+    // Why the last attempt or connection ended (no error while it is open); PushSignInRefused
+    // when it stopped by itself.
     Error lastError() const { return lastError_; }
     // The wait before the next attempt, while Waiting.
     double retryDelay() const { return retryDelay_; }
@@ -92,6 +99,7 @@ private:
     void onMessage(const QString &message);
     void keepAlive();
     void lost(QWebSocket *socket, Error why);
+    void refused(const QJsonObject &answer);
     void setState(State state);
     void dropSocket();
 
@@ -105,6 +113,7 @@ private:
     Timer retry_;
     Timer connectDeadline_;
     Timer keepAlive_;
+    Timer stable_;
     bool pingUnanswered_ = false;
 };
 

@@ -14,6 +14,7 @@ enum PushError : qint64 {
     PushRefused = 5,          // the gateway refused the device token or the sign-in
     PushConnectionFailed = 6, // the connection could not be made or was lost
     PushTimedOut = 7,         // the gateway did not accept the device in time
+    PushSignInRefused = 8,    // the gateway no longer knows the sign-in: the channel stops
 };
 
 } // namespace kit

@@ -45,6 +45,10 @@ std::unique_ptr<QtSpeechBackend> QtSpeechBackend::create()
             continue;
         }
         auto backend = std::unique_ptr<QtSpeechBackend>(new QtSpeechBackend(engine, speaker));
+        if (backend->voiceName_.isEmpty()) {
+            debugLine(QStringLiteral("speech: engine %1 has no Chinese voice").arg(engine));
+            continue;
+        }
         debugLine(QStringLiteral("speech: speaking with %1").arg(backend->description()));
         return backend;
     }
@@ -54,17 +58,20 @@ std::unique_ptr<QtSpeechBackend> QtSpeechBackend::create()
 int QtSpeechBackend::chooseVoice(const QList<VoiceInfo> &voices, const QString &preferredName)
 {
     if (voices.isEmpty()) return -1;
+    const auto chinese = [](const VoiceInfo &v) { return v.locale.language() == QLocale::Chinese || soundsMandarin(v.name); };
     const std::function<bool(const VoiceInfo &)> rules[] = {
-        [&](const VoiceInfo &v) { return !preferredName.isEmpty() && v.name.compare(preferredName, Qt::CaseInsensitive) == 0; },
+        [&](const VoiceInfo &v) {
+            return !preferredName.isEmpty() && v.name.compare(preferredName, Qt::CaseInsensitive) == 0 && chinese(v);
+        },
         [](const VoiceInfo &v) { return v.locale.language() == QLocale::Chinese && v.locale.territory() == QLocale::China; },
-        [](const VoiceInfo &v) { return v.locale.language() == QLocale::Chinese || soundsMandarin(v.name); },
+        chinese,
     };
     for (const auto &rule : rules) {
         for (int i = 0; i < voices.size(); ++i) {
             if (rule(voices.at(i))) return i;
         }
     }
-    return 0;
+    return -1;
 }
 
 QtSpeechBackend::QtSpeechBackend(QString engine, QTextToSpeech *speaker) : engine_(std::move(engine))
@@ -97,10 +104,8 @@ void QtSpeechBackend::configure()
     const QList<QVoice> voices = speaker_->availableVoices();
     for (const QVoice &v : voices) infos.append({v.name(), v.locale()});
     const int chosen = chooseVoice(infos, preferredVoice_);
-    if (chosen >= 0) {
-        speaker_->setVoice(voices.at(chosen));
-        voiceName_ = voices.at(chosen).name();
-    }
+    voiceName_ = chosen >= 0 ? voices.at(chosen).name() : QString();
+    if (chosen >= 0) speaker_->setVoice(voices.at(chosen));
     if (volume_ >= 0) speaker_->setVolume(volume_);
 }
 
@@ -132,6 +137,11 @@ void QtSpeechBackend::say(quint64 id, const QString &text)
     }
     if (s->state() == QTextToSpeech::Error) {
         finish(Error{QString::fromLatin1(kSpeechErrorDomain), SpeechFailed, s->errorString(), {{QStringLiteral("unusable"), true}}});
+        return;
+    }
+    if (voiceName_.isEmpty()) {
+        finish(Error{QString::fromLatin1(kSpeechErrorDomain), SpeechFailed, QStringLiteral("no Chinese voice"),
+                     {{QStringLiteral("unusable"), true}}});
         return;
     }
     s->say(text);

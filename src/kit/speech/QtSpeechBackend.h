@@ -13,9 +13,10 @@
 namespace kit {
 
 // Speaks through Qt TextToSpeech with one of the system's engines (speech-dispatcher or flite,
-// whichever loads first) and the best voice it has for Mandarin: the voice named by
-// setPreferredVoice(), else one for zh-CN, else any Chinese one (by locale or by name), else the
-// engine's first.
+// the first that loads with a Chinese voice) and the best voice it has for Mandarin: the voice
+// named by setPreferredVoice(), else one for zh-CN, else any Chinese one (by locale or by
+// name). Never with another voice: an English voice reads Chinese text as noise, so an engine
+// without a Chinese voice counts as unusable (the speech engine then reads in silence).
 //
 //   if (auto backend = kit::QtSpeechBackend::create()) engine = …(std::move(backend));
 //
@@ -31,9 +32,9 @@ public:
         QLocale locale;
     };
 
-    // The first engine that loads, with its speaker; null when none does.
+    // The first engine that loads and has a Chinese voice, with its speaker; null when none does.
     static std::unique_ptr<QtSpeechBackend> create();
-    // The index of the voice to use among `voices` (rules above); -1 for an empty list.
+    // The index of the voice to use among `voices` (rules above); -1 when none is Chinese.
     static int chooseVoice(const QList<VoiceInfo> &voices, const QString &preferredName);
 
     ~QtSpeechBackend() override;

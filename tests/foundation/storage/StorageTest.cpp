@@ -86,6 +86,36 @@ TEST(Queue, FirstInFirstOutAndClearHook)
     EXPECT_EQ(queue.size(), 0);
 }
 
+namespace {
+class BoundedQueue : public ZQQueue<int> {
+public:
+    void dropped(const int &object) override { droppedOnes << object; }
+    QList<int> droppedOnes;
+};
+} // namespace
+
+TEST(Queue, ABoundKeepsTheNewestAndHandsTheOldestOn)
+{
+    BoundedQueue queue;
+    queue.setCapacity(3);
+    for (int i = 1; i <= 5; ++i) queue.enQueue(i);
+    EXPECT_EQ(queue.size(), 3);
+    EXPECT_EQ(queue.droppedOnes, (QList<int>{1, 2}));
+    EXPECT_EQ(queue.deQueue(), 3);
+
+    // The pop-up's queue of bids is bounded so.
+    auto &bids = ZQMessageQueue::sharedInstance();
+    EXPECT_EQ(bids.capacity(), ZQMessageQueue::kMaxPendingBids);
+    QList<std::shared_ptr<ZQBaseModel>> models;
+    for (qsizetype i = 0; i < ZQMessageQueue::kMaxPendingBids + 2; ++i) {
+        models << std::make_shared<ZQBaseModel>();
+        bids.enQueue(models.last());
+    }
+    EXPECT_EQ(bids.size(), ZQMessageQueue::kMaxPendingBids);
+    EXPECT_EQ(bids.deQueue(), models.at(2)) << "the two oldest went";
+    bids.clear();
+}
+
 TEST(Queue, ProducerAndConsumerOnTwoThreads)
 {
     ZQQueue<int> queue;

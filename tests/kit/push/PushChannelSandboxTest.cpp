@@ -88,7 +88,7 @@ TEST_F(PushChannelSandbox, ReceivesNotificationsOnceRegisteredWithTokenAndSignIn
     EXPECT_TRUE(test::waitFor([&] { return sandbox.pushDevices().isEmpty(); }, 5000));
 }
 
-TEST_F(PushChannelSandbox, AWrongTokenOrSignInIsRefusedAndRetriedWithGrowingWaits)
+TEST_F(PushChannelSandbox, AWrongTokenIsRetriedWithGrowingWaitsAWrongSignInStopsTheChannel)
 {
     trustSandbox();
     const QByteArray otherToken(PushCenter::kTokenBytes, 'x');
@@ -97,22 +97,27 @@ TEST_F(PushChannelSandbox, AWrongTokenOrSignInIsRefusedAndRetriedWithGrowingWait
         QString userId;
         QString ppu;
         QByteArray registeredToken; // what the merchant's push token is
+        PushChannel::State state;
+        qint64 code;
     } rows[] = {
-        {"another device's token", SandboxProcess::demoUserId(), {}, otherToken},
-        {"a made-up sign-in", SandboxProcess::demoUserId(), QStringLiteral("UID=10001&TT=0"), token},
-        {"another merchant's id", QStringLiteral("10002"), {}, token},
+        {"another device's token", SandboxProcess::demoUserId(), {}, otherToken, PushChannel::State::Waiting, PushRefused},
+        {"a made-up sign-in", SandboxProcess::demoUserId(), QStringLiteral("UID=10001&TT=0"), token, PushChannel::State::Stopped,
+         PushSignInRefused},
+        {"another merchant's id", QStringLiteral("10002"), {}, token, PushChannel::State::Stopped, PushSignInRefused},
     };
     for (const auto &row : rows) {
         const QString ppu = signIn(row.registeredToken);
         ASSERT_FALSE(push.startChannel(sandbox.push(), row.userId, row.ppu.isEmpty() ? ppu : row.ppu)) << row.name;
         ASSERT_TRUE(waitWhileConnecting()) << row.name;
-        EXPECT_EQ(push.channel().state(), PushChannel::State::Waiting) << row.name;
-        EXPECT_EQ(push.channel().lastError().code, PushRefused) << row.name;
-        EXPECT_EQ(push.channel().retryDelay(), PushChannel::kFirstRetrySeconds) << row.name;
+        EXPECT_EQ(push.channel().state(), row.state) << row.name;
+        EXPECT_EQ(push.channel().lastError().code, row.code) << row.name;
     }
     EXPECT_TRUE(sandbox.pushDevices().isEmpty());
 
-    // Still refused: each wait doubles.
+    // A refused token is tried again, each wait twice the one before.
+    ASSERT_FALSE(push.startChannel(sandbox.push(), SandboxProcess::demoUserId(), signIn(otherToken)));
+    ASSERT_TRUE(waitWhileConnecting());
+    EXPECT_EQ(push.channel().retryDelay(), PushChannel::kFirstRetrySeconds);
     time.advance(PushChannel::kFirstRetrySeconds);
     EXPECT_EQ(push.channel().state(), PushChannel::State::Connecting);
     ASSERT_TRUE(waitWhileConnecting());

@@ -170,7 +170,7 @@ TEST_F(SystemSpeech, InitialisesOnceAndPassesVolumeAndVoiceToTheBackend)
     EXPECT_EQ(engine.setting(SpeechSetting::EngineKind), "cloud");
 }
 
-TEST(QtSpeechBackend, ChoosesTheNamedVoiceElseMandarinElseAnyChineseElseTheFirst)
+TEST(QtSpeechBackend, ChoosesTheNamedVoiceElseMandarinElseAnyChineseButNeverAnother)
 {
     using V = QtSpeechBackend::VoiceInfo;
     const QLocale us(QLocale::English, QLocale::UnitedStates);
@@ -183,11 +183,12 @@ TEST(QtSpeechBackend, ChoosesTheNamedVoiceElseMandarinElseAnyChineseElseTheFirst
         int chosen;
     } rows[] = {
         {"none", {}, "xiaoyan", -1},
-        {"named", {{"slt", us}, {"huihui", cn}, {"XiaoYan", us}}, "xiaoyan", 2},
+        {"named", {{"slt", us}, {"huihui", tw}, {"XiaoYan", cn}}, "xiaoyan", 2},
+        {"named but not Chinese", {{"XiaoYan", us}, {"huihui", cn}}, "xiaoyan", 1},
         {"zh-CN before other Chinese", {{"slt", us}, {"hanhan", tw}, {"huihui", cn}}, "xiaoyan", 2},
         {"Chinese by locale", {{"slt", us}, {"hanhan", tw}}, "xiaoyan", 1},
         {"Mandarin by name", {{"slt", us}, {"Mandarin (female)", us}}, "", 1},
-        {"fallback: the first", {{"slt", us}, {"rms", us}}, "xiaoyan", 0},
+        {"no Chinese voice: none", {{"slt", us}, {"rms", us}}, "xiaoyan", -1},
     };
     for (const auto &row : rows) EXPECT_EQ(QtSpeechBackend::chooseVoice(row.voices, row.preferred), row.chosen) << row.name;
 }

@@ -24,8 +24,12 @@ QJsonObject Bid::info() const
     o.insert("bidId", bidId);
     o.insert("displayType", QString::number(displayType));
     o.insert("title", title);
-    o.insert("fee", fee);
-    o.insert("originalFee", originalFee);
+    // As the servers send them: the price with its unit ("抢此单将花费" + "6元"); the former
+    // price bare, the card adds the unit to the struck text; without a discount both the same
+    // text, so that the card strikes nothing.
+    const QString price = fee + QStringLiteral("元");
+    o.insert("fee", price);
+    o.insert("originalFee", originalFee == fee ? price : originalFee);
     return o;
 }
 
@@ -54,8 +58,10 @@ Bid BidMaker::make(int displayType, const QString &bidId)
     const QString place = QString::fromUtf8(kDistricts[random_.below(std::size(kDistricts))]);
     const int fee = 5 + int(random_.below(26));
     b.fee = QString::number(fee);
-    // One bid in three has no discount: the app then shows no struck price.
-    b.originalFee = random_.below(3) == 0 ? b.fee : QString::number(fee + 5 + int(random_.below(20)));
+    // One bid in three has no discount: the app then shows no struck price (but on a cleaning
+    // card, which strikes the former price whatever it is: those always have a discount).
+    const bool discount = random_.below(3) != 0 || displayType == 6;
+    b.originalFee = discount ? QString::number(fee + 5 + int(random_.below(20))) : b.fee;
 
     switch (displayType) {
     case 1: {
@@ -82,7 +88,7 @@ Bid BidMaker::make(int displayType, const QString &bidId)
                     {"registerLocation", place},
                     {"business", pick({"软件开发", "贸易进出口", "文化传媒"})},
                     {"proxyTally", pick({"需要代理记账", "不需要代理记账"})},
-                    {"isProxyLocation", QString::number(random_.below(2))}};
+                    {"isProxyLocation", pick({"需要代理地址", "已有注册地址"})}};
         b.voice = QStringLiteral("新订单，公司注册，%1").arg(place);
         break;
     case 4:
@@ -117,10 +123,10 @@ Bid BidMaker::make(int displayType, const QString &bidId)
         b.displayType = 7;
         b.title = pick({"搬家服务", "家电维修", "管道疏通"});
         const QJsonArray rows{
-            attributeRow("服务类型", b.title, 1, -1, "808080", "000000"),
-            attributeRow("预约时间", pick({"今天", "明天上午", "周末"}), -1, -1, "808080", "E12F37"),
-            attributeRow("服务地址", place, 0, 15, "808080", "333333"),
-            attributeRow("客户备注", pick({"有电梯，东西不多", "需要尽快上门", "请提前电话联系"}), 3, 14, "FF6600", "000000"),
+            attributeRow("服务类型：", b.title, 1, -1, "808080", "000000"),
+            attributeRow("预约时间：", pick({"今天", "明天上午", "周末"}), -1, -1, "808080", "E12F37"),
+            attributeRow("服务地址：", place, 0, 15, "808080", "333333"),
+            attributeRow("客户备注：", pick({"有电梯，东西不多", "需要尽快上门", "请提前电话联系"}), 3, 14, "FF6600", "000000"),
         };
         b.fields = {{"attriArray", rows}, {"perLineNum", QJsonArray{2, 1, 1}}};
         b.voice = QStringLiteral("新订单，%1，%2").arg(b.title, place);

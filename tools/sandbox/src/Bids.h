@@ -14,7 +14,7 @@ struct Bid {
     int displayType = 1; // 1 decoration … 6 cleaning, 7 rows described by the server
     QString title;
     QString fee;         // the grab price in yuan, as text ("12" or "12.5")
-    QString originalFee; // the price before the discount, as text
+    QString originalFee; // the price before the discount, as text; the fee's text without one
     QJsonObject fields;  // the category keys of its displayType
     QString voice;       // what the app reads aloud
     QString takenBy;     // the merchant who grabbed it; empty while it is open
@@ -27,7 +27,8 @@ struct Bid {
 
     // The fee in cents; 0 when it does not read as a price.
     qint64 feeCents() const;
-    // The push "info": bidId, displayType (as text), title, fee, originalFee and the fields.
+    // The push "info": bidId, displayType (as text), title, fee (with its unit, "12元"),
+    // originalFee (without; the fee's text when there is no discount) and the fields.
     QJsonObject info() const;
 };
 

@@ -79,5 +79,6 @@ void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
 void addBidListCalls(BusinessApi &api); // /api/getBids
 void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
+void addOrderListCalls(BusinessApi &api); // /app/order/orderlist, /app/order/orderList
 
 } // namespace sandbox

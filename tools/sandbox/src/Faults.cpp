@@ -11,7 +11,8 @@ struct KindName {
 };
 constexpr KindName kKinds[] = {
     {Fault::Kind::Http, "http"},       {Fault::Kind::Malformed, "malformed"}, {Fault::Kind::Empty, "empty"},
-    {Fault::Kind::Slow, "slow"},       {Fault::Kind::Drop, "drop"},           {Fault::Kind::Status, "status"},
+    {Fault::Kind::Slow, "slow"},       {Fault::Kind::Drop, "drop"},           {Fault::Kind::Lost, "lost"},
+    {Fault::Kind::Status, "status"},
     {Fault::Kind::Expired, "expired"}, {Fault::Kind::OtherDevice, "otherDevice"}, {Fault::Kind::Version, "version"},
 };
 

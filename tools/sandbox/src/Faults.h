@@ -15,13 +15,14 @@ namespace sandbox {
 //   malformed   answer 200 with a body that is not valid JSON
 //   empty       answer 200 with an empty body
 //   slow        answer normally, `value` milliseconds late (default 2000)
-//   drop        close the connection without an answer
+//   drop        close the connection without an answer (the call is not served)
+//   lost        serve the call (it takes effect), then close the connection without its answer
 //   status      answer the envelope {"status": value, "msg": msg} (value default "1")
 //   expired     answer status "0" with result.data.status 2001 (the sign-in has expired)
 //   otherDevice answer normally but with another device's single-device token
 //   version     answer normally with the response header "version" = value (e.g. "9", "9F")
 struct Fault {
-    enum class Kind { Http, Malformed, Empty, Slow, Drop, Status, Expired, OtherDevice, Version };
+    enum class Kind { Http, Malformed, Empty, Slow, Drop, Lost, Status, Expired, OtherDevice, Version };
 
     int id = 0;
     Kind kind = Kind::Http;

@@ -22,6 +22,26 @@ bool readInt(const QString &text, std::initializer_list<int> allowed, int *out)
     *out = text.toInt(&ok);
     return ok && std::find(allowed.begin(), allowed.end(), *out) != allowed.end();
 }
+
+ApiAnswer grab(ApiCall &c)
+{
+    Merchant &m = *c.merchant;
+    int source = 0;
+    int userState = 0;
+    Bid *bid = c.state.bid(c.request.param(QStringLiteral("bidId")));
+    if (!bid || !readInt(c.request.param(QStringLiteral("bidSource")), {1, 2, 4}, &source)
+        || !readInt(c.request.param(QStringLiteral("userState")), {0, 1}, &userState))
+        return grabAnswer(kGrabError, QStringLiteral("抢单失败，请稍后再试"));
+    if (bid->takenBy == m.userId) return grabAnswer(kRepeated, QStringLiteral("您已抢过此单"));
+    if (!bid->takenBy.isEmpty()) return grabAnswer(kSoldOut, QStringLiteral("订单已被抢走"));
+    if (m.kstExpired) return grabAnswer(kGrabFailed, QString::fromUtf8(State::kKstExpiredMsg));
+    if (m.balanceCents < bid->feeCents()) return grabAnswer(kNoBalance, QStringLiteral("余额不足"));
+
+    m.balanceCents -= bid->feeCents();
+    c.state.addOrder(*bid, m.userId);
+    c.state.notify(m.userId, PushPayloads::grabResult(*bid, true, QDateTime::currentDateTimeUtc()));
+    return grabAnswer(kGrabbed, QStringLiteral("抢单成功"), bid->orderId);
+}
 } // namespace
 
 void addGrabCalls(BusinessApi &api)
@@ -40,24 +60,17 @@ void addGrabCalls(BusinessApi &api)
     // The grab. The status follows, in this order: an unknown bid or a bad form (0), the bid
     // already grabbed by this merchant (4) or by another (1), an expired Kesto membership (5),
     // a balance below the fee (2); otherwise the fee is charged, the bid becomes the merchant's
-    // order (3) and a grab-result notification follows on the merchant's devices.
+    // order (3) and a grab-result notification follows on the merchant's devices. A grab that
+    // arrives again with the "requestId" of one already served gets that first answer and
+    // changes nothing.
     api.addRoute(QStringLiteral("/app/order/bidding"), "POST", BusinessApi::Access::SignedIn, [](ApiCall &c) {
-        Merchant &m = *c.merchant;
-        int source = 0;
-        int userState = 0;
-        Bid *bid = c.state.bid(c.request.param(QStringLiteral("bidId")));
-        if (!bid || !readInt(c.request.param(QStringLiteral("bidSource")), {1, 2, 4}, &source)
-            || !readInt(c.request.param(QStringLiteral("userState")), {0, 1}, &userState))
-            return grabAnswer(kGrabError, QStringLiteral("抢单失败，请稍后再试"));
-        if (bid->takenBy == m.userId) return grabAnswer(kRepeated, QStringLiteral("您已抢过此单"));
-        if (!bid->takenBy.isEmpty()) return grabAnswer(kSoldOut, QStringLiteral("订单已被抢走"));
-        if (m.kstExpired) return grabAnswer(kGrabFailed, QString::fromUtf8(State::kKstExpiredMsg));
-        if (m.balanceCents < bid->feeCents()) return grabAnswer(kNoBalance, QStringLiteral("余额不足"));
-
-        m.balanceCents -= bid->feeCents();
-        c.state.addOrder(*bid, m.userId);
-        c.state.notify(m.userId, PushPayloads::grabResult(*bid, true, QDateTime::currentDateTimeUtc()));
-        return grabAnswer(kGrabbed, QStringLiteral("抢单成功"), bid->orderId);
+        const QString requestId = c.request.header("requestId");
+        if (!requestId.isEmpty()) {
+            if (const auto first = c.state.grabAnswer(c.merchant->userId, requestId)) return ApiAnswer::ok(*first);
+        }
+        const ApiAnswer answer = grab(c);
+        if (!requestId.isEmpty()) c.state.rememberGrabAnswer(c.merchant->userId, requestId, answer.data.toObject());
+        return answer;
     });
 }
 

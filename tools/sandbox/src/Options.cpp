@@ -15,7 +15,10 @@ server (https), the static pages (https), the push gateway (wss) and a control
 endpoint for tests (http). Every TLS server shows a certificate of the sandbox's
 own test authority ("ca" below), which a client must trust, as the app does when
 it reads this line; --plain-http serves the business API and the static pages
-over plain http instead. State lives in memory and is seeded.
+over plain http instead. State is seeded; what the real servers would keep
+(merchants, balances, sign-ins, push tokens, bids, orders) is kept in the data
+folder (state.json) and read back at the next start with the same --seed and
+--merchants.
 
 On start it prints one JSON line on stdout, then serves until SIGTERM or SIGINT:
   {"api": "https://127.0.0.1:P", "account": "https://127.0.0.1:P",
@@ -30,8 +33,9 @@ Demo account (the same for every seed): user name "demo", password "demo1234".
 
 Faults (--fault, repeatable): KIND[=VALUE][,path=PATH][,times=N][,msg=TEXT]
   KIND is http (VALUE: status, default 500), malformed, empty, slow (VALUE: ms,
-  default 2000), drop, status (VALUE: envelope status, default 1), expired,
-  otherDevice or version (VALUE: header text, e.g. 9 or 9F). PATH is one path or
+  default 2000), drop (close without serving), lost (serve, then close without
+  the answer), status (VALUE: envelope status, default 1), expired, otherDevice
+  or version (VALUE: header text, e.g. 9 or 9F). PATH is one path or
   "*" (default); times=0 (default) keeps the fault until cleared.)";
 
 bool parsePort(const QString &text, quint16 *out)
@@ -67,7 +71,7 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     const QCommandLineOption staticPort(QStringLiteral("static-port"), QStringLiteral("Port of the static pages (default 0)."), QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption pushPort(QStringLiteral("push-port"), QStringLiteral("Port of the push gateway (wss; default 0)."), QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption controlPort(QStringLiteral("control-port"), QStringLiteral("Port of the control endpoint for tests (default 0)."), QStringLiteral("port"), QStringLiteral("0"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder for the test certificate authority and generated keys (made with mode 0700; default: the user's data folder)."), QStringLiteral("dir"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder for the test certificate authority, generated keys and the kept state (made with mode 0700; default: the user's data folder)."), QStringLiteral("dir"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generated merchants, tokens and codes (default 1)."), QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption merchants(QStringLiteral("merchants"), QStringLiteral("Seeded merchants besides the demo account (default 5)."), QStringLiteral("n"), QStringLiteral("5"));
     const QCommandLineOption caCert(QStringLiteral("ca-cert"), QStringLiteral("PEM certificate of a certificate authority to use instead of the data folder's (needs --ca-key)."), QStringLiteral("file"));
@@ -81,7 +85,7 @@ std::optional<Options> parseOptions(const QStringList &args, const QString &defa
     const QCommandLineOption fault(QStringLiteral("fault"), QStringLiteral("Inject a fault (see above); repeatable."), QStringLiteral("fault"));
     const QCommandLineOption plainHttp(QStringLiteral("plain-http"), QStringLiteral("Serve the business API and the static pages over plain http instead of TLS (the account server and the push gateway keep TLS)."));
     const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Demo mode: include the demo account in the JSON line and send a notification to registered devices every --demo-interval seconds (new bids of all seven kinds, a system notice, a contact reminder about the newest grabbed order)."));
-    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 10)."), QStringLiteral("s"), QStringLiteral("10"));
+    const QCommandLineOption demoInterval(QStringLiteral("demo-interval"), QStringLiteral("Seconds between demo notifications (default 20: a new bid's card, 15 seconds and its voice, is gone before the next comes)."), QStringLiteral("s"), QStringLiteral("20"));
     p.addOptions({help, host, port, accountPort, staticPort, pushPort, controlPort, dataDir, seed, merchants, caCert, caKey,
                   passwordKey, clientConstant, captchaAfter, latestBuild, forceUpdate, incremental, fault, plainHttp, demo,
                   demoInterval});

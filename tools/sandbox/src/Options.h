@@ -29,7 +29,7 @@ struct Options {
     QList<Fault> faults;
     bool plainHttp = false; // business API and static pages without TLS (the rest keeps it)
     bool demo = false;
-    int demoInterval = 10; // seconds between demo notifications
+    int demoInterval = 20; // seconds between demo notifications
 };
 
 // Parses the command line (args[0] is the program). Gives the options, or nothing with

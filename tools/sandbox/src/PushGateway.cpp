@@ -55,16 +55,16 @@ void PushGateway::accept()
         });
         QTimer::singleShot(kRegisterSeconds * 1000, socket, [this, socket] {
             for (const Client &c : clients_) {
-                if (c.socket == socket && c.token.isEmpty()) refuse(socket, QStringLiteral("no registration in time"));
+                if (c.socket == socket && c.token.isEmpty()) refuse(socket, QStringLiteral("no registration in time"), QStringLiteral("request"));
             }
         });
     }
 }
 
-void PushGateway::refuse(QWebSocket *socket, const QString &why)
+void PushGateway::refuse(QWebSocket *socket, const QString &why, const QString &reason)
 {
     kit::debugLine(QStringLiteral("sandbox push: a device was refused (%1)").arg(why));
-    socket->sendTextMessage(json({{"error", why}}));
+    socket->sendTextMessage(json({{"error", why}, {"reason", reason}}));
     socket->close(QWebSocketProtocol::CloseCodePolicyViolated, why);
 }
 
@@ -78,16 +78,17 @@ void PushGateway::received(QWebSocket *socket, const QString &message)
     const QString userId = o.value(QLatin1String("userId")).toString();
     const QString ppu = o.value(QLatin1String("ppu")).toString();
     if (token.isEmpty() || token.size() > kMaxToken || userId.isEmpty() || ppu.isEmpty()) {
-        refuse(socket, QStringLiteral("expected {\"register\": \"<device token>\", \"userId\": …, \"ppu\": …}"));
+        refuse(socket, QStringLiteral("expected {\"register\": \"<device token>\", \"userId\": …, \"ppu\": …}"),
+               QStringLiteral("request"));
         return;
     }
     const Merchant *m = state_.signedIn(ppu, userId);
     if (!m) {
-        refuse(socket, QStringLiteral("the sign-in is not valid"));
+        refuse(socket, QStringLiteral("the sign-in is not valid"), QStringLiteral("signIn"));
         return;
     }
     if (!m->pushTokens.contains(token)) {
-        refuse(socket, QStringLiteral("the device token is not this merchant's"));
+        refuse(socket, QStringLiteral("the device token is not this merchant's"), QStringLiteral("token"));
         return;
     }
     client->token = token;

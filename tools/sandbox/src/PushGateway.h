@@ -21,9 +21,10 @@ class State;
 //   app -> gateway  {"register": "<device token>", "userId": "…", "ppu": "…"}
 //   gateway -> app  {"registered": "<device token>"}
 //   gateway -> app  {"notification": {…payload…}}
-// The registration is refused ({"error": "…"}, then the connection is closed) unless "ppu"
-// is an open sign-in of "userId" and the token is the push token that merchant stored (at
-// sign-in or with the push-token call). A connection that does not register within
+// The registration is refused ({"error": "…", "reason": "…"}, then the connection is closed)
+// unless "ppu" is an open sign-in of "userId" ("reason" "signIn" otherwise) and the token is
+// the push token that merchant stored at sign-in or with the push-token call ("token"); a
+// malformed or missing registration is refused with "request". A connection that does not register within
 // kRegisterSeconds is closed; a device whose sign-in ended or whose token was replaced is
 // closed instead of being sent to.
 class PushGateway : public QObject {
@@ -55,7 +56,7 @@ private:
 
     void accept();
     void received(QWebSocket *socket, const QString &message);
-    void refuse(QWebSocket *socket, const QString &why);
+    void refuse(QWebSocket *socket, const QString &why, const QString &reason);
     bool stillValid(const Client &c);
 
     State &state_;

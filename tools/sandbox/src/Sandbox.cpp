@@ -57,7 +57,40 @@ Sandbox::Sandbox(Options options, QObject *parent)
     for (const Fault &f : options_.faults) faults_.add(f);
 }
 
-Sandbox::~Sandbox() = default;
+Sandbox::~Sandbox()
+{
+    if (!statePath_.isEmpty()) saveState();
+}
+
+void Sandbox::loadState()
+{
+    statePath_ = QDir(options_.dataDir).absoluteFilePath(QStringLiteral("state.json"));
+    const auto bytes = readFile(statePath_);
+    if (!bytes) return; // the first run: seeded
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parseError);
+    QString why = parseError.error == QJsonParseError::NoError ? QString() : parseError.errorString();
+    if (why.isEmpty() && state_.restore(doc.object(), &why)) return;
+    // Kept aside, not lost; this run starts from the seed.
+    const QString aside = statePath_ + QStringLiteral(".old");
+    QFile::remove(aside);
+    QFile::rename(statePath_, aside);
+    kit::debugLine(QStringLiteral("sandbox: %1 not used (%2); kept as %3").arg(statePath_, why, aside));
+}
+
+void Sandbox::scheduleSave()
+{
+    if (savePending_ || statePath_.isEmpty()) return;
+    savePending_ = true;
+    QTimer::singleShot(0, this, [this] { saveState(); });
+}
+
+void Sandbox::saveState()
+{
+    savePending_ = false;
+    const QByteArray json = QJsonDocument(state_.toJson()).toJson(QJsonDocument::Compact);
+    if (!kit::Paths::writePrivateFile(statePath_, json)) kit::debugLine(QStringLiteral("sandbox: cannot write %1").arg(statePath_));
+}
 
 bool Sandbox::prepareKeys(QString *error)
 {
@@ -130,6 +163,7 @@ bool Sandbox::start(QString *error)
     QString dummy;
     if (!error) error = &dummy;
     if (!prepareKeys(error)) return false;
+    loadState();
 
     const QHostAddress address(options_.host);
     apiServer_ = new HttpEndpoint(QStringLiteral("api"), [this](const HttpRequest &r) {
@@ -208,6 +242,7 @@ QJsonObject Sandbox::info() const
 
 HttpOutcome Sandbox::serve(const HttpRequest &r, const std::function<HttpOutcome(const HttpRequest &)> &normal)
 {
+    scheduleSave();
     state_.journal({{"server", r.server},
                     {"method", QString::fromLatin1(r.method)},
                     {"path", r.path},
@@ -220,6 +255,11 @@ HttpOutcome Sandbox::serve(const HttpRequest &r, const std::function<HttpOutcome
     switch (fault->kind) {
     case Fault::Kind::Drop:
         return HttpOutcome::dropped();
+    case Fault::Kind::Lost: {
+        HttpOutcome o = normal(r);
+        o.drop = true;
+        return o;
+    }
     case Fault::Kind::Http: {
         const int status = fault->intValue(500);
         return HttpResponse::json({{"status", QString::number(status)}, {"msg", fault->msg.isEmpty() ? QStringLiteral("服务器内部错误") : fault->msg}}, status);
@@ -275,6 +315,7 @@ void Sandbox::sendDemoNotification()
     // grabbed order (to the merchant who grabbed it; a notice when nothing was grabbed yet).
     static constexpr int kPlan[] = {1, 2, 3, 0, 4, 5, -1, 6, 7};
     const int step = kPlan[demoCount_++ % int(std::size(kPlan))];
+    scheduleSave();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (step > 0) {
         push_->deliver(PushPayloads::newBid(state_.addBid(step), now));

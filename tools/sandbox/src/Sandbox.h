@@ -20,7 +20,12 @@ namespace sandbox {
 
 class PushGateway;
 
-// The whole sandbox: its servers, its state and its control endpoint.
+// The whole sandbox: its servers, its state and its control endpoint. The lasting part of the
+// state (State::toJson) is kept in <data folder>/state.json, written atomically (mode 0600)
+// soon after every call that may change it and when the sandbox ends, and read back at start,
+// so that a merchant stays signed in and keeps the balance and orders across runs, as with the
+// real servers. A file saved with another --seed or --merchants, or unreadable, is set aside
+// as state.json.old and the state starts seeded.
 //
 //   sandbox::Sandbox box(options);
 //   if (!box.start(&error)) …;
@@ -43,7 +48,13 @@ private:
     HttpOutcome control(const HttpRequest &request);
     // The control calls of bids, grabs and notifications (GrabControl.cpp); nothing for others.
     std::optional<HttpOutcome> controlGrab(const HttpRequest &request, const QJsonObject &body);
+    // The control calls of orders (OrderControl.cpp); nothing for others.
+    std::optional<HttpOutcome> controlOrders(const HttpRequest &request, const QJsonObject &body);
     void sendDemoNotification();
+    void loadState();
+    // Saves the state on the next turn of the event loop (once for a burst of calls).
+    void scheduleSave();
+    void saveState();
 
     Options options_;
     State state_;
@@ -62,6 +73,8 @@ private:
     int demoCount_ = 0;
     int noticeCount_ = 0;
     quint16 pushPort_ = 0;
+    QString statePath_;
+    bool savePending_ = false;
 };
 
 // Where the static pages live on their server.

@@ -35,7 +35,8 @@ QJsonObject Merchant::toJson() const
     };
 }
 
-State::State(quint64 seed, int seededMerchants) : random_(seed), bidMaker_(seed ^ 0xb1d5b1d5b1d5b1d5ULL)
+State::State(quint64 seed, int seededMerchants)
+    : seed_(seed), seededMerchants_(seededMerchants), random_(seed), bidMaker_(seed ^ 0xb1d5b1d5b1d5b1d5ULL)
 {
     this->seed(seededMerchants);
 }
@@ -62,6 +63,7 @@ void State::seed(int seededMerchants)
         m.kstExpired = random_.below(4) == 0;
         addMerchant(m);
     }
+    seedOrderPages(QString::fromLatin1(kDemoUserId), QDateTime::currentDateTimeUtc());
     // Last, so that the merchants above stay what they were before the list had bids.
     seedOpenBids(QDateTime::currentDateTimeUtc());
 }
@@ -271,6 +273,21 @@ QList<Order *> State::ordersOf(const QString &userId)
     }
     std::stable_sort(out.begin(), out.end(), [](const Order *a, const Order *b) { return a->orderTime > b->orderTime; });
     return out;
+}
+
+std::optional<QJsonObject> State::grabAnswer(const QString &userId, const QString &requestId) const
+{
+    const auto it = grabAnswers_.constFind(userId + QLatin1Char('/') + requestId);
+    if (it == grabAnswers_.constEnd()) return std::nullopt;
+    return *it;
+}
+
+void State::rememberGrabAnswer(const QString &userId, const QString &requestId, const QJsonObject &data)
+{
+    const QString key = userId + QLatin1Char('/') + requestId;
+    if (!grabAnswers_.contains(key)) grabAnswerOrder_.append(key);
+    grabAnswers_.insert(key, data);
+    while (grabAnswerOrder_.size() > kGrabAnswers) grabAnswers_.remove(grabAnswerOrder_.takeFirst());
 }
 
 void State::journal(const QJsonObject &request)

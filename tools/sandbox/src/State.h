@@ -45,9 +45,13 @@ struct SmsCode {
     bool used = false;
 };
 
-// Everything the sandbox remembers, in memory only. Seeded, so that the same seed gives the
-// same merchants, tokens and codes. Later kinds of data (bids, orders, notices, records) get
-// their own members here and their seeding in seed().
+// Everything the sandbox remembers. Seeded, so that the same seed gives the same merchants,
+// tokens and codes. What a server would keep (merchants with their balances, sign-ins and
+// push tokens, bids, orders, grab answers) goes to and comes back from one JSON object
+// (toJson, restore; StateJson.cpp), which the sandbox keeps in its data folder; what only
+// tests look at (journal, receipts, uploads, SMS codes, captchas) lives in memory. Later kinds
+// of data get their own members here, their seeding in seed() and their lines in toJson() and
+// restore().
 class State {
 public:
     // The demo account: fixed, documented, the same for every seed.
@@ -57,6 +61,14 @@ public:
     static constexpr const char *kKstExpiredMsg = "您的Kesto已过期，无法参与抢单。请及时续签，生意不等人哦！";
 
     explicit State(quint64 seed, int seededMerchants);
+
+    // The lasting part of the state (see above), and its return: restore() replaces that part
+    // with what `saved` holds and answers true, or changes nothing and answers false (with
+    // *why) when `saved` was not made by toJson() with the same seed and seeded merchants.
+    // The generators are seeded afresh for each restore, so that a new run does not hand out
+    // the tokens and sign-in values of an earlier one.
+    QJsonObject toJson() const;
+    bool restore(const QJsonObject &saved, QString *why);
 
     Random &random() { return random_; }
 
@@ -108,6 +120,13 @@ public:
     // The merchant's orders, newest "orderTime" first.
     QList<Order *> ordersOf(const QString &userId);
 
+    // The first answer ("result"."data") to each grab a merchant sent, by the grab's request id,
+    // so that a grab that arrives again is answered alike and served once. The newest
+    // kGrabAnswers are kept.
+    static constexpr int kGrabAnswers = 1000;
+    std::optional<QJsonObject> grabAnswer(const QString &userId, const QString &requestId) const;
+    void rememberGrabAnswer(const QString &userId, const QString &requestId, const QJsonObject &data);
+
     // Receipts of notifications as the app sent them: {"userId", "bidId", "bidType"}.
     void addReceipt(const QJsonObject &receipt) { receipts_.append(receipt); }
     const QJsonArray &receipts() const { return receipts_; }
@@ -131,7 +150,12 @@ private:
     void seed(int seededMerchants);
     void seedOrders(const QString &userId, const QDateTime &now);
     void seedOpenBids(const QDateTime &now);
+    // More orders, for several pages in every tab of the order lists (OrderSeeding.cpp).
+    void seedOrderPages(const QString &userId, const QDateTime &now);
 
+    quint64 seed_;
+    int seededMerchants_;
+    int runs_ = 0; // restores so far, for fresh generators
     Random random_;
     QMap<QString, Merchant> merchants_; // by user id
     int nextUserId_ = 10001;
@@ -147,6 +171,8 @@ private:
     int nextOrderId_ = 660001;
     int nextPushId_ = 550001;
     QMap<QString, Order> orders_; // by order id
+    QMap<QString, QJsonObject> grabAnswers_; // by "<user id>/<request id>"
+    QStringList grabAnswerOrder_;            // their keys, oldest first
     QJsonArray receipts_;
     Notifier notifier_;
 };
