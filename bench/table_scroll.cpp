@@ -15,6 +15,8 @@
 #include "kit/ui/table/CellHeightCalculator.h"
 #include "kit/ui/table/TableView.h"
 
+#include "FrameStats.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -132,25 +134,6 @@ Screen &screen()
     return *s;
 }
 
-// The value below which `share` of the samples lie (nearest rank).
-double percentile(std::vector<double> samples, double share)
-{
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    const auto rank = size_t(std::clamp(share * double(samples.size()), 1.0, double(samples.size())));
-    return samples[rank - 1];
-}
-
-void frameCounters(benchmark::State &state, const std::vector<double> &ms)
-{
-    double total = 0;
-    for (double m : ms) total += m;
-    state.counters["frames"] = double(ms.size());
-    state.counters["mean_ms"] = ms.empty() ? 0 : total / double(ms.size());
-    state.counters["p99_ms"] = percentile(ms, 0.99);
-    state.counters["max_ms"] = percentile(ms, 1.0);
-}
-
 // A reload with every row's height forgotten, and the first frame after it. Arg: 0 at the top,
 // 1 from the middle of the list.
 void BM_ReloadToFirstFrame(benchmark::State &state)
@@ -172,7 +155,7 @@ void BM_ReloadToFirstFrame(benchmark::State &state)
         s.draw();
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    frameCounters(state, ms);
+    benchframes::frameCounters(state, ms);
     state.counters["rows"] = 1000;
 }
 BENCHMARK(BM_ReloadToFirstFrame)->ArgName("middle")->Arg(0)->Arg(1)->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -184,22 +167,13 @@ void BM_ScrollEndToEnd(benchmark::State &state)
     Screen &s = screen();
     const double step = double(state.range(0));
     std::vector<double> ms;
-    QElapsedTimer clock;
     for (auto _ : state) {
         s.table->setContentOffset({0, 0});
         s.table->reloadData();
         s.draw();
-        for (double y = step;; y += step) {
-            // The end moves while rows are measured: read it every frame.
-            const double end = s.table->maximumContentOffset().y();
-            clock.start();
-            s.table->setContentOffset({0, std::min(y, end)});
-            s.draw();
-            ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-            if (y >= end) break;
-        }
+        benchframes::scrollToTheEnd(s.table, step, [&] { s.draw(); }, ms);
     }
-    frameCounters(state, ms);
+    benchframes::frameCounters(state, ms);
     state.counters["content_height"] = s.table->contentSize().height();
     state.counters["cells_made"] = s.table->cellsMade();
 }

@@ -66,7 +66,7 @@ void StandInPage::viewDidLoad()
     ZQBaseViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("StandInPage"));
     kit::View *root = pageView();
-    root->setBackgroundColor(options_.embedded ? Qt::white : standInStyle::background);
+    root->setBackgroundColor(standInStyle::background);
     double width = kit::Screen::size().width();
     QWidget *above = nullptr;
     if (options_.header) {
@@ -220,7 +220,6 @@ void StandInPage::updateSuccessWithNewPhone(const QString &) { reloadRows(); }
 void StandInPage::viewWillAppear(bool animated)
 {
     ZQBaseViewController::viewWillAppear(animated);
-    if (options_.embedded) return;
     kit::NavigationController *nav = navigationController();
     if (!nav) return;
     nav->setNavigationBarHidden(!options_.showsNavigationBar);

@@ -25,14 +25,12 @@ struct StandInPageRow {
 struct StandInPageOptions {
     bool header = false; // the user center's band with the merchant's names
     bool showsNavigationBar = true;
-    bool embedded = false; // a child page (the main page's lists): no bar, no back button
 };
 
-// A page that holds the place of one that a later part of the app builds (the lists, the
-// detail pages, the messages, the user center and the settings pages): a title, a
-// short notice that the page comes later, and, where the app needs them to get around, a few
-// rows. registerStandInPages() registers one for every page the shell opens by name; the parts
-// that build the real pages register theirs over them.
+// A page that holds the place of one that a later part of the app builds: a title, a short
+// notice that the page comes later, and, where the app needs them to get around, a few rows.
+// registerStandInPages() registers one for every page the shell opens by name that is not built
+// yet; the parts that build the real pages register theirs over them.
 //
 //   auto page = kit::make<StandInPage>(QStringLiteral("我的钱包"), QStringLiteral("钱包即将推出"));
 //   auto menu = kit::make<StandInPage>(QStringLiteral("设置"), QString(),

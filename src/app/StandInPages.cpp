@@ -69,13 +69,6 @@ void openPhoneChange(StandInPage *settings)
 
 void registerStandInPages()
 {
-    StandInPage::Options list;
-    list.embedded = true;
-    addPage("ZQBiddingServiceStateViewController", QStringLiteral("服务"),
-            comingLater(QStringLiteral("可抢订单列表")) + QStringLiteral("\n新订单会在这里出现"), {}, list);
-    addPage("ZQBiddingRelaxStateViewController", QStringLiteral("休息"),
-            comingLater(QStringLiteral("休息中的订单列表")) + QStringLiteral("\n新订单以通知条提醒"), {}, list);
-
     addPage("ZQBiddingMessageViewController", QStringLiteral("消息中心"), comingLater(QStringLiteral("消息中心")));
     addPage("ZQBiddingDetainViewController", QStringLiteral("抢单结果"), comingLater(QStringLiteral("抢单结果列表")));
     addPage("ZQBiddingCountDownViewController", QStringLiteral("联系提醒"), comingLater(QStringLiteral("联系提醒列表")));

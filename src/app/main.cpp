@@ -5,6 +5,7 @@
 #include "app/AppOptions.h"
 #include "app/DataFolderMigration.h"
 #include "app/StandInPages.h"
+#include "bidlist/BidListRegistration.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
 #include "myorders/MyOrdersRegistration.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv)
     // parts that build the real pages register over them.
     registerStandInPages();
     registerGrab();
+    registerBidList();
     registerDetail();
     registerMyOrders();
 

@@ -9,6 +9,8 @@
 #include "app/ZQBiddingSlideViewController.h"
 #include "myorders/MyOrdersRegistration.h"
 
+#include "bidlist/BidListRegistration.h"
+
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/PushRouting.h"
 #include "ui/pages/ShellRouting.h"
@@ -54,6 +56,7 @@ protected:
     AppTest()
     {
         registerStandInPages();
+        registerBidList();
         registerMyOrders();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");

@@ -267,12 +267,14 @@ TEST(GrabCallsSeed, TheSameSeedMakesTheSameBids)
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
         if (run == 1) sandbox.openSession(SandboxProcess::demoUserId()); // other traffic changes no bid
         for (int kind = 1; kind <= 7; ++kind) sandbox.controlPost("/bids", {{"displayType", kind}});
-        QJsonArray open; // the seeded orders' bids are taken; the seven made here are not
+        // The seeded orders' bids are taken, and so is every sixth seeded bid of the list; the
+        // 30 other listed bids and the seven made here are not.
+        QJsonArray open;
         for (const QJsonValue &b : sandbox.controlGet("/bids").body.value("bids").toArray())
             if (b.toObject().value("takenBy").toString().isEmpty()) open.append(b);
         runs << open;
     }
-    EXPECT_EQ(runs.at(0).size(), 7);
+    EXPECT_EQ(runs.at(0).size(), 37);
     EXPECT_EQ(runs.at(0), runs.at(1));
 }
 

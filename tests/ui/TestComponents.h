@@ -138,7 +138,8 @@ public:
 };
 
 // A list source of pages of three rows; a shorter page is the last. Kinds "1" and "2" are rows,
-// "9" names a stem no library registered, anything else is no component.
+// "9" names a stem no library registered, anything else is no component. An answer without a
+// row list is rejected.
 class ListSource : public ZQBaseTableViewSource {
 public:
     static constexpr int kPageSize = 3;
@@ -154,7 +155,12 @@ public:
     }
     void dataSourceDidFinish(OVDataSource *dataSource) override
     {
-        const QVariantList rows = kit::toList(kit::lookup(dataSource->data(), QStringLiteral("data")));
+        const QVariant data = kit::lookup(dataSource->data(), QStringLiteral("data"));
+        if (!kit::isList(data)) {
+            rejectAnswer(dataSource);
+            return;
+        }
+        const QVariantList rows = kit::toList(data);
         const ParsedRows parsed = parseRows(rows, [](const QVariant &row) {
             return kit::lookup(row, QStringLiteral("displayType")).toString();
         });

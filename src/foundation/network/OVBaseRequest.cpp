@@ -79,7 +79,12 @@ void OVBaseRequest::start()
     }
 
     kit::HttpHandlers handlers;
-    handlers.finished = [self, keptDelegate](const kit::HttpResponse &answer) { self->handleResponse(answer, keptDelegate); };
+    const quint64 call = ++calls_;
+    handlers.finished = [self, keptDelegate, call](const kit::HttpResponse &answer) {
+        // An earlier call (cancelled, then started over before its end was heard) tells nothing:
+        // only the latest call of a request reports, under what its caller set up for it.
+        if (call == self->calls_) self->handleResponse(answer, keptDelegate);
+    };
     if (multipart) {
         handlers.uploadProgress = kit::guard(std::weak_ptr<OVBaseRequest>(self), [request = self.get()](double fraction) {
             kit::debugLine(QStringLiteral("Progress… %1").arg(fraction, 0, 'f', 6));

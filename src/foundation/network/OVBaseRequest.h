@@ -29,6 +29,9 @@
 // autoCancelWhenRelease() is true (the default) and otherwise lets it finish unheard; either
 // way nobody hears of it afterwards.
 //
+// A call cancelled and started over before its cancellation was heard reports only once, for
+// the new call: the old call's end is not heard.
+//
 // Answers: the body is parsed as JSON (image answers keep their bytes); the answer's content
 // type must be one of acceptedContentTypes(). Answers with a status inside the accepted
 // status window reach requestDidFinish(); outside it the transport's "bad status" failure
@@ -102,6 +105,7 @@ private:
     void handleResponse(const kit::HttpResponse &response, const std::shared_ptr<OVRequestDelegate> &keptDelegate);
 
     kit::HttpCallPtr requestOperation_;
+    quint64 calls_ = 0; // calls started so far; the latest is the one that reports
     QVariant responseJSONObject_;
     QVariantMap responseHeaders_;
     qint64 responseStatusCode_ = -1;

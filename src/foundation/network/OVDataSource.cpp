@@ -6,6 +6,7 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/OVUDIDUtil.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 #include "kit/net/NetError.h"
 
@@ -15,7 +16,10 @@ namespace {
 QString nonNull(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
 } // namespace
 
-OVDataSource::OVDataSource(std::weak_ptr<OVDataSourceDelegate> delegate) : delegate_(std::move(delegate)) {}
+OVDataSource::OVDataSource(std::weak_ptr<OVDataSourceDelegate> delegate) : delegate_(std::move(delegate))
+{
+    kit::requireMade(this, "OVDataSource");
+}
 
 OVDataSource::~OVDataSource()
 {

@@ -56,8 +56,17 @@ public:
 
     // Sends the request as it is set up (ignored without an address or while it runs).
     void start();
-    // Cancels the running call; the delegate later hears dataSourceCancelled().
+    // Cancels the running call; the delegate later hears dataSourceCancelled(), unless the data
+    // source starts again first (then only the new call reports).
     void cancel();
+    // Ends the running call at once: the delegate hears dataSourceCancelled() now, under the
+    // call's own tag, and nothing of that call afterwards. Nothing when no call runs.
+    void endRunningCall()
+    {
+        if (isExecuting()) createRequest();
+    }
+    // Whether a call was started and has not ended yet.
+    bool isExecuting() const { return request_ && request_->isExecuting(); }
 
     // Classifies an answer's parsed body (absent when it had none) with the request's status
     // and header fields as a business envelope: sets data(), loginFlag() and

@@ -2,12 +2,14 @@
 
 void OVListDataSource::refresh()
 {
+    endRunningCall();
     setNetworkTag(EZQNetworkRefreshTag);
     getPageWithNumber(1);
 }
 
 void OVListDataSource::loadMore()
 {
+    if (isExecuting()) return;
     setNetworkTag(EZQNetworkLoadMoreTag);
     getPageWithNumber(number_);
 }

@@ -22,13 +22,17 @@ public:
 //       start();
 //   }
 //
-// Starting again while a page is still on its way changes the tag but sends nothing; that
-// answer is then reported under the new tag. Main thread only.
+// One call at a time, and every answer under the tag of the call that asked for it: a refresh
+// first ends a call still on its way (its delegate hears dataSourceCancelled() under that call's
+// tag, before the refresh's dataSourceWillStart()); a load more while a call runs does nothing.
+// Main thread only.
 class OVListDataSource : public OVDataSource, public OVListDataSourceProtocal {
 public:
     using OVDataSource::OVDataSource;
 
+    // Ends a running call, then asks for page 1 under tag 2.
     void refresh() override;
+    // Asks for page number() under tag 3, unless a call runs.
     void loadMore() override;
     // No list keeps a cache of its own.
     bool loadCache() override { return false; }

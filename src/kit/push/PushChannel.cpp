@@ -17,7 +17,7 @@ Error pushError(PushError code, const QString &text)
     return Error{QString::fromLatin1(kPushErrorDomain), code, text, {}};
 }
 
-QString json(const QJsonObject &o)
+QString pushChannelJson(const QJsonObject &o)
 {
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -109,7 +109,7 @@ void PushChannel::connectNow()
 void PushChannel::onConnected()
 {
     if (!socket_) return;
-    socket_->sendTextMessage(json({{"register", QString::fromLatin1(credentials_.deviceToken.toHex())},
+    socket_->sendTextMessage(pushChannelJson({{"register", QString::fromLatin1(credentials_.deviceToken.toHex())},
                                    {"userId", credentials_.userId},
                                    {"ppu", credentials_.ppu}}));
 }

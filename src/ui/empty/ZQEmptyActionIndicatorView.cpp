@@ -35,6 +35,8 @@ ZQEmptyActionIndicatorView::ZQEmptyActionIndicatorView(QWidget *parent)
     setFrame(QRectF(0, 0, width, kHeight));
     setBackgroundColor(Qt::transparent);
 
+    // No size until an icon is set, so that a text set first stands 30 below the top.
+    upIconView_->setFrame(QRectF());
     upIconView_->hide();
     label_->setBackgroundColor(Qt::transparent);
     label_->setFontSize(actionIndicatorStyle::labelFontSize);

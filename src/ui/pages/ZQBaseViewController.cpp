@@ -13,6 +13,7 @@
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Registry.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/constraints/Layout.h"
@@ -50,6 +51,7 @@ std::shared_ptr<ZQMessageBarModel> messageBarModelOf(const kit::Notification &no
 
 ZQBaseViewController::ZQBaseViewController()
 {
+    kit::requireMade(this, "ZQBaseViewController");
     PageStatistics::installHooks();
     auto &center = kit::NotificationCenter::defaultCenter();
     showObservation_ = center.observe(kMessageBarShow, [this](const kit::Notification &n) { showMessageBarNotification(n); });

@@ -17,6 +17,10 @@ class ZQBaseTableViewSource;
 // reports, and the banner slide of TablePage (the table moves 45 points down under a shown
 // banner).
 //
+// The pattern to copy is the grabbable-bid list: src/bidlist/pages/BidListPage (with its two
+// pages ZQBiddingServiceStateViewController and ZQBiddingRelaxStateViewController) over the
+// source src/bidlist/list/ZQBidServiceListTableViewSource. In short:
+//
 //   class ZQBidFinishViewController : public ZQListBaseViewController {
 //       void initTableView() override
 //       {
@@ -42,6 +46,7 @@ class ZQBaseTableViewSource;
 //           refreshHeader()->setTitle("下拉刷新", kit::RefreshState::Idle);
 //       }
 //   };
+//   auto page = kit::make<ZQBidFinishViewController>();   // any other way stops the program
 //
 // viewDidLoad() runs the page base's part, then initTableView(), initTableViewSource() and
 // createAttachmentObject() (all empty here). The footer is made anew as paging goes on (removed

@@ -1,9 +1,12 @@
 #include "ui/table/ZQBaseStaticTableViewSource.h"
 
+#include "kit/core/Registry.h"
+
 ZQBaseStaticTableViewSource::ZQBaseStaticTableViewSource(ZQCellToControllerActionProtocal *actionDelegate,
                                                          QObject *contentDelegate)
     : contentDelegate_(contentDelegate)
 {
+    kit::requireMade(this, "ZQBaseStaticTableViewSource");
     setActionDelegate(actionDelegate);
 }
 

@@ -3,10 +3,12 @@
 #include "ui/cells/ZQBaseCell.h"
 
 #include "foundation/account/StandardErrorReaction.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/network/OVListDataSource.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBaseModel.h"
+#include "kit/core/Registry.h"
 #include "kit/net/NetError.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 
@@ -30,7 +32,10 @@ bool reactToCommonFailure(const kit::Error &error)
 
 } // namespace
 
-ZQBaseTableViewSource::ZQBaseTableViewSource(ZQBaseTableViewSourceDelegate *delegate) : delegate_(delegate) {}
+ZQBaseTableViewSource::ZQBaseTableViewSource(ZQBaseTableViewSourceDelegate *delegate) : delegate_(delegate)
+{
+    kit::requireMade(this, "ZQBaseTableViewSource");
+}
 
 ZQBaseTableViewSource::~ZQBaseTableViewSource() = default;
 
@@ -51,8 +56,8 @@ std::weak_ptr<OVDataSourceDelegate> ZQBaseTableViewSource::dataSourceDelegate()
 void ZQBaseTableViewSource::refreshDataSource()
 {
     if (!dataSource_) return;
-    // Kept until the refresh is taken in; a failure or a cancellation puts it back.
-    if (!beforeRefresh_) beforeRefresh_ = Paging{pageNumber_, loadMore_};
+    // A call still on its way ends first, heard under its own tag.
+    dataSource_->endRunningCall();
     pageNumber_ = 1;
     loadMore_ = true;
     dataSource_->refresh();
@@ -60,10 +65,12 @@ void ZQBaseTableViewSource::refreshDataSource()
 
 void ZQBaseTableViewSource::loadMoreDataSource()
 {
-    if (!dataSource_) return;
+    if (!dataSource_ || dataSource_->isExecuting()) return;
     dataSource_->setNumber(pageNumber_);
     dataSource_->loadMore();
 }
+
+bool ZQBaseTableViewSource::isLoading() const { return dataSource_ && dataSource_->isExecuting(); }
 
 bool ZQBaseTableViewSource::loadCache() { return dataSource_ && dataSource_->loadCache(); }
 
@@ -72,12 +79,11 @@ void ZQBaseTableViewSource::cancel()
     if (dataSource_) dataSource_->cancel();
 }
 
-void ZQBaseTableViewSource::restorePagingAfterRefresh(OVDataSource *dataSource)
+void ZQBaseTableViewSource::restoreShownPaging(OVDataSource *dataSource)
 {
-    if (!dataSource || dataSource->networkTag() != EZQNetworkRefreshTag || !beforeRefresh_) return;
-    pageNumber_ = beforeRefresh_->pageNumber;
-    loadMore_ = beforeRefresh_->loadMore;
-    beforeRefresh_.reset();
+    if (!dataSource || dataSource->networkTag() != EZQNetworkRefreshTag) return;
+    pageNumber_ = shown_.pageNumber;
+    loadMore_ = shown_.loadMore;
 }
 
 // --- rows ---
@@ -163,8 +169,8 @@ void ZQBaseTableViewSource::dataSourceDidFinish(OVDataSource *dataSource)
     const auto keep = shared_from_this(); // the page may let go of its source while it hears of it
     sizeingManager().clearCache();
     ++pageNumber_;
+    shown_ = Paging{pageNumber_, loadMore_};
     const qint64 tag = dataSource ? dataSource->networkTag() : 0;
-    if (tag == EZQNetworkRefreshTag) beforeRefresh_.reset();
     ZQBaseTableViewSourceDelegate *page = delegate();
     if (!page) return;
     if (tag == EZQNetworkRefreshTag) page->tableSourceDidFinishRefresh(this);
@@ -174,7 +180,7 @@ void ZQBaseTableViewSource::dataSourceDidFinish(OVDataSource *dataSource)
 void ZQBaseTableViewSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
     const auto keep = shared_from_this(); // a re-login drops the page that owns this source
-    restorePagingAfterRefresh(dataSource);
+    restoreShownPaging(dataSource);
     const bool handled = reactToCommonFailure(error);
     if (!handled)
         if (ZQBaseTableViewSourceDelegate *page = delegate()) page->tableSourceHasError(this, error);
@@ -184,4 +190,9 @@ void ZQBaseTableViewSource::dataSourceFailed(OVDataSource *dataSource, const kit
     else if (dataSource->networkTag() == EZQNetworkLoadMoreTag) page->tableSourceLoadMoreError(this, error);
 }
 
-void ZQBaseTableViewSource::dataSourceCancelled(OVDataSource *dataSource) { restorePagingAfterRefresh(dataSource); }
+void ZQBaseTableViewSource::dataSourceCancelled(OVDataSource *dataSource) { restoreShownPaging(dataSource); }
+
+void ZQBaseTableViewSource::rejectAnswer(OVDataSource *dataSource)
+{
+    dataSourceFailed(dataSource, appError(0, UnknownErrorText));
+}

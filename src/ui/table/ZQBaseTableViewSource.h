@@ -9,7 +9,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <optional>
 
 class OVListDataSource;
 
@@ -17,15 +16,19 @@ class OVListDataSource;
 // answer's rows (dic()["data"]) and one row model per row (modelArray(), same order), pages
 // through the server and tells its page (the delegate) what happened.
 //
-//   class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
+// The pattern to copy is src/bidlist/list/ZQBidServiceListTableViewSource. In short:
+//
+//   class ZQBidFinishTableViewSource : public ZQBaseTableViewSource {
 //   public:
 //       using ZQBaseTableViewSource::ZQBaseTableViewSource;
 //       std::shared_ptr<OVListDataSource> createDataSource() override
-//       { return kit::make<ZQBidServiceListDataSource>(dataSourceDelegate()); }
-//       Components registerComponents() override { return {{"1", "ZQBidServiceDecoration"}, …}; }
+//       { return kit::make<ZQBidFinishListDataSource>(dataSourceDelegate()); }
+//       Components registerComponents() override { return {{"1", "ZQBidFinishDecoration"}, …}; }
 //       void dataSourceDidFinish(OVDataSource *ds) override
 //       {
-//           const auto parsed = parseRows(kit::toList(kit::lookup(ds->data(), "data")), displayTypeOf);
+//           const QVariant rows = kit::lookup(ds->data(), "data");
+//           if (!kit::isList(rows)) return rejectAnswer(ds);      // ends the call as a failure
+//           const auto parsed = parseRows(kit::toList(rows), displayTypeOf);
 //           if (ds->networkTag() == EZQNetworkRefreshTag) replaceRows(parsed);
 //           else appendRows(parsed);
 //           updateCellTypes();
@@ -33,16 +36,20 @@ class OVListDataSource;
 //           ZQBaseTableViewSource::dataSourceDidFinish(ds);   // last
 //       }
 //   };
-//   auto source = kit::make<ZQBidServiceListTableViewSource>(page);   // two-phase: initSubObject()
+//   auto source = kit::make<ZQBidFinishTableViewSource>(page);   // any other way stops the program
 //
 // Construction (kit::make): initSubObject() makes the data source (createDataSource()), the
 // component table (registerComponents()) and sets pageNumber() to 1.
 //
 // Paging: refreshDataSource() asks for page 1 (tag 2) after setting pageNumber() 1 and
 // loadMore() true; loadMoreDataSource() asks for page pageNumber() (tag 3); every finished
-// answer raises pageNumber() by one; the subclass ends paging with setLoadMore(false). A refresh
-// that fails or is cancelled puts pageNumber() and loadMore() back as they were before it, so a
-// following load more continues after the rows still shown and never loads them twice.
+// answer raises pageNumber() by one; the subclass ends paging with setLoadMore(false). One call
+// runs at a time: a refresh first ends a call still on its way (a load more the merchant left
+// running when pulling down is cancelled, never taken in as the refresh's page), and a load
+// more while a call runs does nothing. The paging that goes with the rows shown is kept with
+// every answer taken in; a refresh that fails or is cancelled puts it back, so a following load
+// more continues after the rows still shown and never loads them twice. An answer a subclass
+// cannot take in (the wrong shape) goes to rejectAnswer(), which ends it as a failure.
 //
 // What the page hears, by outcome (tag 2 refresh, tag 3 load more, other tags: none but a
 // passed-on error's tableSourceHasError):
@@ -77,6 +84,8 @@ public:
     virtual void refreshDataSource();
     virtual void loadMoreDataSource();
     bool canLoadMore() const { return loadMore_; }
+    // Whether a call of the data source is on its way.
+    bool isLoading() const;
     virtual bool loadCache();
     virtual void cancel();
     qint64 pageNumber() const { return pageNumber_; }
@@ -129,13 +138,17 @@ public:
 protected:
     // This source as the (weakly held) delegate of its data source.
     std::weak_ptr<OVDataSourceDelegate> dataSourceDelegate();
+    // For dataSourceDidFinish() of a subclass that cannot take an answer in (no row list where
+    // one belongs): the call ends as a failure with "未知错误" (error code 0), so the rows stay,
+    // a refresh's paging goes back and the page ends its header and footer.
+    void rejectAnswer(OVDataSource *dataSource);
 
 private:
     struct Paging {
         qint64 pageNumber;
         bool loadMore;
     };
-    void restorePagingAfterRefresh(OVDataSource *dataSource);
+    void restoreShownPaging(OVDataSource *dataSource);
 
     kit::WeakRef<ZQBaseTableViewSourceDelegate> delegate_;
     std::shared_ptr<OVListDataSource> dataSource_;
@@ -143,5 +156,5 @@ private:
     ModelList modelArray_;
     qint64 pageNumber_ = 1;
     bool loadMore_ = false;
-    std::optional<Paging> beforeRefresh_;
+    Paging shown_{1, false}; // the paging of the rows shown: as the last answer taken in left it
 };

@@ -281,7 +281,7 @@ TEST_F(Request, ListSourcesAskForPagesByTag)
     EXPECT_EQ(delegate->tags, QList<qint64>({2, 2, 3, 3}));
     EXPECT_EQ(server.requests()[1].target, "/app/costRecord?pageNum=3");
 
-    // Asking again while a page is on its way sends nothing but changes the tag.
+    // A load more while a page is on its way sends nothing and leaves the call's tag.
     next = TestHttpResponse::held();
     list->refresh();
     ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() == 3; }));
@@ -290,7 +290,7 @@ TEST_F(Request, ListSourcesAskForPagesByTag)
     EXPECT_EQ(server.requestCount(), 3);
     ASSERT_TRUE(server.respond(2, TestHttpResponse::json(R"({"status":"0","result":{}})")));
     ASSERT_TRUE(kit::test::waitFor([&] { return delegate->outcomes == 3; }));
-    EXPECT_EQ(delegate->tags.last(), EZQNetworkLoadMoreTag);
+    EXPECT_EQ(delegate->tags.last(), EZQNetworkRefreshTag);
 }
 
 TEST_F(Request, SecretsStayOutOfTheDebugLines)

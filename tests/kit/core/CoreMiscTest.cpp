@@ -172,3 +172,27 @@ TEST(Registry, MakeRunsHooksOnTheMostDerivedClassAndLookupByName)
     EXPECT_EQ(made->calls.size(), 3);
     EXPECT_EQ(reg.create("ZQUnknownCell"), nullptr);
 }
+
+namespace {
+// A base whose hooks must run: it insists on kit::make.
+struct MakeChecked {
+    MakeChecked() { requireMade(this, "MakeChecked"); }
+    virtual ~MakeChecked() = default;
+};
+// Makes a part of its own in its constructor, the right way or not.
+struct MakeCheckOwner {
+    explicit MakeCheckOwner(bool right) : part(right ? make<MakeChecked>() : std::make_shared<MakeChecked>()) {}
+    std::shared_ptr<MakeChecked> part;
+};
+} // namespace
+
+TEST(RegistryDeathTest, OnlyTheObjectKitMakeIsMakingPassesTheCheck)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_NE(make<MakeChecked>(), nullptr);
+    EXPECT_NE(make<MakeCheckOwner>(true)->part, nullptr) << "a make inside a made object's constructor";
+    EXPECT_DEATH(std::make_shared<MakeChecked>(), "MakeChecked: made without kit::make");
+    // The part lies outside the block of the object being made, so it does not pass for it.
+    EXPECT_DEATH(make<MakeCheckOwner>(false), "MakeChecked: made without kit::make");
+    EXPECT_DEATH(MakeChecked(), "MakeChecked: made without kit::make");
+}

@@ -1,4 +1,5 @@
 #include "ui/UiFixture.h"
+#include "ui/RecordingListPage.h"
 #include "ui/TestComponents.h"
 
 #include "ui/table/ZQBaseStaticTableViewSource.h"
@@ -10,25 +11,6 @@
 using namespace uitest;
 
 namespace {
-
-// The page side: every message the source sends, as text.
-class RecordingListPage : public ZQBaseTableViewSourceDelegate {
-public:
-    void tableSourceDidStartRefresh(ZQBaseTableViewSource *) override { heard << "startRefresh"; }
-    void tableSourceDidStartLoadMore(ZQBaseTableViewSource *) override { heard << "startLoadMore"; }
-    void tableSourceDidFinishRefresh(ZQBaseTableViewSource *) override { heard << "finishRefresh"; }
-    void tableSourceDidFinishLoadMore(ZQBaseTableViewSource *) override { heard << "finishLoadMore"; }
-    void tableSourceHasError(ZQBaseTableViewSource *, const kit::Error &e) override { heard << QString("hasError %1").arg(e.code); }
-    void tableSourceRefreshError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        heard << QString("refreshError %1").arg(e.code);
-    }
-    void tableSourceLoadMoreError(ZQBaseTableViewSource *, const kit::Error &e) override
-    {
-        heard << QString("loadMoreError %1").arg(e.code);
-    }
-    QStringList heard;
-};
 
 class TableSourceTest : public UiTest {
 protected:

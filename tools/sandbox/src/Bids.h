@@ -2,6 +2,7 @@
 
 #include "Random.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -18,6 +19,11 @@ struct Bid {
     QString voice;       // what the app reads aloud
     QString takenBy;     // the merchant who grabbed it; empty while it is open
     QString orderId;     // the order the grab made
+    // On the grabbable list: the push that offered it, when, and its last change (offered or
+    // taken). Bids made only to back an order have no offer time and are never listed.
+    QString pushId;
+    QDateTime offeredAt;
+    QDateTime changedAt;
 
     // The fee in cents; 0 when it does not read as a price.
     qint64 feeCents() const;

@@ -15,6 +15,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addPhoneCalls(*this);
     addLogUploadCall(*this);
     addGrabCalls(*this);
+    addBidListCalls(*this);
     addDetailCalls(*this);
     addOrderListCalls(*this);
 }

@@ -59,7 +59,7 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
         Bid *b = state_.bid(body.value("bidId").toString());
         if (!b) return HttpOutcome(grabControlError(404, QStringLiteral("no such bid")));
         if (b->orderId.isEmpty()) state_.addOrder(*b, body.value("userId").toString(QStringLiteral("0")));
-        else b->takenBy = body.value("userId").toString(QStringLiteral("0"));
+        else state_.takeBid(*b, body.value("userId").toString(QStringLiteral("0")));
         return HttpOutcome(HttpResponse::json(describe(*b)));
     }
 

@@ -324,7 +324,8 @@ void Sandbox::sendDemoNotification()
     if (step < 0) {
         const QList<const Bid *> bids = state_.bids();
         for (auto it = bids.rbegin(); it != bids.rend(); ++it) {
-            if (!(*it)->takenBy.isEmpty()) {
+            // Bids taken by someone the sandbox does not know (the list's "someone else") remind nobody.
+            if (state_.merchant((*it)->takenBy)) {
                 push_->deliverToMerchant((*it)->takenBy, PushPayloads::contactReminder(**it, now));
                 return;
             }

@@ -64,6 +64,8 @@ void State::seed(int seededMerchants)
         addMerchant(m);
     }
     seedOrderPages(QString::fromLatin1(kDemoUserId), QDateTime::currentDateTimeUtc());
+    // Last, so that the merchants above stay what they were before the list had bids.
+    seedOpenBids(QDateTime::currentDateTimeUtc());
 }
 
 Merchant *State::merchant(const QString &userId)
@@ -170,7 +172,37 @@ SmsCode *State::pendingSms(const QString &userId, const QString &mobile)
 Bid &State::addBid(int displayType)
 {
     const QString id = QString::number(nextBidId_++);
-    return *bids_.insert(id, bidMaker_.make(displayType, id));
+    Bid &bid = *bids_.insert(id, bidMaker_.make(displayType, id));
+    bid.pushId = QString::number(nextPushId_++);
+    bid.offeredAt = QDateTime::currentDateTimeUtc();
+    bid.changedAt = bid.offeredAt;
+    return bid;
+}
+
+void State::takeBid(Bid &bid, const QString &userId, const QDateTime &at)
+{
+    bid.takenBy = userId;
+    bid.changedAt = at;
+}
+
+void State::seedOpenBids(const QDateTime &now)
+{
+    // The grabbable list a merchant finds on signing in: five bids of each kind, offered three
+    // minutes apart (the newest a minute ago), every sixth already taken by someone else, from
+    // a generator of their own.
+    static constexpr int kRounds = 5;
+    static constexpr int kMinutesApart = 3;
+    BidMaker maker(random_.next());
+    const QDateTime base = now.addMSecs(-now.time().msec());
+    const int count = kRounds * BidMaker::kKinds;
+    for (int n = 0; n < count; ++n) {
+        const QString id = QString::number(nextBidId_++);
+        Bid &bid = *bids_.insert(id, maker.make(n % BidMaker::kKinds + 1, id));
+        bid.pushId = QString::number(nextPushId_++);
+        bid.offeredAt = base.addSecs(-60 * (1 + kMinutesApart * (count - 1 - n)));
+        bid.changedAt = bid.offeredAt;
+        if (n % 6 == 5) takeBid(bid, QStringLiteral("0"), bid.offeredAt.addSecs(60));
+    }
 }
 
 Bid *State::bid(const QString &bidId)
@@ -222,7 +254,7 @@ Order &State::addOrder(Bid &bid, const QString &userId, const QDateTime &at)
     o.customerPhone = QStringLiteral("13") + random_.digits(9);
     o.orderTime = at.addMSecs(-at.time().msec());
     o.updateTime = o.orderTime;
-    bid.takenBy = userId;
+    takeBid(bid, userId, o.orderTime);
     bid.orderId = o.orderId;
     return *orders_.insert(o.orderId, o);
 }

@@ -105,8 +105,10 @@ public:
     const QJsonArray &uploads() const { return uploads_; }
 
     // Bids on offer, each made when it is pushed (or asked for by the control endpoint), from a
-    // generator of their own so that other traffic does not change them.
+    // generator of their own so that other traffic does not change them; offered now.
     Bid &addBid(int displayType);
+    // Marks the bid taken by `userId` (an order of someone else's: no order is made) at `at`.
+    void takeBid(Bid &bid, const QString &userId, const QDateTime &at = QDateTime::currentDateTimeUtc());
     Bid *bid(const QString &bidId);
     QList<const Bid *> bids() const;
     QString newOrderId();
@@ -147,6 +149,7 @@ public:
 private:
     void seed(int seededMerchants);
     void seedOrders(const QString &userId, const QDateTime &now);
+    void seedOpenBids(const QDateTime &now);
     // More orders, for several pages in every tab of the order lists (OrderSeeding.cpp).
     void seedOrderPages(const QString &userId, const QDateTime &now);
 
@@ -166,6 +169,7 @@ private:
     QMap<QString, Bid> bids_; // by bid id
     int nextBidId_ = 880001;
     int nextOrderId_ = 660001;
+    int nextPushId_ = 550001;
     QMap<QString, Order> orders_; // by order id
     QMap<QString, QJsonObject> grabAnswers_; // by "<user id>/<request id>"
     QStringList grabAnswerOrder_;            // their keys, oldest first

@@ -60,7 +60,9 @@ QJsonObject bidJson(const Bid &b)
 {
     return {{"bidId", b.bidId},     {"displayType", b.displayType}, {"title", b.title},
             {"fee", b.fee},         {"originalFee", b.originalFee}, {"fields", b.fields},
-            {"voice", b.voice},     {"takenBy", b.takenBy},         {"orderId", b.orderId}};
+            {"voice", b.voice},     {"takenBy", b.takenBy},         {"orderId", b.orderId},
+            {"pushId", b.pushId},   {"offeredAt", stateDateText(b.offeredAt)},
+            {"changedAt", stateDateText(b.changedAt)}};
 }
 
 Bid bidOf(const QJsonObject &o)
@@ -75,6 +77,9 @@ Bid bidOf(const QJsonObject &o)
     b.voice = o.value("voice").toString();
     b.takenBy = o.value("takenBy").toString();
     b.orderId = o.value("orderId").toString();
+    b.pushId = o.value("pushId").toString();
+    b.offeredAt = stateDateOf(o.value("offeredAt"));
+    b.changedAt = stateDateOf(o.value("changedAt"));
     return b;
 }
 
@@ -121,6 +126,7 @@ QJsonObject State::toJson() const
             {"sessions", sessions},
             {"bids", bids},
             {"nextBidId", nextBidId_},
+            {"nextPushId", nextPushId_},
             {"nextOrderId", nextOrderId_},
             {"orders", orders},
             {"grabAnswers", answers}};
@@ -155,6 +161,7 @@ bool State::restore(const QJsonObject &saved, QString *why)
         if (!b.bidId.isEmpty()) bids_.insert(b.bidId, b);
     }
     nextBidId_ = saved.value("nextBidId").toInt(nextBidId_);
+    nextPushId_ = saved.value("nextPushId").toInt(nextPushId_);
     nextOrderId_ = saved.value("nextOrderId").toInt(nextOrderId_);
     orders_.clear();
     for (const QJsonValue &v : saved.value("orders").toArray()) {

@@ -315,7 +315,9 @@ void Label::paintEvent(QPaintEvent *)
     const Layout l = layoutFor(b.width(), b.height());
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(color_);
-    const double top = std::max(0.0, (b.height() - l.size.height()) / 2);
+    // Centred also when the text is taller than the bounds: the line's room above and below
+    // its glyphs is what gets cut, evenly, not the bottom of the glyphs.
+    const double top = (b.height() - l.size.height()) / 2;
     for (int i = 0; i < l.lines; ++i) {
         const QTextLine line = l.text->lineAt(i);
         double dx = 0;

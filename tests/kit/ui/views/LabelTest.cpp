@@ -179,3 +179,20 @@ TEST(Label, AlignsLinesInItsWidth)
         EXPECT_NEAR(ink.left(), c.expectedLeft, 3);
     }
 }
+
+// A line taller than its label (an 18-point title in a 19-point row) stays centred: the line's
+// spare room above and below goes, not the bottom of the glyphs.
+TEST(Label, CentresALineTallerThanItsBounds)
+{
+    kit::Label label;
+    label.setFontSize(18);
+    label.setBackgroundColor(Qt::white);
+    label.setText("加盟投资");
+    ASSERT_GT(label.intrinsicContentSize().height(), 19);
+    label.setFrame({0, 0, 120, 19});
+    const QRect ink = pixelsOf(&label, Qt::black, 300);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.top(), 0) << "not cut at the top";
+    EXPECT_LT(ink.bottom(), 18) << "nor at the bottom";
+    EXPECT_NEAR(ink.center().y(), 9.5, 2);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ui/table/ZQBaseTableViewSource.h"
+
+#include <optional>
+
+class ZQBidServiceListDataSource;
+
+// The table source of the grabbable-bid lists (the service-mode and rest-mode pages): one
+// ZQBidServiceListDataSource, rows made by "displayType" through the component table, pages of
+// 10, in one of two modes chosen by the incremental-pull switch at every step:
+//  - keyset mode: every page comes from the server; a load more names the last row shown
+//    (its bidId, pushId and bidState);
+//  - incremental mode: a refresh asks for the bids changed since the merchant's bid-list time
+//    stamp, stores them in the per-user database (insert or replace by "bidId"), then stores
+//    the time the request was sent as the new time stamp, and shows the database's 10 newest
+//    bids; a load more reads the next 10 from the database without a request.
+//
+// This is the list source the other list pages copy:
+//
+//   class ZQBiddingServiceStateViewController : public ZQListBaseViewController {
+//       void initTableViewSource() override
+//       {
+//           installTableViewSource(kit::make<ZQBidServiceListTableViewSource>(this));
+//       }
+//   };
+//
+// Rows whose "displayType" is not "1" to "7" are dropped (rows and models stay index-aligned).
+// More can be loaded while the row count is a positive multiple of 10. An answer without a row
+// list, and an answer of a load-more request in incremental mode (sent before the switch went
+// on), are rejected: they end as failures, so the page ends its header and footer and keeps its
+// rows. Main thread only.
+class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
+public:
+    static constexpr int kPageSize = 10;
+
+    using ZQBaseTableViewSource::ZQBaseTableViewSource;
+
+    std::shared_ptr<OVListDataSource> createDataSource() override;
+    // displayType "1" to "7" -> ZQBidServiceDecoration, ZQBidServiceIndividualIAC,
+    // ZQBidServiceIAC, ZQBidServiceJoinInvest, ZQBidServiceBabySitter, ZQBidServiceWashClean,
+    // ZQBidServiceCommonOrder.
+    Components registerComponents() override;
+
+    // The keyset back to "-1", then page 1.
+    void refreshDataSource() override;
+    // Keyset mode: the page after the last row. Incremental mode: the next database page, at
+    // once, told to the page under the last request's tag (a refresh: it runs its
+    // finished-refresh handling).
+    void loadMoreDataSource() override;
+    void dataSourceDidFinish(OVDataSource *dataSource) override;
+
+    // The rows of a known displayType, each with its model (setDic() given the row).
+    ParsedRows parseBidCellModelArray(const QVariantList &rows) const;
+    // loadMore() := at least one row and a multiple of kPageSize rows.
+    void updateLoadMore();
+
+    ZQBidServiceListDataSource *listDataSource() const;
+
+private:
+    void takeIncrementalAnswer(OVDataSource *dataSource, const QVariantList &rows);
+    // The rows of database page pageNumber(); nothing without a database.
+    std::optional<QVariantList> databasePage() const;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ui/pages/ZQListBaseViewController.h"
+
+#include <QString>
+
+#include <memory>
+
+class ZQBidModel;
+class ZQBiddingRobOrderWrapper;
+
+// What the two grabbable-bid pages (service mode and rest mode) share; they differ in the mode
+// they pass on (0 service, 1 rest), a few texts, the empty view's place, their banners and the
+// rest page's note. Each owns a ZQBidServiceListTableViewSource and receives its rows' grabs.
+// These are the list pages the other list pages copy: a table, the source, the header and
+// footer with their titles, the empty views, and the page's own reactions.
+//
+//   auto page = kit::make<ZQBiddingServiceStateViewController>();   // via PageFactory
+//
+// Every appearance warns while the app may not notify (alert, badge and sound), refreshes the
+// list at once and reports "ZQBidLPAutoDownRefreshBtn". A shown new-bid or grab-result banner
+// refreshes it with the header's animation (the pages say which banners they show or skip). A
+// row tap logs event "307", reports whether the bid could be grabbed, and pushes the bid's
+// detail page (the detail factory, type 1, with "bidId" and "userState"). A row's grab shows
+// "正在抢单...", logs event "303" and hands the bid to the grab wrapper (source 1, the page's
+// mode), which hides the overlay and shows the outcome on this page's navigation controller;
+// the list refreshes when the page appears again or on the grab-result banner. Main thread only.
+class BidListPage : public ZQListBaseViewController {
+    Q_OBJECT
+public:
+    ~BidListPage() override;
+
+    // ZQUserServiceType: 0 service mode, 1 rest mode.
+    qint64 userState() const { return userState_; }
+    // The grab in progress (the latest), held until the next one replaces it.
+    std::shared_ptr<ZQBiddingRobOrderWrapper> robBidWrapper() const { return robBidWrapper_; }
+
+    bool reportsListRefreshEvent() const override { return true; }
+    void viewDidLoad() override;
+    void initTableView() override;
+    void initTableViewSource() override;
+    void createAttachmentObject() override;
+    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
+    void didSelectRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    void ActionFromView(QWidget *view, qint32 tag, const std::any &parameter) override;
+
+    static const QString kWarningTitle;
+    static const QString kEmptyText;
+
+protected:
+    struct Texts {
+        QString headerPulling;
+        QString headerRefreshing;
+        QString warning;   // the notification-permission warning
+        double emptyRaise; // the empty view stands this far above the screen's centre
+    };
+    BidListPage(qint64 userState, Texts texts);
+
+    void viewWillAppear(bool animated) override;
+    // The header's refresh, as on a pull, then "ZQBidLPAutoDownRefreshBtn".
+    void refreshByBanner();
+
+private:
+    void grab(const std::shared_ptr<ZQBidModel> &model);
+
+    const qint64 userState_;
+    const Texts texts_;
+    std::shared_ptr<ZQBiddingRobOrderWrapper> robBidWrapper_;
+};

@@ -1,0 +1,214 @@
+#include "BidListPageFixture.h"
+
+#include "bidlist/cells/BidCategoryCell.h"
+
+#include "ui/banner/ZQBiddingMessageBar.h"
+#include "ui/empty/ZQEmptyActionIndicatorView.h"
+
+#include "foundation/log/ZQLogKey.h"
+#include "foundation/messages/ZQMessageBarModel.h"
+#include "kit/ui/UiTestSupport.h"
+#include "kit/ui/dialogs/Hud.h"
+#include "kit/ui/views/Button.h"
+#include "kit/ui/views/ImageView.h"
+#include "kit/ui/views/Label.h"
+
+using namespace bidlisttest;
+
+namespace {
+
+QVariantList mixedRows(int count, int firstId = 1)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i) list << fullRow(i % 7 + 1, QString::number(firstId + i), i % 3 == 2 ? 1 : 0);
+    return list;
+}
+
+// Both pages, told apart by the mode they pass on and their few texts.
+struct BidListMode {
+    const char *name;
+    bool rest;
+    QString warning;
+    double emptyCentreY; // on the 667-point screen
+};
+
+class BidListPages : public BidListPageTest, public ::testing::WithParamInterface<BidListMode> {
+protected:
+    std::shared_ptr<BidListPage> openPage()
+    {
+        if (GetParam().rest) return open<ZQBiddingRelaxStateViewController>();
+        return open<ZQBiddingServiceStateViewController>();
+    }
+};
+
+TEST_P(BidListPages, EveryAppearanceWarnsWithoutPermissionAndRefreshes)
+{
+    const BidListMode &m = GetParam();
+    permission->kinds = kit::NotificationSettings::Badge | kit::NotificationSettings::Alert; // no sound
+    rows = mixedRows(12);
+    auto page = openPage();
+    waitForList(page.get());
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown.at(0).title, "提示");
+    EXPECT_EQ(dialogs->shown.at(0).message, m.warning);
+    EXPECT_EQ(dialogs->shown.at(0).buttons, QStringList{"确定"});
+    EXPECT_TRUE(reporters->lines.contains("event ZQBidLPDownRefreshBtn ZQBidLPDownRefreshBtn"));
+    EXPECT_TRUE(reporters->lines.contains("event ZQBidLPAutoDownRefreshBtn ZQBidLPAutoDownRefreshBtn"));
+    const QString firstQuery = QString::fromLatin1(requestsTo("/api/getBids").at(0).query);
+    EXPECT_EQ(firstQuery, "bidId=-1&pushId=-1&bidState=-1");
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 10);
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing()) << "no header animation on appearance";
+
+    // Away and back: warned and refreshed again.
+    nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
+    nav->popPage(false);
+    waitForList(page.get(), 2);
+    EXPECT_EQ(dialogs->shown.size(), 2);
+
+    permission->kinds = kit::NotificationSettings::AllKinds;
+    nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
+    nav->popPage(false);
+    waitForList(page.get(), 3);
+    EXPECT_EQ(dialogs->shown.size(), 2) << "no warning with every kind allowed";
+}
+
+TEST_P(BidListPages, ARowTapOpensTheBidDetailWithThePagesMode)
+{
+    const BidListMode &m = GetParam();
+    rows = mixedRows(3, 880001); // the third is taken
+    auto page = openPage();
+    waitForList(page.get());
+    takeEvents();
+    reporters->lines.clear();
+
+    const QRectF row = page->tableView()->rectForRow({0, 2});
+    kit::test::tap(page->tableView(), QPointF(40, row.top() + 30)); // on the title, beside no button
+    auto *detail = dynamic_cast<DetailStandIn *>(nav->topPage());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->type, 1);
+    EXPECT_EQ(detail->context, (QVariantMap{{"bidId", "880003"}, {"userState", m.rest ? "1" : "0"}}));
+    EXPECT_TRUE(reporters->lines.contains("event ZQBidToDPEnrobable ZQBidToDPEnrobable"));
+    const QList<QVariantMap> events = takeEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.at(0).value(ZQLogKey::co), "307");
+    EXPECT_EQ(events.at(0).value(ZQLogKey::sa), "10001");
+    EXPECT_EQ(events.at(0).value(ZQLogKey::s1), "880003");
+    EXPECT_EQ(events.at(0).value(ZQLogKey::grabOrderState), "1");
+}
+
+TEST_P(BidListPages, AGrabFromARowGoesToTheGrabRequestWithSourceOneAndTheMode)
+{
+    const BidListMode &m = GetParam();
+    rows = mixedRows(2, 880001);
+    auto page = openPage();
+    waitForList(page.get());
+    takeEvents();
+    reporters->lines.clear();
+
+    auto *cell = static_cast<BidCategoryCell *>(page->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    kit::test::tapCenter(cell->card().grabIcon());
+    ASSERT_EQ(kit::Hud::huds(kit::Hud::keyWindowView()).size(), 1);
+    EXPECT_EQ(kit::Hud::huds(kit::Hud::keyWindowView()).first()->text(), "正在抢单...");
+    const QList<QVariantMap> events = takeEvents();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.at(0).value(ZQLogKey::co), "303");
+    EXPECT_EQ(events.at(0).value(ZQLogKey::modelState), m.rest ? "1" : "0");
+    EXPECT_EQ(events.at(0).value(ZQLogKey::grabOrderStyle), "1");
+    EXPECT_EQ(events.at(0).value(ZQLogKey::s1), "880001");
+    ASSERT_NE(page->robBidWrapper(), nullptr);
+
+    ASSERT_TRUE(kit::test::waitFor([&] { return !requestsTo("/app/order/bidding").isEmpty(); }));
+    const auto grab = requestsTo("/app/order/bidding").at(0);
+    EXPECT_EQ(grab.method, "POST");
+    EXPECT_EQ(grab.formField("bidId"), "880001");
+    EXPECT_EQ(grab.formField("bidSource"), "1");
+    EXPECT_EQ(grab.formField("userState"), m.rest ? "1" : "0");
+    // Status 2, no balance: the wrapper hides the overlay and says so.
+    ASSERT_TRUE(kit::test::waitFor([&] { return !dialogs->shown.isEmpty(); }));
+    EXPECT_EQ(dialogs->shown.last().message, "您的余额不足，请充值后再抢单!");
+    EXPECT_TRUE(kit::Hud::huds(kit::Hud::keyWindowView()).isEmpty());
+    EXPECT_EQ(nav->topPage(), page.get());
+}
+
+TEST_P(BidListPages, AnEmptyListShowsTheIconAndTwoLinesWithoutAButton)
+{
+    const BidListMode &m = GetParam();
+    auto page = openPage();
+    waitForList(page.get());
+    auto *empty = qobject_cast<ZQEmptyActionIndicatorView *>(page->emptyIndicatorView());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisibleTo(page->view()));
+    EXPECT_EQ(empty->icon().name(), "grabresult_icon");
+    EXPECT_EQ(empty->label()->text(), "暂无订单数据\n别着急，新订单实时刷新中~");
+    EXPECT_FALSE(empty->button()->isVisibleTo(empty));
+    EXPECT_EQ(empty->frame().center(), QPointF(375 / 2.0, m.emptyCentreY));
+    EXPECT_EQ(page->refreshFooter(), nullptr) << "nothing to load more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BidListPages,
+                         ::testing::Values(BidListMode{"Service", false, ZQBiddingServiceStateViewController::kWarning,
+                                                667 / 2.0 - 20},
+                                           BidListMode{"Rest", true, ZQBiddingRelaxStateViewController::kWarning, 667 / 2.0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Which banners each page shows and which of them refresh its list (with the header's
+// animation and the pull's event "302").
+struct BannerCase {
+    const char *name;
+    bool rest;
+    qint64 pushType; // 100 new bid (bit 2), 101 grab result (4), 103 system notice (8)
+    bool shown;
+    bool refreshes;
+};
+
+void PrintTo(const BannerCase &c, std::ostream *os) { *os << c.name; }
+
+class BidListBanners : public BidListPageTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(BidListBanners, BannersRefreshTheListsTheyConcern)
+{
+    const BannerCase &c = GetParam();
+    setServiceType(c.rest ? ZQUserServiceTypeRelax : ZQUserServiceTypeService);
+    std::shared_ptr<BidListPage> page;
+    if (c.rest)
+        page = open<ZQBiddingRelaxStateViewController>();
+    else
+        page = open<ZQBiddingServiceStateViewController>();
+    waitForList(page.get());
+    takeEvents();
+    post("MessageBarShow", banner(c.pushType, "横幅"));
+    EXPECT_EQ(page->messageBar() != nullptr, c.shown);
+    QStringList codes;
+    for (const QVariantMap &e : takeEvents()) codes << e.value(ZQLogKey::co).toString();
+    EXPECT_EQ(codes, c.refreshes ? QStringList{"302"} : QStringList{});
+    EXPECT_EQ(page->refreshHeader()->isRefreshing(), c.refreshes);
+    waitForList(page.get(), c.refreshes ? 2 : 1);
+    EXPECT_EQ(requestsTo("/api/getBids").size(), c.refreshes ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BidListBanners,
+                         ::testing::Values(BannerCase{"ServiceSkipsANewBidAndRefreshes", false, 100, false, true},
+                                           BannerCase{"ServiceShowsAGrabResultAndRefreshes", false, 101, true, true},
+                                           BannerCase{"ServiceShowsANotice", false, 103, true, false},
+                                           BannerCase{"RestShowsANewBidAndRefreshes", true, 100, true, true},
+                                           BannerCase{"RestShowsAGrabResultAndRefreshes", true, 101, true, true},
+                                           BannerCase{"RestShowsANotice", true, 103, true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BidListPageTest, TheRestPageShowsItsNoteAboveTheRows)
+{
+    rows = mixedRows(3);
+    auto page = open<ZQBiddingRelaxStateViewController>();
+    waitForList(page.get());
+    QWidget *header = page->headerView();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(kit::frameOf(header), QRectF(0, 0, 375, 55));
+    const auto labels = header->findChildren<kit::Label *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.at(0)->text(), "休息模式不弹窗播报新订单，如需请切换至服务模式。");
+    EXPECT_EQ(kit::frameOf(labels.at(0)), QRectF(10, 10, 355, 45));
+    EXPECT_EQ(page->tableView()->rectForRow({0, 0}).top(), 55);
+}
+
+} // namespace

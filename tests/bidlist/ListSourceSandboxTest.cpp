@@ -1,0 +1,246 @@
+#include "ui/RecordingListPage.h"
+#include "ui/UiFixture.h"
+
+#include "bidlist/BidListRegistration.h"
+#include "bidlist/list/ZQBidModel.h"
+#include "bidlist/list/ZQBidServiceListDataSource.h"
+#include "bidlist/list/ZQBidServiceListTableViewSource.h"
+
+#include "foundation/network/ServerSettings.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "kit/net/HttpTransport.h"
+#include "support/ProcessEvents.h"
+#include "support/SandboxProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+namespace {
+
+// The grabbable-bid source against one sandbox per suite (35 listed bids of every kind, every
+// sixth taken by someone else), signed in as its demo merchant.
+class BidListSandbox : public uitest::UiTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        sandbox = new kit::test::SandboxProcess;
+        ASSERT_TRUE(sandbox->start()) << qPrintable(sandbox->errorText());
+    }
+    static void TearDownTestSuite()
+    {
+        delete sandbox;
+        sandbox = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(sandbox, nullptr);
+        registerBidList();
+        const auto settings =
+            ServerSettings::fromSandboxInfo(QJsonDocument(sandbox->info()).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(settings.has_value());
+        servers.emplace(std::make_shared<ServerSettings>(*settings));
+        ASSERT_FALSE(settings->trustCertificateAuthority().isSet());
+        OVRequestCache::sharedCache()->setStoragePath(QString());
+        const QString demo = kit::test::SandboxProcess::demoUserId();
+        const QJsonObject session = sandbox->openSession(demo);
+        signIn(demo);
+        manager->userHistory()->updateUserInfo(session.value("ppu").toString(), QStringLiteral("ppu"));
+        manager->userHistory()->updateUserInfo(session.value("token").toString(), QStringLiteral("userAccess_token"));
+        // The sandbox dates bids by the real clock; the app's clock starts there.
+        time.clock->setNow(QDateTime::currentDateTimeUtc());
+        sandbox->clearRequests();
+        source = kit::make<ZQBidServiceListTableViewSource>(&page);
+    }
+    void TearDown() override
+    {
+        if (sandbox) sandbox->clearFaults();
+        kit::test::drainEvents();
+    }
+
+    // Runs a refresh or a load more to its end.
+    void refresh()
+    {
+        source->refreshDataSource();
+        settle();
+    }
+    void loadMore()
+    {
+        source->loadMoreDataSource();
+        settle();
+    }
+    // Until the call ended and its end was heard (a time-out is heard a turn after it ends).
+    void settle()
+    {
+        EXPECT_TRUE(kit::test::waitFor([&] { return !source->isLoading(); }));
+        kit::test::drainEvents();
+    }
+
+    QStringList ids() const
+    {
+        QStringList out;
+        for (const auto &m : source->modelArray()) out << std::static_pointer_cast<ZQBidModel>(m)->bidId();
+        return out;
+    }
+    std::shared_ptr<ZQBidModel> model(int row) const
+    {
+        return std::static_pointer_cast<ZQBidModel>(source->modelArray().at(row));
+    }
+    // The queries of the list calls the sandbox got, oldest first.
+    QList<QJsonObject> listQueries()
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue &r : sandbox->requests())
+            if (r.toObject().value("path").toString() == "/api/getBids") out << r.toObject().value("query").toObject();
+        return out;
+    }
+
+    inline static kit::test::SandboxProcess *sandbox = nullptr;
+    kit::test::ScopedService<kit::HttpTransport> transport{std::make_shared<kit::HttpTransport>()};
+    std::optional<kit::test::ScopedService<ServerSettings>> servers;
+    uitest::RecordingListPage page;
+    std::shared_ptr<ZQBidServiceListTableViewSource> source;
+};
+
+class KeysetMode : public BidListSandbox {};
+
+TEST_F(KeysetMode, PagesThroughEveryListedBidAfterTheLastRowShown)
+{
+    refresh();
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
+    ASSERT_EQ(ids().size(), 10);
+    EXPECT_TRUE(source->canLoadMore());
+    ASSERT_EQ(listQueries().size(), 1);
+    EXPECT_EQ(listQueries().at(0), (QJsonObject{{"bidId", "-1"}, {"pushId", "-1"}, {"bidState", "-1"}}));
+
+    QSet<qint64> kinds, states;
+    for (int next = 2; next <= 4; ++next) {
+        const auto last = model(int(ids().size()) - 1);
+        loadMore();
+        EXPECT_EQ(listQueries().last(), (QJsonObject{{"bidId", last->bidId()},
+                                                     {"pushId", last->pushId()},
+                                                     {"bidState", QString::number(last->bidStatus())}}));
+    }
+    const QStringList all = ids();
+    EXPECT_EQ(all.size(), 35) << "three full pages and a last of five";
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 35) << "no bid twice";
+    EXPECT_FALSE(source->canLoadMore());
+    for (const auto &m : source->modelArray()) {
+        kinds << m->dic().value("displayType").toLongLong();
+        states << std::static_pointer_cast<ZQBidModel>(m)->bidStatus();
+    }
+    EXPECT_EQ(kinds, (QSet<qint64>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(states, (QSet<qint64>{0, 1}));
+    QList<qint64> types;
+    for (const auto &m : source->modelArray()) types << m->cellType();
+    EXPECT_EQ(types.first(), 1);
+    EXPECT_EQ(types.last(), 3);
+}
+
+// Every kind of failure ends the call with the rows shown and their paging, so the next load
+// more continues after them.
+TEST_F(KeysetMode, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesAfterThem)
+{
+    refresh();
+    loadMore();
+    ASSERT_EQ(ids().size(), 20);
+    const struct {
+        const char *kind;
+        const char *value;
+        QString heard;
+        bool timesOut = false; // the answer comes too late: the call's 30 seconds run out first
+    } faults[] = {{"http", "500", "refreshError 500"},
+                  {"malformed", "", "refreshError -1017"},
+                  {"empty", "", "refreshError 200"},
+                  {"status", "1234", "refreshError 1234"},
+                  {"slow", "60000", "refreshError -1001", true},
+                  {"version", "9F", "refreshError 2002"},
+                  {"expired", "", "refreshError 2001"},
+                  {"otherDevice", "", "refreshError 2000"}};
+    for (const auto &f : faults) {
+        SCOPED_TRACE(f.kind);
+        ASSERT_GT(sandbox->injectFault(f.kind, f.value, "/api/getBids", 1), 0);
+        page.heard.clear();
+        source->refreshDataSource();
+        if (f.timesOut) time.advance(31);
+        settle();
+        ASSERT_FALSE(page.heard.isEmpty());
+        EXPECT_EQ(page.heard.first(), "startRefresh");
+        EXPECT_EQ(page.heard.last(), f.heard);
+        EXPECT_EQ(ids().size(), 20);
+        EXPECT_EQ(source->pageNumber(), 3);
+        EXPECT_TRUE(source->canLoadMore());
+    }
+    loadMore();
+    const QStringList all = ids();
+    EXPECT_EQ(all.size(), 30);
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 30) << "no row loaded twice";
+}
+
+class IncrementalMode : public BidListSandbox {
+protected:
+    void SetUp() override
+    {
+        BidListSandbox::SetUp();
+        manager->globalSetting()->setSupportAutoIncr(true);
+    }
+    QDateTime stamp() const { return manager->userHistory()->currentUser()->userBidListFreshTimestamp(); }
+};
+
+TEST_F(IncrementalMode, StoresTheDeltaAndPagesTheDatabaseWithoutCalls)
+{
+    const QDateTime firstSent = time.clock->now();
+    refresh();
+    ASSERT_EQ(listQueries().size(), 1);
+    EXPECT_EQ(listQueries().at(0), (QJsonObject{{"timestamp", "0001-01-01 00:00:00 +0000"}}))
+        << "a new merchant: from the start";
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
+    ASSERT_EQ(ids().size(), 10);
+    EXPECT_EQ(stamp(), firstSent) << "the time the request was sent";
+
+    for (int i = 0; i < 3; ++i) loadMore(); // 10, 10, 5 from the database
+    EXPECT_EQ(listQueries().size(), 1) << "load more asks nobody";
+    EXPECT_EQ(ids().size(), 35);
+    EXPECT_FALSE(source->canLoadMore());
+    EXPECT_EQ(page.heard.count("finishRefresh"), 4) << "database pages end as the last request did";
+
+    // Someone takes the newest open bid and a new bid arrives.
+    QString taken;
+    for (const auto &m : source->modelArray())
+        if (std::static_pointer_cast<ZQBidModel>(m)->bidStatus() == 0) {
+            taken = std::static_pointer_cast<ZQBidModel>(m)->bidId();
+            break;
+        }
+    ASSERT_TRUE(sandbox->controlPost("/bids/take", {{"bidId", taken}}).ok());
+    const QString added = sandbox->controlPost("/bids", {{"displayType", 5}}).body.value("bidId").toString();
+    time.clock->setNow(QDateTime::currentDateTimeUtc().addSecs(1));
+
+    // A failed refresh moves nothing.
+    ASSERT_GT(sandbox->injectFault("http", "500", "/api/getBids", 1), 0);
+    refresh();
+    EXPECT_EQ(stamp(), firstSent);
+    EXPECT_EQ(ids().size(), 35);
+
+    const QDateTime secondSent = time.clock->now();
+    refresh();
+    EXPECT_EQ(listQueries().last(), (QJsonObject{{"timestamp", firstSent.toString("yyyy-MM-dd HH:mm:ss") + " +0000"}}));
+    EXPECT_EQ(stamp(), secondSent);
+    ASSERT_EQ(ids().size(), 10);
+    EXPECT_EQ(ids().first(), added) << "the new bid is the newest";
+    EXPECT_EQ(model(0)->dic().value("displayType"), "5");
+    const qsizetype at = ids().indexOf(taken);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(model(int(at))->bidStatus(), 1) << "the taken bid's stored row was replaced";
+    EXPECT_TRUE(source->canLoadMore());
+}
+
+TEST_F(IncrementalMode, NothingChangedAndNothingStoredIsAnEmptyList)
+{
+    manager->userHistory()->updateUserInfo(time.clock->now().addDays(1), QStringLiteral("userBidListFreshTimestamp"));
+    refresh();
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
+    EXPECT_TRUE(ids().isEmpty());
+    EXPECT_FALSE(source->canLoadMore());
+}
+
+} // namespace
