@@ -78,5 +78,7 @@ void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/up
 void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
 void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
+void addNoticeCalls(BusinessApi &api);  // /app/sysNotice/list
+void addUserCenterCalls(BusinessApi &api); // /app/userinfo, /app/costRecord, /app/costRecords
 
 } // namespace sandbox

@@ -168,6 +168,8 @@ bool Sandbox::start(QString *error)
         }
     }
     pushPort_ = listens[3].port;
+    // Web notices link to the static server's pages.
+    options_.settings.staticPagesBase = info().value(QStringLiteral("staticPages")).toString();
 
     if (options_.demo) {
         demoTimer_ = new QTimer(this);
