@@ -6,6 +6,8 @@
 #include "app/DataFolderMigration.h"
 #include "app/StandInPages.h"
 #include "detail/DetailRegistration.h"
+#include "messages/MessagesRegistration.h"
+#include "usercenter/UserCenterRegistration.h"
 #include "grab/GrabRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
@@ -139,6 +141,8 @@ int main(int argc, char **argv)
     registerStandInPages();
     registerGrab();
     registerDetail();
+    registerMessages();
+    registerUserCenter();
 
     int status = 0;
     {

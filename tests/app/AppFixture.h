@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "app/AppShellRouting.h"
 #include "app/StandInPages.h"
+#include "messages/MessagesRegistration.h"
+#include "usercenter/UserCenterRegistration.h"
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
 
@@ -53,6 +55,8 @@ protected:
     AppTest()
     {
         registerStandInPages();
+        registerMessages();
+        registerUserCenter();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
         });
