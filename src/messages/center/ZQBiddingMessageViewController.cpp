@@ -63,7 +63,8 @@ void ZQBiddingMessageViewController::viewWillAppear(bool animated)
 
 qint64 ZQBiddingMessageViewController::supportMessageBarType() const
 {
-    return MessageCounters::isRestMode() ? ZQMessageContentNetwork | ZQMessageContentNewBid : ZQMessageContentNetwork;
+    const qint64 network = ZQMessageContentNetwork;
+    return MessageCounters::isRestMode() ? network | ZQMessageContentNewBid : network;
 }
 
 bool ZQBiddingMessageViewController::handlePushMessageModel(const std::shared_ptr<ZQMessageBarModel> &model)

@@ -131,14 +131,3 @@ void ZQBidTextDetailViewController::fitContent()
     scrollView_->setContentSize(QSizeF(width, height));
     kit::layoutIfNeeded(column_);
 }
-
-// The banner covers the top of the text; the text does not move.
-void ZQBidTextDetailViewController::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &)
-{
-    if (isViewLoaded()) slideMessageBar(nullptr, true);
-}
-
-void ZQBidTextDetailViewController::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &)
-{
-    if (isViewLoaded()) slideMessageBar(nullptr, false);
-}

@@ -14,7 +14,8 @@ class View;
 
 // A notice without a link, as text: its time in a grey pill, then a white box with its title
 // and its content (any number of lines). The page scrolls when the content is longer than the
-// screen. Titled by the list ("活动消息", "系统通知"); "系统通知" when given none.
+// screen. Titled by the list ("活动消息", "系统通知"); "系统通知" when given none. A banner covers
+// the top of the page; the text does not move.
 //
 //   auto page = kit::make<ZQBidTextDetailViewController>(notice);
 //   page->setTextTitle("系统通知");
@@ -30,9 +31,6 @@ public:
     std::shared_ptr<ZQBidSystemInfoModel> sysModel() const { return sysModel_; }
     QString textTitle() const { return textTitle_; }
     void setTextTitle(const QString &title) { textTitle_ = title; }
-
-    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
-    void hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
 
     kit::View *timeLabelView() const { return timeLabelView_; }
     kit::Label *timeLabel() const { return timeLabel_; }

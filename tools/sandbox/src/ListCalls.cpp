@@ -19,7 +19,7 @@ std::optional<QDateTime> timestamp(const QString &value)
     if (!value.endsWith(QLatin1String(" +0000"))) return std::nullopt;
     QDateTime t = QDateTime::fromString(value.chopped(6), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!t.isValid()) return std::nullopt;
-    t.setTimeZone(QTimeZone::UTC);
+    t.setTimeSpec(Qt::UTC);
     return t;
 }
 

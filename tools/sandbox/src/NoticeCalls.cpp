@@ -18,7 +18,7 @@ constexpr int kNotices = 23;
 // Notice i (0 the oldest) was published on day i of March 2026 at 09:30 UTC.
 QDateTime published(int i)
 {
-    return QDateTime(QDate(2026, 3, 1).addDays(i), QTime(9, 30), QTimeZone::UTC);
+    return QDateTime(QDate(2026, 3, 1).addDays(i), QTime(9, 30), Qt::UTC);
 }
 
 QJsonObject notice(int i, const QString &staticPages)

@@ -23,7 +23,7 @@ QList<QPair<QDateTime, QJsonObject>> records(const Merchant &m)
     static const char *const titles[] = {"抢单服务费", "订单信息费", "优先展示费", "加急推送费"};
     QList<QPair<QDateTime, QJsonObject>> out;
     for (int i = kRecords - 1; i >= 0; --i) {
-        const QDateTime at(QDate(2026, 2, 1).addDays(i), QTime(8 + int(random.below(10)), int(random.below(60))), QTimeZone::UTC);
+        const QDateTime at(QDate(2026, 2, 1).addDays(i), QTime(8 + int(random.below(10)), int(random.below(60))), Qt::UTC);
         const qint64 cents = 100 + qint64(random.below(4900));
         out.append({at, QJsonObject{
                             {"costId", QStringLiteral("c%1-%2").arg(m.userId).arg(i + 1, 2, 10, QLatin1Char('0'))},
