@@ -6,6 +6,8 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Values.h"
 
 namespace {
@@ -37,7 +39,7 @@ void SyncedListSource::updateLoadMoreWithPageCount(qint64 pageCount, qint64 page
 
 void SyncedListSource::refreshDataSource()
 {
-    storedPageRead_.stop(); // page 1 comes first
+    storedPageRead_ = false; // page 1 comes first
     ZQBaseTableViewSource::refreshDataSource();
 }
 
@@ -48,7 +50,13 @@ void SyncedListSource::loadMoreDataSource()
         return;
     }
     // Never inside the footer's own action, and once however often the footer asks.
-    if (!storedPageRead_.isActive()) storedPageRead_.start(0, [this] { appendStoredPage(); });
+    if (storedPageRead_) return;
+    storedPageRead_ = true;
+    kit::dispatchMain(kit::guard(weak_from_this(), [this] {
+        if (!storedPageRead_) return;
+        storedPageRead_ = false;
+        appendStoredPage();
+    }));
 }
 
 void SyncedListSource::dataSourceDidFinish(OVDataSource *dataSource)

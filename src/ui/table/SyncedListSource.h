@@ -2,8 +2,6 @@
 
 #include "ui/table/ZQBaseTableViewSource.h"
 
-#include "kit/core/Timer.h"
-
 #include <QString>
 
 class SyncedListDataSource;
@@ -71,5 +69,6 @@ private:
     QVariantList storedPage() const;
     void appendStoredPage();
 
-    kit::Timer storedPageRead_;
+    // A stored page is to be read on the next turn of the event loop.
+    bool storedPageRead_ = false;
 };
