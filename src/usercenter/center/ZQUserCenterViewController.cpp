@@ -12,6 +12,7 @@
 #include "foundation/account/ZQLoginManager.h"
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/system/Reporters.h"
@@ -258,7 +259,12 @@ void ZQUserCenterViewController::quitOut()
             const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
             const auto user = history ? history->currentUser() : nullptr;
             loginManager_ = kit::make<ZQLoginManager>();
-            loginManager_->ZQLogoutWithUserId(user ? user->userId() : QString(), [](const QVariant &, const kit::Error &) {});
+            // The sign-out drops this page at once; the server's logout still runs to its end,
+            // so its manager lives until it answers (released on the next turn of the loop).
+            auto keep = std::make_shared<std::shared_ptr<ZQLoginManager>>(loginManager_);
+            loginManager_->ZQLogoutWithUserId(user ? user->userId() : QString(), [keep](const QVariant &, const kit::Error &) {
+                kit::dispatchMain([keep] { keep->reset(); });
+            });
             logoutSuccess();
         }));
 }
