@@ -9,6 +9,7 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Registry.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/pages/NavigationItem.h"
