@@ -67,7 +67,9 @@ TEST_F(MessageCenter, BadgesFollowTheCountersAndAStoredMessageUpdatesItsRowAtOnc
         const QList<RowText> r = rows();
         ASSERT_EQ(r.size(), 3);
         EXPECT_EQ(r[1].badgeShown, b.shown) << b.count;
-        if (b.shown) EXPECT_EQ(r[1].badge, QString::fromLatin1(b.text)) << b.count;
+        if (b.shown) {
+            EXPECT_EQ(r[1].badge, QString::fromLatin1(b.text)) << b.count;
+        }
     }
     const QString today = kit::Clock::shared()->now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd"));
     store(101, {{"time", today + " 14:05"}, {"message", "抢单成功"}, {"success", 1}, {"orderId", "O-1"}});

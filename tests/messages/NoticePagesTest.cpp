@@ -5,6 +5,10 @@
 #include "messages/notices/ZQBidTextDetailViewController.h"
 
 #include "ui/empty/ZQEmptyIndicatorView.h"
+#include "ui/table/ZQBaseTableViewSource.h"
+
+#include "foundation/network/OVBaseRequest.h"
+#include "foundation/network/OVListDataSource.h"
 
 #include "foundation/network/OVRequestCache.h"
 #include "foundation/network/ServerSettings.h"

@@ -66,7 +66,7 @@ TEST_F(NoticeSandbox, PageModeLoadsPagesUntilThePageCount)
         EXPECT_EQ(rows(page.get()), s.rows);
         EXPECT_EQ(footerOffered(page.get()), s.more) << s.rows;
     }
-    EXPECT_EQ(titles(page.get()).first(), "春季商家活动第23期");
+    EXPECT_EQ(titles(page.get()).first(), "系统维护公告第23号");
     QStringList pages;
     for (const QJsonObject &q : queriesTo("/app/sysNotice/list")) pages << q.value("pageNum").toString();
     EXPECT_EQ(pages, (QStringList{"1", "2", "3"}));

@@ -21,7 +21,8 @@ const TimeCase timeCases[] = {
     {"today with seconds", "Asia/Shanghai", "2026-05-20 18:00:00", "2026-05-20 14:05:30", "14:05:30"},
     {"yesterday", "Asia/Shanghai", "2026-05-20 00:10:00", "2026-05-19 23:59", "昨天 23:59"},
     {"this year", "Asia/Shanghai", "2026-05-20 18:00:00", "2026-03-05 09:00", "03-05"},
-    {"earlier year", "Asia/Shanghai", "2026-01-01 00:00:00", "2025-12-31 23:00", "2025-12-31"},
+    {"earlier year", "Asia/Shanghai", "2026-01-02 00:00:00", "2025-12-31 23:00", "2025-12-31"},
+    {"new year's eve is yesterday", "Asia/Shanghai", "2026-01-01 00:00:00", "2025-12-31 23:00", "昨天 23:00"},
     {"first day of the year", "Asia/Shanghai", "2026-01-01 08:00:00", "2026-01-01 07:00", "07:00"},
     // 24 hours before 00:30 on the day after the change is 23:30 two days back: yesterday is
     // still the calendar day before.
@@ -47,7 +48,10 @@ TEST(MessageTimeText, TableOnAFixedClock)
         const QDateTime parsed = QDateTime::fromString(QString::fromLatin1(c.nowLocal), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const QDateTime now(parsed.date(), parsed.time(), zone);
         const QString text = ZQFormateDateTools::formateDateWithTimeString(QString::fromUtf8(c.stored), now.toUTC(), zone);
-        if (c.expected) EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.name;
-        else EXPECT_TRUE(text.isNull()) << c.name;
+        if (c.expected) {
+            EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.name;
+        } else {
+            EXPECT_TRUE(text.isNull()) << c.name;
+        }
     }
 }

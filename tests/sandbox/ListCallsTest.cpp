@@ -64,7 +64,9 @@ TEST_F(ListCalls, PagesTimeStampsAndRefusals)
     for (const Row &row : rows) {
         const Reply r = get(row.pathAndQuery, &demo);
         EXPECT_EQ(r.status, row.status) << row.name;
-        if (row.rows >= 0) EXPECT_EQ(r.data.toArray().size(), row.rows) << row.name;
+        if (row.rows >= 0) {
+            EXPECT_EQ(r.data.toArray().size(), row.rows) << row.name;
+        }
         EXPECT_EQ(r.pageCount, row.pageCount) << row.name;
     }
     // Newest first; a web notice links to the static pages.

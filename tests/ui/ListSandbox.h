@@ -5,6 +5,7 @@
 #include "ui/pages/ZQListBaseViewController.h"
 #include "ui/table/ZQBaseTableViewSource.h"
 
+#include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/OVListDataSource.h"
 #include "foundation/network/OVRequestCache.h"
 #include "foundation/network/ServerSettings.h"
@@ -44,6 +45,7 @@ protected:
         const auto settings =
             ServerSettings::fromSandboxInfo(QJsonDocument(sandbox->info()).toJson(QJsonDocument::Compact));
         ASSERT_TRUE(settings.has_value());
+        ASSERT_FALSE(settings->trustCertificateAuthority().isSet()) << "the sandbox's test authority is trusted";
         scopedServers.emplace(std::make_shared<ServerSettings>(*settings));
         OVRequestCache::sharedCache()->setStoragePath(QString());
         const QString userId = kit::test::SandboxProcess::demoUserId();
@@ -74,6 +76,7 @@ protected:
         kit::layoutIfNeeded(page->view());
         return done;
     }
+    kit::Page *top() const { return nav ? nav->topPage() : nullptr; }
     static int rows(ZQListBaseViewController *page) { return page->tableView()->numberOfRows(0); }
     static bool footerOffered(ZQListBaseViewController *page) { return page->refreshFooter() != nullptr; }
     static void loadMore(ZQListBaseViewController *page)

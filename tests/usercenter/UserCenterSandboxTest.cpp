@@ -5,6 +5,7 @@
 #include "usercenter/center/ZQBidUserCenterTableViewSource.h"
 #include "usercenter/center/ZQBidUserMessageCell.h"
 #include "usercenter/center/ZQUserCenterViewController.h"
+#include "usercenter/center/ZQUserinfoDataSource.h"
 #include "usercenter/wallet/ZQBidConsumeRecordModel.h"
 #include "usercenter/wallet/ZQBidConsumeRecordViewController.h"
 #include "usercenter/wallet/ZQBidMyWalletViewController.h"
@@ -13,6 +14,7 @@
 #include "ui/pages/ShellRouting.h"
 
 #include "foundation/account/ZQBiddingUser.h"
+#include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "kit/core/Clock.h"
 #include "kit/core/NotificationCenter.h"
@@ -49,7 +51,7 @@ protected:
     // The user center as the slide shows it: loaded in the window, its first balance answered.
     std::shared_ptr<ZQUserCenterViewController> openCenter()
     {
-        manager->userHistory()->currentUser()->updateUserInfo(QStringLiteral("北京优家装饰工程有限公司"), QStringLiteral("userCompanyName"));
+        manager->userHistory()->currentUser()->updateUserInfo(QStringLiteral("北京优家装饰工程有限公司"), QStringLiteral("companyName"));
         auto page = std::dynamic_pointer_cast<ZQUserCenterViewController>(PageFactory::create(QStringLiteral("ZQUserCenterViewController")));
         EXPECT_TRUE(page);
         show(page);
@@ -176,7 +178,9 @@ TEST_F(UserCenterSandbox, RowsOpenTheirPagesAndTheBadgeShowsTheUnreadTotal)
         auto *cell = cellOf<ZQBidUserMessageCell>(page.get());
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->badgeView()->isVisible(), b.shown) << b.count;
-        if (b.shown) EXPECT_EQ(cell->badgeView()->displayedText(), QString::fromLatin1(b.text));
+        if (b.shown) {
+            EXPECT_EQ(cell->badgeView()->displayedText(), QString::fromLatin1(b.text));
+        }
     }
     EXPECT_EQ(page->supportMessageBarType() != 0 && page->needShowMesageBar(), false) << "no banners";
 }

@@ -55,6 +55,7 @@ void ZQBidMyWalletViewController::viewDidLoad()
     setTitle(QStringLiteral("我的钱包"));
     if (kit::View *v = pageView()) v->setBackgroundColor(walletpage::background);
     navigationItem()->setLeftItem(ZQBiddingTools::createCommonBackButton(kit::guard(this, [this] { back(); })));
+    if (tableView()) tableView()->reloadData();
 }
 
 int ZQBidMyWalletViewController::numberOfRows(kit::TableView *, int) { return 1; }
