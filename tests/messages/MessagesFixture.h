@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PageFixture.h"
+#include "ui/RecordingShellRouting.h"
 
 #include "messages/MessagesRegistration.h"
 
@@ -30,26 +31,6 @@ public:
     OpenedPage(const QString &name, const QVariantMap &context) : name(name), context(context) { setTitle(name); }
     const QString name;
     const QVariantMap context;
-};
-
-// The root's operations, recorded.
-class RecordingShell : public ShellRouting {
-public:
-    void reLogin() override { calls << QStringLiteral("reLogin"); }
-    void showDetailViewController(const std::shared_ptr<ZQBaseViewController> &page, bool) override
-    {
-        calls << QStringLiteral("detail");
-        details << page;
-    }
-    void showMessageCenterViewControllerWithAnimation(bool a) override { calls << QStringLiteral("messages %1").arg(a); }
-    void showMyWalletViewControllerWithAnimation(bool a) override { calls << QStringLiteral("wallet %1").arg(a); }
-    void showSettingViewControllerWithAnimation(bool a) override { calls << QStringLiteral("settings %1").arg(a); }
-    void showHelpViewControllerWithAnimation(bool a) override { calls << QStringLiteral("help %1").arg(a); }
-    void showAboutViewControllerWithAnimation(bool a) override { calls << QStringLiteral("about %1").arg(a); }
-    void resetSlider() override { calls << QStringLiteral("resetSlider"); }
-    void disableSlide() override { calls << QStringLiteral("disableSlide"); }
-    QStringList calls;
-    QList<std::shared_ptr<ZQBaseViewController>> details;
 };
 
 // The message pages registered on a phone-sized window, a signed-in merchant, detail pages and
@@ -117,7 +98,7 @@ protected:
         QCoreApplication::sendEvent(control, &release);
     }
 
-    std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
+    std::shared_ptr<uitest::RecordingShellRouting> shell = std::make_shared<uitest::RecordingShellRouting>();
     kit::test::ScopedService<ShellRouting> scopedShellRouting{shell};
 };
 

@@ -1,4 +1,5 @@
 #include "ui/ListSandbox.h"
+#include "ui/RecordingShellRouting.h"
 
 #include "usercenter/UserCenterRegistration.h"
 #include "usercenter/center/ZQBidUserBalanceCell.h"
@@ -29,19 +30,6 @@
 // The user center, the wallet and the consumption records against the sandbox: the balance
 // refreshed silently and on a tap, the rows, the logout; the records in both modes.
 namespace {
-
-class RecordingShell : public ShellRouting {
-public:
-    void reLogin() override { calls << QStringLiteral("reLogin"); }
-    void showMyWalletViewControllerWithAnimation(bool a) override { calls << QStringLiteral("wallet %1").arg(a); }
-    void showSettingViewControllerWithAnimation(bool a) override { calls << QStringLiteral("settings %1").arg(a); }
-    void showMessageCenterViewControllerWithAnimation(bool a) override { calls << QStringLiteral("messages %1").arg(a); }
-    void showHelpViewControllerWithAnimation(bool a) override { calls << QStringLiteral("help %1").arg(a); }
-    void showAboutViewControllerWithAnimation(bool a) override { calls << QStringLiteral("about %1").arg(a); }
-    void resetSlider() override { calls << QStringLiteral("resetSlider"); }
-    void disableSlide() override { calls << QStringLiteral("disableSlide"); }
-    QStringList calls;
-};
 
 class UserCenterSandbox : public listsandbox::ListSandboxTest {
 protected:
@@ -97,7 +85,7 @@ protected:
         return out;
     }
 
-    std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
+    std::shared_ptr<uitest::RecordingShellRouting> shell = std::make_shared<uitest::RecordingShellRouting>();
     kit::test::ScopedService<ShellRouting> scopedShellRouting{shell};
 };
 

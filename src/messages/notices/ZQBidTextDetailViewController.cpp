@@ -15,7 +15,6 @@ namespace textnotice {
 constexpr double pillTop = 35;
 constexpr double pillHeight = 20;
 constexpr double pillPadding = 8;
-constexpr double timeHeight = 13;
 constexpr double boxTop = 20;
 constexpr double boxInset = 15;
 constexpr double textInset = 10;
@@ -84,7 +83,6 @@ void ZQBidTextDetailViewController::subViews()
         make.centerY().equalTo(timeLabelView_);
         make.left().equalTo(timeLabelView_).offset(c::pillPadding);
         make.right().equalTo(timeLabelView_).offset(-c::pillPadding);
-        make.height().equalTo(c::timeHeight);
     });
 
     contentView_ = new kit::View(column_);
