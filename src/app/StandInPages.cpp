@@ -64,7 +64,6 @@ void registerStandInPages()
     addPage("ZQBiddingRelaxStateViewController", QStringLiteral("休息"),
             comingLater(QStringLiteral("休息中的订单列表")) + QStringLiteral("\n新订单以通知条提醒"), {}, list);
 
-    addPage("ZQBiddingOrderCenterViewController", QStringLiteral("我的订单"), comingLater(QStringLiteral("我的订单")));
     addPage("ZQBidH5ViewController", QStringLiteral("活动信息"), comingLater(QStringLiteral("网页通知")));
     addPage("ZQBiddingHelpViewController", QStringLiteral("帮助"), comingLater(QStringLiteral("帮助页面")));
     addPage("ZQBiddingAboutViewController", QStringLiteral("关于"), comingLater(QStringLiteral("关于页面")));

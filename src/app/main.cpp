@@ -6,9 +6,10 @@
 #include "app/DataFolderMigration.h"
 #include "app/StandInPages.h"
 #include "detail/DetailRegistration.h"
-#include "messages/MessagesRegistration.h"
-#include "usercenter/UserCenterRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "messages/MessagesRegistration.h"
+#include "myorders/MyOrdersRegistration.h"
+#include "usercenter/UserCenterRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -143,6 +144,7 @@ int main(int argc, char **argv)
     registerDetail();
     registerMessages();
     registerUserCenter();
+    registerMyOrders();
 
     int status = 0;
     {

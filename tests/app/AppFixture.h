@@ -5,13 +5,14 @@
 #include "app/AppDelegate.h"
 #include "app/AppShellRouting.h"
 #include "app/StandInPages.h"
-#include "messages/MessagesRegistration.h"
-#include "usercenter/UserCenterRegistration.h"
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
+#include "messages/MessagesRegistration.h"
+#include "myorders/MyOrdersRegistration.h"
 
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/PushRouting.h"
+#include "usercenter/UserCenterRegistration.h"
 #include "ui/pages/ShellRouting.h"
 
 #include "foundation/network/ServerSettings.h"
@@ -57,6 +58,7 @@ protected:
         registerStandInPages();
         registerMessages();
         registerUserCenter();
+        registerMyOrders();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
         });

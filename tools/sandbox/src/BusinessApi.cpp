@@ -18,6 +18,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addDetailCalls(*this);
     addNoticeCalls(*this);
     addUserCenterCalls(*this);
+    addOrderListCalls(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)

@@ -80,5 +80,6 @@ void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/biddi
 void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
 void addNoticeCalls(BusinessApi &api);  // /app/sysNotice/list
 void addUserCenterCalls(BusinessApi &api); // /app/userinfo, /app/costRecord, /app/costRecords
+void addOrderListCalls(BusinessApi &api); // /app/order/orderlist, /app/order/orderList
 
 } // namespace sandbox
