@@ -73,6 +73,10 @@ TEST_F(LocalLists, GrabResultsMakeLinkPlainOrNoRowsAndOpeningMarksThemRead)
     EXPECT_FALSE(emptyShown(page.get()));
     EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 0);
     EXPECT_EQ(log.names, QStringList{"userNewDetainMessageCountChanged"});
+    // A row opens the order of its own message, also below a message that made no row.
+    page->didSelectRow(page->tableView(), {0, 2});
+    ASSERT_EQ(shell->details.size(), 1);
+    EXPECT_EQ(dynamic_cast<OpenedPage *>(shell->details[0].get())->context.value("orderId").toString(), "O-1");
     kit::test::screenshotIfAsked(&window);
 }
 
