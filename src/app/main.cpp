@@ -7,6 +7,8 @@
 #include "app/StandInPages.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "messages/notice/MessageWebPages.h"
+#include "usercenter/web/UserCenterWebPages.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -120,6 +122,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The web pages' engine shares the widgets' graphics contexts; it must be told before the
+    // application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belvix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
@@ -139,6 +144,8 @@ int main(int argc, char **argv)
     registerStandInPages();
     registerGrab();
     registerDetail();
+    registerUserCenterWebPages();
+    registerMessageWebPages();
 
     int status = 0;
     {
