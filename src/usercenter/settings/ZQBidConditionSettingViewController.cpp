@@ -6,13 +6,13 @@
 #include "foundation/session/SessionBoard.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
+#include "kit/core/Dispatch.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/views/View.h"
 
-#include <QTimer>
 
 namespace {
 namespace conditionpage {
@@ -56,10 +56,7 @@ bool ZQBidConditionSettingViewController::webViewShouldStartLoad(const QUrl &url
     if (type != kit::WebView::NavigationType::LinkClicked) return true;
     if (url.toString(QUrl::FullyEncoded) == conditionpage::backLink) {
         // Not from inside the web view's own call: the pop may free the view.
-        QPointer<ZQBidConditionSettingViewController> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self) self->popAnimated();
-        });
+        kit::dispatchTo(this, [this] { popAnimated(); });
     }
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include "kit/web/WebView.h"
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 class ZQBaseViewController;
 
