@@ -1,12 +1,12 @@
 #pragma once
 
+#include "usercenter/about/ZQBidCopyRightView.h"
+
 #include "ui/pages/ZQBaseStaticViewController.h"
 
 #include "kit/ui/table/TableView.h"
 
 #include <QPointer>
-
-class ZQBidCopyRightView;
 
 // The about page ("关于"): the app icon with "Belvix v1.0" over two fixed rows, "功能介绍"
 // (opens the function-introduction page) and "软件使用协议" (opens the usage protocol), and the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "usercenter/help/ZQBidHelpPageBottomView.h"
 #include "usercenter/help/ZQHelpCallPhoneDelegate.h"
 
 #include "ui/pages/ZQBaseStaticViewController.h"
@@ -7,8 +8,6 @@
 #include "kit/web/WebView.h"
 
 #include <QPointer>
-
-class ZQBidHelpPageBottomView;
 
 // The help page ("帮助"): the static help page in a web view above the customer-service bar
 // (198 high at the bottom), whose button dials the hotline. Dialling goes through kit's
