@@ -12,8 +12,9 @@ const QColor hours = kit::rgb(190, 190, 190);
 const QColor numberRed = kit::rgb(225, 47, 55);
 constexpr double hairlineHeight = 0.5;
 constexpr double captionGap = 5;
-constexpr double captionRise = 7;
-constexpr double captionHeight = 14;
+// The caption sits on the hairlines, inside the bar (a widget shows nothing outside itself).
+constexpr double hairlineTop = 8;
+constexpr double captionHeight = 16;
 constexpr double captionMinWidth = 10;
 constexpr double buttonTop = 20;
 constexpr double buttonWidth = 214;
@@ -23,9 +24,9 @@ constexpr double iconInset = 9;
 constexpr double iconWidth = 25;
 constexpr double numberLeft = 11;
 constexpr double numberRight = 15;
-constexpr double numberHeight = 23;
+constexpr double numberHeight = 28;
 constexpr double hoursTop = 20;
-constexpr double hoursHeight = 13;
+constexpr double hoursHeight = 16;
 } // namespace helpbar
 } // namespace
 
@@ -72,19 +73,21 @@ ZQBidHelpPageBottomView::ZQBidHelpPageBottomView(QWidget *parent) : kit::View(pa
     bringSubviewToFront(topTitleLabel_);
 
     kit::makeConstraints(leftSeperateLine_, [&](kit::ConstraintMaker &make) {
-        make.left().top().equalTo(this);
+        make.left().equalTo(this);
+        make.top().equalTo(this).offset(helpbar::hairlineTop);
         make.height().equalTo(helpbar::hairlineHeight);
         make.right().equalTo(kit::leftOf(topTitleLabel_)).offset(-helpbar::captionGap);
     });
     kit::makeConstraints(topTitleLabel_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(this);
-        make.top().equalTo(this).offset(-helpbar::captionRise);
+        make.top().equalTo(this);
         make.height().equalTo(helpbar::captionHeight);
         make.width().greaterThanOrEqualTo(helpbar::captionMinWidth);
     });
     kit::makeConstraints(rightSeperateLine_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::rightOf(topTitleLabel_)).offset(helpbar::captionGap);
-        make.top().right().equalTo(this);
+        make.top().equalTo(this).offset(helpbar::hairlineTop);
+        make.right().equalTo(this);
         make.height().equalTo(helpbar::hairlineHeight);
     });
     kit::makeConstraints(mainView_, [&](kit::ConstraintMaker &make) {

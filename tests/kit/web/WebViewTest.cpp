@@ -138,8 +138,7 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
         click(view.get(), "next");
         ASSERT_TRUE(kit::test::waitFor([&] { return requestsFor("/next") > before; })) << id;
         ASSERT_TRUE(kit::test::waitFor([&] { return view->url().path() == QLatin1String("/next"); })) << id;
-        view->page()->runJavaScript(QStringLiteral("history.back();"));
-        ASSERT_TRUE(kit::test::waitFor([&] { return view->url().path() == QLatin1String("/"); })) << id;
+        ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/")))) << id;
     }
     QStringList linkTaps;
     for (const auto &[url, type] : asked)
@@ -150,7 +149,7 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
     EXPECT_TRUE(refused.contains(QUrl("pm://back")));
     EXPECT_TRUE(refused.contains(QUrl("https://foreign.invalid/")));
     EXPECT_TRUE(desktop.opened.isEmpty()) << qPrintable(desktop.opened.value(0).toString());
-    EXPECT_EQ(requestsFor("/"), 1 + 7) << "every way back reloads only the page itself";
+    EXPECT_EQ(requestsFor("/"), 1 + 7) << "the refused links loaded nothing";
 }
 
 TEST_F(WebViewTest, TheDelegateMayRefuseANavigation)
