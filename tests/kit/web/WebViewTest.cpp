@@ -54,12 +54,21 @@ protected:
         view->setAllowedHosts({QStringLiteral("127.0.0.1")});
         return view;
     }
-    // Loads `url` and waits until the load ended.
-    static bool loaded(kit::WebView *view, const QUrl &url)
+    // Loads `url` and waits until the load ended; its success.
+    static bool loadEnded(kit::WebView *view, const QUrl &url)
     {
         const int before = view->finishedLoads();
         view->loadUrl(url);
         return kit::test::waitFor([&] { return view->finishedLoads() > before; }) && view->lastLoadSucceeded();
+    }
+    // Loads `url` and waits until it is shown (an earlier refused navigation may end first).
+    static bool loaded(kit::WebView *view, const QUrl &url)
+    {
+        const int before = view->finishedLoads();
+        view->loadUrl(url);
+        return kit::test::waitFor([&] {
+            return view->finishedLoads() > before && view->lastLoadSucceeded() && view->url() == url;
+        });
     }
     static void click(kit::WebView *view, const char *id)
     {
@@ -131,15 +140,26 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).second, kit::WebView::NavigationType::Other) << "the app's own load";
 
-    // Each refused link, then a link that loads: once it has loaded, the refused one is decided.
-    for (const char *id : {"back", "backSlash", "foreign", "file", "mail", "tel", "data"}) {
-        const int before = requestsFor("/next");
-        click(view.get(), id);
-        click(view.get(), "next");
-        ASSERT_TRUE(kit::test::waitFor([&] { return requestsFor("/next") > before; })) << id;
-        ASSERT_TRUE(kit::test::waitFor([&] { return view->url().path() == QLatin1String("/next"); })) << id;
-        ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/")))) << id;
+    // Each link on a fresh page. The link scheme and a foreign host are refused by the view
+    // (after the delegate saw them); the engine stops the other schemes itself (a blocked one
+    // may leave a blank page). Nothing reaches the desktop either way.
+    const struct {
+        const char *id;
+        bool refusedByTheView;
+    } links[] = {{"back", true}, {"backSlash", true}, {"foreign", true}, {"file", false},
+                 {"mail", false}, {"tel", false},     {"data", false}};
+    for (const auto &link : links) {
+        ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/")))) << link.id;
+        const qsizetype before = refused.size();
+        const int loads = view->finishedLoads();
+        click(view.get(), link.id);
+        if (link.refusedByTheView)
+            EXPECT_TRUE(kit::test::waitFor([&] { return refused.size() > before; })) << link.id;
+        else // the engine's own refusal, or a blank page, ends here
+            kit::test::waitFor([&] { return view->finishedLoads() > loads; }, 3000);
     }
+    click(view.get(), "next");
+    EXPECT_TRUE(kit::test::waitFor([&] { return requestsFor("/next") == 1; })) << "a link to an allowed host loads";
     QStringList linkTaps;
     for (const auto &[url, type] : asked)
         if (type == kit::WebView::NavigationType::LinkClicked && url.path() != QLatin1String("/next")) linkTaps << url.toString();
@@ -150,6 +170,7 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
     EXPECT_TRUE(refused.contains(QUrl("https://foreign.invalid/")));
     EXPECT_TRUE(desktop.opened.isEmpty()) << qPrintable(desktop.opened.value(0).toString());
     EXPECT_EQ(requestsFor("/"), 1 + 7) << "the refused links loaded nothing";
+    EXPECT_EQ(requestsFor("/next"), 1);
 }
 
 TEST_F(WebViewTest, TheDelegateMayRefuseANavigation)
@@ -193,7 +214,7 @@ TEST_F(WebViewTest, CertificatesAreTrustedExactlyAsTheTransportTrustsThem)
         auto view = makeView();
         bool certificateRefused = false;
         QObject::connect(view.get(), &kit::WebView::certificateRefused, [&] { certificateRefused = true; });
-        EXPECT_EQ(loaded(view.get(), QUrl(tls.url("/"))), c.loads) << c.name;
+        EXPECT_EQ(loadEnded(view.get(), QUrl(tls.url("/"))), c.loads) << c.name;
         EXPECT_EQ(tls.requestCount() > 0, c.loads) << c.name;
         EXPECT_EQ(certificateRefused, !c.loads) << c.name;
     }
