@@ -19,11 +19,10 @@
 
 // The settings, help and about pages as a merchant uses them, without a server: rows, what
 // they open, the phone shown, the hotline dialled, the back buttons.
-using namespace usercentertest;
 
 namespace {
 
-class UserCenterPages : public UserCenterWebTest {};
+class UserCenterPages : public usercentertest::UserCenterWebTest {};
 
 TEST_F(UserCenterPages, EveryPageIsRegisteredUnderItsClassName)
 {

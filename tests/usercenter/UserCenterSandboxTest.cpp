@@ -16,12 +16,11 @@
 // The web pages in the real engine against the sandbox (TLS with its test authority, trusted
 // for its loopback hosts only): the static pages, and the order-receiving settings page, which
 // only the merchant's own session opens. One sandbox for the suite.
-using namespace usercentertest;
 using kit::test::SandboxProcess;
 
 namespace {
 
-class UserCenterSandbox : public UserCenterWebTest {
+class UserCenterSandbox : public usercentertest::UserCenterWebTest {
 protected:
     static void SetUpTestSuite()
     {
