@@ -3,11 +3,7 @@
 #include "app/StandInPage.h"
 
 #include "ui/pages/PageFactory.h"
-#include "ui/screens/ZQBidUpdatePhoneViewController.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUser.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/storage/ZQContext.h"
 #include "kit/core/Registry.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -36,23 +32,6 @@ void addReturnPage(const char *className, const QString &title, const QString &w
     });
 }
 
-QString boundPhone()
-{
-    const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
-    const auto user = history ? history->currentUser() : nullptr;
-    const QString phone = user ? user->userPhoneNumber() : QString();
-    return phone.isEmpty() ? QString() : QStringLiteral("已绑定%1").arg(phone);
-}
-
-void openPhoneChange(StandInPage *settings)
-{
-    kit::NavigationController *nav = settings->navigationController();
-    if (!nav) return;
-    auto screen = kit::make<ZQBidUpdatePhoneViewController>();
-    screen->setUpdatePhoneDelegate(settings);
-    nav->pushPage(screen, true);
-}
-
 } // namespace
 
 void registerStandInPages()
@@ -63,15 +42,6 @@ void registerStandInPages()
             comingLater(QStringLiteral("可抢订单列表")) + QStringLiteral("\n新订单会在这里出现"), {}, list);
     addPage("ZQBiddingRelaxStateViewController", QStringLiteral("休息"),
             comingLater(QStringLiteral("休息中的订单列表")) + QStringLiteral("\n新订单以通知条提醒"), {}, list);
-
-    addPage("ZQBidH5ViewController", QStringLiteral("活动信息"), comingLater(QStringLiteral("网页通知")));
-    addPage("ZQBiddingHelpViewController", QStringLiteral("帮助"), comingLater(QStringLiteral("帮助页面")));
-    addPage("ZQBiddingAboutViewController", QStringLiteral("关于"), comingLater(QStringLiteral("关于页面")));
-    addPage("ZQBidConditionSettingViewController", QStringLiteral("我的自定义接单"),
-            comingLater(QStringLiteral("自定义接单设置")));
-    addPage("ZQBidProtocolViewController", QStringLiteral("软件许可使用协议"), comingLater(QStringLiteral("协议页面")));
-    addPage("ZQBidSettingViewController", QStringLiteral("设置"), QString(),
-            {Row{QStringLiteral("更改手机绑定"), boundPhone, openPhoneChange}});
 
     // The return pages, opened from the order detail with the order (and, for the status
     // page, whether evidence may be added).

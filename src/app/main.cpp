@@ -8,8 +8,10 @@
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
 #include "messages/MessagesRegistration.h"
+#include "messages/notice/MessageWebPages.h"
 #include "myorders/MyOrdersRegistration.h"
 #include "usercenter/UserCenterRegistration.h"
+#include "usercenter/web/UserCenterWebPages.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -123,6 +125,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The web pages' engine shares the widgets' graphics contexts; it must be told before the
+    // application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belvix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
@@ -145,6 +150,8 @@ int main(int argc, char **argv)
     registerMessages();
     registerUserCenter();
     registerMyOrders();
+    registerUserCenterWebPages();
+    registerMessageWebPages();
 
     int status = 0;
     {

@@ -133,7 +133,9 @@ bool Sandbox::start(QString *error)
 
     const QHostAddress address(options_.host);
     apiServer_ = new HttpEndpoint(QStringLiteral("api"), [this](const HttpRequest &r) {
-        return serve(r, [this](const HttpRequest &q) { return api_.handle(q); });
+        return serve(r, [this](const HttpRequest &q) {
+            return q.path == QLatin1String(SettingPage::kPath) ? settingPage_.handle(q) : api_.handle(q);
+        });
     }, this);
     accountServer_ = new HttpEndpoint(QStringLiteral("account"), [this](const HttpRequest &r) {
         return serve(r, [this](const HttpRequest &q) { return account_->handle(q); });
