@@ -8,7 +8,11 @@
 #include "bidlist/BidListRegistration.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "messages/MessagesRegistration.h"
+#include "messages/notice/MessageWebPages.h"
 #include "myorders/MyOrdersRegistration.h"
+#include "usercenter/UserCenterRegistration.h"
+#include "usercenter/web/UserCenterWebPages.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -123,6 +127,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The web pages' engine shares the widgets' graphics contexts; it must be told before the
+    // application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Belvix"));
     QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
@@ -144,7 +151,11 @@ int main(int argc, char **argv)
     registerGrab();
     registerBidList();
     registerDetail();
+    registerMessages();
+    registerUserCenter();
     registerMyOrders();
+    registerUserCenterWebPages();
+    registerMessageWebPages();
 
     // One running app per data folder: a second start brings the running window to the front
     // and ends, so that two processes never write the same archives, database and caches.

@@ -7,9 +7,10 @@
 #include "app/StandInPages.h"
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
-#include "myorders/MyOrdersRegistration.h"
-
 #include "bidlist/BidListRegistration.h"
+#include "messages/MessagesRegistration.h"
+#include "myorders/MyOrdersRegistration.h"
+#include "usercenter/UserCenterRegistration.h"
 
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/PushRouting.h"
@@ -57,6 +58,8 @@ protected:
     {
         registerStandInPages();
         registerBidList();
+        registerMessages();
+        registerUserCenter();
         registerMyOrders();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");

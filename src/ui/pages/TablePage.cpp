@@ -18,8 +18,16 @@ void TablePage::installTableView(kit::TableView *table)
 {
     if (!table) return;
     tableView_ = table;
+    filling_ = true;
     table->setDelegate(this);
     addFillingSubview(table);
+}
+
+void TablePage::adoptTableView(kit::TableView *table)
+{
+    if (!table) return;
+    tableView_ = table;
+    table->setDelegate(this);
 }
 
 double TablePage::heightForRow(kit::TableView *table, const kit::IndexPath &indexPath)
@@ -31,11 +39,11 @@ double TablePage::heightForRow(kit::TableView *table, const kit::IndexPath &inde
 void TablePage::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
 {
     ZQBaseViewController::showMessageBar(model);
-    slideMessageBar(tableView_, true);
+    slideMessageBar(filling_ ? tableView_.data() : nullptr, true);
 }
 
 void TablePage::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
 {
     ZQBaseViewController::hideMessageBar(model);
-    slideMessageBar(tableView_, false);
+    slideMessageBar(filling_ ? tableView_.data() : nullptr, false);
 }

@@ -42,9 +42,13 @@ protected:
     // The duty of initTableView(): the page becomes the table's delegate, the table fills the
     // view (its edges pinned, which the banner slide moves).
     void installTableView(kit::TableView *table);
+    // The same for a table that the page places itself (not filling the view, so the banner
+    // slide leaves it where it is).
+    void adoptTableView(kit::TableView *table);
     // The source that answers row heights.
     virtual ComponentTableSource *componentSource() const { return nullptr; }
 
 private:
     QPointer<kit::TableView> tableView_;
+    bool filling_ = false;
 };

@@ -17,6 +17,8 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addGrabCalls(*this);
     addBidListCalls(*this);
     addDetailCalls(*this);
+    addNoticeCalls(*this);
+    addUserCenterCalls(*this);
     addOrderListCalls(*this);
 }
 

@@ -79,6 +79,8 @@ void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
 void addBidListCalls(BusinessApi &api); // /api/getBids
 void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
+void addNoticeCalls(BusinessApi &api);  // /app/sysNotice/list
+void addUserCenterCalls(BusinessApi &api); // /app/userinfo, /app/costRecord, /app/costRecords
 void addOrderListCalls(BusinessApi &api); // /app/order/orderlist, /app/order/orderList
 
 } // namespace sandbox

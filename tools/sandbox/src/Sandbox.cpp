@@ -167,7 +167,9 @@ bool Sandbox::start(QString *error)
 
     const QHostAddress address(options_.host);
     apiServer_ = new HttpEndpoint(QStringLiteral("api"), [this](const HttpRequest &r) {
-        return serve(r, [this](const HttpRequest &q) { return api_.handle(q); });
+        return serve(r, [this](const HttpRequest &q) {
+            return q.path == QLatin1String(SettingPage::kPath) ? settingPage_.handle(q) : api_.handle(q);
+        });
     }, this);
     accountServer_ = new HttpEndpoint(QStringLiteral("account"), [this](const HttpRequest &r) {
         return serve(r, [this](const HttpRequest &q) { return account_->handle(q); });
@@ -202,6 +204,8 @@ bool Sandbox::start(QString *error)
         }
     }
     pushPort_ = listens[3].port;
+    // Web notices link to the static server's pages.
+    options_.settings.staticPagesBase = info().value(QStringLiteral("staticPages")).toString();
 
     if (options_.demo) {
         demoTimer_ = new QTimer(this);

@@ -5,6 +5,7 @@
 #include "Faults.h"
 #include "Http.h"
 #include "Options.h"
+#include "SettingPage.h"
 #include "State.h"
 
 #include <QJsonObject>
@@ -60,6 +61,7 @@ private:
     State state_;
     FaultTable faults_;
     BusinessApi api_;
+    SettingPage settingPage_{state_};
     std::unique_ptr<AccountServer> account_;
     QSslConfiguration tls_;
     QString caPath_;

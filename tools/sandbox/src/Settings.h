@@ -23,6 +23,9 @@ struct Settings {
     // How long after a successful grab its grab-result notification goes out, so that it
     // follows the grab's answer.
     int grabResultDelayMs = 300;
+    // Where the static pages are served ("…/html/"), set when the servers listen; not a
+    // setting of the control endpoint.
+    QString staticPagesBase;
 
     QString versionHeader() const { return QString::number(latestBuild) + (forceUpdate ? QStringLiteral("F") : QString()); }
     QJsonObject toJson() const;

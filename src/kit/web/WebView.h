@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <functional>
+
+class QWebEngineProfile;
+
+namespace kit {
+
+class WebViewPage;
+
+// A view of the app's own web pages (help, protocol, notices, the order-receiving settings),
+// locked down: each view has a private, off-the-record profile of its own (nothing on disk, no
+// persistent cookies, no cache on disk, nothing shared with another view), no access to local
+// files, no bridge to native code, no pop-up windows, no downloads, no file choosers, no
+// permissions (camera, location …), and the same TLS trust as the app's HTTP transport.
+//
+//   auto *web = new kit::WebView(page->view());
+//   web->setAllowedHosts({"api.example.com", "127.0.0.1"});
+//   web->setDelegate([this](const QUrl &url, kit::WebView::NavigationType type) {
+//       if (type == kit::WebView::NavigationType::LinkClicked && url.toString() == "pm://back") close();
+//       return true;
+//   });
+//   web->loadUrl(QUrl(address));
+//
+// Every navigation of the main frame is first shown to the delegate (when one is set), which
+// may refuse it; then the view's own rule decides: only http and https to an allowed host (and
+// plain http only to a loopback host) load. Everything else — "file:", "data:", "javascript:",
+// "mailto:", "tel:", a link scheme — is refused and never handed to the desktop; the refusal
+// is announced with navigationRefused(). Link schemes (addLinkScheme) exist only so that a
+// tapped link to them reaches the delegate; they never load. Frames inside a page may load
+// http and https from any host, nothing else.
+//
+// TLS: a certificate that the engine does not trust on its own is accepted only when it
+// verifies (chain and host name) against the authorities the HTTP transport trusts for that
+// host (HttpTransport::sslConfiguration): the system's plus a test authority for the sandbox's
+// loopback hosts. Anything else is a refused load, never a question to the user.
+//
+// Main thread only. Qt WebEngine needs, as root or in a container, the Chromium flags
+// "--no-sandbox" (QTWEBENGINE_CHROMIUM_FLAGS).
+class WebView : public QWebEngineView {
+    Q_OBJECT
+public:
+    // How a navigation started: a tapped link, or anything else (the app's load, a script, a
+    // redirect, a form, history). The engine reports script-driven navigations of the main frame
+    // as link taps too; a redirect is never one.
+    enum class NavigationType { LinkClicked = 0, Other = 5 };
+    // Answers whether the navigation may go on.
+    using Delegate = std::function<bool(const QUrl &url, NavigationType type)>;
+
+    explicit WebView(QWidget *parent = nullptr);
+    ~WebView() override;
+
+    // Schemes whose tapped links the app handles itself ("pm" for "pm://back"). Call at start-up,
+    // before the first WebView is made (the engine reads them once); later calls do nothing.
+    static void addLinkScheme(const QByteArray &scheme);
+
+    // Hosts (as a URL gives them, compared without regard to case) that main-frame loads may go
+    // to. None by default: nothing loads.
+    void setAllowedHosts(const QStringList &hosts);
+    QStringList allowedHosts() const { return allowedHosts_; }
+    void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
+
+    // Cookies for `site`'s host only (HTTP-only; Secure over https), kept in this view's
+    // private profile and gone with it; a cookie for a host that is not allowed, or over plain
+    // http beyond loopback, is not set (returns false).
+    bool setSiteCookies(const QUrl &site, const QList<QPair<QByteArray, QByteArray>> &cookies);
+
+    // Loads the address as a plain request, under the rules above.
+    void loadUrl(const QUrl &url);
+    // Whether a main-frame load of `url` passes the view's own rule (not the delegate's).
+    bool isAllowedTopLevel(const QUrl &url) const;
+    static bool isLoopbackHost(const QString &host);
+
+    void setPageBackground(const QColor &color);
+
+    // The last load's address and outcome (false before a load ended).
+    bool lastLoadSucceeded() const { return lastLoadOk_; }
+    int finishedLoads() const { return finishedLoads_; }
+
+signals:
+    // A navigation (of the main frame, or a frame's non-web scheme) that did not happen.
+    void navigationRefused(const QUrl &url);
+    // A certificate the view refused (the load fails).
+    void certificateRefused(const QUrl &url);
+
+private:
+    friend class WebViewPage;
+    bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
+
+    QPointer<QWebEngineProfile> profile_;
+    QPointer<WebViewPage> page_;
+    QStringList allowedHosts_;
+    Delegate delegate_;
+    bool lastLoadOk_ = false;
+    int finishedLoads_ = 0;
+};
+
+} // namespace kit

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "foundation/tools/ZQBaseModel.h"
+
+// A user-center row; its content is its dictionary ("image" and "name", "dollarPic", "balance"; the images
+// by name), read by its cell.
+class ZQBidUserBalanceModel : public ZQBaseModel {};

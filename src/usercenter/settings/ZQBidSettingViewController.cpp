@@ -1,0 +1,194 @@
+#include "usercenter/settings/ZQBidSettingViewController.h"
+
+#include "ui/banner/ZQBiddingMessageBar.h"
+#include "ui/pages/PageFactory.h"
+#include "ui/screens/ZQBidUpdatePhoneViewController.h"
+#include "usercenter/web/ServerWebView.h"
+
+#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/account/ZQBiddingUser.h"
+#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Registry.h"
+#include "kit/ui/Style.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/Layout.h"
+#include "kit/ui/pages/NavigationController.h"
+#include "kit/ui/table/TableViewCell.h"
+#include "kit/ui/views/ImageView.h"
+#include "kit/ui/views/View.h"
+
+namespace {
+namespace settingpage {
+const QColor pageGrey = kit::rgb(248, 249, 250);
+const QColor lineGrey = kit::rgb(233, 233, 233);
+const QColor labelGrey = kit::rgb(128, 128, 128);
+const QString cellId = QStringLiteral("ZQSettingPage");
+constexpr double tableTop = 20;
+constexpr double tableTopUnderBanner = 65;
+constexpr double tableHeight = 90;
+constexpr double rowHeight = 44;
+constexpr double lineRightOverhang = 32;
+constexpr double lineHeight = 0.5;
+constexpr double titleSize = 15;
+constexpr double phoneSize = 14;
+constexpr double slideSeconds = 0.2;
+const QSizeF phonePicture(76, 67);
+
+void addLine(QWidget *content, bool atTop)
+{
+    auto *line = new kit::View;
+    line->setBackgroundColor(lineGrey);
+    line->setUserInteractionEnabled(false);
+    line->setParent(content);
+    line->show();
+    kit::makeConstraints(line, [&](kit::ConstraintMaker &make) {
+        if (atTop) make.top().equalTo(content);
+        else make.bottom().equalTo(content);
+        make.left().equalTo(content);
+        make.right().equalTo(content).offset(lineRightOverhang);
+        make.height().equalTo(lineHeight);
+    });
+}
+} // namespace settingpage
+} // namespace
+
+ZQBidSettingViewController::ZQBidSettingViewController() = default;
+
+ZQBidSettingViewController::~ZQBidSettingViewController() = default;
+
+void ZQBidSettingViewController::initTableView()
+{
+    kit::View *root = pageView();
+    table_ = new kit::TableView;
+    table_->setObjectName(QStringLiteral("settingTable"));
+    table_->setBackgroundColor(settingpage::pageGrey);
+    table_->setSeparatorStyle(kit::SeparatorStyle::None);
+    table_->setScrollEnabled(false);
+    table_->setRowHeight(settingpage::rowHeight);
+    root->addSubview(table_);
+    kit::makeConstraints(table_, [&](kit::ConstraintMaker &make) {
+        make.top().equalTo(root).offset(settingpage::tableTop);
+        make.left().right().equalTo(root);
+        make.height().equalTo(settingpage::tableHeight);
+    });
+    table_->setDataSource(this);
+    table_->setDelegate(this);
+}
+
+void ZQBidSettingViewController::viewDidLoad()
+{
+    ZQListBaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("设置"));
+    kit::View *root = pageView();
+    root->setBackgroundColor(settingpage::pageGrey);
+    auto *picture = new kit::ImageView(kit::Image::named(QStringLiteral("phone_bg")));
+    root->addSubview(picture);
+    kit::makeConstraints(picture, [&](kit::ConstraintMaker &make) {
+        make.center().equalTo(root);
+        make.size().equalTo(settingpage::phonePicture);
+    });
+    const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
+    const auto user = history ? history->currentUser() : nullptr;
+    currentPhone_ = user ? user->userPhoneNumber() : QString();
+    if (table_) table_->reloadData();
+}
+
+void ZQBidSettingViewController::viewWillAppear(bool animated)
+{
+    ZQListBaseViewController::viewWillAppear(animated);
+    OVCommonTools::setStatusBarHidden(false);
+    OVCommonTools::setStatusBarStyle(0);
+}
+
+void ZQBidSettingViewController::updateSuccessWithNewPhone(const QString &newPhone)
+{
+    currentPhone_ = newPhone;
+    if (table_) table_->reloadData();
+}
+
+int ZQBidSettingViewController::numberOfRows(kit::TableView *, int) { return 2; }
+
+double ZQBidSettingViewController::heightForRow(kit::TableView *, const kit::IndexPath &) { return settingpage::rowHeight; }
+
+kit::TableViewCell *ZQBidSettingViewController::cellForRow(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    // One cell per row (two rows that never scroll), built once: its lines and label stay.
+    const QString identifier = settingpage::cellId + QString::number(indexPath.row);
+    kit::TableViewCell *cell = table->dequeueReusableCell(identifier);
+    const bool made = !cell;
+    if (!cell) {
+        cell = new kit::TableViewCell;
+        cell->setReuseIdentifier(identifier);
+        cell->setBackgroundColor(Qt::white);
+    }
+    cell->setAccessory(kit::CellAccessory::DisclosureIndicator);
+    cell->setSelectionStyle(kit::CellSelectionStyle::Default);
+    cell->textLabel()->setFontSize(settingpage::titleSize);
+    QWidget *content = cell->contentView();
+    if (indexPath.row == 0) {
+        if (made) {
+            settingpage::addLine(content, true);
+            settingpage::addLine(content, false);
+        }
+        if (!currentPhoneLabel_) {
+            currentPhoneLabel_ = new kit::Label;
+            currentPhoneLabel_->setObjectName(QStringLiteral("currentPhoneLabel"));
+            currentPhoneLabel_->setTextColor(settingpage::labelGrey);
+            currentPhoneLabel_->setFontSize(settingpage::phoneSize);
+        }
+        if (currentPhoneLabel_->parentWidget() != content) {
+            currentPhoneLabel_->setParent(content);
+            currentPhoneLabel_->show();
+            kit::remakeConstraints(currentPhoneLabel_, [&](kit::ConstraintMaker &make) {
+                make.right().equalTo(content);
+                make.centerY().equalTo(content);
+            });
+        }
+        currentPhoneLabel_->setText(OVCommonTools::isEmptyString(currentPhone_) ? QString()
+                                                                                : QStringLiteral("已绑定%1").arg(currentPhone_));
+        cell->textLabel()->setText(QStringLiteral("更改手机绑定"));
+    } else {
+        if (made) settingpage::addLine(content, false);
+        cell->textLabel()->setText(QStringLiteral("自定义接单设置"));
+    }
+    return cell;
+}
+
+void ZQBidSettingViewController::didSelectRow(kit::TableView *table, const kit::IndexPath &indexPath)
+{
+    table->deselectRow(indexPath, true);
+    kit::NavigationController *nav = navigationController();
+    if (!nav) return;
+    if (indexPath.row == 0) {
+        auto change = kit::make<ZQBidUpdatePhoneViewController>();
+        change->setUpdatePhoneDelegate(this);
+        nav->pushPage(change, true);
+    } else if (indexPath.row == 1) {
+        if (auto condition = PageFactory::create(QStringLiteral("ZQBidConditionSettingViewController")))
+            nav->pushPage(condition, true);
+    }
+}
+
+void ZQBidSettingViewController::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
+{
+    ZQListBaseViewController::showMessageBar(model);
+    if (!needShowMesageBar() || !ServerWebView::isOnScreen(this)) return;
+    moveTable(settingpage::tableTopUnderBanner, ZQBiddingMessageBar::kHeight);
+}
+
+void ZQBidSettingViewController::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
+{
+    ZQListBaseViewController::hideMessageBar(model);
+    if (!isViewLoaded()) return;
+    moveTable(settingpage::tableTop, 0);
+}
+
+void ZQBidSettingViewController::moveTable(double top, double bannerBottom)
+{
+    QWidget *root = view();
+    if (table_) kit::updateConstraints(table_, [&](kit::ConstraintMaker &make) { make.top().equalTo(root).offset(top); });
+    if (ZQBiddingMessageBar *bar = messageBar())
+        kit::updateConstraints(bar, [&](kit::ConstraintMaker &make) { make.bottom().equalTo(kit::topOf(root)).offset(bannerBottom); });
+    kit::animateLayout(root, settingpage::slideSeconds);
+}

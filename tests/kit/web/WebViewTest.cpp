@@ -1,0 +1,242 @@
+#include "kit/web/WebView.h"
+
+#include "DesktopRecorder.h"
+
+#include "kit/net/HttpTransport.h"
+#include "support/HttpTestServer.h"
+#include "support/ProcessEvents.h"
+#include "support/ScopedService.h"
+#include "support/TestAuthority.h"
+
+#include <QDesktopServices>
+#include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <gtest/gtest.h>
+
+// The web view's rules against real pages in the real engine: which links and loads go
+// through, that nothing reaches the desktop, the TLS trust of the transport, and the private
+// profile of each view.
+namespace {
+
+constexpr const char *kWebViewTestPage = R"(<!doctype html><html><body>
+<a id="back" href="pm://back">back</a> <a id="backSlash" href="pm://back/">back/</a>
+<a id="file" href="file:///etc/hostname">file</a> <a id="mail" href="mailto:a@b.invalid">mail</a>
+<a id="tel" href="tel:4001234567">tel</a> <a id="foreign" href="https://foreign.invalid/">foreign</a>
+<a id="data" href="data:text/html,hi">data</a> <a id="next" href="/next">next</a>
+</body></html>)";
+
+class WebViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { kit::WebView::addLinkScheme("pm"); }
+
+    WebViewTest()
+    {
+        server.setHandler([](const kit::test::TestHttpRequest &) {
+            return kit::test::TestHttpResponse::withType("text/html; charset=utf-8", kWebViewTestPage);
+        });
+        for (const char *scheme : {"mailto", "tel", "file", "pm", "data", "https", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "open");
+    }
+    ~WebViewTest() override
+    {
+        for (const char *scheme : {"mailto", "tel", "file", "pm", "data", "https", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    std::unique_ptr<kit::WebView> makeView()
+    {
+        auto view = std::make_unique<kit::WebView>();
+        view->resize(375, 400);
+        view->show();
+        view->setAllowedHosts({QStringLiteral("127.0.0.1")});
+        return view;
+    }
+    // Loads `url` and waits until the load ended; its success.
+    static bool loadEnded(kit::WebView *view, const QUrl &url)
+    {
+        const int before = view->finishedLoads();
+        view->loadUrl(url);
+        return kit::test::waitFor([&] { return view->finishedLoads() > before; }) && view->lastLoadSucceeded();
+    }
+    // Loads `url` and waits until it is shown (an earlier refused navigation may end first).
+    static bool loaded(kit::WebView *view, const QUrl &url)
+    {
+        const int before = view->finishedLoads();
+        view->loadUrl(url);
+        return kit::test::waitFor([&] {
+            return view->finishedLoads() > before && view->lastLoadSucceeded() && view->url() == url;
+        });
+    }
+    static void click(kit::WebView *view, const char *id)
+    {
+        view->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
+    }
+    int requestsFor(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const auto &r : server.requests()) n += r.path == path ? 1 : 0;
+        return n;
+    }
+
+    kit::test::HttpTestServer server;
+    kit::test::DesktopRecorder desktop;
+};
+
+TEST_F(WebViewTest, EachViewHasAPrivateOffTheRecordProfileLockedDown)
+{
+    auto a = makeView();
+    auto b = makeView();
+    QWebEngineProfile *profile = a->page()->profile();
+    EXPECT_TRUE(profile->isOffTheRecord());
+    EXPECT_NE(profile, b->page()->profile());
+    EXPECT_NE(profile, QWebEngineProfile::defaultProfile());
+    EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+    const QWebEngineSettings *s = profile->settings();
+    EXPECT_FALSE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
+    EXPECT_FALSE(s->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
+    EXPECT_EQ(s->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
+    EXPECT_EQ(a->page()->webChannel(), nullptr) << "no bridge to native code";
+}
+
+TEST_F(WebViewTest, TopLevelLoadsGoOnlyToAllowedWebHosts)
+{
+    kit::WebView view;
+    view.setAllowedHosts({"127.0.0.1", "API.example.com", "localhost", "::1", "intranet.example.com"});
+    const struct {
+        const char *url;
+        bool allowed;
+    } cases[] = {
+        {"https://api.example.com/x", true},           // hosts compare without regard to case
+        {"http://127.0.0.1:8080/x", true},             // plain http on loopback
+        {"http://localhost/x", true},
+        {"http://[::1]:9/x", true},
+        {"http://intranet.example.com/x", false},      // plain http beyond loopback
+        {"https://other.example.com/x", false},        // a host not allowed
+        {"https://user:pw@api.example.com/x", false},  // credentials in the address
+        {"file:///etc/hostname", false},
+        {"ftp://127.0.0.1/x", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,hi", false},
+        {"pm://back", false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(view.isAllowedTopLevel(QUrl(QString::fromLatin1(c.url))), c.allowed) << c.url;
+}
+
+TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
+{
+    ASSERT_TRUE(server.start());
+    auto view = makeView();
+    QList<QPair<QUrl, kit::WebView::NavigationType>> asked;
+    view->setDelegate([&](const QUrl &url, kit::WebView::NavigationType type) {
+        asked.append({url, type});
+        return true;
+    });
+    QList<QUrl> refused;
+    QObject::connect(view.get(), &kit::WebView::navigationRefused, [&](const QUrl &url) { refused.append(url); });
+    ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/"))));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.at(0).second, kit::WebView::NavigationType::Other) << "the app's own load";
+
+    // Each link on a fresh page. The link scheme and a foreign host are refused by the view
+    // (after the delegate saw them); the engine stops the other schemes itself (a blocked one
+    // may leave a blank page). Nothing reaches the desktop either way.
+    const struct {
+        const char *id;
+        bool refusedByTheView;
+    } links[] = {{"back", true}, {"backSlash", true}, {"foreign", true}, {"file", false},
+                 {"mail", false}, {"tel", false},     {"data", false}};
+    for (const auto &link : links) {
+        ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/")))) << link.id;
+        const qsizetype before = refused.size();
+        const int loads = view->finishedLoads();
+        click(view.get(), link.id);
+        if (link.refusedByTheView)
+            EXPECT_TRUE(kit::test::waitFor([&] { return refused.size() > before; })) << link.id;
+        else // the engine's own refusal, or a blank page, ends here
+            kit::test::waitFor([&] { return view->finishedLoads() > loads; }, 3000);
+    }
+    click(view.get(), "next");
+    EXPECT_TRUE(kit::test::waitFor([&] { return requestsFor("/next") == 1; })) << "a link to an allowed host loads";
+    QStringList linkTaps;
+    for (const auto &[url, type] : asked)
+        if (type == kit::WebView::NavigationType::LinkClicked && url.path() != QLatin1String("/next")) linkTaps << url.toString();
+    // The link scheme and the foreign host reach the delegate exactly as written; the engine
+    // itself stops the others before any navigation.
+    EXPECT_EQ(linkTaps, (QStringList{"pm://back", "pm://back/", "https://foreign.invalid/"}));
+    EXPECT_TRUE(refused.contains(QUrl("pm://back")));
+    EXPECT_TRUE(refused.contains(QUrl("https://foreign.invalid/")));
+    EXPECT_TRUE(desktop.opened.isEmpty()) << qPrintable(desktop.opened.value(0).toString());
+    EXPECT_EQ(requestsFor("/"), 1 + 7) << "the refused links loaded nothing";
+    EXPECT_EQ(requestsFor("/next"), 1);
+}
+
+TEST_F(WebViewTest, TheDelegateMayRefuseANavigation)
+{
+    ASSERT_TRUE(server.start());
+    auto view = makeView();
+    view->setDelegate([](const QUrl &url, kit::WebView::NavigationType) { return url.path() != QLatin1String("/next"); });
+    ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/"))));
+    bool refused = false;
+    QObject::connect(view.get(), &kit::WebView::navigationRefused, [&] { refused = true; });
+    click(view.get(), "next");
+    ASSERT_TRUE(kit::test::waitFor([&] { return refused; }));
+    EXPECT_EQ(requestsFor("/next"), 0);
+}
+
+TEST_F(WebViewTest, CertificatesAreTrustedExactlyAsTheTransportTrustsThem)
+{
+    kit::test::TestAuthority authority;
+    kit::test::TestAuthority stranger(QStringLiteral("Stranger Authority"));
+    QTemporaryDir dir;
+    const QString caFile = dir.filePath(QStringLiteral("ca.pem"));
+    ASSERT_TRUE(authority.writeCertificate(caFile));
+    const struct {
+        const char *name;
+        bool byStranger;
+        QStringList trustedHosts;
+        bool loads;
+    } cases[] = {
+        {"the test authority for this loopback host", false, {"127.0.0.1"}, true},
+        {"a certificate of another authority", true, {"127.0.0.1"}, false},
+        {"the test authority for another host only", false, {"localhost"}, false},
+    };
+    for (const auto &c : cases) {
+        kit::test::ScopedService<kit::HttpTransport> transport(std::make_shared<kit::HttpTransport>());
+        ASSERT_FALSE(kit::HttpTransport::shared()->setExtraCertificateAuthorities({caFile}, c.trustedHosts).isSet());
+        kit::test::HttpTestServer tls([](const kit::test::TestHttpRequest &) {
+            return kit::test::TestHttpResponse::withType("text/html", "<p>secure</p>");
+        });
+        tls.useTls(c.byStranger ? stranger.issue() : authority.issue());
+        ASSERT_TRUE(tls.start());
+        auto view = makeView();
+        bool certificateRefused = false;
+        QObject::connect(view.get(), &kit::WebView::certificateRefused, [&] { certificateRefused = true; });
+        EXPECT_EQ(loadEnded(view.get(), QUrl(tls.url("/"))), c.loads) << c.name;
+        EXPECT_EQ(tls.requestCount() > 0, c.loads) << c.name;
+        EXPECT_EQ(certificateRefused, !c.loads) << c.name;
+    }
+}
+
+TEST_F(WebViewTest, SiteCookiesStayInTheirViewAndGoOnlyToTheirHost)
+{
+    ASSERT_TRUE(server.start());
+    auto withSession = makeView();
+    auto other = makeView();
+    const QUrl site(server.url("/"));
+    EXPECT_FALSE(withSession->setSiteCookies(QUrl("http://intranet.example.com/"), {{"ppu", "x"}}));
+    EXPECT_FALSE(withSession->setSiteCookies(QUrl("https://foreign.invalid/"), {{"ppu", "x"}}));
+    ASSERT_TRUE(withSession->setSiteCookies(site, {{"ppu", "secret"}}));
+    ASSERT_TRUE(loaded(withSession.get(), site));
+    ASSERT_TRUE(loaded(other.get(), site));
+    ASSERT_EQ(server.requestCount() >= 2, true);
+    QList<QByteArray> cookies;
+    for (const auto &r : server.requests())
+        if (r.path == "/") cookies.append(r.header("cookie"));
+    EXPECT_TRUE(cookies.contains("ppu=secret"));
+    EXPECT_TRUE(cookies.contains(QByteArray())) << "another view has no cookie of this one";
+}
+
+} // namespace

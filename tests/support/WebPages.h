@@ -1,0 +1,45 @@
+#pragma once
+
+#include "kit/web/WebView.h"
+#include "support/ProcessEvents.h"
+
+#include <QString>
+#include <QVariant>
+#include <QWebEnginePage>
+
+#include <memory>
+#include <optional>
+
+namespace kit::test {
+
+// Waits for real I/O of the web engine (a separate process): the view's `loads`-th finished
+// load, and the result of a script. Deadlines are safety nets, not delays.
+//
+//   ASSERT_TRUE(kit::test::waitForLoad(web, 1));
+//   EXPECT_EQ(kit::test::runScript(web, "document.title").toString(), "帮助");
+inline bool waitForLoad(kit::WebView *view, int loads = 1, int deadlineMs = 30000)
+{
+    return view && waitFor([&] { return view->finishedLoads() >= loads; }, deadlineMs);
+}
+
+inline QVariant runScript(kit::WebView *view, const QString &script, int deadlineMs = 15000)
+{
+    if (!view) return {};
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->page()->runJavaScript(script, [result](const QVariant &v) { *result = v; });
+    waitFor([&] { return result->has_value(); }, deadlineMs);
+    return result->value_or(QVariant());
+}
+
+// Waits until `script` gives true in the page (the page's own navigation or form submit ends).
+inline bool waitForScript(kit::WebView *view, const QString &script, int deadlineMs = 30000)
+{
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        if (runScript(view, script, 5000).toBool()) return true;
+        waitFor([] { return false; }, 50);
+    }
+    return false;
+}
+
+} // namespace kit::test
