@@ -1,5 +1,7 @@
 #include "usercenter/center/ZQBidUserMessageCell.h"
 
+#include "foundation/tools/ZQBaseModel.h"
+
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/views/Badge.h"
