@@ -104,18 +104,6 @@ void StandInPage::viewDidLoad()
     });
 }
 
-void StandInPage::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
-{
-    ZQBaseViewController::showMessageBar(model);
-    if (options_.embedded) slideMessageBar(nullptr, true);
-}
-
-void StandInPage::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
-{
-    ZQBaseViewController::hideMessageBar(model);
-    if (options_.embedded) slideMessageBar(nullptr, false);
-}
-
 void StandInPage::buildHeader()
 {
     kit::View *root = pageView();

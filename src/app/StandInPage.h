@@ -58,9 +58,6 @@ public:
     // ZQBidUpdatePhoneDelegate: the settings page shows the new number.
     void updateSuccessWithNewPhone(const QString &newPhone) override;
 
-    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
-    void hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

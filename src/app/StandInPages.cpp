@@ -6,21 +6,10 @@
 
 #include "foundation/storage/ZQContext.h"
 #include "kit/core/Registry.h"
-#include "kit/ui/pages/NavigationController.h"
 
 namespace {
 
-using Row = StandInPage::Row;
-
 QString comingLater(const QString &what) { return QStringLiteral("%1即将推出，敬请期待").arg(what); }
-
-void addPage(const char *className, const QString &title, const QString &notice, QList<Row> rows = {},
-             StandInPage::Options options = {})
-{
-    PageFactory::add(QLatin1String(className), [=](const std::shared_ptr<ZQContext> &) {
-        return kit::make<StandInPage>(title, notice, rows, options);
-    });
-}
 
 // A return page's stand-in names the order it was opened for.
 void addReturnPage(const char *className, const QString &title, const QString &what)
