@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/StandInPage.h"
 #include "app/ZQBiddingMainViewController.h"
 
 #include "ui/ListPageSupport.h"
@@ -160,6 +161,10 @@ TEST_F(MainPage, AfterAnUpdateTheRemindersComeOnceAndTheKestoAlertOnEveryAppeara
     ASSERT_TRUE(manager->isNewVersion());
     manager->userHistory()->updateUserInfo(true, QStringLiteral("kstExpired"));
     manager->userHistory()->updateUserInfo(QStringLiteral("您的Kesto会员已过期"), QStringLiteral("kstExpiredMsg"));
+    // The settings page by its name; the real one is a web page, tested with the user center.
+    PageFactory::add(QStringLiteral("ZQBidConditionSettingViewController"), [](const std::shared_ptr<ZQContext> &) {
+        return kit::make<StandInPage>(QStringLiteral("我的自定义接单"), QString());
+    });
     show();
     ASSERT_EQ(dialogs->shown.size(), 3);
     EXPECT_EQ(dialogs->shown[0].message, "您的Kesto会员已过期");
