@@ -12,6 +12,7 @@
 #include "kit/ui/views/Label.h"
 
 #include <QImageReader>
+#include <QThreadPool>
 
 // The evidence picker end to end, against a page that stands where the return application
 // page's evidence grid will be: it opens the picker, writes what it receives as temporary JPEG
@@ -276,6 +277,12 @@ TEST_F(EvidencePicker, AnAlbumOpensAPickerOfItsOwnOldestFirstAndCancelClosesEver
     for (const auto &a : albumPicker->assets()) shown << QFileInfo(a->path).baseName();
     EXPECT_EQ(shown, QStringList({"early", "late"}));
 
+    // An album whose photos vanished meanwhile opens nothing.
+    QFile::remove(folder.file("Trips/late.jpg"));
+    QFile::remove(folder.file("Trips/early.jpg"));
+    list->didSelectRow(table, {0, 1});
+    EXPECT_EQ(list->photoPicker(), albumPicker);
+
     // 取消 on the album list closes the whole stack; the page receives nothing.
     list->doneButtonClicked();
     settle();
@@ -316,6 +323,45 @@ TEST_F(EvidencePicker, TheFirstLoadAsksForAccessOnce)
     EXPECT_EQ(ZQPhotoBrowserAssetsHelper::fullPhotoSizeFor({320, 568}), QSizeF(426, 426));
     EXPECT_EQ(ZQPhotoBrowserAssetsHelper::thumbnailSizeFor({320, 568}, 2), QSizeF(568, 568));
     EXPECT_EQ(ZQPhotoBrowserAssetsHelper::fullPhotoSizeFor({375, 667}), QSizeF(500.25, 500.25));
+}
+
+TEST_F(EvidencePicker, LoadsOfAKindDeliverOnlyWhatTheyFind)
+{
+    auto loader = ZQPhotoBrowserAssetsHelper::sharedInstance();
+    QList<int> every;
+    loader->loadAssetsTypeWithBlock(7, [&](const QList<kit::AssetPtr> &list) { every << int(list.size()); });
+    ASSERT_TRUE(kit::test::waitFor([&] { return !every.isEmpty(); }));
+    EXPECT_EQ(every, QList<int>({9})) << "any other kind: every asset";
+
+    // Videos only: a load of photos never delivers.
+    kit::test::PhotoFolder clips;
+    clips.addVideo("a.mp4", day(1));
+    library->setRootFolder(clips.path());
+    bool photos = false;
+    QList<int> videos;
+    loader->loadAssetsTypeWithBlock(ZQPhotoBrowserAssetsHelper::kPhotos, [&](const auto &) { photos = true; });
+    loader->loadAssetsTypeWithBlock(ZQPhotoBrowserAssetsHelper::kVideos, [&](const QList<kit::AssetPtr> &list) { videos << int(list.size()); });
+    ASSERT_TRUE(kit::test::waitFor([&] { return !videos.isEmpty(); }));
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_FALSE(photos);
+    EXPECT_EQ(videos, QList<int>({1}));
+}
+
+TEST_F(EvidencePicker, EveryPictureOfADeliveryGetsAFileOfItsOwn)
+{
+    // The clock stands still: all three are written in the same millisecond.
+    const QImage picture = solid({40, 30}, Qt::gray);
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) paths << ZQBidEvidencePhotoFiles::writeTemporaryPhoto(picture);
+    EXPECT_EQ(QSet<QString>(paths.cbegin(), paths.cend()).size(), 3);
+    const QString stem = QFileInfo(paths[0]).completeBaseName();
+    EXPECT_EQ(QFileInfo(paths[1]).fileName(), stem + "_1.jpg");
+    for (const QString &path : paths) {
+        EXPECT_EQ(kit::test::posixMode(path), 0600);
+        EXPECT_EQ(QImage(path).size(), QSize(40, 30));
+    }
+    EXPECT_TRUE(ZQBidEvidencePhotoFiles::writeTemporaryPhoto(QImage()).isEmpty());
 }
 
 } // namespace

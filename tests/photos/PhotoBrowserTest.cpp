@@ -19,6 +19,22 @@ protected:
         browser->setEnableGrid(false);
         return browser;
     }
+    // A quick downward stroke of the mouse over `view`.
+    void swipeDown(QWidget *view)
+    {
+        const QPointF from(view->width() / 2.0, 150);
+        auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step) {
+            time.advance(0.02);
+            send(QEvent::MouseMove, from + QPointF(0, 25 * step), Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, from + QPointF(0, 100), Qt::NoButton);
+        settle();
+    }
     static QList<quint64> visibleIndexes(PVPhotoBrowser *browser)
     {
         QList<quint64> list;
@@ -220,6 +236,11 @@ TEST_F(PhotoBrowser, ThePickerSettingsOpenOnTheGridAndDoneFinishesThere)
     EXPECT_EQ(items.finished, 0);
     browser->doneButtonPressed();
     EXPECT_EQ(items.finished, 1);
+    // A vertical swipe acts as done.
+    browser->hideGrid();
+    settle();
+    swipeDown(browser->view());
+    EXPECT_TRUE(browser->gridController());
 
     // The back button only tells the delegate; the browser stays.
     qobject_cast<kit::Button *>(browser->backButton()->customView())->touchUpInside();
@@ -276,6 +297,21 @@ TEST_F(PhotoBrowser, PushedOntoAStackItDressesTheBarAndGivesItBackWhenPopped)
     EXPECT_EQ(bar->tintColor(), QColor(Qt::white));
     EXPECT_FALSE(bar->isTranslucent());
     EXPECT_EQ(bar->titleColor(), PVPhotoBrowser::doneColor()) << "the title colour is not part of what is saved";
+}
+
+TEST_F(PhotoBrowser, AStatusBarHiddenBeforeItOpensIsLeftAlone)
+{
+    kit::StatusBar::shared().setHidden(true);
+    ItemsDelegate items(3);
+    auto browser = browserOver(items);
+    showBrowser(browser);
+    browser->showControls();
+    EXPECT_TRUE(kit::StatusBar::shared().isHidden());
+    time.advance(6);
+    EXPECT_TRUE(browser->areControlsHidden());
+    browser->toggleControls();
+    EXPECT_TRUE(kit::StatusBar::shared().isHidden());
+    kit::StatusBar::shared().setHidden(false);
 }
 
 } // namespace
