@@ -38,7 +38,12 @@ protected:
         const QSize pixels = (target.size() * dpr).toSize();
         if (pixels.isEmpty()) return;
         if (scaled_.size() != pixels || !(source_ == image())) {
-            scaled_ = image().image().scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // A picture many times the cell's size is first halved down cheaply (to twice the
+            // cell), then smoothed: the same look at a fraction of the cost.
+            QImage source = image().image();
+            if (source.width() > 4 * pixels.width() && source.height() > 4 * pixels.height())
+                source = source.scaled(pixels * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            scaled_ = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             scaled_.setDevicePixelRatio(dpr);
             source_ = image();
         }
