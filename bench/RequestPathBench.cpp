@@ -12,6 +12,7 @@
 // next turn (so it does not slow the bare client) and shown apart as cache_wait_us (per call
 // of the turn). Arg cache:0 runs ours with the response cache off.
 
+#include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/OVDataSource.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/network/OVRequestCache.h"
@@ -239,6 +240,7 @@ int main(int argc, char **argv)
     argc = kept;
     if (serving) return serve(argc, argv, serverCpu);
 
+    registerBelvixIntegration();
     QCoreApplication app(argc, argv);
     kit::setDebugEnabled(false);
     kit::Keychain::replace(std::make_shared<kit::test::MemoryKeychain>());

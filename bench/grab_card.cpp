@@ -14,6 +14,7 @@
 #include "ui/pages/PushRouting.h"
 #include "ui/pages/ZQBaseViewController.h"
 
+#include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQMessageQueue.h"
 #include "foundation/tools/ZQBiddingTools.h"
@@ -163,6 +164,7 @@ BENCHMARK(BM_PushToCardOnScreen)->Iterations(140)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
+    registerBelvixIntegration();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

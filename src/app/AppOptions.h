@@ -9,7 +9,8 @@
 //   if (options.action == AppOptions::ShowHelp) { print(AppOptions::helpText()); return 0; }
 //   if (options.action == AppOptions::Fail) { print(options.error); return 2; }
 //
-// --data-dir names the folder for data, settings and caches (default: the XDG data folder);
+// --data-dir names the folder for data, settings and caches (default: $BELVIX_HOME, else the
+// XDG data folder);
 // --sandbox-info names the sandbox's JSON line, like $BELVIX_SANDBOX_INFO. Any thread.
 class AppOptions {
 public:

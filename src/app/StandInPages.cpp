@@ -9,6 +9,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/storage/ZQContext.h"
 #include "kit/core/Registry.h"
 #include "kit/ui/pages/NavigationController.h"
 
@@ -23,6 +24,16 @@ void addPage(const char *className, const QString &title, const QString &notice,
 {
     PageFactory::add(QLatin1String(className), [=](const std::shared_ptr<ZQContext> &) {
         return kit::make<StandInPage>(title, notice, rows, options);
+    });
+}
+
+// A return page's stand-in names the order it was opened for.
+void addReturnPage(const char *className, const QString &title, const QString &what)
+{
+    PageFactory::add(QLatin1String(className), [=](const std::shared_ptr<ZQContext> &context) {
+        const QString orderId = context ? context->contextDic().value(QStringLiteral("orderId")).toString() : QString();
+        const QString notice = orderId.isEmpty() ? comingLater(what) : QStringLiteral("订单%1\n").arg(orderId) + comingLater(what);
+        return kit::make<StandInPage>(title, notice);
     });
 }
 
@@ -91,9 +102,9 @@ void registerStandInPages()
              menuRow(QStringLiteral("设置"), &ShellRouting::showSettingViewControllerWithAnimation), signOut},
             userCenter);
 
-    PageFactory::setDetailFactory([](qint64 type, const std::shared_ptr<ZQContext> &) -> std::shared_ptr<ZQBaseViewController> {
-        if (type == 1) return kit::make<StandInPage>(QStringLiteral("订单详情"), comingLater(QStringLiteral("抢单详情")));
-        if (type == 2) return kit::make<StandInPage>(QStringLiteral("订单详情"), comingLater(QStringLiteral("订单详情")));
-        return nullptr;
-    });
+    // The return pages, opened from the order detail with the order (and, for the status
+    // page, whether evidence may be added).
+    addReturnPage("ZQBidCancelNotStartViewController", QStringLiteral("申请退单"), QStringLiteral("退单申请页面"));
+    addReturnPage("ZQBidCancelOrderViewController", QStringLiteral("申请退单"), QStringLiteral("退单申请页面"));
+    addReturnPage("ZQBidCancelStatusViewController", QStringLiteral("退单状态"), QStringLiteral("退单状态页面"));
 }

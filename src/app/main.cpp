@@ -1,16 +1,20 @@
-// The belvix program: options, the data folder and the servers, the registrations of every
-// library, then the application delegate's launch and the event loop.
+// The belvix program: the app's integration, options, the data folder and the servers, the
+// registrations of every library, then the application delegate's launch and the event loop.
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/DataFolderMigration.h"
 #include "app/StandInPages.h"
+#include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
 
+#include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
 #include "kit/core/Bundle.h"
 #include "kit/core/Paths.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/ImageLoader.h"
+#include "kit/net/NetError.h"
 #include "kit/push/PushCenter.h"
 #include "kit/system/ApplicationLifecycle.h"
 #include "kit/ui/Style.h"
@@ -46,9 +50,19 @@ bool checkSandboxInfo(const QString &file, QString *why)
         return false;
     }
     QString error;
-    if (!ServerSettings::fromSandboxInfo(f.readLine(), &error)) {
+    const auto settings = ServerSettings::fromSandboxInfo(f.readLine(), &error);
+    if (!settings) {
         *why = QStringLiteral("the sandbox information in %1 is refused: %2").arg(file, error);
         return false;
+    }
+    // Its authority is checked here too: without it every call to the sandbox would fail.
+    if (const QString &ca = settings->certificateAuthority; !ca.isEmpty()) {
+        if (const kit::Error e = kit::HttpTransport::checkCertificateAuthorities({ca})) {
+            *why = QStringLiteral("the certificate authority %1 that the sandbox information in %2 names %3")
+                       .arg(ca, file, e.code == kit::NetError::FileNotReadable ? QStringLiteral("cannot be read")
+                                                                              : QStringLiteral("holds no certificate"));
+            return false;
+        }
     }
     return true;
 }
@@ -63,6 +77,9 @@ bool hasDisplay()
 
 int main(int argc, char **argv)
 {
+    // First of all: the data folder, the texts kit shows and the keys it keeps depend on it.
+    registerBelvixIntegration();
+
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const AppOptions options = AppOptions::parse(arguments);
@@ -92,6 +109,9 @@ int main(int argc, char **argv)
             return 2;
         }
         kit::Paths::setRoot(root);
+    } else {
+        const auto moved = DataFolderMigration::run(DataFolderMigration::earlierFolder(), kit::Paths::root());
+        if (!moved.note.isEmpty()) print(stderr, moved.note + u'\n');
     }
     if (!hasDisplay()) {
         print(stderr, QStringLiteral("belvix: no display (neither $DISPLAY nor $WAYLAND_DISPLAY is set).\n"
@@ -118,6 +138,7 @@ int main(int argc, char **argv)
     // parts that build the real pages register over them.
     registerStandInPages();
     registerGrab();
+    registerDetail();
 
     int status = 0;
     {

@@ -45,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramHelp, ListsEveryOption)
 {
     const QString help = AppOptions::helpText();
-    for (const char *option : {"--help", "--version", "--data-dir", "--sandbox-info", "BELVIX_SANDBOX_INFO"})
+    for (const char *option : {"--help", "--version", "--data-dir", "--sandbox-info", "BELVIX_SANDBOX_INFO", "BELVIX_HOME", "BELVIX_RESOURCES"})
         EXPECT_TRUE(help.contains(QLatin1String(option))) << option;
 }

@@ -1,15 +1,19 @@
+#include "kit/security/Keychain.h"
 #include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-// The real belvix program, started as a person would start it against the sandbox (under the
-// offscreen platform), driven only through its widgets by the probe preloaded into it.
+// The real belvix program, started as a person would start it (under the offscreen platform):
+// a home and XDG folders of its own, no --data-dir, the sandbox named by --sandbox-info. It is
+// driven only through its widgets by the probe preloaded into it.
 
 namespace {
 
@@ -18,21 +22,46 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        QFile info(dir.filePath(QStringLiteral("sandbox.json")));
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
-        infoPath = info.fileName();
+        infoPath = writeFile(QStringLiteral("sandbox.json"), QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
+        for (const QString &folder : {home(), dataHome(), dir.filePath(QStringLiteral("config")), dir.filePath(QStringLiteral("cache"))})
+            ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QDir().mkpath(runtimeDir()));
+        QFile::setPermissions(runtimeDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    // Runs belvix with `arguments` and the probe in `mode` until it ends; its exit code.
-    int run(const QStringList &arguments, const QString &mode)
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
+    QString dataHome() const { return dir.filePath(QStringLiteral("data-home")); }
+    QString runtimeDir() const { return dir.filePath(QStringLiteral("runtime")); }
+    QString signIn() const
+    {
+        return QStringLiteral("sign-in:%1:%2").arg(kit::test::SandboxProcess::demoUserName(), kit::test::SandboxProcess::demoPassword());
+    }
+
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    // Runs belvix with `arguments` and the probe in `mode` until it ends; its exit code. Nothing
+    // of the machine's own user reaches it: HOME and the XDG folders are the test's, and without
+    // a session bus its secrets go to its own data folder.
+    int run(const QStringList &arguments, const QString &mode, const QList<std::pair<QString, QString>> &extra = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(BELVIX_PROBE_PRELOAD));
         env.insert(QStringLiteral("BELVIX_PROBE"), mode);
-        env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
-        env.remove(QStringLiteral("BELVIX_HOME"));
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+        for (const char *name : {"BELVIX_SANDBOX_INFO", "BELVIX_HOME", "BELVIX_RESOURCES", "APP_HOME", "DBUS_SESSION_BUS_ADDRESS"})
+            env.remove(QLatin1String(name));
+        for (const auto &[name, value] : extra) env.insert(name, value);
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(BELVIX_PROGRAM), arguments);
@@ -43,10 +72,17 @@ protected:
             program.waitForFinished();
         }
         const QString err = QString::fromUtf8(program.readAllStandardError());
+        probe.clear();
         for (const QString &line : err.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("belvix-probe: "))) probe << line.mid(14);
         output = err;
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+    }
+
+    // The device identifier kept in the keychain file of the data folder `root`.
+    static QByteArray deviceIdentifier(const QString &root)
+    {
+        return kit::FileKeychain(kit::FileKeychain::pathIn(root)).read(QStringLiteral("belvix.device"), QStringLiteral("UUID")).value_or(QByteArray());
     }
 
     kit::test::SandboxProcess sandbox;
@@ -58,30 +94,78 @@ protected:
 
 } // namespace
 
-TEST_F(Program, SignsInWithTheDemoAccountThroughItsWidgetsAndQuitsCleanly)
+TEST_F(Program, AsANewUserItSignsInKeepsItsDataInTheXdgFolderAndMovesAnEarlierBuildsDataThere)
 {
-    const QStringList arguments{QStringLiteral("--sandbox-info"), infoPath, QStringLiteral("--data-dir"),
-                                dir.filePath(QStringLiteral("data"))};
-    const QString signIn = QStringLiteral("sign-in:%1:%2")
-                               .arg(kit::test::SandboxProcess::demoUserName(), kit::test::SandboxProcess::demoPassword());
+    const QStringList arguments{QStringLiteral("--sandbox-info"), infoPath};
+    const QString data = dataHome() + QStringLiteral("/belvix");
     // A new installation: the guide first, then the login page over it, then the main page.
-    EXPECT_EQ(run(arguments, signIn), 0) << qPrintable(output.right(3000));
+    EXPECT_EQ(run(arguments, signIn()), 0) << qPrintable(output.right(3000));
     EXPECT_EQ(probe, (QStringList{"started", "guide", "login-page", "signing-in", "main-page", "quit"}));
     // Both sign-ins reached the servers through the program.
     EXPECT_TRUE(sandbox.merchant(kit::test::SandboxProcess::demoUserId()).value("hasAccessToken").toBool());
+    // Its files are where --help says, and nowhere else.
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Library/ZQAdminUsers/") + kit::test::SandboxProcess::demoUserId()).isDir());
+    EXPECT_EQ(QDir(dataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"belvix"});
+    EXPECT_EQ(QDir(home()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const QByteArray device = deviceIdentifier(data);
+    EXPECT_FALSE(device.isEmpty());
 
-    // Launched again, the merchant is still signed in: the main page at once.
-    probe.clear();
-    EXPECT_EQ(run(arguments, signIn), 0) << qPrintable(output.right(3000));
+    // What a build that did not name its folder left in the neutral one: moved back once, the
+    // merchant still signed in and the device the same.
+    const QString earlier = dataHome() + QStringLiteral("/app");
+    ASSERT_TRUE(QDir().rename(data, earlier));
+    EXPECT_EQ(run(arguments, signIn()), 0) << qPrintable(output.right(3000));
     EXPECT_EQ(probe, (QStringList{"started", "main-page", "quit"}));
+    EXPECT_TRUE(output.contains(QStringLiteral("moved the data of an earlier build from %1 to %2").arg(earlier, data))) << qPrintable(output);
+    EXPECT_FALSE(QFileInfo::exists(earlier));
+    EXPECT_EQ(deviceIdentifier(data), device);
 }
 
-TEST_F(Program, RefusesSandboxInformationThatNamesAnotherHost)
+TEST_F(Program, KeepsItsDataWhereBelvixHomeSays)
 {
-    QFile info(dir.filePath(QStringLiteral("elsewhere.json")));
-    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-    info.write(R"({"api":"http://192.0.2.1:80","account":"https://192.0.2.1","staticPages":"http://192.0.2.1/"})");
-    info.close();
-    EXPECT_EQ(run({QStringLiteral("--sandbox-info"), info.fileName()}, QString()), 2);
-    EXPECT_TRUE(output.contains(QLatin1String("not a loopback address"))) << qPrintable(output);
+    const QString data = dir.filePath(QStringLiteral("elsewhere/belvix-data"));
+    EXPECT_EQ(run({QStringLiteral("--sandbox-info"), infoPath}, QStringLiteral("frame:ZQBidUserGuideViewController"),
+                  {{QStringLiteral("BELVIX_HOME"), data}}),
+              0)
+        << qPrintable(output.right(3000));
+    EXPECT_TRUE(probe.value(0).startsWith(QLatin1String("frame "))) << qPrintable(probe.join('\n'));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Library/ZQGlobleSetting")).isDir());
+    EXPECT_EQ(QDir(dataHome()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+TEST_F(Program, ShowsTheAppsOwnTextsWhenANetworkCallFails)
+{
+    // The sandbox's servers without its authority: the account server's certificate is refused.
+    const QString info = writeFile(QStringLiteral("untrusted.json"),
+                                   QStringLiteral(R"({"api":"%1","account":"%2","staticPages":"%3"})")
+                                       .arg(sandbox.api().toString(), sandbox.account().toString(), sandbox.staticPages().toString())
+                                       .toUtf8());
+    EXPECT_EQ(run({QStringLiteral("--sandbox-info"), info}, signIn()), 0) << qPrintable(output.right(3000));
+    EXPECT_EQ(probe, (QStringList{"started", "guide", "login-page", "signing-in", "dialog 无法建立安全连接，服务器证书无效。 [确定]", "quit"}));
+}
+
+TEST_F(Program, RefusesSandboxInformationItCannotUse)
+{
+    const QString authority = sandbox.caPath();
+    const QString api = sandbox.api().toString(), account = sandbox.account().toString(), pages = sandbox.staticPages().toString();
+    auto line = [&](const QString &business, const QString &ca) {
+        return QStringLiteral(R"({"api":"%1","account":"%2","staticPages":"%3","ca":"%4"})").arg(business, account, pages, ca).toUtf8();
+    };
+    const QString junk = writeFile(QStringLiteral("junk.pem"), "no certificate here");
+    const struct {
+        const char *name;
+        QByteArray info;
+        const char *says;
+    } rows[] = {
+        {"an address elsewhere", line(QStringLiteral("http://192.0.2.1:80"), authority), "not a loopback address"},
+        {"an authority that is not there", line(api, dir.filePath(QStringLiteral("gone.pem"))), "cannot be read"},
+        {"an authority that holds no certificate", line(api, junk), "holds no certificate"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString info = writeFile(QStringLiteral("refused.json"), row.info);
+        EXPECT_EQ(run({QStringLiteral("--sandbox-info"), info}, QString()), 2);
+        EXPECT_TRUE(output.contains(QLatin1String(row.says))) << qPrintable(output);
+        EXPECT_FALSE(QFileInfo::exists(dataHome() + QStringLiteral("/belvix"))) << "nothing is made before the check";
+    }
 }

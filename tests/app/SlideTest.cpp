@@ -1,4 +1,8 @@
 #include "AppFixture.h"
+#include "detail/DetailRegistration.h"
+#include "detail/framework/ZQDetailBaseViewController.h"
+#include "detail/pages/ZQBiddingDetailViewControllerFactory.h"
+#include "foundation/storage/ZQContext.h"
 
 #include "app/SlideGeometry.h"
 #include "app/ZQBiddingMainViewController.h"
@@ -222,21 +226,22 @@ TEST_F(Slide, OnlyTheMainPageCanBeSlidOpen)
     EXPECT_TRUE(slide->swipGesture()->isEnabled());
 }
 
-namespace {
-// A page of the detail subsystem's base class, by name.
-class ZQDetailBaseViewController : public ZQBaseViewController {
-    Q_OBJECT
-};
-} // namespace
-
 TEST_F(Slide, TheRootPushesOnlyDetailPagesAndGoesBackToTheMainPage)
 {
     auto nav = root->mainNavigationController();
     root->showDetailViewController(nullptr, false);
     root->showDetailViewController(kit::make<ZQBaseViewController>(), false);
     EXPECT_EQ(nav->pages().size(), 1);
-    root->showDetailViewController(kit::make<ZQDetailBaseViewController>(), false);
-    EXPECT_EQ(nav->pages().size(), 2);
+    // Both detail pages, as the lists open them (by context) and the message lists (by id).
+    registerDetail();
+    auto context = std::make_shared<ZQContext>();
+    context->contextDic().insert(QStringLiteral("bidId"), QStringLiteral("880001"));
+    root->showDetailViewController(PageFactory::createDetail(1, context), false);
+    root->showDetailViewController(ZQBiddingDetailViewControllerFactory::createDetailViewControllerByDetailType(2, QStringLiteral("660001")),
+                                   false);
+    ASSERT_EQ(nav->pages().size(), 3);
+    EXPECT_STREQ(nav->pages().at(1)->metaObject()->className(), "ZQBiddingBidDetailViewController");
+    EXPECT_STREQ(nav->pages().at(2)->metaObject()->className(), "ZQBiddingOrderDetailViewController");
 
     root->showSettingViewControllerWithAnimation(false);
     delegate->rootNav()->presentPage(kit::make<ZQBaseViewController>(), false);
@@ -248,4 +253,3 @@ TEST_F(Slide, TheRootPushesOnlyDetailPagesAndGoesBackToTheMainPage)
     EXPECT_EQ(delegate->currentPage(), visiblePage());
 }
 
-#include "SlideTest.moc"

@@ -4,6 +4,8 @@
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "kit/core/Values.h"
 
+#include <QImage>
+
 void ZQPassportValidateCodeDataSource::createRequest()
 {
     OVDataSource::createRequest();
@@ -13,14 +15,14 @@ void ZQPassportValidateCodeDataSource::createRequest()
 
 kit::Error ZQPassportValidateCodeDataSource::parseServerData(const QVariant &body)
 {
-    // An empty answer is no picture: a failure, not a success without data.
-    if (isNoBody(body) || (body.typeId() == QMetaType::QByteArray && body.toByteArray().isEmpty()))
+    if (kit::isDictionary(body))
+        return appError(kit::integerValue(kit::lookup(body, QStringLiteral("code"))), failureText(kit::lookup(body, QStringLiteral("msg"))));
+    // Only bytes that decode as a picture are one: an empty answer, JSON of another shape
+    // ("abc", 0, []) or broken image bytes fail, never a success without a picture to show.
+    if (body.typeId() != QMetaType::QByteArray || QImage::fromData(body.toByteArray()).isNull())
         return appError(0, UnknownErrorText);
-    if (!kit::isDictionary(body)) {
-        setData(body);
-        return {};
-    }
-    return appError(kit::integerValue(kit::lookup(body, QStringLiteral("code"))), failureText(kit::lookup(body, QStringLiteral("msg"))));
+    setData(body);
+    return {};
 }
 
 void ZQPassportValidateCodeDataSource::passportValidateCode(const QString &vcodeKey)

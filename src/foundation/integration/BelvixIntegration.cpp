@@ -51,6 +51,6 @@ QString BelvixIntegration::phrase(kit::Phrase p) const
 
 void registerBelvixIntegration()
 {
-    if (std::dynamic_pointer_cast<BelvixIntegration>(kit::Integration::shared())) return;
+    if (kit::Integration::hasInstance() && std::dynamic_pointer_cast<BelvixIntegration>(kit::Integration::shared())) return;
     kit::Integration::replace(std::make_shared<BelvixIntegration>());
 }

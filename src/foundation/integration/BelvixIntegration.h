@@ -21,7 +21,8 @@ public:
     QString phrase(kit::Phrase phrase) const override;
 };
 
-// Installs BelvixIntegration as kit::Integration::shared(). The app shell calls it once at
-// start-up, before anything reads a file or shows a text; test programs above kit call it in
-// their main. Calling it again changes nothing.
+// Installs BelvixIntegration as kit::Integration::shared(). The belvix program calls it first
+// thing in main, before anything reads a file or shows a text (kit stops a program that asks
+// before); test and benchmark programs above kit call it in their main. Calling it again
+// changes nothing.
 void registerBelvixIntegration();

@@ -132,10 +132,21 @@ std::shared_ptr<ServerSettings> ServerSettings::replace(std::shared_ptr<ServerSe
     return Service::replace(std::move(next));
 }
 
+QStringList ServerSettings::loopbackHosts() const
+{
+    QStringList hosts;
+    for (const QString *address : {&businessBase, &passportBase, &staticPagesBase, &pushGateway}) {
+        const QString host = QUrl(*address).host();
+        if (!host.isEmpty() && kit::SystemReachability::isLoopbackTarget(host) && !hosts.contains(host, Qt::CaseInsensitive))
+            hosts << host;
+    }
+    return hosts;
+}
+
 kit::Error ServerSettings::trustCertificateAuthority() const
 {
     if (certificateAuthority.isEmpty()) return {};
-    return kit::HttpTransport::shared()->setExtraCertificateAuthorities({certificateAuthority});
+    return kit::HttpTransport::shared()->setExtraCertificateAuthorities({certificateAuthority}, loopbackHosts());
 }
 
 template <>

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -13,7 +14,7 @@
 // update pages. These are deployment values; the built-in ones are placeholders. A
 // development run against the sandbox takes them from the sandbox's JSON line, in the file
 // that $BELVIX_SANDBOX_INFO names (scripts/run sets it), and trusts the sandbox's test
-// authority.
+// authority for the sandbox's loopback hosts only.
 //
 //   QString base = ServerSettings::shared()->businessBase; // "https://api.belvix.invalid"
 //
@@ -33,7 +34,7 @@ public:
     QString staticPagesBase; // ends with "/"; page names are appended
     QString testBuildPage;  // update page of the test environment
     QString appStorePage;   // update page otherwise
-    QString certificateAuthority; // a PEM file of an extra authority to trust; empty for none
+    QString certificateAuthority; // a PEM file of an authority to trust for loopback hosts; empty for none
     // The push gateway: always wss (its channel is authenticated by TLS); empty for none.
     QString pushGateway;
 
@@ -60,8 +61,12 @@ public:
     // and what is returned is what stays in place.
     static std::shared_ptr<ServerSettings> replace(std::shared_ptr<ServerSettings> next);
 
-    // Adds certificateAuthority to the shared HTTP transport's trusted authorities.
+    // Has the shared HTTP transport trust certificateAuthority for the loopback hosts of these
+    // settings (loopbackHosts()) and for no other host: a test authority never vouches for a
+    // server elsewhere.
     kit::Error trustCertificateAuthority() const;
+    // The hosts of the addresses (and of the push gateway) that are on loopback, each once.
+    QStringList loopbackHosts() const;
 };
 
 // The default: the sandbox's settings named by $BELVIX_SANDBOX_INFO, or the built-in ones.

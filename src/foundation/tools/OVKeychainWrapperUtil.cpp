@@ -2,18 +2,16 @@
 
 #include "kit/security/Keychain.h"
 
-namespace {
-const QString kService = QStringLiteral("belvix.device");
-} // namespace
+QString OVKeychainWrapperUtil::service() { return QStringLiteral("belvix.device"); }
 
 std::optional<QByteArray> OVKeychainWrapperUtil::ItemWrapper::valueData() const
 {
-    return kit::Keychain::shared()->read(kService, identifier_);
+    return kit::Keychain::shared()->read(service(), identifier_);
 }
 
 bool OVKeychainWrapperUtil::ItemWrapper::setValueData(const QByteArray &data) const
 {
-    return kit::Keychain::shared()->write(kService, identifier_, data);
+    return kit::Keychain::shared()->write(service(), identifier_, data);
 }
 
 OVKeychainWrapperUtil &OVKeychainWrapperUtil::sharedInstance()

@@ -28,6 +28,8 @@ public:
     };
 
     static OVKeychainWrapperUtil &sharedInstance();
+    // The keychain service the items are kept under.
+    static QString service();
 
     // Replaces the wrapper in use by one for `identifier`.
     void initKeychainWrapperWithIdentifier(const QString &identifier);

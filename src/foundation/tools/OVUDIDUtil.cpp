@@ -7,6 +7,8 @@
 #include <QMutex>
 
 namespace {
+// The keychain item that keeps the identifier.
+const QString kUDIDItemIdentifier = QStringLiteral("UUID");
 QMutex g_mutex;
 // The identifier made or read for one keychain; another keychain (a test's) reads anew.
 std::weak_ptr<kit::Keychain> g_keptFor;
@@ -20,7 +22,7 @@ QString OVUDIDUtil::UDID()
     if (g_keptFor.lock() == keychain && !g_kept.isEmpty()) return g_kept;
 
     auto &util = OVKeychainWrapperUtil::sharedInstance();
-    util.initKeychainWrapperWithIdentifier(QStringLiteral("UUID"));
+    util.initKeychainWrapperWithIdentifier(kUDIDItemIdentifier);
     const auto wrapper = util.keyChainItemWrapper();
     QString udid;
     if (const auto stored = wrapper->valueData()) udid = QString::fromUtf8(*stored);
@@ -35,6 +37,19 @@ QString OVUDIDUtil::UDID()
     g_keptFor = keychain;
     g_kept = udid;
     return udid;
+}
+
+bool OVUDIDUtil::adoptIdentifier(kit::Keychain &earlier, kit::Keychain &keychain)
+{
+    const QString service = OVKeychainWrapperUtil::service();
+    const QString &account = kUDIDItemIdentifier;
+    const std::optional<QByteArray> kept = earlier.read(service, account);
+    if (!kept || kept->isEmpty()) return false;
+    // Only where there is certainly none: an item that could not be read may still be there.
+    const kit::Keychain::Item present = keychain.lookup(service, account);
+    if (present.status == kit::Keychain::ReadStatus::Failed || (present.status == kit::Keychain::ReadStatus::Found && !present.data.isEmpty()))
+        return false;
+    return keychain.write(service, account, *kept);
 }
 
 QString OVUDIDUtil::UDID_IOS7()

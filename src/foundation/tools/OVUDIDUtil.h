@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace kit {
+class Keychain;
+} // namespace kit
+
 // The device identifier carried by every request ("UUID"), the account login and the log
 // information. The first identifier made on a device is kept in the keychain item "UUID" and
 // returned from then on, also after a reinstallation. A new one is the vendor identifier of
@@ -16,6 +20,10 @@ public:
     OVUDIDUtil() = delete;
 
     static QString UDID();
+    // Copies the identifier that `earlier` keeps into `keychain` when `keychain` holds none
+    // (a merchant whose data stays behind in another folder keeps the identifier the servers
+    // know). True when it copied one. Call before the first UDID().
+    static bool adoptIdentifier(kit::Keychain &earlier, kit::Keychain &keychain);
     // The vendor identifier (kit::DeviceInfo) in the 36-character uppercase UUID form.
     static QString UDID_IOS7();
     static QString UDID_IOS6();

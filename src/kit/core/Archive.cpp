@@ -90,6 +90,13 @@ bool fromCbor(const QCborValue &c, int depth, QVariant &out)
         out = l;
         return true;
     }
+    case QCborValue::Tag: {
+        // A tag wraps a value as an array does: a level of its own, or else a file could nest
+        // values past the limit behind tags (and could then never be written back). What it
+        // means is not ours to know; the value it wraps is kept.
+        if (depth >= kMaxNestingDepth) return false;
+        return fromCbor(c.taggedValue(), depth + 1, out);
+    }
     case QCborValue::DateTime: out = c.toDateTime().toUTC(); return true;
     case QCborValue::ByteArray: out = c.toByteArray(); return true;
     case QCborValue::String: out = c.toString(); return true;

@@ -70,6 +70,25 @@ qsizetype pairValueEnd(const QString &text, qsizetype from)
     return i;
 }
 
+// The end of a percent-encoded "key%3Dvalue" value, inside an address that is itself a query
+// value: a literal "&", a blank, a quote or the line's end always ends it; an encoded "&" (%26)
+// ends a plain value, while one that itself holds an encoded "=" is a list of pairs that runs on
+// (as pairValueEnd()).
+qsizetype encodedPairValueEnd(const QString &text, qsizetype from)
+{
+    bool compound = false;
+    qsizetype i = from;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (isLineEnd(c) || c == u'"' || c == u'\'' || c == u'&' || c.isSpace()) break;
+        if (c != u'%' || i + 2 >= text.size()) continue;
+        const QStringView escape = QStringView(text).mid(i, 3);
+        if (escape.compare(QLatin1String("%3D"), Qt::CaseInsensitive) == 0) compound = true;
+        else if (!compound && escape.compare(QLatin1String("%26"), Qt::CaseInsensitive) == 0) break;
+    }
+    return i;
+}
+
 // The end of an unquoted JSON value (a number or literal).
 qsizetype jsonValueEnd(const QString &text, qsizetype from)
 {
@@ -93,30 +112,40 @@ QVariant redactValue(const QVariant &v, int depth)
         out.insert(it.key(), isMaskedKey(it.key()) ? QVariant(kMask) : redactValue(it.value(), depth + 1));
     return out;
 }
+
+// A key as the lists below spell it: lower case, without the "_" and "-" that some spellings
+// put between words ("device_id", "X-Device-Id").
+QString normalizedKey(const QString &key)
+{
+    QString k = key.toLower();
+    k.remove(u'_').remove(u'-');
+    return k;
+}
 } // namespace
 
 bool isSecretKey(const QString &key)
 {
-    const QString k = key.toLower();
+    const QString k = normalizedKey(key);
     return isOneOf(k, {"passwd", "pwd", "ppu", "cipher", "vcode", "code", "smscode", "validatecode", "verifycode",
                        "checkcode", "authcode", "vcodekey", "validcode", "p3", "appkey"})
-        || containsOneOf(k, {"password", "token", "cookie", "captcha", "cipher", "secret"});
+        || containsOneOf(k, {"password", "token", "cookie", "captcha", "cipher", "secret", "authorization"});
 }
 
 bool isPersonalKey(const QString &key)
 {
-    const QString k = key.toLower();
-    return isOneOf(k, {"uuid", "udid", "mid", "deviceid", "machineid", "imei", "tel"})
-        || containsOneOf(k, {"phone", "mobile"});
+    const QString k = normalizedKey(key);
+    return isOneOf(k, {"uuid", "udid", "mid", "machineid", "imei", "tel"}) || containsOneOf(k, {"phone", "mobile", "deviceid"});
 }
 
 QVariantMap redacted(const QVariantMap &values) { return redactValue(values, 0).toMap(); }
 
 QString redactedText(const QString &text)
 {
-    // A key, an optional closing quote (JSON), then "=" or ":". The value of a key that is not
-    // masked is searched for further pairs (the query after "requestURL:http:").
-    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)(["']?)[ \t]*([=:])[ \t]*)"));
+    // A key, an optional closing quote (JSON), then "=", ":" or a percent-encoded "=". The value
+    // of a key that is not masked is searched for further pairs (the query after
+    // "requestURL:http:").
+    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)(["']?)[ \t]*(=|:|%3[Dd])[ \t]*)"));
+    const auto isHex = [](QChar c) { return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'); };
     QString out;
     out.reserve(text.size());
     qsizetype last = 0;
@@ -125,14 +154,21 @@ QString redactedText(const QString &text)
         const auto m = pair.match(text, from);
         if (!m.hasMatch()) break;
         from = m.capturedEnd(0);
-        if (!isMaskedKey(m.captured(1))) continue;
+        QString key = m.captured(1);
+        // Right behind a percent escape ("…%3Fppu%3D…") the key starts after the escape's digits.
+        const qsizetype keyStart = m.capturedStart(1);
+        if (keyStart > 0 && text[keyStart - 1] == u'%' && key.size() > 2 && isHex(key[0]) && isHex(key[1])) key = key.mid(2);
+        if (!isMaskedKey(key)) continue;
+        const QString separator = m.captured(3);
         qsizetype start = from;
         qsizetype end = start;
         if (start < text.size() && (text[start] == u'"' || text[start] == u'\'')) {
             ++start;
             end = closingQuote(text, start, text[start - 1]);
-        } else if (m.captured(3) == u"=") {
+        } else if (separator == u"=") {
             end = pairValueEnd(text, start);
+        } else if (separator.size() == 3) {
+            end = encodedPairValueEnd(text, start);
         } else if (m.captured(2).isEmpty()) {
             end = lineEnd(text, start); // a header line: "Cookie: a=1; b=2", "password: a b"
         } else {
@@ -144,6 +180,14 @@ QString redactedText(const QString &text)
         last = from = end;
     }
     out += QStringView(text).mid(last);
+
+    // Phone numbers wherever they stand: mobile numbers (with or without the country code, in
+    // groups or not) and fixed lines with their area code. Longer runs of digits (time stamps,
+    // ids) are no phone numbers.
+    static const QRegularExpression phone(QStringLiteral(
+        R"((?<![A-Za-z0-9_+])(?:(?:\+|00)?86[ -]?)?1[3-9][0-9](?:[ -]?[0-9]{4}){2}(?![A-Za-z0-9_]))"
+        R"(|(?<![A-Za-z0-9_])0[1-9][0-9]{1,2}-[2-9][0-9]{6,7}(?![A-Za-z0-9_]))"));
+    out.replace(phone, kMask);
     return out;
 }
 

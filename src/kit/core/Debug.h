@@ -21,17 +21,21 @@ void setDebugSink(std::function<void(const QString &)> sink);
 void setDebugEnabled(bool enabled);
 
 // True for keys that hold secrets: passwords and their ciphers, sign-in values (ppu),
-// access tokens, SMS and captcha codes, cookies.
+// access tokens, credentials (Authorization), SMS and captcha codes, cookies. Case, "_" and
+// "-" do not matter ("X-Auth-Token", "access_token").
 bool isSecretKey(const QString &key);
-// True for keys that hold personal data: phone numbers and device identifiers.
+// True for keys that hold personal data: phone numbers and device identifiers (the same
+// spellings, "device_id", "X-Device-Id").
 bool isPersonalKey(const QString &key);
 // A copy with every secret or personal value, at any depth, replaced by "<redacted>" (and
 // anything nested too deeply to look into, too).
 QVariantMap redacted(const QVariantMap &values);
 // Masks the whole value of every secret or personal key in a text: query and form pairs
 // ("a=1&ppu=…"; a value that itself holds "=", as a sign-in value "UID=…&TT=…" does, runs to
-// the end of its line), quoted values ("password": "a b c", PPU="…"), header lines
-// ("Cookie: …" to the end of its line) and JSON numbers ("mobile": 138…).
+// the end of its line), the same percent-encoded inside an address that is a query value
+// ("url=…%3Fppu%3D…%26x%3D1"), quoted values ("password": "a b c", PPU="…"), header lines
+// ("Cookie: …", "Authorization: Bearer …" to the end of its line) and JSON numbers
+// ("mobile": 138…). Phone numbers are masked wherever they stand, keyed or not.
 QString redactedText(const QString &text);
 
 } // namespace kit

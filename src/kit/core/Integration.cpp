@@ -1,11 +1,16 @@
 #include "kit/core/Integration.h"
 
+#include <QtGlobal>
+
 namespace kit {
 
 template <>
 std::shared_ptr<Integration> Service<Integration>::makeDefault()
 {
-    return std::make_shared<Integration>();
+    // A program that never installed its integration would show kit's neutral texts and keep
+    // its files in the neutral folder, quietly. Stop it here instead, where the cause is known.
+    qFatal("kit::Integration::shared() was asked before the program installed its integration "
+           "(kit::Integration::replace() at the start of main)");
 }
 
 QString Integration::applicationName() const { return QStringLiteral("App"); }

@@ -54,8 +54,11 @@ enum class Phrase {
 };
 
 // What kit needs to know of the program that uses it: its name, the folder its files live in
-// and the texts kit shows to people. kit's defaults are neutral; the app installs its own
-// implementation once at start-up, before anything reads a file or shows a text.
+// and the texts kit shows to people. Every program installs one at the start of main, before
+// anything reads a file or shows a text; there is no default to fall back on: shared() before
+// that stops the program with a message that says so (qFatal). The neutral answers of this
+// base class serve programs without texts of their own (kit's tests) that install it
+// explicitly.
 //
 //   class NotesIntegration final : public kit::Integration {
 //       QString applicationName() const override { return "Notes"; }

@@ -33,6 +33,7 @@ struct HttpCall::State {
     qint64 maxBodyBytes = 0;
     double totalSeconds = 0;
     QUrl currentUrl; // the address asked last (it moves with each followed redirect)
+    int redirects = 0; // redirects followed so far
     QByteArray received; // the body so far
 
     double startedAt = 0;    // monotonic seconds of the start

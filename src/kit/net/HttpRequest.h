@@ -56,8 +56,10 @@ struct HttpRequest {
     // unless the caller says otherwise, so a new sign-in field is covered without a list to
     // keep; an anonymous call that sets a "Cookie" or "Authorization" field counts as one too.
     bool carriesSession = true;
-    // Anonymous calls only: follow redirects to http and https addresses (never from https to
-    // plain http), a few hops at most. Ignored for session calls.
+    // Anonymous GET calls only: follow redirects (301, 302, 303, 307, 308 with a Location) to
+    // http and https addresses, never from https to plain http, five hops at most; the answer is
+    // that of the last address. A redirect that breaks these rules fails the call with its 3xx
+    // status kept. Ignored for session calls and POSTs, whose 3xx answers come back as they are.
     bool followRedirects = false;
     // Set on a POST: sent as multipart/form-data (arguments first, then these parts).
     std::optional<MultipartBody> multipart{};

@@ -140,6 +140,28 @@ QList<QSslCertificate> trustSet(const QList<QByteArray> &extraFiles)
     return all;
 }
 
+// Reads certificate files into *contents (when given); the error of the first file that cannot
+// be read or holds no certificate.
+Error readAuthorities(const QStringList &files, QList<QByteArray> *contents)
+{
+    for (const QString &path : files) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            return Error{kNetworkErrorDomain, NetError::FileNotReadable,
+                         phrase(Phrase::CertificateFileUnreadable), {{kNetErrorDetailKey, path}}};
+        }
+        QByteArray bytes = f.readAll();
+        if (!holdsCertificate(bytes)) {
+            return Error{kNetworkErrorDomain, NetError::SecureConnectionFailed,
+                         phrase(Phrase::CertificateFileInvalid), {{kNetErrorDetailKey, path}}};
+        }
+        if (contents) *contents << std::move(bytes);
+    }
+    return {};
+}
+
+bool isRedirectStatus(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -164,27 +186,17 @@ HttpCallPtr HttpTransport::send(HttpRequest request, HttpHandlers handlers, Guar
 void HttpTransport::setLimits(const Limits &limits) { d->limits = limits; }
 const HttpTransport::Limits &HttpTransport::limits() const { return d->limits; }
 
-Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files)
+Error HttpTransport::setExtraCertificateAuthorities(const QStringList &files, const QStringList &hosts)
 {
     QList<QByteArray> contents;
-    for (const QString &path : files) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            return Error{kNetworkErrorDomain, NetError::FileNotReadable,
-                         phrase(Phrase::CertificateFileUnreadable), {{kNetErrorDetailKey, path}}};
-        }
-        QByteArray bytes = f.readAll();
-        if (!holdsCertificate(bytes)) {
-            return Error{kNetworkErrorDomain, NetError::SecureConnectionFailed,
-                         phrase(Phrase::CertificateFileInvalid), {{kNetErrorDetailKey, path}}};
-        }
-        contents << std::move(bytes);
-    }
-    d->setExtraAuthorities(std::move(contents));
+    if (Error e = readAuthorities(files, &contents)) return e;
+    d->setExtraAuthorities(std::move(contents), hosts);
     return {};
 }
 
-QSslConfiguration HttpTransport::sslConfiguration() const { return d->trust(); }
+Error HttpTransport::checkCertificateAuthorities(const QStringList &files) { return readAuthorities(files, nullptr); }
+
+QSslConfiguration HttpTransport::sslConfiguration(const QString &host) const { return d->trust(host); }
 
 void HttpTransport::setReachability(std::shared_ptr<Reachability> internet) { d->reachability = std::move(internet); }
 
@@ -202,20 +214,26 @@ void HttpTransportPrivate::failLater(const HttpCallPtr &call, Error error)
 
 HttpTransportPrivate::HttpTransportPrivate() = default;
 
-void HttpTransportPrivate::setExtraAuthorities(QList<QByteArray> files)
+void HttpTransportPrivate::setExtraAuthorities(QList<QByteArray> files, QStringList hosts)
 {
     trust_.reset();
     authorities_.reset();
-    if (!files.isEmpty()) authorities_ = QtConcurrent::run([files = std::move(files)] { return trustSet(files); });
+    extraHosts_.clear();
+    if (files.isEmpty() || hosts.isEmpty()) return;
+    extraHosts_ = std::move(hosts);
+    authorities_ = QtConcurrent::run([files = std::move(files)] { return trustSet(files); });
 }
 
-const QSslConfiguration &HttpTransportPrivate::trust()
+const QSslConfiguration &HttpTransportPrivate::trust(const QString &host)
 {
+    if (!authorities_ || !extraHosts_.contains(host, Qt::CaseInsensitive)) {
+        // Qt's default finds the system's authorities itself when a handshake needs them.
+        if (!systemTrust_) systemTrust_ = QSslConfiguration::defaultConfiguration();
+        return *systemTrust_;
+    }
     if (!trust_) {
-        // Without extra authorities Qt's default stands, which finds the system's authorities
-        // itself when a handshake needs them.
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        if (authorities_) tls.setCaCertificates(authorities_->result());
+        tls.setCaCertificates(authorities_->result());
         trust_ = std::move(tls);
     }
     return *trust_;
@@ -257,27 +275,36 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
     }
     // Whatever address a caller was handed (one taken from an answer, say), the session stays
     // off the wire in clear.
-    const bool session = r.sendsSession();
-    if (session && scheme == QLatin1String("http") && !SystemReachability::isLoopbackTarget(url.host())) {
+    if (r.sendsSession() && scheme == QLatin1String("http") && !SystemReachability::isLoopbackTarget(url.host())) {
         debugLine(QStringLiteral("HTTP refused: session over plain http to %1").arg(url.host()));
         failLater(call, networkError(NetError::InsecureConnection, r.url));
         return;
     }
 
+    s.maxBodyBytes = r.maxBodyBytes > 0 ? r.maxBodyBytes : limits.maxBodyBytes;
+    s.totalSeconds = r.totalTimeoutSeconds != 0 ? r.totalTimeoutSeconds : limits.totalSeconds;
+    if (!open(call, url)) return;
+
+    s.noteActivity();
+    s.startedAt = s.lastActivity;
+    if (const double due = s.deadline(); due >= 0) armWatchdog(due);
+}
+
+bool HttpTransportPrivate::open(const HttpCallPtr &call, const QUrl &url)
+{
+    HttpCall::State &s = *call->d;
+    const HttpRequest &r = s.request;
+    const bool post = r.method == HttpRequest::Method::Post && s.redirects == 0;
+
     QNetworkRequest request(url);
-    // A plain http call that may be redirected can end up on https, with this same configuration.
-    const bool followsRedirects = r.followRedirects && !session;
-    if (scheme == QLatin1String("https") || followsRedirects) request.setSslConfiguration(trust());
+    // Each address is checked against the authorities that apply to its own host.
+    if (url.scheme().toLower() == QLatin1String("https")) request.setSslConfiguration(trust(url.host()));
     // Cookies are the caller's business: none stored from answers, none added to calls.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (followsRedirects) {
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(kMaxRedirects);
-    } else {
-        // A 3xx is the answer: session fields never travel on to where it points.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    }
+    // A 3xx is an answer: whether a call goes on, and where, is decided here hop by hop
+    // (followRedirect()), so session fields never travel on to where it points.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (const auto &[name, value] : r.headers) {
         if (!isHeaderName(name) || !isHeaderValue(value)) {
             debugLine(QStringLiteral("header field skipped: %1").arg(redactedText(name)));
@@ -297,7 +324,7 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         reply = this->post(call, request, &error);
         if (!reply) {
             failLater(call, error);
-            return;
+            return false;
         }
     } else {
         if (!request.hasRawHeader("Content-Type"))
@@ -305,18 +332,13 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         reply = nam.post(request, HttpRequest::encodeForm(r.arguments));
     }
 
-    s.maxBodyBytes = r.maxBodyBytes > 0 ? r.maxBodyBytes : limits.maxBodyBytes;
-    s.totalSeconds = r.totalTimeoutSeconds != 0 ? r.totalTimeoutSeconds : limits.totalSeconds;
     s.currentUrl = url;
     // Qt reads no further ahead than this window, so bytes pile up nowhere but in the body
     // taken so far, which the limit keeps in check.
     reply->setReadBufferSize(kReadWindow);
     s.reply = reply;
     connectReply(call, reply, post);
-
-    s.noteActivity();
-    s.startedAt = s.lastActivity;
-    if (const double due = s.deadline(); due >= 0) armWatchdog(due);
+    return true;
 }
 
 void HttpTransportPrivate::connectReply(const HttpCallPtr &call, QNetworkReply *reply, bool post)
@@ -338,8 +360,6 @@ void HttpTransportPrivate::connectReply(const HttpCallPtr &call, QNetworkReply *
         // Recorded for the failure's detail; never ignored, so the handshake fails.
         for (const QSslError &e : errors) raw->d->tlsErrors << e.errorString();
     });
-    QObject::connect(reply, &QNetworkReply::redirected, ctx,
-                     whileRunning([this, raw](const QUrl &target) { onRedirected(raw->shared_from_this(), target); }));
     QObject::connect(reply, &QNetworkReply::uploadProgress, ctx, whileRunning([raw, post](qint64 sent, qint64 total) {
         HttpCall::State &c = *raw->d;
         c.noteActivity();
@@ -384,23 +404,51 @@ bool HttpTransportPrivate::refuseOversizedBody(const HttpCallPtr &call)
     return true;
 }
 
-void HttpTransportPrivate::onRedirected(const HttpCallPtr &call, const QUrl &target)
+bool HttpTransportPrivate::followRedirect(const HttpCallPtr &call)
 {
     HttpCall::State &s = *call->d;
+    const HttpRequest &r = s.request;
+    QNetworkReply *reply = s.reply;
+    if (!r.followRedirects || r.sendsSession() || r.method != HttpRequest::Method::Get) return false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray location = reply->rawHeader("Location").trimmed();
+    if (!isRedirectStatus(status) || location.isEmpty()) return false;
+
+    const QUrl target = s.currentUrl.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
     const QString to = target.scheme().toLower();
-    const bool downgrade = s.currentUrl.scheme().toLower() == QLatin1String("https") && to == QLatin1String("http");
-    if (!isWebScheme(to) || downgrade || target.host().isEmpty()) {
+    qint64 code = NetError::BadServerResponse;
+    QString refusal;
+    if (!isWebScheme(to)) {
+        code = NetError::UnsupportedUrl;
+        refusal = QStringLiteral("redirect to a %1 address refused").arg(to);
+    } else if (!target.isValid() || target.host().isEmpty()) {
+        refusal = QStringLiteral("redirect to an invalid address refused");
+    } else if (s.currentUrl.scheme().toLower() == QLatin1String("https") && to == QLatin1String("http")) {
+        refusal = QStringLiteral("redirect from https to http refused");
+    } else if (s.redirects >= kMaxRedirects) {
+        refusal = QStringLiteral("more than %1 redirects").arg(kMaxRedirects);
+    }
+    if (!refusal.isEmpty()) {
         HttpResponse refused;
         refused.url = s.currentUrl;
-        refused.error = networkError(NetError::BadServerResponse,
-                                     QStringLiteral("redirect refused: %1").arg(target.toString(QUrl::RemoveUserInfo)));
-        debugLine(QStringLiteral("HTTP redirect refused: %1").arg(redactedText(s.request.url)));
+        refused.statusCode = status;
+        refused.error = networkError(code, refusal);
+        refused.error.userInfo.insert(kNetErrorStatusKey, status);
+        debugLine(QStringLiteral("HTTP %1: %2").arg(refusal, redactedText(s.request.url)));
         HttpCall::State::finish(call, std::move(refused));
-        return;
+        return true;
     }
-    s.currentUrl = target;
-    s.received.clear(); // what the redirecting answer said is not the body
-    emit s.reply->redirectAllowed();
+
+    // This hop's answer is done with: its reply, its connections and its body go.
+    ++s.redirects;
+    QObject::disconnect(reply, nullptr, s.context.get(), nullptr);
+    reply->deleteLater();
+    s.reply = nullptr;
+    s.context.release()->deleteLater(); // the slot running now belongs to it
+    s.received.clear();
+    s.tlsErrors.clear();
+    if (open(call, target)) s.noteActivity();
+    return true;
 }
 
 QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkRequest &request, Error *error)
@@ -496,6 +544,7 @@ void HttpTransportPrivate::onFinished(const HttpCallPtr &call)
     QNetworkReply *reply = s.reply;
     if (!s.running || !reply) return;
     if (refuseOversizedBody(call)) return; // the whole rest arrived at once
+    if (followRedirect(call)) return;
     const HttpRequest &r = s.request;
 
     HttpResponse out;

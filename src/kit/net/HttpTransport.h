@@ -21,7 +21,7 @@ class HttpTransportPrivate;
 // header fields, an idle time-out and a total time limit, a cap on answer bodies, accepted
 // content types, JSON or raw bodies, status and header fields of every answer, cancellation.
 // Over TLS the server's certificate and host name are always checked, against the system's
-// authorities plus the extra ones given here.
+// authorities plus the extra ones given here for that host.
 //
 //   kit::HttpRequest r;
 //   r.url = base + "/app/userinfo";
@@ -68,16 +68,24 @@ public:
     const Limits &limits() const;
 
     // Trusts these certificate authorities (PEM files, possibly several certificates each, or
-    // DER files) besides the system's, for calls sent from now on. Replaces the earlier list.
-    // Fails, and changes nothing, when a file cannot be read or holds no certificate.
-    // Returns without reading the system's authorities: a worker thread reads them, and the
-    // first call that may meet TLS waits for it, so that no such call goes out with less.
-    Error setExtraCertificateAuthorities(const QStringList &files);
-    // The TLS configuration of calls sent now (the system's authorities plus the extra ones);
-    // may wait for the system's authorities as the first secure call does. The app's other
-    // channels to its servers (the push channel) take it too, so that every peer is checked
-    // the same way.
-    QSslConfiguration sslConfiguration() const;
+    // DER files) besides the system's, for calls sent from now on to `hosts` (names or
+    // addresses as a URL gives them, compared without regard to case); calls to any other host
+    // are checked against the system's authorities alone. Replaces the earlier list.
+    // Fails, and changes nothing, when a file cannot be read or holds no certificate (see
+    // checkCertificateAuthorities()). Returns without reading the system's authorities: a
+    // worker thread reads them, and the first call to one of `hosts` waits for it, so that no
+    // such call goes out with less.
+    Error setExtraCertificateAuthorities(const QStringList &files, const QStringList &hosts);
+    // Whether every file can be read and holds a certificate, PEM or DER: the error
+    // setExtraCertificateAuthorities() would give (NetError::FileNotReadable or
+    // NetError::SecureConnectionFailed, the path in kNetErrorDetailKey), or none. Reads only
+    // the files. Any thread.
+    static Error checkCertificateAuthorities(const QStringList &files);
+    // The TLS configuration of calls to `host` sent now (the system's authorities, plus the
+    // extra ones where they apply to `host`); may wait for the system's authorities as the
+    // first such call does. The app's other channels to its servers (the push channel) take it
+    // too, so that every peer is checked the same way.
+    QSslConfiguration sslConfiguration(const QString &host) const;
 
     // With a watch of the internet that says "not reachable", failures to find or reach a
     // host become NetError::NotConnected.

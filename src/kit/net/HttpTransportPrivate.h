@@ -31,12 +31,13 @@ public:
     void start(const HttpCallPtr &call);
     void forget(HttpCall *call) { running.erase(call); }
 
-    // The TLS configuration of calls that may meet TLS: the system's authorities plus the extra
-    // ones. Made on first use, waiting for the worker that reads them if it has not finished.
-    const QSslConfiguration &trust();
-    // The contents of the extra authorities' files, already checked to hold certificates; a
-    // worker starts reading them and the system's authorities at once.
-    void setExtraAuthorities(QList<QByteArray> files);
+    // The TLS configuration of calls to `host`: the system's authorities, plus the extra ones
+    // when they apply to `host`. Made on first use, waiting for the worker that reads them if
+    // it has not finished.
+    const QSslConfiguration &trust(const QString &host);
+    // The contents of the extra authorities' files, already checked to hold certificates, and
+    // the hosts they apply to; a worker starts reading them and the system's authorities at once.
+    void setExtraAuthorities(QList<QByteArray> files, QStringList hosts);
 
     QNetworkAccessManager nam;
     HttpTransport::Limits limits;
@@ -47,7 +48,9 @@ private:
     // One timer for all calls, due at the earliest deadline among them (idle or total), so that
     // a call costs no timer of its own. Re-armed when a test has put another scheduler in place.
     std::optional<QFuture<QList<QSslCertificate>>> authorities_; // none: Qt's default trust
-    std::optional<QSslConfiguration> trust_;
+    QStringList extraHosts_; // the hosts the extra authorities apply to
+    std::optional<QSslConfiguration> trust_;       // with the extra authorities
+    std::optional<QSslConfiguration> systemTrust_; // Qt's default
 
     Timer watchdog_;
     std::weak_ptr<Scheduler> watchScheduler_;
@@ -55,12 +58,16 @@ private:
 
     static void failLater(const HttpCallPtr &call, Error error);
     QNetworkReply *post(const HttpCallPtr &call, QNetworkRequest &request, Error *error);
+    // Sends the call's request to `url`: its own address, or (as a GET) where a redirect
+    // pointed. False, with the failure on its way, when it could not be sent.
+    bool open(const HttpCallPtr &call, const QUrl &url);
     void connectReply(const HttpCallPtr &call, QNetworkReply *reply, bool post);
     void onFinished(const HttpCallPtr &call);
     // Fails the call when its body passes the limit (announced or received so far).
     bool refuseOversizedBody(const HttpCallPtr &call);
-    // Follows a redirect of an anonymous call to another http(s) address, or ends the call.
-    void onRedirected(const HttpCallPtr &call, const QUrl &target);
+    // For a 3xx answer of a call that follows redirects: goes on to where it points, or ends
+    // the call when the rules forbid that hop. False when the answer is the call's own.
+    bool followRedirect(const HttpCallPtr &call);
     void armWatchdog(double due);
     void onWatchdog();
     Error transportError(const HttpCallPtr &call, int qtError, const QString &detail) const;

@@ -80,7 +80,7 @@ void PushChannel::connectNow()
     dropSocket();
     auto *s = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     socket_ = s;
-    s->setSslConfiguration(HttpTransport::shared()->sslConfiguration());
+    s->setSslConfiguration(HttpTransport::shared()->sslConfiguration(credentials_.gateway.host()));
     s->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
     s->setMaxAllowedIncomingFrameSize(quint64(kMaxMessageBytes));
     connect(s, &QWebSocket::connected, this, &PushChannel::onConnected);

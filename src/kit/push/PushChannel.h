@@ -26,10 +26,11 @@ namespace kit {
 //   channel.stop(); // on sign-out
 //
 // Authentication. The gateway's certificate and host name are verified with the TLS
-// configuration of the app's HTTP transport (HttpTransport::sslConfiguration(): the system's
-// authorities plus the ones the server settings add), so the gateway is checked like every
-// other server; a certificate that fails is never accepted. Over that connection the device
-// identifies itself with its token and its sign-in, in the first message:
+// configuration of the app's HTTP transport for the gateway's host (HttpTransport::
+// sslConfiguration(): the system's authorities plus the ones the server settings add for that
+// host), so the gateway is checked like every other server; a certificate that fails is never
+// accepted. Over that connection the device identifies itself with its token and its sign-in,
+// in the first message:
 //   app -> gateway  {"register": "<token, hex>", "userId": "…", "ppu": "…"}
 //   gateway -> app  {"registered": "<token, hex>"}     or {"error": "…"} and the end
 //   gateway -> app  {"notification": {…payload…}}

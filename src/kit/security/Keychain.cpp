@@ -27,7 +27,7 @@ template <>
 std::shared_ptr<Keychain> Service<Keychain>::makeDefault()
 {
     if (SecretServiceKeychain::isAvailable()) return std::make_shared<SecretServiceKeychain>();
-    return std::make_shared<FileKeychain>(Paths::library() + QStringLiteral("/Keychain/items.keychain"));
+    return std::make_shared<FileKeychain>(FileKeychain::pathIn(Paths::root()));
 }
 
 Keychain::Item Keychain::lookup(const QString &service, const QString &account)
@@ -38,6 +38,8 @@ Keychain::Item Keychain::lookup(const QString &service, const QString &account)
 }
 
 FileKeychain::FileKeychain(QString path) : path_(std::move(path)) {}
+
+QString FileKeychain::pathIn(const QString &root) { return root + QStringLiteral("/Library/Keychain/items.keychain"); }
 
 std::optional<QByteArray> FileKeychain::read(const QString &service, const QString &account)
 {

@@ -42,6 +42,8 @@ public:
 class FileKeychain final : public Keychain {
 public:
     explicit FileKeychain(QString path);
+    // Where the shared store keeps its file when the data folder is `root` (Paths::root()).
+    static QString pathIn(const QString &root);
     std::optional<QByteArray> read(const QString &service, const QString &account) override;
     bool write(const QString &service, const QString &account, const QByteArray &data) override;
     bool remove(const QString &service, const QString &account) override;

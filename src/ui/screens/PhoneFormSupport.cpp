@@ -7,8 +7,6 @@
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Image.h"
 
-#include <QPixmap>
-
 const QString PhoneFormSupport::kPhoneMessage = QStringLiteral("请填写正确的手机号码！");
 const QString PhoneFormSupport::kCodeMessage = QStringLiteral("请填写正确的验证码！");
 const QString PhoneFormSupport::kWarningImage = QStringLiteral("phoneValidate_warning");
@@ -50,10 +48,7 @@ void PhoneFormSupport::showCustomHudViewWithMode(QWidget *view, int mode, const 
     if (!view) return;
     kit::Hud::hideAll(view, true);
     if (mode == ImageMode) {
-        const kit::Image image = kit::Image::named(imageName);
-        QPixmap picture = QPixmap::fromImage(image.image());
-        picture.setDevicePixelRatio(image.scale());
-        kit::Hud::showImage(view, picture, message, kOverlaySeconds, true);
+        kit::Hud::showImage(view, kit::Image::named(imageName), message, kOverlaySeconds, true);
         return;
     }
     kit::Hud::showSpinner(view, message, true)->dismissAfter(kOverlaySeconds, true);

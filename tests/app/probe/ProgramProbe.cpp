@@ -7,10 +7,12 @@
 //   frame:NAME                 stamps the first paint of the widget named NAME with the monotonic
 //                              clock ("belvix-probe: frame <ns>") and asks the program to quit.
 //   sign-in:USER:PASSWORD      passes the guide if it shows, signs in through the login page,
-//                              waits for the main page ("belvix-probe: main-page"), reports any
-//                              dialog it meets, then asks the program to quit.
+//                              waits for the main page ("belvix-probe: main-page") or a dialog
+//                              ("belvix-probe: dialog MESSAGE [BUTTON|…]"), which it also reports
+//                              when one shows earlier, then asks the program to quit.
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -109,17 +111,22 @@ private:
     {
         if (QWidget *dialog = visibleWidget(QStringLiteral("kit.dialog"))) {
             const auto *message = dialog->findChild<QWidget *>(QStringLiteral("kit.dialog.message"));
-            const QString text = message ? message->property("text").toString() : QString();
-            if (text != lastDialog_) report(QStringLiteral("dialog %1").arg(text));
+            QStringList buttons;
+            for (int i = 0; const auto *button = dialog->findChild<QAbstractButton *>(QStringLiteral("kit.dialog.button.%1").arg(i)); ++i)
+                buttons << button->text();
+            const QString text = QStringLiteral("dialog %1 [%2]")
+                                     .arg(message ? message->property("text").toString() : QString(), buttons.join(u'|'));
+            if (text != lastDialog_) report(text);
             lastDialog_ = text;
+            // A dialog in answer to the sign-in ends it: there is no main page to wait for.
+            if (typed_) {
+                quitSoon();
+                return;
+            }
         }
         if (visibleWidget(QStringLiteral("ZQBiddingMainViewController"))) {
             report(QStringLiteral("main-page"));
-            poll_.stop();
-            QTimer::singleShot(200, qApp, [] {
-                report(QStringLiteral("quit"));
-                QCoreApplication::quit();
-            });
+            quitSoon();
             return;
         }
         if (!typed_ && visibleWidget(QStringLiteral("ZQBiddingLoginViewController"))) {
@@ -140,6 +147,15 @@ private:
                 click(start);
             }
         }
+    }
+
+    void quitSoon()
+    {
+        poll_.stop();
+        QTimer::singleShot(200, qApp, [] {
+            report(QStringLiteral("quit"));
+            QCoreApplication::quit();
+        });
     }
 
     QString user_;

@@ -4,6 +4,7 @@
 #include "kit/core/Bundle.h"
 #include "kit/net/NetError.h"
 #include "support/OfflineTransport.h"
+#include "support/TestPictures.h"
 
 #include <QTcpServer>
 
@@ -216,12 +217,18 @@ TEST_F(EnvelopeParse, AccountServerAnswers)
         // The account server's answers count only with a 2xx status.
         {"sign-in with HTTP 500", EZQNetworkLoginPassportTag, json(R"({"code":"0"})", 500), kit::NetError::BadServerResponse, {},
          kit::kNetworkErrorDomain},
-        {"captcha picture", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", "\xff\xd8\xff\xe0jpeg"), kSuccess, {}, {},
-         [](const OVDataSource &ds, const kit::Error &) { EXPECT_EQ(ds.data().toByteArray(), QByteArray("\xff\xd8\xff\xe0jpeg")); }},
+        {"captcha picture", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", kit::test::encodedPicture("JPEG")), kSuccess,
+         {}, {}, [](const OVDataSource &ds, const kit::Error &) { EXPECT_EQ(ds.data().toByteArray(), kit::test::encodedPicture("JPEG")); }},
         {"captcha refused", EZQNetworkPassportValidCodeTag, json(R"({"code":"1","msg":"验证码已失效"})"), 1, QStringLiteral("验证码已失效")},
         {"captcha refused without a text", EZQNetworkPassportValidCodeTag, json(R"({"code":"2"})"), 2, kUnknown},
         {"captcha answer without a body", EZQNetworkPassportValidCodeTag, TestHttpResponse::withType("image/jpeg", ""), 0, kUnknown},
         {"captcha answer of JSON null", EZQNetworkPassportValidCodeTag, json("null"), 0, kUnknown},
+        // Only bytes that decode as a picture are one.
+        {"captcha answer of a JSON text", EZQNetworkPassportValidCodeTag, json(R"("abc")"), 0, kUnknown},
+        {"captcha answer of a JSON number", EZQNetworkPassportValidCodeTag, json("0"), 0, kUnknown},
+        {"captcha answer of a JSON list", EZQNetworkPassportValidCodeTag, json("[]"), 0, kUnknown},
+        {"captcha answer of bytes that are no picture", EZQNetworkPassportValidCodeTag,
+         TestHttpResponse::withType("image/jpeg", "\xff\xd8\xff\xe0jpeg"), 0, kUnknown},
     };
     for (const Row &row : rows) check(row);
 }
@@ -230,14 +237,14 @@ TEST_F(EnvelopeParse, ARefusedCaptchaLeavesThePictureBefore)
 {
     auto delegate = std::make_shared<RecordingDataSourceDelegate>();
     auto ds = makeSourceFor(EZQNetworkPassportValidCodeTag, delegate);
-    next = TestHttpResponse::withType("image/jpeg", "picture");
+    next = TestHttpResponse::withType("image/jpeg", kit::test::encodedPicture("JPEG"));
     startCall(*ds, server.url("/validcode/get"), EZQNetworkPassportValidCodeTag);
     ASSERT_TRUE(waitForAnswer(*delegate));
     next = json(R"({"code":"1","msg":"验证码已失效"})");
     ds->start();
     ASSERT_TRUE(kit::test::waitFor([&] { return delegate->outcomes == 2; }));
     EXPECT_EQ(delegate->events, QStringList({"willStart", "finish", "willStart", "failed"}));
-    EXPECT_EQ(ds->data().toByteArray(), "picture");
+    EXPECT_EQ(ds->data().toByteArray(), kit::test::encodedPicture("JPEG"));
 }
 
 TEST_F(EnvelopeParse, NoNetworkBecomesTheAppsOwnError)

@@ -10,6 +10,7 @@
 #include "kit/security/Crypto.h"
 #include "support/ManualTime.h"
 #include "support/ScopedService.h"
+#include "support/TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,8 +127,8 @@ TEST_F(ResponseCache, OnlyAnswersTheRequestLayerAcceptedAreStored)
         {"business-sign-in", EZQNetworkLoginTag, R::json(R"({"status":"0","token":"t","loginFlag":1,"result":{}})"), true, false},
         {"account-sign-in", EZQNetworkLoginPassportTag, R::json(R"({"code":"0","userId":"1"})").addHeader("Set-Cookie", "PPU=\"s\""), true, false},
         {"account-sign-in-unheard", EZQNetworkLoginPassportTag, R::json(R"({"code":"0","userId":"1"})"), false, false},
-        {"captcha", EZQNetworkPassportValidCodeTag, R::withType("image/jpeg", "jpeg"), true, false},
-        {"captcha-unheard", EZQNetworkPassportValidCodeTag, R::withType("image/jpeg", "jpeg"), false, false},
+        {"captcha", EZQNetworkPassportValidCodeTag, R::withType("image/jpeg", kit::test::encodedPicture("JPEG")), true, false},
+        {"captcha-unheard", EZQNetworkPassportValidCodeTag, R::withType("image/jpeg", kit::test::encodedPicture("JPEG")), false, false},
     };
     for (const auto &r : rows) {
         next = r.answer;

@@ -92,6 +92,22 @@ TEST(Debug, SecretsAndPersonalDataAreMaskedWhole)
          R"({"UUID":"<redacted>","platform":"2","userId":"42"})"},
         {"username=bob&mid=6F9619FF-8B86&source=zqpm-ios&deviceId=PUSHTOKEN", "username=bob&mid=<redacted>&source=zqpm-ios&deviceId=<redacted>"},
         {R"({"userPhoneNumber": 13800138000, "userId": 42})", R"({"userPhoneNumber": <redacted>, "userId": 42})"},
+        // Keys spelt with "_" or "-", header fields and bearer credentials.
+        {"POST /push/register device_id=6F9619FF-8B86&channel=ws", "POST /push/register device_id=<redacted>&channel=ws"},
+        {"X-Device-Id: 6F9619FF-8B86-4011\nAuthorization: Bearer eyJhbGciOi.e30.sig\nAccept: */*",
+         "X-Device-Id: <redacted>\nAuthorization: <redacted>\nAccept: */*"},
+        {R"({"Authorization":"Bearer eyJhbGciOi.e30.sig"})", R"({"Authorization":"<redacted>"})"},
+        // A sign-in value inside a percent-encoded address, encoded once more or not.
+        {"open http://h/web?url=http%3A%2F%2Fh%2Fp%3Fppu%3DUID%253D41%2526TT%253D9f%26x%3D1&y=2",
+         "open http://h/web?url=http%3A%2F%2Fh%2Fp%3Fppu%3D<redacted>%26x%3D1&y=2"},
+        {"next=%2Fapp%3Fppu%3dUID%3D41%26TT%3D9f&y=2", "next=%2Fapp%3Fppu%3d<redacted>&y=2"},
+        // Phone numbers in running text, however they are grouped.
+        {"dialling 13800138000 for order 42", "dialling <redacted> for order 42"},
+        {"customer +86 139-0013-9000, or 010-62345678.", "customer <redacted>, or <redacted>."},
+        {"客户电话13800138000已拨打", "客户电话<redacted>已拨打"},
+        // Numbers that are no phone numbers: time stamps, ids, dates.
+        {"cq=1700000000000 at 2024-01-15 13:45:00, bid 20240115123456, port 8080",
+         "cq=1700000000000 at 2024-01-15 13:45:00, bid 20240115123456, port 8080"},
         // Nothing to mask.
         {"archive: unreadable settings.archive, kept aside", "archive: unreadable settings.archive, kept aside"},
         {"password=&x=1", "password=&x=1"},

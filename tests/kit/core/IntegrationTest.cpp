@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace kit;
 
 namespace {
@@ -43,7 +45,7 @@ TEST_F(IntegrationTest, KitShowsTheInstalledTexts)
     EXPECT_EQ(networkError(NetError::TimedOut).localizedDescription, numbered(Phrase::NetworkTimedOut));
     EXPECT_EQ(networkErrorDescription(NetError::NotConnected), numbered(Phrase::NetworkNotConnected));
     EXPECT_EQ(networkErrorDescription(-4242), numbered(Phrase::NetworkOtherFailure));
-    const Error unreadable = HttpTransport().setExtraCertificateAuthorities({QStringLiteral("/nonexistent/ca.pem")});
+    const Error unreadable = HttpTransport::checkCertificateAuthorities({QStringLiteral("/nonexistent/ca.pem")});
     EXPECT_EQ(unreadable.localizedDescription, numbered(Phrase::CertificateFileUnreadable));
 
     EXPECT_EQ(DialogPresenter::normalizedButtons({}), QStringList{numbered(Phrase::DialogDefaultButton)});
@@ -71,4 +73,19 @@ TEST(IntegrationDefaults, AreNeutral)
     EXPECT_EQ(neutral.environmentVariable(QStringLiteral("HOME")), QStringLiteral("APP_HOME"));
     EXPECT_EQ(neutral.dataFolderName(), QStringLiteral("app"));
     EXPECT_EQ(neutral.phrase(Phrase::DialogDefaultButton), QStringLiteral("OK"));
+}
+
+// A program that never installed its integration stops at the first question, saying why,
+// instead of running with the neutral folder and texts.
+TEST(IntegrationDeathTest, AProgramWithoutOneStopsAtTheFirstQuestion)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto withoutIntegration = [] {
+        const rlimit noCoreFile{0, 0};
+        setrlimit(RLIMIT_CORE, &noCoreFile);
+        Integration::replace(nullptr);
+        Paths::setRoot(QString());
+        (void)Paths::root();
+    };
+    EXPECT_DEATH(withoutIntegration(), "before the program installed its integration");
 }

@@ -33,6 +33,15 @@ QByteArray cborArchive(int levels)
     return data;
 }
 
+// The same with every other level a tag around the array within: a tag is a level too.
+QByteArray taggedCborArchive(int levels)
+{
+    QByteArray data = QByteArray::fromHex("a1616b"); // {"k": …}
+    for (int level = 2; level < levels; ++level) data += QByteArray::fromHex(level % 2 ? "81" : "c6"); // [ …] or tag 6
+    data += QByteArray::fromHex("80");
+    return data;
+}
+
 QByteArray plist(int levels)
 {
     return "<plist version=\"1.0\">" + repeated("<array>", levels) + "<string>leaf</string>" + repeated("</array>", levels)
@@ -55,6 +64,7 @@ TEST(NestingDepth, ReadersAndWritersStopAtTheLimit)
     } readers[] = {
         {"property list", [](int n) { return Bundle::parsePropertyList(plist(n)).isValid(); }, true},
         {"archive", [](int n) { return Archive::decode(cborArchive(n)).has_value(); }, true},
+        {"archive with tags", [](int n) { return Archive::decode(taggedCborArchive(n)).has_value(); }, true},
         {"json",
          [](int n) {
              Error error;
@@ -77,6 +87,10 @@ TEST(NestingDepth, ReadersAndWritersStopAtTheLimit)
             EXPECT_FALSE(r.reads(100000));
         }
     }
+    // Whatever an archive reads as can be written back.
+    const auto tagged = Archive::decode(taggedCborArchive(kMaxNestingDepth));
+    ASSERT_TRUE(tagged);
+    EXPECT_FALSE(Archive::encode(*tagged).isEmpty());
 }
 
 TEST(NestingDepth, AnArchiveNestedTooDeeplyReadsAsEmptyAndIsKeptAside)

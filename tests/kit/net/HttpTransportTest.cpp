@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace kit;
 using test::HttpTestServer;
 using test::TestHttpRequest;
@@ -445,15 +447,21 @@ TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
         const char *name;
         test::CertificateAndKey serverCertificate;
         QStringList trust;
+        QStringList trustedFor; // the hosts the extra authorities apply to
         QString host;
         qint64 code;
     };
     const QList<Case> cases = {
-        {"trusted authority (PEM)", trusted.issue(), {dir.filePath("ca.pem")}, "127.0.0.1", 0},
-        {"trusted authority (DER), by name", trusted.issue(), {dir.filePath("ca.der")}, "localhost", 0},
-        {"unknown authority", stranger.issue(), {dir.filePath("ca.pem")}, "127.0.0.1", NetError::SecureConnectionFailed},
-        {"only the system's authorities", trusted.issue(), {}, "127.0.0.1", NetError::SecureConnectionFailed},
-        {"certificate for another host", trusted.issue({"api.other.test"}, {}), {dir.filePath("ca.pem")}, "127.0.0.1",
+        {"trusted authority (PEM)", trusted.issue(), {dir.filePath("ca.pem")}, {"127.0.0.1"}, "127.0.0.1", 0},
+        {"trusted authority (DER), by name", trusted.issue(), {dir.filePath("ca.der")}, {"LocalHost"}, "localhost", 0},
+        {"unknown authority", stranger.issue(), {dir.filePath("ca.pem")}, {"127.0.0.1"}, "127.0.0.1", NetError::SecureConnectionFailed},
+        {"only the system's authorities", trusted.issue(), {}, {"127.0.0.1"}, "127.0.0.1", NetError::SecureConnectionFailed},
+        {"certificate for another host", trusted.issue({"api.other.test"}, {}), {dir.filePath("ca.pem")}, {"127.0.0.1"}, "127.0.0.1",
+         NetError::SecureConnectionFailed},
+        // An extra authority vouches for the hosts it was named for, and for no other.
+        {"trusted authority named for another host", trusted.issue(), {dir.filePath("ca.pem")}, {"localhost"}, "127.0.0.1",
+         NetError::SecureConnectionFailed},
+        {"trusted authority named for no host", trusted.issue(), {dir.filePath("ca.pem")}, {}, "127.0.0.1",
          NetError::SecureConnectionFailed},
     };
     for (const Case &c : cases) {
@@ -462,20 +470,24 @@ TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
         server.useTls(c.serverCertificate);
         ASSERT_TRUE(server.start());
         HttpTransport transport;
-        ASSERT_FALSE(transport.setExtraCertificateAuthorities(c.trust).isSet());
+        ASSERT_FALSE(transport.setExtraCertificateAuthorities(c.trust, c.trustedFor).isSet());
         const HttpResponse answer = run(transport, get(server.url("/secure", c.host))).response;
         EXPECT_EQ(answer.error.code, c.code) << answer.error.userInfo.value(kNetErrorDetailKey).toString().toStdString();
         EXPECT_EQ(server.requestCount(), c.code ? 0 : 1);
     }
 
     HttpTransport transport;
-    const Error missing = transport.setExtraCertificateAuthorities({dir.filePath("none.pem")});
+    const Error missing = transport.setExtraCertificateAuthorities({dir.filePath("none.pem")}, {"127.0.0.1"});
     EXPECT_EQ(missing.code, NetError::FileNotReadable);
+    EXPECT_EQ(HttpTransport::checkCertificateAuthorities({dir.filePath("none.pem")}), missing);
     QFile junk(dir.filePath("junk.pem"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a certificate");
     junk.close();
-    EXPECT_TRUE(transport.setExtraCertificateAuthorities({junk.fileName()}).isSet());
+    const Error invalid = transport.setExtraCertificateAuthorities({junk.fileName()}, {"127.0.0.1"});
+    EXPECT_EQ(invalid.code, NetError::SecureConnectionFailed);
+    EXPECT_EQ(HttpTransport::checkCertificateAuthorities({dir.filePath("ca.pem"), junk.fileName()}), invalid);
+    EXPECT_FALSE(HttpTransport::checkCertificateAuthorities({dir.filePath("ca.pem"), dir.filePath("ca.der")}).isSet());
 }
 
 // The system's authorities are read off the main thread; whatever call comes first after the
@@ -494,8 +506,10 @@ TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstTheWholeSe
     ASSERT_TRUE(signedByTrusted.start());
     ASSERT_TRUE(signedByStranger.start());
     HttpTestServer origin([&](const TestHttpRequest &r) {
-        const HttpTestServer &to = r.path == "/to-trusted" ? signedByTrusted : signedByStranger;
-        return TestHttpResponse::json("{}", 302).addHeader("Location", to.url("/landing").toUtf8());
+        const HttpTestServer &to = r.path.startsWith("/to-trusted") ? signedByTrusted : signedByStranger;
+        // The same server under a name the authority was not named for.
+        const QString host = r.path == "/to-trusted-by-name" ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1");
+        return TestHttpResponse::json("{}", 302).addHeader("Location", to.url("/landing", host).toUtf8());
     });
     ASSERT_TRUE(origin.start());
 
@@ -509,11 +523,13 @@ TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstTheWholeSe
         {"https, signed by an unknown authority", signedByStranger.url("/first"), NetError::SecureConnectionFailed},
         {"http redirected to the extra authority's server", origin.url("/to-trusted"), 0},
         {"http redirected to an unknown authority's server", origin.url("/to-stranger"), NetError::SecureConnectionFailed},
+        {"http redirected to a host the extra authority is not named for", origin.url("/to-trusted-by-name"),
+         NetError::SecureConnectionFailed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         HttpTransport transport;
-        ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}).isSet());
+        ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}, {"127.0.0.1"}).isSet());
         HttpRequest r = get(c.url);
         r.carriesSession = false;
         r.followRedirects = true;
@@ -522,11 +538,12 @@ TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstTheWholeSe
     }
 
     HttpTransport transport;
-    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}).isSet());
-    const QList<QSslCertificate> trust = transport.sslConfiguration().caCertificates();
+    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}, {"127.0.0.1"}).isSet());
+    const QList<QSslCertificate> trust = transport.sslConfiguration("127.0.0.1").caCertificates();
     EXPECT_TRUE(trust.contains(trusted.certificate()));
     for (const QSslCertificate &system : QSslConfiguration::systemCaCertificates())
         ASSERT_TRUE(trust.contains(system)) << system.subjectDisplayName().toStdString();
+    EXPECT_FALSE(transport.sslConfiguration("push.example.test").caCertificates().contains(trusted.certificate()));
 }
 
 TEST(HttpTransport, AnyMinus999IsACancelWhateverItsDomain)
@@ -571,7 +588,7 @@ TEST(HttpTransport, SessionCallsFollowNoRedirectAndAnonymousOnesCarryNoSessionOn
     secure.useTls(authority.issue());
     ASSERT_TRUE(secure.start());
     HttpTransport transport;
-    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}).isSet());
+    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}, {"127.0.0.1"}).isSet());
     HttpRequest cookie = get(origin.url("/cookie"));
     cookie.carriesSession = false;
     ASSERT_TRUE(run(transport, cookie).response.ok());
@@ -590,7 +607,7 @@ TEST(HttpTransport, SessionCallsFollowNoRedirectAndAnonymousOnesCarryNoSessionOn
         {"anonymous call that does not follow", false, false, origin.url("/moved"), 302, 0, 0},
         {"anonymous call follows to another host", false, true, origin.url("/moved"), 200, 0, 1},
         {"anonymous call never follows out of http(s)", false, true, origin.url("/to-file"), 302, NetError::UnsupportedUrl, 0},
-        {"anonymous call never follows from https to http", false, true, secure.url("/moved"), -1, NetError::BadServerResponse, 0},
+        {"anonymous call never follows from https to http", false, true, secure.url("/moved"), 302, NetError::BadServerResponse, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -619,6 +636,51 @@ TEST(HttpTransport, SessionCallsFollowNoRedirectAndAnonymousOnesCarryNoSessionOn
             if (server == &elsewhere) {
                 EXPECT_TRUE(seen.header("ppu").isEmpty() && seen.header("userId").isEmpty());
             }
+        }
+    }
+}
+
+// A picture behind a chain of redirects, hopping between two origins (absolute addresses) and
+// within one (relative ones), through every redirect status: up to five hops give the picture's
+// own bytes, a sixth is refused; no hop's body ever stands in for the picture.
+TEST(HttpTransport, AnonymousCallsFollowUpToFiveRedirectsToTheFinalBody)
+{
+    const QByteArray picture("\x89PNG picture bytes");
+    std::array<HttpTestServer *, 2> servers{};
+    auto hops = [&](int self) {
+        return [&, self](const TestHttpRequest &r) {
+            const int left = r.path.mid(int(qstrlen("/hop/"))).toInt();
+            if (left == 0) return TestHttpResponse::withType("image/png", picture);
+            static const int statuses[] = {301, 302, 303, 307, 308};
+            const QString next = QStringLiteral("/hop/%1").arg(left - 1);
+            const QString location = left % 2 ? next : servers[1 - self]->url(next);
+            return TestHttpResponse::withType("text/html", "<a>moved</a>", statuses[left % 5]).addHeader("Location", location.toUtf8());
+        };
+    };
+    HttpTestServer first(hops(0)), second(hops(1));
+    servers = {&first, &second};
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    HttpTransport transport;
+
+    for (int redirects : {0, 1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(redirects);
+        const int before = first.requestCount() + second.requestCount();
+        HttpRequest r = get(first.url(QStringLiteral("/hop/%1").arg(redirects)));
+        r.carriesSession = false;
+        r.followRedirects = true;
+        r.responseBody = ResponseBody::Raw;
+        const HttpResponse answer = run(transport, r).response;
+        if (redirects <= 5) {
+            EXPECT_TRUE(answer.ok()) << answer.error.userInfo.value(kNetErrorDetailKey).toString().toStdString();
+            EXPECT_EQ(answer.statusCode, 200);
+            EXPECT_EQ(answer.data, picture);
+            EXPECT_EQ(answer.contentType, "image/png");
+            EXPECT_EQ(first.requestCount() + second.requestCount() - before, redirects + 1);
+        } else {
+            EXPECT_EQ(answer.error.code, NetError::BadServerResponse);
+            EXPECT_NE(answer.data, picture);
+            EXPECT_EQ(first.requestCount() + second.requestCount() - before, 6); // the sixth hop is not taken
         }
     }
 }

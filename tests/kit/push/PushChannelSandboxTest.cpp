@@ -46,7 +46,7 @@ protected:
 
     test::ScopedService<HttpTransport> transport{std::make_shared<HttpTransport>()};
 
-    void trustSandbox() { ASSERT_FALSE(HttpTransport::shared()->setExtraCertificateAuthorities({sandbox.caPath()})); }
+    void trustSandbox() { ASSERT_FALSE(HttpTransport::shared()->setExtraCertificateAuthorities({sandbox.caPath()}, {sandbox.push().host()})); }
     // Signs the demo merchant in with `deviceToken` as its push token; gives the sign-in value.
     QString signIn(const QByteArray &deviceToken)
     {

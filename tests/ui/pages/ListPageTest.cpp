@@ -92,7 +92,8 @@ TEST_P(ListPageStates, HeaderFooterAndEmptyViewsFollowTheSource)
 }
 
 const kit::Error kBusiness = appError(1234, "服务器忙");
-const kit::Error kNoNetwork = kit::networkError(kit::NetError::NotConnected);
+// Made before main installs the app's integration, so without kit's description of the code.
+const kit::Error kNoNetwork{kit::kNetworkErrorDomain, kit::NetError::NotConnected, {}, {}};
 
 // loading, error, empty, footer, header refreshing, footer refreshing, rows
 INSTANTIATE_TEST_SUITE_P(

@@ -37,6 +37,13 @@ namespace {
 class PhoneScreens : public SandboxScreenTest {
 protected:
     QStringList overlays(QWidget *view) { return huds(view); }
+    // The names of the images the overlays on `view` show ("" for one without).
+    static QStringList overlayImages(QWidget *view)
+    {
+        QStringList names;
+        for (kit::Hud *hud : kit::Hud::huds(view)) names << hud->image().name();
+        return names;
+    }
     // The result overlay covers the screen (and takes its taps) for 2 s.
     void overlayGone() { time.advance(PhoneFormSupport::kOverlaySeconds); }
     // The query of the last request to `path` at the business server (empty: none).
@@ -91,6 +98,7 @@ TEST_F(PhoneBinding, ChecksComeFirstAndTheEventsAreLoggedAnyway)
 {
     tap(page->getValidateButton()); // no number
     EXPECT_EQ(overlays(page->view()), QStringList{"请填写正确的手机号码！"});
+    EXPECT_EQ(overlayImages(page->view()), QStringList{"phoneValidate_warning"});
     overlayGone();
     type(page->phoneNumTextField(), QStringLiteral("13912340000"));
     type(page->validateCodeTextField(), QStringLiteral("12345"));
@@ -115,6 +123,7 @@ TEST_F(PhoneBinding, ACodeIsSentAndTheButtonCountsDownSixtySeconds)
     requestCode(QStringLiteral("13912340000"));
     ASSERT_TRUE(codeAnswered());
     EXPECT_EQ(overlays(page->view()).last(), "验证码已发送");
+    EXPECT_EQ(overlayImages(page->view()).last(), "phoneValidate_right");
     EXPECT_FALSE(sandbox.lastSmsCode(QStringLiteral("13912340000")).isEmpty());
     EXPECT_FALSE(button->isEnabled());
 
@@ -157,8 +166,10 @@ TEST_F(PhoneBinding, AWrongCodeIsRefusedAndTheRightOneBindsAndOpensTheRoot)
     type(page->validateCodeTextField(), wrong);
     tap(page->postButton());
     EXPECT_EQ(overlays(page->view()), QStringList{"正在提交"});
+    EXPECT_EQ(overlayImages(page->view()), QStringList{""});
     ASSERT_TRUE(codeAnswered());
     EXPECT_EQ(overlays(page->view()).last(), "验证码错误");
+    EXPECT_EQ(overlayImages(page->view()).last(), "phoneValidate_warning");
     EXPECT_TRUE(shell->calls.isEmpty());
     EXPECT_TRUE(manager->needValidate());
     overlayGone();

@@ -1,5 +1,6 @@
 #include "ui/screens/ScreenFixture.h"
 
+#include "ui/screens/PhoneFormSupport.h"
 #include "ui/screens/ResendCountdown.h"
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
 #include "ui/screens/ZQBiddingLoginViewController.h"
@@ -69,6 +70,11 @@ TEST_F(ScreensScreenshots, PhoneBinding)
     page->countdown()->changeState();
     expectPhoneSized();
     kit::test::screenshotIfAsked(&window);
+
+    // The result overlay of a failed check, its picture above the text.
+    PhoneFormSupport::showCustomHudViewWithMode(page->view(), PhoneFormSupport::ImageMode, PhoneFormSupport::kCodeMessage,
+                                                PhoneFormSupport::kWarningImage);
+    kit::test::screenshotIfAsked(&window, QStringLiteral("warning"));
 }
 
 TEST_F(ScreensScreenshots, PhoneChange)

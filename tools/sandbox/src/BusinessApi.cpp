@@ -15,6 +15,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addPhoneCalls(*this);
     addLogUploadCall(*this);
     addGrabCalls(*this);
+    addDetailCalls(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)

@@ -77,5 +77,6 @@ void addAppCalls(BusinessApi &api);     // /app/global/params, /app/getversion/i
 void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/updatePhoneNumber
 void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
+void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
 
 } // namespace sandbox

@@ -33,7 +33,7 @@ QFont hudFont(const QFont &base)
 
 } // namespace
 
-Hud::Hud(QWidget *view, Mode mode, const QString &text, const QPixmap &image)
+Hud::Hud(QWidget *view, Mode mode, const QString &text, const Image &image)
     : QWidget(view), mode_(mode), text_(text), image_(image)
 {
     setObjectName(QStringLiteral("kit.hud"));
@@ -70,7 +70,7 @@ Hud *Hud::showText(QWidget *view, const QString &text, double hideAfterSeconds, 
     return hud;
 }
 
-Hud *Hud::showImage(QWidget *view, const QPixmap &image, const QString &text, double hideAfterSeconds, bool animated)
+Hud *Hud::showImage(QWidget *view, const Image &image, const QString &text, double hideAfterSeconds, bool animated)
 {
     if (!view) return nullptr;
     Hud *hud = present(new Hud(view, Mode::Image, text, image), animated);
@@ -147,7 +147,7 @@ QRect Hud::boxRect() const
                                           : fm.boundingRect(QRect(0, 0, maxText, 10000), Qt::TextWordWrap | Qt::AlignCenter, text_);
     int w = textBox.width(), h = textBox.height();
     if (mode_ != Mode::Text) {
-        const QSize top = mode_ == Mode::Image ? image_.deviceIndependentSize().toSize() : QSize(kIndicatorSide, kIndicatorSide);
+        const QSize top = mode_ == Mode::Image ? image_.size().toSize() : QSize(kIndicatorSide, kIndicatorSide);
         w = std::max(w, top.width());
         h += top.height() + (text_.isEmpty() ? 0 : 8);
     }
@@ -181,8 +181,8 @@ void Hud::paintEvent(QPaintEvent *)
         }
         y += kIndicatorSide + 8;
     } else if (mode_ == Mode::Image && !image_.isNull()) {
-        const QSizeF s = image_.deviceIndependentSize();
-        p.drawPixmap(QPointF(box.center().x() - s.width() / 2 + 0.5, y), image_);
+        const QSizeF s = image_.size();
+        image_.draw(p, QRectF(QPointF(box.center().x() - s.width() / 2 + 0.5, y), s));
         y += int(s.height()) + 8;
     }
     if (!text_.isEmpty()) {

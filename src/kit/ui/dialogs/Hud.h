@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/core/Timer.h"
+#include "kit/ui/views/Image.h"
 
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +15,7 @@ namespace kit {
 //   kit::Hud::showSpinner(kit::Hud::keyWindowView(), "Signing in...");  // stays until hidden
 //   kit::Hud::hideTopmost(kit::Hud::keyWindowView());
 //   kit::Hud::showText(page->view(), "Saved");                         // hides itself after 2 s
+//   kit::Hud::showImage(view, kit::Image::named("done"), "Sent");       // image above the text
 //
 // Showing fades in and an animated hide fades out (0.3 s, scaled by the animation factor); a
 // hidden overlay leaves its view and is deleted on a later event-loop turn. Timed hides and the
@@ -28,7 +29,7 @@ public:
 
     static Hud *showSpinner(QWidget *view, const QString &text, bool animated = true);
     static Hud *showText(QWidget *view, const QString &text, double hideAfterSeconds = 2.0, bool animated = true);
-    static Hud *showImage(QWidget *view, const QPixmap &image, const QString &text, double hideAfterSeconds = 2.0,
+    static Hud *showImage(QWidget *view, const Image &image, const QString &text, double hideAfterSeconds = 2.0,
                           bool animated = true);
 
     // The key window (the view that "on the key window" means), or null.
@@ -43,6 +44,9 @@ public:
     Mode mode() const { return mode_; }
     QString text() const { return text_; }
     void setText(const QString &text);
+    // The image above the text (Mode::Image), with its name when it was loaded by one; null in
+    // the other modes.
+    const Image &image() const { return image_; }
     bool isDismissing() const { return dismissing_; }
 
     void dismiss(bool animated);
@@ -58,14 +62,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    Hud(QWidget *view, Mode mode, const QString &text, const QPixmap &image);
+    Hud(QWidget *view, Mode mode, const QString &text, const Image &image);
     static Hud *present(Hud *hud, bool animated);
     QRect boxRect() const;
     void finishDismiss();
 
     Mode mode_;
     QString text_;
-    QPixmap image_;
+    Image image_;
     bool dismissing_ = false;
     Timer hideTimer_;
     Timer spinTimer_;

@@ -148,10 +148,13 @@ TEST(Hud, SpinnerStaysUntilHiddenAndHideAllClearsTheView)
     EXPECT_FALSE(kit::Hud::hideTopmost(&view));
     Q_UNUSED(second);
 
-    QPixmap tick(24, 24);
-    tick.fill(Qt::green);
+    QImage pixels(48, 48, QImage::Format_ARGB32);
+    pixels.fill(Qt::green);
+    const kit::Image tick(pixels, 2.0);
     kit::Hud *image = kit::Hud::showImage(&view, tick, "完成", 1.0);
     EXPECT_EQ(image->mode(), kit::Hud::Mode::Image);
+    EXPECT_EQ(image->image(), tick);
+    EXPECT_EQ(image->image().size(), QSizeF(24, 24));
     time.advance(1.0);
     EXPECT_TRUE(kit::Hud::huds(&view).isEmpty());
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "detail/framework/ZQDetailBaseComponent.h"
+
+#include "kit/ui/constraints/Constraint.h"
+
+namespace kit {
+class Button;
+}
+
+// The order page's first row: the order's state ("待服务", "服务中", "已结束：已服务",
+// "已结束：未服务"), the time left (its row hidden when there is none, which moves the
+// customer's rows up), the customer's name and phone number, and the phone button.
+//
+// The phone button asks the merchant to confirm the call to the number as shown and dials it
+// through the desktop's telephone handler (kit::TelephoneDialer); then it tells the action
+// receiver (tag ZQCellActionTagCallPhone with the model), reports the statistics event
+// "ZQBidMODetailPagePhoneBtn" and the call to the server (source 1). A number that is no
+// phone number opens nothing: the merchant is told, and nothing is reported.
+//
+// Main thread only.
+class ZQBiddingServiceTypeCell : public ZQDetailBaseComponent {
+    Q_OBJECT
+public:
+    ZQBiddingServiceTypeCell();
+    ~ZQBiddingServiceTypeCell() override;
+
+    kit::Label *stateLabel() const { return stateLabel_; }
+    kit::Label *customerNameLabel() const { return customerNameLabel_; }
+    kit::Label *leftTimeLabel() const { return leftTimeLabel_; }
+    kit::Label *clientPhoneLabel() const { return clientPhoneLabel_; }
+    kit::Label *leftTimeFrontLabel() const { return leftTimeFrontLabel_; }
+    kit::Label *clientPhoneFrontLabel() const { return clientPhoneFrontLabel_; }
+    kit::Label *customerNameFrontLabel() const { return customerNameFrontLabel_; }
+    kit::View *containerView() const { return containerView_; }
+    kit::View *separateView() const { return separateView_; }
+    kit::Button *phoneButton() const { return phoneButton_; }
+    // Where the customer's rows start below the hairline: 15 without the time left, 45 with it.
+    const kit::ConstraintRef &cellCustomerNameTopConstraints() const { return customerNameTop_; }
+
+    void updateCell() override;
+    void resetCell() override;
+    // The phone button's action.
+    void makePhoneCall();
+
+    // The state text of an order state (ZQOrderState); null for another value.
+    static QString stateText(qint64 orderState);
+
+    static constexpr double kCustomerTopWithoutTime = 15;
+    static constexpr double kCustomerTopWithTime = 45;
+    static constexpr qint64 kCallSource = 1; // the call report's source: the order detail
+
+private:
+    kit::View *containerView_ = nullptr;
+    kit::View *separateView_ = nullptr;
+    kit::Label *stateLabel_ = nullptr;
+    kit::Label *leftTimeFrontLabel_ = nullptr;
+    kit::Label *leftTimeLabel_ = nullptr;
+    kit::Label *customerNameFrontLabel_ = nullptr;
+    kit::Label *customerNameLabel_ = nullptr;
+    kit::Label *clientPhoneFrontLabel_ = nullptr;
+    kit::Label *clientPhoneLabel_ = nullptr;
+    kit::Button *phoneButton_ = nullptr;
+    kit::ConstraintRef customerNameTop_;
+};
