@@ -14,12 +14,13 @@
 // 400 MB. shown_share is how many of the cells on screen showed their thumbnail, over all
 // frames; thumbs_loaded how many thumbnails hold a picture at the end.
 
+#include "BenchMain.h"
+
 #include "photos/browser/PVGridCell.h"
 #include "photos/browser/PVGridViewController.h"
 #include "photos/browser/PVPhotoBrowser.h"
 #include "photos/picker/ZQBidPhotoPicker.h"
 
-#include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/media/PhotoLibrary.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -27,7 +28,6 @@
 #include "kit/ui/windows/Window.h"
 #include "support/PhotoFixtures.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
@@ -184,14 +184,4 @@ BENCHMARK(BM_PhotoGridScrollEndToEnd)->Arg(60)->Iterations(2)->Unit(benchmark::k
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kit::setDebugEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithApplication(argc, argv); }

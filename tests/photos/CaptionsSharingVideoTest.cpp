@@ -15,10 +15,11 @@
 
 // The browser's captions, its share button with the desktop's share sheet and the overlay of a
 // slow sheet, and video items played in the movie player.
-using namespace photostest;
-using M = PVPhotoBrowserDelegateMethod;
 
+namespace photostest {
 namespace {
+
+using M = PVPhotoBrowserDelegateMethod;
 
 class BrowserExtras : public PhotosTest {
 protected:
@@ -145,3 +146,4 @@ TEST_F(BrowserExtras, AVideoPlaysInThePlayerAndAFailedOneClosesASecondLater)
 }
 
 } // namespace
+} // namespace photostest

@@ -17,8 +17,8 @@
 // The evidence picker end to end, against a page that stands where the return application
 // page's evidence grid will be: it opens the picker, writes what it receives as temporary JPEG
 // files and closes the picker.
-using namespace photostest;
 
+namespace photostest {
 namespace {
 
 class EvidenceReceiver : public ZQBaseViewController, public ZQBidPhotoPickerDelegate {
@@ -365,3 +365,4 @@ TEST_F(EvidencePicker, EveryPictureOfADeliveryGetsAFileOfItsOwn)
 }
 
 } // namespace
+} // namespace photostest

@@ -6,10 +6,11 @@
 
 // The browser offscreen: paging and page recycling, the per-index cache, titles, controls, the
 // grid and back again, done and back, and the navigation bar it dresses and gives back.
-using namespace photostest;
-using M = PVPhotoBrowserDelegateMethod;
 
+namespace photostest {
 namespace {
+
+using M = PVPhotoBrowserDelegateMethod;
 
 class PhotoBrowser : public PhotosTest {
 protected:
@@ -315,3 +316,4 @@ TEST_F(PhotoBrowser, AStatusBarHiddenBeforeItOpensIsLeftAlone)
 }
 
 } // namespace
+} // namespace photostest

@@ -6,10 +6,11 @@
 
 // The browser's thumbnail grid: its cells follow their own item's loading only, and the grid keeps
 // the thumbnails near what it shows and lets the others go.
-using namespace photostest;
-using M = PVPhotoBrowserDelegateMethod;
 
+namespace photostest {
 namespace {
+
+using M = PVPhotoBrowserDelegateMethod;
 
 class PhotoGrid : public PhotosTest {
 protected:
@@ -85,3 +86,4 @@ TEST_F(PhotoGrid, ThumbnailsFarFromWhatTheGridShowsAreLetGoAndComeBackOnReturn)
 }
 
 } // namespace
+} // namespace photostest

@@ -3,8 +3,8 @@
 #include "kit/core/NotificationCenter.h"
 
 // The browser's item: loading, its one did-end notification per load, unloading and cancelling.
-using namespace photostest;
 
+namespace photostest {
 namespace {
 
 class PhotoSource : public PhotosTest {
@@ -130,3 +130,4 @@ TEST_F(PhotoSource, ALocalFileIsReadOffTheMainThread)
 }
 
 } // namespace
+} // namespace photostest

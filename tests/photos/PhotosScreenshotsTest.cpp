@@ -13,8 +13,8 @@
 
 // The evidence picker's screens at 375 × 667, written as PNGs when BELVIX_SCREENSHOT_DIR is set:
 // the album list, the grid with choices, a zoomed page, the limit alert.
-using namespace photostest;
 
+namespace photostest {
 namespace {
 
 class PickerScreenshots : public PhotosTest {
@@ -150,3 +150,4 @@ TEST_F(PickerScreenshots, LimitAlert)
 }
 
 } // namespace
+} // namespace photostest

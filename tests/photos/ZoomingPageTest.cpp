@@ -5,8 +5,8 @@
 #include "kit/ui/views/ProgressRing.h"
 
 // A zooming page on its own, run against a stand-in for the browser.
-using namespace photostest;
 
+namespace photostest {
 namespace {
 
 class StandInOwner : public PVZoomingPageOwner {
@@ -180,3 +180,4 @@ TEST_F(ZoomingPage, LoadingAndFailureShowTheRingOrTheErrorIcon)
 }
 
 } // namespace
+} // namespace photostest

@@ -31,10 +31,10 @@ std::shared_ptr<PhotoLibrary> Service<PhotoLibrary>::makeDefault()
 
 namespace {
 
-const QString kRootKey = QStringLiteral("rootFolder");
-const QString kAuthorizationKey = QStringLiteral("authorizationStatus");
+const QString kLibraryRootKey = QStringLiteral("rootFolder");
+const QString kLibraryAuthorizationKey = QStringLiteral("authorizationStatus");
 // Deeper folders are not read (a guard against odd trees, not a limit people meet).
-constexpr int kMaxFolderDepth = 32;
+constexpr int kLibraryMaxFolderDepth = 32;
 
 const QSet<QString> &imageSuffixes()
 {
@@ -54,7 +54,7 @@ QDateTime creationDateOf(const QFileInfo &info)
 }
 
 // The media files directly in `folder`, of the kind asked (nullopt: any).
-void collectFiles(const QString &folder, std::optional<AssetMediaType> type, QList<AssetPtr> &out)
+void collectLibraryFiles(const QString &folder, std::optional<AssetMediaType> type, QList<AssetPtr> &out)
 {
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &info : files) {
@@ -70,15 +70,15 @@ void collectFiles(const QString &folder, std::optional<AssetMediaType> type, QLi
 }
 
 // `folder` and the folders below it, depth first, hidden ones and links left out.
-void collectFolders(const QString &folder, int depth, QStringList &out)
+void collectLibraryFolders(const QString &folder, int depth, QStringList &out)
 {
     out.append(folder);
-    if (depth >= kMaxFolderDepth) return;
+    if (depth >= kLibraryMaxFolderDepth) return;
     const QFileInfoList dirs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo &dir : dirs) collectFolders(dir.absoluteFilePath(), depth + 1, out);
+    for (const QFileInfo &dir : dirs) collectLibraryFolders(dir.absoluteFilePath(), depth + 1, out);
 }
 
-bool hasMediaFile(const QString &folder)
+bool folderHasMediaFile(const QString &folder)
 {
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
     return std::any_of(names.cbegin(), names.cend(),
@@ -133,24 +133,24 @@ QString PhotoLibrary::defaultRootFolder()
 
 QString PhotoLibrary::rootFolder() const
 {
-    const QString stored = ArchiveReader(settings_->read()).string(kRootKey).value_or(QString());
+    const QString stored = ArchiveReader(settings_->read()).string(kLibraryRootKey).value_or(QString());
     return stored.isEmpty() ? defaultRootFolder() : QDir::cleanPath(stored);
 }
 
 void PhotoLibrary::setRootFolder(const QString &folder)
 {
-    settings_->write(kRootKey, folder.isEmpty() ? QVariant() : QVariant(QDir(folder).absolutePath()));
+    settings_->write(kLibraryRootKey, folder.isEmpty() ? QVariant() : QVariant(QDir(folder).absolutePath()));
 }
 
 PhotoAuthorization PhotoLibrary::authorizationStatus() const
 {
-    const qint64 stored = ArchiveReader(settings_->read()).integer(kAuthorizationKey).value_or(0);
+    const qint64 stored = ArchiveReader(settings_->read()).integer(kLibraryAuthorizationKey).value_or(0);
     return stored >= 0 && stored <= 3 ? PhotoAuthorization(stored) : PhotoAuthorization::NotDetermined;
 }
 
 void PhotoLibrary::setAuthorizationStatus(PhotoAuthorization status)
 {
-    settings_->write(kAuthorizationKey, qint64(status));
+    settings_->write(kLibraryAuthorizationKey, qint64(status));
 }
 
 void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
@@ -168,7 +168,7 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
         phrase(Phrase::PhotoAccessTitle), phrase(Phrase::PhotoAccessMessage).arg(QDir::toNativeSeparators(rootFolder())),
         {phrase(Phrase::PhotoAccessDeny), phrase(Phrase::PhotoAccessAllow)}, 1, [settings](int button) {
             const PhotoAuthorization answer = button == 1 ? PhotoAuthorization::Authorized : PhotoAuthorization::Denied;
-            settings->write(kAuthorizationKey, qint64(answer));
+            settings->write(kLibraryAuthorizationKey, qint64(answer));
             const QList<AuthorizationHandler> waiting = std::exchange(settings->waiting, {});
             for (const auto &h : waiting) h(answer);
         });
@@ -207,11 +207,11 @@ QList<AssetCollectionPtr> PhotoLibrary::fetchCollections() const
     result.append(all);
 
     QStringList folders;
-    collectFolders(all->folder, 0, folders);
+    collectLibraryFolders(all->folder, 0, folders);
     folders.removeFirst(); // the root is the album of all photos
     QList<std::shared_ptr<AssetCollection>> albums;
     for (const QString &folder : folders) {
-        if (!hasMediaFile(folder)) continue;
+        if (!folderHasMediaFile(folder)) continue;
         auto album = std::make_shared<AssetCollection>();
         album->kind = AssetCollection::Kind::Folder;
         album->folder = folder;
@@ -232,13 +232,13 @@ QList<AssetPtr> PhotoLibrary::fetchAssets(const AssetCollectionPtr &collection, 
     if (authorizationStatus() != PhotoAuthorization::Authorized) return {};
     QList<AssetPtr> assets;
     if (collection && collection->kind == AssetCollection::Kind::Folder) {
-        collectFiles(collection->folder, type, assets);
+        collectLibraryFiles(collection->folder, type, assets);
     } else {
         const QString root = collection ? collection->folder : rootFolder();
         if (!QFileInfo(root).isDir()) return {};
         QStringList folders;
-        collectFolders(QDir(root).absolutePath(), 0, folders);
-        for (const QString &folder : folders) collectFiles(folder, type, assets);
+        collectLibraryFolders(QDir(root).absolutePath(), 0, folders);
+        for (const QString &folder : folders) collectLibraryFiles(folder, type, assets);
     }
     const bool newestFirst = order == AssetOrder::NewestFirst;
     std::sort(assets.begin(), assets.end(), [newestFirst](const AssetPtr &a, const AssetPtr &b) {

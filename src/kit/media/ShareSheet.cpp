@@ -25,9 +25,9 @@ namespace kit {
 namespace {
 // Above dialogs of the normal level, below nothing the app makes.
 constexpr int kShareSheetLevel = 2100;
-constexpr double kRowHeight = 52;
-constexpr double kGap = 8;
-constexpr double kMargin = 10;
+constexpr double kShareRowHeight = 52;
+constexpr double kShareGap = 8;
+constexpr double kShareMargin = 10;
 } // namespace
 
 ShareSheet *ShareSheet::show(Window *over, const QImage &image, const QString &caption, Completion completion)
@@ -165,15 +165,15 @@ void ShareSheet::mousePressEvent(QMouseEvent *event)
 void ShareSheet::layoutPanel()
 {
     if (!panel_) return;
-    const double w = width() - 2 * kMargin;
-    const double height = actions_.size() * kRowHeight + (actions_.size() - 1) * 1 + kGap + kRowHeight;
-    panel_->setFrame(QRectF(kMargin, this->height() - height - kMargin, w, height));
+    const double w = width() - 2 * kShareMargin;
+    const double height = actions_.size() * kShareRowHeight + (actions_.size() - 1) * 1 + kShareGap + kShareRowHeight;
+    panel_->setFrame(QRectF(kShareMargin, this->height() - height - kShareMargin, w, height));
     double y = 0;
     for (Button *b : actions_) {
-        b->setFrame(QRectF(0, y, w, kRowHeight));
-        y += kRowHeight + 1;
+        b->setFrame(QRectF(0, y, w, kShareRowHeight));
+        y += kShareRowHeight + 1;
     }
-    cancel_->setFrame(QRectF(0, y - 1 + kGap, w, kRowHeight));
+    cancel_->setFrame(QRectF(0, y - 1 + kShareGap, w, kShareRowHeight));
 }
 
 } // namespace kit

@@ -76,7 +76,7 @@ kit::Image browserIcon(const QString &name)
     return PVPhotoBrowserImages::imageForResourcePath(QStringLiteral("PVPhotoBrowser.bundle/") + name, QStringLiteral("png"));
 }
 
-QIcon iconOf(const kit::Image &image)
+QIcon browserIconOf(const kit::Image &image)
 {
     if (image.isNull()) return {};
     QPixmap pixmap = QPixmap::fromImage(image.image());
@@ -84,23 +84,24 @@ QIcon iconOf(const kit::Image &image)
     return QIcon(pixmap);
 }
 
-// floor in single precision, as the spec of the frames computes them.
+// floor in single precision: frames are laid out in float, and a page edge must land where the
+// grid and the pages expect it.
 double browserFloor(double v) { return double(std::floor(float(v))); }
 
-QRectF integral(const QRectF &r)
+QRectF browserIntegral(const QRectF &r)
 {
     const double left = std::floor(r.left()), top = std::floor(r.top());
     return QRectF(left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top);
 }
 
-QString localized(const char *key) { return QCoreApplication::translate("PVPhotoBrowser", key); }
+QString browserLocalized(const char *key) { return QCoreApplication::translate("PVPhotoBrowser", key); }
 
-constexpr double kFixedSpace = 32;
+constexpr double kBrowserFixedSpace = 32;
 constexpr double kShareOverlayDelay = 2;
 constexpr double kProgressHUDMinimumShow = 1;
 constexpr double kCompleteMessageHide = 1.5;
 constexpr double kVideoErrorDismissDelay = 1;
-constexpr double kToolbarHeight = 44;
+constexpr double kBrowserToolbarHeight = 44;
 
 } // namespace
 
@@ -167,15 +168,15 @@ void PVPhotoBrowser::viewDidLoad()
     toolbar_->setFrame(frameForToolbar());
 
     if (displayNavArrows_) {
-        previousButton_ = kit::BarItem::withImage(iconOf(browserIcon(QStringLiteral("UIBarButtonItemArrowLeft"))),
+        previousButton_ = kit::BarItem::withImage(browserIconOf(browserIcon(QStringLiteral("UIBarButtonItemArrowLeft"))),
                                                   [this] { gotoPreviousPage(); });
-        nextButton_ = kit::BarItem::withImage(iconOf(browserIcon(QStringLiteral("UIBarButtonItemArrowRight"))),
+        nextButton_ = kit::BarItem::withImage(browserIconOf(browserIcon(QStringLiteral("UIBarButtonItemArrowRight"))),
                                               [this] { gotoNextPage(); });
         previousButton_->setParent(this);
         nextButton_->setParent(this);
     }
     if (displayActionButton_) {
-        actionButton_ = kit::BarItem::withImage(iconOf(browserIcon(QStringLiteral("UIBarButtonItemAction"))),
+        actionButton_ = kit::BarItem::withImage(browserIconOf(browserIcon(QStringLiteral("UIBarButtonItemAction"))),
                                                 [this] { actionButtonPressed(); });
         actionButton_->setParent(this);
     }
@@ -192,13 +193,13 @@ void PVPhotoBrowser::viewDidLoad()
 QRectF PVPhotoBrowser::frameForPagingScrollView() const
 {
     const QRectF b = view_ ? view_->bounds() : QRectF();
-    return integral(QRectF(b.x() - kPadding, b.y(), b.width() + 2 * kPadding, b.height()));
+    return browserIntegral(QRectF(b.x() - kPadding, b.y(), b.width() + 2 * kPadding, b.height()));
 }
 
 QRectF PVPhotoBrowser::frameForPageAtIndex(quint64 index) const
 {
     const QRectF b = pagingScrollView_ ? pagingScrollView_->bounds() : QRectF();
-    return integral(QRectF(b.width() * double(index) + kPadding, 0, std::max(0.0, b.width() - 2 * kPadding), b.height()));
+    return browserIntegral(QRectF(b.width() * double(index) + kPadding, 0, std::max(0.0, b.width() - 2 * kPadding), b.height()));
 }
 
 QPointF PVPhotoBrowser::contentOffsetForPageAtIndex(quint64 index) const
@@ -210,7 +211,7 @@ QPointF PVPhotoBrowser::contentOffsetForPageAtIndex(quint64 index) const
 QRectF PVPhotoBrowser::frameForToolbar() const
 {
     const QRectF b = view_ ? view_->bounds() : QRectF();
-    return integral(QRectF(0, b.height() - kToolbarHeight, b.width(), kToolbarHeight));
+    return browserIntegral(QRectF(0, b.height() - kBrowserToolbarHeight, b.width(), kBrowserToolbarHeight));
 }
 
 double PVPhotoBrowser::navigationBarOverlap() const
@@ -229,7 +230,7 @@ QRectF PVPhotoBrowser::frameForCaptionView(PVCaptionView *caption, quint64 index
     const QRectF page = frameForPageAtIndex(index);
     const QSizeF size = caption->sizeThatFits(QSizeF(page.width(), 0));
     const double toolbarHeight = isToolbarShown() ? kit::frameOf(toolbar_).height() : 0;
-    return integral(QRectF(page.x(), page.height() - size.height() - toolbarHeight, page.width(), size.height()));
+    return browserIntegral(QRectF(page.x(), page.height() - size.height() - toolbarHeight, page.width(), size.height()));
 }
 
 QRectF PVPhotoBrowser::frameForSelectedButton(QWidget *button, quint64 index) const
@@ -237,7 +238,7 @@ QRectF PVPhotoBrowser::frameForSelectedButton(QWidget *button, quint64 index) co
     const QRectF page = frameForPageAtIndex(index);
     const double y = areControlsHidden() ? 0 : navigationBarOverlap();
     const QSizeF size = kit::frameOf(button).size();
-    return integral(QRectF(page.x() + page.width() - size.width() - 20, 20 + y, size.width(), size.height()));
+    return browserIntegral(QRectF(page.x() + page.width() - size.width() - 20, 20 + y, size.width(), size.height()));
 }
 
 QRectF PVPhotoBrowser::frameForPlayButton(QWidget *button, quint64 index) const
@@ -309,14 +310,14 @@ void PVPhotoBrowser::performLayout()
     bool hasItems = false;
     if (enableGrid_) {
         if (!gridButton_) {
-            gridButton_ = kit::BarItem::withImage(iconOf(browserIcon(QStringLiteral("UIBarButtonItemGrid"))),
+            gridButton_ = kit::BarItem::withImage(browserIconOf(browserIcon(QStringLiteral("UIBarButtonItemGrid"))),
                                                   [this] { showGridAnimated(); });
             gridButton_->setParent(this);
         }
         items << PVToolbar::item(gridButton_);
         hasItems = true;
     } else {
-        items << PVToolbar::fixedSpace(kFixedSpace);
+        items << PVToolbar::fixedSpace(kBrowserFixedSpace);
     }
     if (previousButton_ && nextButton_ && n > 1) {
         items << PVToolbar::flexibleSpace() << PVToolbar::item(previousButton_) << PVToolbar::flexibleSpace()
@@ -326,12 +327,12 @@ void PVPhotoBrowser::performLayout()
         items << PVToolbar::flexibleSpace();
     }
     if (!actionButton_) {
-        items << PVToolbar::fixedSpace(kFixedSpace);
+        items << PVToolbar::fixedSpace(kBrowserFixedSpace);
     } else if (hasItems || navigationItem()->rightItem()) {
         items << PVToolbar::item(actionButton_);
     } else {
         navigationItem()->setRightItem(actionButton_);
-        items << PVToolbar::fixedSpace(kFixedSpace);
+        items << PVToolbar::fixedSpace(kBrowserFixedSpace);
     }
     toolbar_->setItems(items);
     if (toolbar_->hasContent() && !enableGrid_) {
@@ -711,14 +712,14 @@ void PVPhotoBrowser::updateNavigation()
             title = QStringLiteral("相册");
             if (auto *nav = navigationController()) nav->navigationBar()->setTitleColor(doneColor());
         } else {
-            title = QStringLiteral("%1 %2").arg(n).arg(localized(n == 1 ? "photo" : "photos"));
+            title = QStringLiteral("%1 %2").arg(n).arg(browserLocalized(n == 1 ? "photo" : "photos"));
         }
     } else if (n > 1) {
         auto *d = delegate_.get();
         if (d && d->respondsTo(PVPhotoBrowserDelegateMethod::PhotoBrowserTitleForPhotoAtIndex))
             title = d->photoBrowserTitleForPhotoAtIndex(this, currentPageIndex_);
         else
-            title = QStringLiteral("%1 %2 %3").arg(currentPageIndex_ + 1).arg(localized("of")).arg(n);
+            title = QStringLiteral("%1 %2 %3").arg(currentPageIndex_ + 1).arg(browserLocalized("of")).arg(n);
     }
     navigationItem()->setTitle(title);
     if (previousButton_) previousButton_->setEnabled(currentPageIndex_ > 0);

@@ -20,9 +20,9 @@ using kit::AssetMediaType;
 using kit::AssetOrder;
 using kit::PhotoAuthorization;
 
-QDateTime day(int d) { return QDateTime(QDate(2024, 5, d), QTime(10, 0), Qt::UTC); }
+QDateTime libraryDay(int d) { return QDateTime(QDate(2024, 5, d), QTime(10, 0), Qt::UTC); }
 
-QStringList names(const QList<kit::AssetPtr> &assets)
+QStringList assetNames(const QList<kit::AssetPtr> &assets)
 {
     QStringList list;
     for (const auto &a : assets) list << QFileInfo(a->path).fileName();
@@ -55,14 +55,14 @@ protected:
 
 TEST_F(PhotoLibraryTest, AlbumsAreTheWholeLibraryAndEachFolderWithMediaInAStableOrder)
 {
-    folder.addPhoto("root.jpg", {40, 30}, day(1));
-    folder.addPhoto("Trips/2024/beach.jpg", {40, 30}, day(2));
-    folder.addPhoto("apples/a.png", {40, 30}, day(3));
-    folder.addVideo("Clips/clip.mp4", day(4));
+    folder.addPhoto("root.jpg", {40, 30}, libraryDay(1));
+    folder.addPhoto("Trips/2024/beach.jpg", {40, 30}, libraryDay(2));
+    folder.addPhoto("apples/a.png", {40, 30}, libraryDay(3));
+    folder.addVideo("Clips/clip.mp4", libraryDay(4));
     folder.addFolder("Empty");
     folder.addFile("Notes/readme.txt", "text");
-    folder.addPhoto(".hidden/secret.jpg", {40, 30}, day(5));
-    folder.addPhoto("Trips/.thumb.jpg", {40, 30}, day(5));
+    folder.addPhoto(".hidden/secret.jpg", {40, 30}, libraryDay(5));
+    folder.addPhoto("Trips/.thumb.jpg", {40, 30}, libraryDay(5));
 
     const auto albums = library->fetchCollections();
     QStringList titles;
@@ -71,33 +71,33 @@ TEST_F(PhotoLibraryTest, AlbumsAreTheWholeLibraryAndEachFolderWithMediaInAStable
     EXPECT_EQ(titles, QStringList({"All Photos", "apples", "Clips", "Trips/2024"}));
     EXPECT_EQ(albums.first()->kind, kit::AssetCollection::Kind::AllPhotos);
 
-    EXPECT_EQ(names(library->fetchAssets(albums.first(), std::nullopt, AssetOrder::NewestFirst)),
+    EXPECT_EQ(assetNames(library->fetchAssets(albums.first(), std::nullopt, AssetOrder::NewestFirst)),
               QStringList({"clip.mp4", "a.png", "beach.jpg", "root.jpg"}));
-    EXPECT_EQ(names(library->fetchAssets(albums.last(), std::nullopt, AssetOrder::NewestFirst)), QStringList({"beach.jpg"}));
+    EXPECT_EQ(assetNames(library->fetchAssets(albums.last(), std::nullopt, AssetOrder::NewestFirst)), QStringList({"beach.jpg"}));
 }
 
 TEST_F(PhotoLibraryTest, AssetsOfAKindComeNewestOrOldestFirst)
 {
-    folder.addPhoto("b.jpg", {40, 30}, day(2));
-    folder.addPhoto("a.jpg", {40, 30}, day(2)); // the same time: by path
-    folder.addPhoto("sub/c.JPG", {40, 30}, day(5));
-    folder.addVideo("v.mov", day(3));
-    folder.addFile("d.txt", "no picture", day(9));
+    folder.addPhoto("b.jpg", {40, 30}, libraryDay(2));
+    folder.addPhoto("a.jpg", {40, 30}, libraryDay(2)); // the same time: by path
+    folder.addPhoto("sub/c.JPG", {40, 30}, libraryDay(5));
+    folder.addVideo("v.mov", libraryDay(3));
+    folder.addFile("d.txt", "no picture", libraryDay(9));
 
-    EXPECT_EQ(names(library->fetchAssets(nullptr, AssetMediaType::Image, AssetOrder::NewestFirst)),
+    EXPECT_EQ(assetNames(library->fetchAssets(nullptr, AssetMediaType::Image, AssetOrder::NewestFirst)),
               QStringList({"c.JPG", "a.jpg", "b.jpg"}));
-    EXPECT_EQ(names(library->fetchAssets(nullptr, AssetMediaType::Image, AssetOrder::OldestFirst)),
+    EXPECT_EQ(assetNames(library->fetchAssets(nullptr, AssetMediaType::Image, AssetOrder::OldestFirst)),
               QStringList({"a.jpg", "b.jpg", "c.JPG"}));
-    EXPECT_EQ(names(library->fetchAssets(nullptr, AssetMediaType::Video, AssetOrder::NewestFirst)), QStringList({"v.mov"}));
+    EXPECT_EQ(assetNames(library->fetchAssets(nullptr, AssetMediaType::Video, AssetOrder::NewestFirst)), QStringList({"v.mov"}));
     const auto all = library->fetchAssets(nullptr, std::nullopt, AssetOrder::NewestFirst);
-    EXPECT_EQ(names(all), QStringList({"c.JPG", "v.mov", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(assetNames(all), QStringList({"c.JPG", "v.mov", "a.jpg", "b.jpg"}));
     EXPECT_EQ(all[1]->mediaType, AssetMediaType::Video);
-    EXPECT_EQ(all[0]->creationDate, day(5));
+    EXPECT_EQ(all[0]->creationDate, libraryDay(5));
 }
 
 TEST_F(PhotoLibraryTest, NothingIsReadBeforeTheMerchantAllowedItAndTheQuestionComesOnce)
 {
-    folder.addPhoto("a.jpg", {40, 30}, day(1));
+    folder.addPhoto("a.jpg", {40, 30}, libraryDay(1));
     kit::test::RecordingDialogs dialogs;
     library->setAuthorizationStatus(PhotoAuthorization::NotDetermined);
     EXPECT_TRUE(library->fetchCollections().isEmpty());
@@ -161,7 +161,7 @@ TEST_F(PhotoLibraryTest, PicturesAreReadUprightAtTheFittingOrFillingSizeNeverLar
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " target " << c.target.width() << "x"
                                         << c.target.height());
-        const QString path = folder.addPhoto(QStringLiteral("o%1.jpg").arg(c.orientation), {400, 300}, day(1), c.orientation);
+        const QString path = folder.addPhoto(QStringLiteral("o%1.jpg").arg(c.orientation), {400, 300}, libraryDay(1), c.orientation);
         const auto asset = library->fetchAssets(nullptr, AssetMediaType::Image, AssetOrder::NewestFirst).first();
         const QImage image = requestNow(asset, c.target, c.mode);
         ASSERT_EQ(image.size(), c.expected);
@@ -178,11 +178,11 @@ TEST_F(PhotoLibraryTest, PicturesAreReadUprightAtTheFittingOrFillingSizeNeverLar
 
 TEST_F(PhotoLibraryTest, ACancelledRequestNeverAnswersAndVideosGiveAnAddressNotAPicture)
 {
-    folder.addPhoto("a.jpg", {400, 300}, day(2));
-    folder.addPhoto("b.jpg", {400, 300}, day(1));
-    const QString clip = folder.addVideo("c.mp4", day(3));
+    folder.addPhoto("a.jpg", {400, 300}, libraryDay(2));
+    folder.addPhoto("b.jpg", {400, 300}, libraryDay(1));
+    const QString clip = folder.addVideo("c.mp4", libraryDay(3));
     const auto assets = library->fetchAssets(nullptr, std::nullopt, AssetOrder::NewestFirst);
-    ASSERT_EQ(names(assets), QStringList({"c.mp4", "a.jpg", "b.jpg"}));
+    ASSERT_EQ(assetNames(assets), QStringList({"c.mp4", "a.jpg", "b.jpg"}));
 
     QStringList answered;
     const auto cancelled = library->requestImage(assets[1], {100, 100}, kit::ImageContentMode::AspectFit,
