@@ -4,6 +4,8 @@
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/views/ProgressRing.h"
 
+#include <QWheelEvent>
+
 // A zooming page on its own, run against a stand-in for the browser.
 
 namespace photostest {
@@ -135,6 +137,31 @@ TEST_F(ZoomingPage, ADoubleTapZoomsInAroundThePointAndTheNextOneBackOut)
     EXPECT_EQ(owner.toggles, 0);
     time.advance(0.02);
     EXPECT_EQ(owner.toggles, 1);
+}
+
+TEST_F(ZoomingPage, CtrlAndTheWheelZoomAsAPinchDoesWithinTheLimits)
+{
+    page.setPhoto(loaded({3000, 2000}));
+    kit::layoutIfNeeded(&page);
+    const double minScale = page.minimumZoomScale();
+    auto wheel = [&](int steps, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(160, 240);
+        QWheelEvent e(at, page.mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&page, &e);
+        return e.isAccepted();
+    };
+    // Unzoomed, a plain wheel is left to the pages around (it turns the page).
+    EXPECT_FALSE(wheel(-1, Qt::NoModifier));
+    EXPECT_EQ(page.zoomScale(), minScale);
+
+    EXPECT_TRUE(wheel(1, Qt::ControlModifier));
+    EXPECT_GT(page.zoomScale(), minScale);
+    EXPECT_TRUE(page.isScrollEnabled()) << "zooming turns panning on";
+    wheel(40, Qt::ControlModifier);
+    EXPECT_EQ(page.zoomScale(), page.maximumZoomScale());
+    wheel(-80, Qt::ControlModifier);
+    EXPECT_EQ(page.zoomScale(), minScale);
 }
 
 TEST_F(ZoomingPage, AVideoPageNeitherZoomsNorDropsItsToggle)

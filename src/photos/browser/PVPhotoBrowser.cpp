@@ -1143,7 +1143,7 @@ void PVPhotoBrowser::showProgressHUDCompleteMessage(const QString &message)
 {
     if (!message.isEmpty()) {
         if (progressHUD_) progressHUD_->dismiss(false);
-        progressHUD_ = kit::Hud::showImage(view_, QPixmap(), message, kCompleteMessageHide);
+        progressHUD_ = kit::Hud::showImage(view_, kit::Image(), message, kCompleteMessageHide);
         progressHUD_ = nullptr;
     } else {
         hideProgressHUD(true);
