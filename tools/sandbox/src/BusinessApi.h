@@ -78,5 +78,6 @@ void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/up
 void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
 void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
+void addOrderListCalls(BusinessApi &api); // /app/order/orderlist, /app/order/orderList
 
 } // namespace sandbox
