@@ -7,6 +7,7 @@
 #include "app/StandInPages.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "returns/ReturnsRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -139,6 +140,7 @@ int main(int argc, char **argv)
     registerStandInPages();
     registerGrab();
     registerDetail();
+    registerReturns();
 
     int status = 0;
     {
