@@ -1,7 +1,19 @@
+# Unity builds (BELVIX_UNITY, on by default) compile the sources of every target below in
+# batches: one compiler run includes several .cpp files one after the other. To stay unity-safe,
+# a source
+# - gives what its anonymous namespace holds (helpers, constants, a page's `namespace xStyle`
+#   of sizes and colours) and its file-scope statics names no other source of its target uses:
+#   file-specific (`loginStyle`, `kScrollTouchSlop`, `g_debugMutex`) or a static member. The
+#   batches are cut anew as files come and go, so two such names clash sooner or later even
+#   where they do not today;
+# - puts no `using namespace` at file scope (a test's `using namespace kit;` reaches the files
+#   after it) and leaves no macro of its own defined at its end;
+# - includes what it uses: -DBELVIX_UNITY=OFF builds each source on its own, the way to check.
+
 # Precompiled headers: the Qt and standard headers nearly every source parses (cmake/pch/)
-# are compiled once per target of many sources. Turn off to check that each source includes
-# what it uses.
-option(BELVIX_PCH "Precompile the common Qt and standard headers" ON)
+# compiled once per target. With unity builds they no longer pay: a batch parses its headers
+# once anyway, and making and loading a header of ~160 MB per target cost more than it saved.
+option(BELVIX_PCH "Precompile the common Qt and standard headers" OFF)
 
 # belvix_precompile(TARGET [TEST]): gives TARGET the common precompiled headers (with the test
 # frameworks for TEST).

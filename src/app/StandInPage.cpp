@@ -17,7 +17,7 @@
 #include "kit/ui/windows/Screen.h"
 
 namespace {
-namespace style {
+namespace standInStyle {
 const QColor background = kit::rgb(248, 249, 250);
 const QColor header = kit::rgb(215, 24, 42);
 const QColor headerName = kit::rgb(255, 255, 255, 0.8);
@@ -42,7 +42,7 @@ constexpr double lineHeight = 0.5;
 constexpr double noticeSize = 15;
 constexpr double iconSide = 64;
 constexpr double noticeGap = 14;
-} // namespace style
+} // namespace standInStyle
 } // namespace
 
 StandInPage::StandInPage(QString title, QString notice, QList<Row> rows, Options options)
@@ -66,7 +66,7 @@ void StandInPage::viewDidLoad()
     ZQBaseViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("StandInPage"));
     kit::View *root = pageView();
-    root->setBackgroundColor(options_.embedded ? Qt::white : style::background);
+    root->setBackgroundColor(options_.embedded ? Qt::white : standInStyle::background);
     double width = kit::Screen::size().width();
     QWidget *above = nullptr;
     if (options_.header) {
@@ -83,23 +83,23 @@ void StandInPage::viewDidLoad()
     kit::makeConstraints(box, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(root);
         make.centerY().equalTo(root).offset(-40);
-        make.width().equalTo(width - 2 * style::rowMargin);
+        make.width().equalTo(width - 2 * standInStyle::rowMargin);
     });
     auto *icon = new kit::ImageView(kit::Image::named(QStringLiteral("standin_icon")));
     box->addSubview(icon);
     kit::makeConstraints(icon, [&](kit::ConstraintMaker &make) {
         make.top().centerX().equalTo(box);
-        make.size().equalTo(QSizeF(style::iconSide, style::iconSide));
+        make.size().equalTo(QSizeF(standInStyle::iconSide, standInStyle::iconSide));
     });
     auto *label = new kit::Label(notice_);
     label->setObjectName(QStringLiteral("standInNotice"));
-    label->setFontSize(style::noticeSize);
-    label->setTextColor(style::notice);
+    label->setFontSize(standInStyle::noticeSize);
+    label->setTextColor(standInStyle::notice);
     label->setTextAlignment(kit::TextAlignment::Center);
     label->setNumberOfLines(0);
     box->addSubview(label);
     kit::makeConstraints(label, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(icon)).offset(style::noticeGap);
+        make.top().equalTo(kit::bottomOf(icon)).offset(standInStyle::noticeGap);
         make.left().right().bottom().equalTo(box);
     });
 }
@@ -108,34 +108,34 @@ void StandInPage::buildHeader()
 {
     kit::View *root = pageView();
     auto *band = new kit::View;
-    band->setBackgroundColor(style::header);
+    band->setBackgroundColor(standInStyle::header);
     root->addSubview(band);
     kit::makeConstraints(band, [&](kit::ConstraintMaker &make) {
         make.top().left().right().equalTo(root);
-        make.height().equalTo(style::headerHeight);
+        make.height().equalTo(standInStyle::headerHeight);
     });
     auto *avatar = new kit::ImageView(kit::Image::named(QStringLiteral("userCenter_avatar")));
     band->addSubview(avatar);
     kit::makeConstraints(avatar, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(band).offset(style::avatarLeft);
-        make.top().equalTo(band).offset(style::avatarTop);
-        make.size().equalTo(QSizeF(style::avatarSide, style::avatarSide));
+        make.left().equalTo(band).offset(standInStyle::avatarLeft);
+        make.top().equalTo(band).offset(standInStyle::avatarTop);
+        make.size().equalTo(QSizeF(standInStyle::avatarSide, standInStyle::avatarSide));
     });
     const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
     const auto user = history ? history->currentUser() : nullptr;
     companyLabel_ = new kit::Label(user ? user->userCompanyName() : QString());
-    companyLabel_->setFont(kit::boldSystemFont(style::companySize));
+    companyLabel_->setFont(kit::boldSystemFont(standInStyle::companySize));
     companyLabel_->setTextColor(Qt::white);
     band->addSubview(companyLabel_);
     const double right = ShellRouting::shared()->userCenterViewOffset();
     kit::makeConstraints(companyLabel_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::rightOf(avatar)).offset(style::nameLeft);
+        make.left().equalTo(kit::rightOf(avatar)).offset(standInStyle::nameLeft);
         make.bottom().equalTo(kit::centerYOf(avatar)).offset(-2);
-        if (right > 0) make.right().lessThanOrEqualTo(kit::leftOf(band)).offset(right - style::rowMargin);
+        if (right > 0) make.right().lessThanOrEqualTo(kit::leftOf(band)).offset(right - standInStyle::rowMargin);
     });
     nameLabel_ = new kit::Label(user ? user->userName() : QString());
-    nameLabel_->setFontSize(style::nameSize);
-    nameLabel_->setTextColor(style::headerName);
+    nameLabel_->setFontSize(standInStyle::nameSize);
+    nameLabel_->setTextColor(standInStyle::headerName);
     band->addSubview(nameLabel_);
     kit::makeConstraints(nameLabel_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(companyLabel_));
@@ -153,38 +153,38 @@ void StandInPage::buildRows(QWidget *above, double width)
         button->setObjectName(QStringLiteral("standInRow%1").arg(i));
         button->setBackgroundColor(Qt::white);
         button->setTitle(row.title);
-        button->setTitleFontSize(style::rowTitleSize);
-        button->setTitleColor(row.emphasised ? style::emphasised : style::rowTitle);
+        button->setTitleFontSize(standInStyle::rowTitleSize);
+        button->setTitleColor(row.emphasised ? standInStyle::emphasised : standInStyle::rowTitle);
         if (!row.emphasised) button->setContentHorizontalAlignment(kit::HorizontalAlignment::Left);
-        button->setContentEdgeInsets({0, style::rowMargin, 0, style::rowMargin});
+        button->setContentEdgeInsets({0, standInStyle::rowMargin, 0, standInStyle::rowMargin});
         root->addSubview(button);
         const bool gap = i == 0 || row.separated;
         kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {
-            if (previous) make.top().equalTo(kit::bottomOf(previous)).offset(gap ? style::rowsTop : 0);
-            else make.top().equalTo(root).offset(style::rowsTop);
+            if (previous) make.top().equalTo(kit::bottomOf(previous)).offset(gap ? standInStyle::rowsTop : 0);
+            else make.top().equalTo(root).offset(standInStyle::rowsTop);
             make.left().equalTo(root);
             make.width().equalTo(width);
-            make.height().equalTo(style::rowHeight);
+            make.height().equalTo(standInStyle::rowHeight);
         });
         auto *detail = new kit::Label;
-        detail->setFontSize(style::rowDetailSize);
-        detail->setTextColor(style::rowDetail);
+        detail->setFontSize(standInStyle::rowDetailSize);
+        detail->setTextColor(standInStyle::rowDetail);
         detail->setUserInteractionEnabled(false);
         button->addSubview(detail);
         kit::makeConstraints(detail, [&](kit::ConstraintMaker &make) {
-            make.right().equalTo(button).offset(-style::rowMargin);
+            make.right().equalTo(button).offset(-standInStyle::rowMargin);
             make.centerY().equalTo(button);
         });
         auto *line = new kit::View;
-        line->setBackgroundColor(style::line);
+        line->setBackgroundColor(standInStyle::line);
         line->setUserInteractionEnabled(false);
         button->addSubview(line);
         kit::makeConstraints(line, [&](kit::ConstraintMaker &make) {
             // A half-point line half a point above the row's bottom, so that it rounds into the row.
-            make.left().equalTo(button).offset(style::rowMargin);
+            make.left().equalTo(button).offset(standInStyle::rowMargin);
             make.right().equalTo(button);
-            make.bottom().equalTo(button).offset(-style::lineHeight);
-            make.height().equalTo(style::lineHeight);
+            make.bottom().equalTo(button).offset(-standInStyle::lineHeight);
+            make.height().equalTo(standInStyle::lineHeight);
         });
         if (row.action)
             connect(button, &kit::Control::touchUpInside, this, [this, i] {

@@ -15,11 +15,11 @@
 #include "kit/ui/windows/Screen.h"
 
 namespace {
-namespace style {
+namespace guideStyle {
 const QColor background = kit::rgb(255, 0, 0);
 constexpr double buttonBottom = 95;
 const QSizeF buttonSize(100, 40);
-} // namespace style
+} // namespace guideStyle
 } // namespace
 
 ZQBidUserGuideViewController::ZQBidUserGuideViewController() = default;
@@ -30,7 +30,7 @@ void ZQBidUserGuideViewController::viewDidLoad()
     kit::Page::viewDidLoad();
     view()->setObjectName(QStringLiteral("ZQBidUserGuideViewController"));
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, style::background);
+    palette.setColor(QPalette::Window, guideStyle::background);
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
     initGuide();
@@ -69,8 +69,8 @@ void ZQBidUserGuideViewController::initGuide()
     last->addSubview(startButton_);
     kit::makeConstraints(startButton_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(last);
-        make.bottom().equalTo(last).offset(-style::buttonBottom);
-        make.size().equalTo(style::buttonSize);
+        make.bottom().equalTo(last).offset(-guideStyle::buttonBottom);
+        make.size().equalTo(guideStyle::buttonSize);
     });
     connect(startButton_, &kit::Control::touchUpInside, this, &ZQBidUserGuideViewController::firstpressed);
     scrollView_->show();

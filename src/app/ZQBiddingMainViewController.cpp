@@ -31,7 +31,7 @@
 namespace {
 
 // The look of the bar, in one place.
-namespace style {
+namespace mainPageStyle {
 const QRectF switchFrame(0, 0, 132, 29);
 constexpr double switchRadius = 15;
 constexpr double switchTitleSize = 18;
@@ -46,7 +46,7 @@ const QColor badge = kit::rgb(198, 41, 48);
 constexpr int badgeMax = 99;
 constexpr int lightStatusBar = 0;
 constexpr int darkStatusBar = 1;
-} // namespace style
+} // namespace mainPageStyle
 
 const QString kServicePage = QStringLiteral("ZQBiddingServiceStateViewController");
 const QString kRelaxPage = QStringLiteral("ZQBiddingRelaxStateViewController");
@@ -100,18 +100,18 @@ void ZQBiddingMainViewController::configNavibar()
     ZQContainerViewController::configNavibar();
     auto *control = new kit::SegmentedSwitch({QStringLiteral("服务"), QStringLiteral("休息")});
     control->setObjectName(QStringLiteral("segmentControl"));
-    control->setFrame(style::switchFrame);
-    control->setCornerRadius(style::switchRadius);
+    control->setFrame(mainPageStyle::switchFrame);
+    control->setCornerRadius(mainPageStyle::switchRadius);
     control->setStylesSelectedTitle(true);
-    control->setTitleFont(kit::systemFont(style::switchTitleSize));
-    control->setTitleColor(style::switchTitle);
-    control->setSelectedTitleFont(kit::systemFont(style::switchTitleSize));
-    control->setSelectedTitleColor(style::switchSelectedTitle);
-    control->setBorderWidth(style::switchBorderWidth);
-    control->setIndicatorBorder(style::switchBorderWidth, style::switchBorder);
-    control->setBorderColor(style::switchBorder);
-    control->setBackgroundColor(style::switchBackground);
-    control->setIndicatorBackgroundColor(style::switchIndicator);
+    control->setTitleFont(kit::systemFont(mainPageStyle::switchTitleSize));
+    control->setTitleColor(mainPageStyle::switchTitle);
+    control->setSelectedTitleFont(kit::systemFont(mainPageStyle::switchTitleSize));
+    control->setSelectedTitleColor(mainPageStyle::switchSelectedTitle);
+    control->setBorderWidth(mainPageStyle::switchBorderWidth);
+    control->setIndicatorBorder(mainPageStyle::switchBorderWidth, mainPageStyle::switchBorder);
+    control->setBorderColor(mainPageStyle::switchBorder);
+    control->setBackgroundColor(mainPageStyle::switchBackground);
+    control->setIndicatorBackgroundColor(mainPageStyle::switchIndicator);
     control->sizeToFit();
     segmentControl_ = control;
     navigationItem()->setTitleView(control);
@@ -121,15 +121,15 @@ void ZQBiddingMainViewController::configNavibar()
 
 void ZQBiddingMainViewController::configNavButton()
 {
-    auto *button = new ZQBadgeButton(style::badgeButtonFrame);
+    auto *button = new ZQBadgeButton(mainPageStyle::badgeButtonFrame);
     button->setObjectName(QStringLiteral("badgeButton"));
     button->setBackgroundImage(kit::Image::named(QStringLiteral("userCenter_nav_button")), kit::ControlState::Normal);
     connect(button, &kit::Control::touchUpInside, this, &ZQBiddingMainViewController::leftButtonClick);
     kit::Badge *badge = button->badgeView();
     badge->setObjectName(QStringLiteral("badgeView"));
     badge->attachTo(button, kit::HorizontalAlignment::Right, kit::VerticalAlignment::Top);
-    badge->setBadgeColor(style::badge);
-    badge->setMaxNumber(style::badgeMax);
+    badge->setBadgeColor(mainPageStyle::badge);
+    badge->setMaxNumber(mainPageStyle::badgeMax);
     badge->setBorder(1, Qt::white);
     badge->setHidesWhenZero(true);
     badge->setText(QStringLiteral("0"));
@@ -218,13 +218,13 @@ void ZQBiddingMainViewController::rightButtonClick()
 void ZQBiddingMainViewController::hideLeftBarButtonNotification()
 {
     if (kit::BarItem *item = navigationItem()->leftItem()) item->setEnabled(false);
-    OVCommonTools::setStatusBarStyle(style::darkStatusBar);
+    OVCommonTools::setStatusBarStyle(mainPageStyle::darkStatusBar);
 }
 
 void ZQBiddingMainViewController::showLeftBarButtonNotification()
 {
     if (kit::BarItem *item = navigationItem()->leftItem()) item->setEnabled(true);
-    OVCommonTools::setStatusBarStyle(style::lightStatusBar);
+    OVCommonTools::setStatusBarStyle(mainPageStyle::lightStatusBar);
 }
 
 void ZQBiddingMainViewController::userNewMessageCountChanged()

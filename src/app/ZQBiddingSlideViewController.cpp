@@ -16,11 +16,11 @@
 #include <cmath>
 
 namespace {
-namespace style {
+namespace slideStyle {
 const QColor cover = Qt::black;
 constexpr double coverAlpha = 0.3;
 constexpr int darkStatusBar = 1;
-} // namespace style
+} // namespace slideStyle
 
 const QString kUserCenterPage = QStringLiteral("ZQUserCenterViewController");
 const QString kShowLeftView = QStringLiteral("slideViewShowLeftView");
@@ -119,8 +119,8 @@ void ZQBiddingSlideViewController::viewDidLoad()
 
     coverView_ = new kit::View;
     coverView_->setObjectName(QStringLiteral("slideCoverView"));
-    coverView_->setBackgroundColor(style::cover);
-    coverView_->setAlpha(style::coverAlpha);
+    coverView_->setBackgroundColor(slideStyle::cover);
+    coverView_->setAlpha(slideStyle::coverAlpha);
     coverView_->hide();
 
     tapGesture_ = new kit::TapGesture(mainView_);
@@ -282,7 +282,7 @@ void ZQBiddingSlideViewController::panAction()
     case kit::Gesture::State::Changed: {
         if (verticalPan_) return;
         const double t = travel.x();
-        if (t > 0) OVCommonTools::setStatusBarStyle(style::darkStatusBar);
+        if (t > 0) OVCommonTools::setStatusBarStyle(slideStyle::darkStatusBar);
         if (t < 0) removeCover();
         const double x = kit::ui::frame(mainView_).x();
         const SlideGeometry::Step step = geometry().drag(t, panStartTranslation_, x);

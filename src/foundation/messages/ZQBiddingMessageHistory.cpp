@@ -8,9 +8,9 @@
 #include "kit/core/Values.h"
 
 namespace {
-const QString kDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
-const QString kCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
-const QString kSystemKey = QStringLiteral("ZQMessageHistorySystemKey");
+const QString kHistoryDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
+const QString kHistoryCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
+const QString kHistorySystemKey = QStringLiteral("ZQMessageHistorySystemKey");
 } // namespace
 
 std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters)
@@ -33,9 +33,9 @@ void ZQBiddingMessageHistory::initSubObjects()
     archive_ = ArchivedDictionary(messageHistoryPath(), QStringLiteral("ZQMessageHistoryDictionaryKey"));
     const QVariantMap stored = archive_.values();
     if (stored.isEmpty()) return;
-    detainArray_ = kit::toList(stored.value(kDetainKey));
-    countDownArray_ = kit::toList(stored.value(kCountDownKey));
-    systemArray_ = kit::toList(stored.value(kSystemKey));
+    detainArray_ = kit::toList(stored.value(kHistoryDetainKey));
+    countDownArray_ = kit::toList(stored.value(kHistoryCountDownKey));
+    systemArray_ = kit::toList(stored.value(kHistorySystemKey));
 }
 
 QVariantList *ZQBiddingMessageHistory::listOfType(qint64 type)
@@ -101,6 +101,8 @@ void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
 {
-    archive_.save({{kDetainKey, detainArray_}, {kCountDownKey, countDownArray_}, {kSystemKey, systemArray_}});
+    archive_.save({{kHistoryDetainKey, detainArray_},
+                   {kHistoryCountDownKey, countDownArray_},
+                   {kHistorySystemKey, systemArray_}});
     return true;
 }

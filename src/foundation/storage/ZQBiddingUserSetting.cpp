@@ -9,9 +9,9 @@
 namespace {
 const QString kRecordKey = QStringLiteral("ZQUserSettingRecodeKey");
 const QString kServiceTypeKey = QStringLiteral("ZQUserSettingServiceTypeKey");
-const QString kDetainKey = QStringLiteral("ZQUserSettingMessageDetainKey");
-const QString kCountDownKey = QStringLiteral("ZQUserSettingMessageCountDownKey");
-const QString kSystemKey = QStringLiteral("ZQUserSettingMessageSystemKey");
+const QString kSettingDetainKey = QStringLiteral("ZQUserSettingMessageDetainKey");
+const QString kSettingCountDownKey = QStringLiteral("ZQUserSettingMessageCountDownKey");
+const QString kSettingSystemKey = QStringLiteral("ZQUserSettingMessageSystemKey");
 } // namespace
 
 std::shared_ptr<ZQBiddingUserSetting> ZQBiddingUserSetting::resumeSetting()
@@ -33,9 +33,9 @@ void ZQBiddingUserSetting::initSubObjects()
     if (stored.isEmpty()) return;
     userRecordServiceType_ = kit::boolValue(stored.value(kRecordKey));
     userServiceType_ = ZQUserServiceType(kit::integerValue(stored.value(kServiceTypeKey)));
-    detainCount_ = kit::integerValue(stored.value(kDetainKey));
-    countDownCount_ = kit::integerValue(stored.value(kCountDownKey));
-    systemCount_ = kit::integerValue(stored.value(kSystemKey));
+    detainCount_ = kit::integerValue(stored.value(kSettingDetainKey));
+    countDownCount_ = kit::integerValue(stored.value(kSettingCountDownKey));
+    systemCount_ = kit::integerValue(stored.value(kSettingSystemKey));
 }
 
 QVariantMap ZQBiddingUserSetting::theDictionary() const
@@ -43,9 +43,9 @@ QVariantMap ZQBiddingUserSetting::theDictionary() const
     return {
         {kRecordKey, userRecordServiceType_},
         {kServiceTypeKey, qint64(userServiceType_)},
-        {kDetainKey, detainCount_},
-        {kCountDownKey, countDownCount_},
-        {kSystemKey, systemCount_},
+        {kSettingDetainKey, detainCount_},
+        {kSettingCountDownKey, countDownCount_},
+        {kSettingSystemKey, systemCount_},
     };
 }
 

@@ -10,12 +10,12 @@
 #include <QFontMetricsF>
 
 namespace {
-namespace style {
+namespace categoryCardStyle {
 constexpr double margin = 20;
 constexpr double fieldFontSize = 14;
 constexpr double captionGap = 4; // between a caption and its value
 const QString unfilled = QStringLiteral("未填写");
-} // namespace style
+} // namespace categoryCardStyle
 } // namespace
 
 CategoryRobOrderView::CategoryRobOrderView(const RobOrderCategory &category, QWidget *parent)
@@ -36,12 +36,12 @@ CategoryRobOrderView::CategoryRobOrderView(const RobOrderCategory &category, QWi
     auto *rows = new kit::View(this);
     kit::makeConstraints(rows, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(titleLabel())).offset(kFieldsGap);
-        make.left().equalTo(kit::leftOf(this)).offset(style::margin);
-        make.right().equalTo(kit::rightOf(this)).offset(-style::margin);
+        make.left().equalTo(kit::leftOf(this)).offset(categoryCardStyle::margin);
+        make.right().equalTo(kit::rightOf(this)).offset(-categoryCardStyle::margin);
     });
     // One caption column, as wide as the card's longest caption.
     double captionWidth = 0;
-    const QFontMetricsF metrics(kit::systemFont(style::fieldFontSize));
+    const QFontMetricsF metrics(kit::systemFont(categoryCardStyle::fieldFontSize));
     for (const RobOrderCategoryField &f : category.fields)
         captionWidth = std::max(captionWidth, std::ceil(metrics.horizontalAdvance(f.caption)));
 
@@ -49,12 +49,12 @@ CategoryRobOrderView::CategoryRobOrderView(const RobOrderCategory &category, QWi
     for (const RobOrderCategoryField &f : category.fields) {
         auto *caption = new kit::Label(rows);
         caption->setObjectName(f.captionLabel);
-        caption->setFontSize(style::fieldFontSize);
+        caption->setFontSize(categoryCardStyle::fieldFontSize);
         caption->setTextColor(kGrey);
         caption->setText(f.caption);
         auto *value = new kit::Label(rows);
         value->setObjectName(f.valueLabel);
-        value->setFontSize(style::fieldFontSize);
+        value->setFontSize(categoryCardStyle::fieldFontSize);
         value->setTextColor(f.red ? kRed : Qt::black);
         value->setTextAlignment(kit::TextAlignment::Left);
         if (f.multiline) value->setNumberOfLines(0);
@@ -67,7 +67,7 @@ CategoryRobOrderView::CategoryRobOrderView(const RobOrderCategory &category, QWi
         kit::makeConstraints(value, [&](kit::ConstraintMaker &make) {
             if (above) make.top().equalTo(kit::bottomOf(above)).offset(kRowGap);
             else make.top().equalTo(kit::topOf(rows));
-            make.left().equalTo(kit::rightOf(caption)).offset(style::captionGap);
+            make.left().equalTo(kit::rightOf(caption)).offset(categoryCardStyle::captionGap);
             make.right().equalTo(kit::rightOf(rows));
             make.height().greaterThanOrEqualTo(kit::heightOf(caption));
         });
@@ -89,7 +89,7 @@ void CategoryRobOrderView::configViewWithData(const std::shared_ptr<ZQBiddingRob
     titleLabel()->setText(model->title());
     for (const RobOrderCategoryField &f : category_.fields) {
         QString text = model->textForKey(f.field);
-        if (f.unfilledWhenEmpty && OVCommonTools::isEmptyString(text)) text = style::unfilled;
+        if (f.unfilledWhenEmpty && OVCommonTools::isEmptyString(text)) text = categoryCardStyle::unfilled;
         outlet(f.valueLabel)->setText(text);
     }
     fillPrices(*model, category_.alwaysStrikeOriginal);

@@ -25,7 +25,7 @@
 #include <QPointer>
 
 namespace {
-namespace style {
+namespace cardStyle {
 constexpr double cardCornerRadius = 2;
 constexpr double buttonCornerRadius = 5;
 constexpr double buttonBorder = 1;
@@ -51,7 +51,7 @@ constexpr double priceValueFontSize = 18;
 constexpr double nextGap = 20;    // below the price line
 constexpr double bottomGap = 15;  // below the next button
 const QString marker = QStringLiteral("NEW!");
-} // namespace style
+} // namespace cardStyle
 
 const QString kRobButtonNormal = QStringLiteral("RobOrderButton_Nomal");
 const QString kRobButtonHighlighted = QStringLiteral("RobOrderButton_Highlighted");
@@ -97,7 +97,7 @@ ZQBiddingRobOrderView::ZQBiddingRobOrderView(QWidget *parent)
     : kit::View(parent), attriGrid_({.lineGap = kAttriLineGap, .captionSizeWhenEmpty = kAttriCaptionSizeWhenEmpty})
 {
     setBackgroundColor(Qt::white);
-    setCornerRadius(style::cardCornerRadius);
+    setCornerRadius(cardStyle::cardCornerRadius);
 }
 
 ZQBiddingRobOrderView::~ZQBiddingRobOrderView() = default;
@@ -109,25 +109,25 @@ void ZQBiddingRobOrderView::buildParts(const PartNames &names, double titleWidth
     speech_->setBackgroundImage(OVCommonTools::imageNamed(kSpeechOn), kit::ControlState::Normal);
     connect(speech_, &kit::Button::touchUpInside, this, [this] { speechTrigle(); });
 
-    title_ = makeLabel(this, names.title, style::titleFontSize, Qt::black);
-    marker_ = makeLabel(this, names.marker, style::markerFontSize, kRed);
-    marker_->setText(style::marker);
-    timer_ = makeLabel(this, names.timer, style::timerFontSize, kLightGrey);
+    title_ = makeLabel(this, names.title, cardStyle::titleFontSize, Qt::black);
+    marker_ = makeLabel(this, names.marker, cardStyle::markerFontSize, kRed);
+    marker_->setText(cardStyle::marker);
+    timer_ = makeLabel(this, names.timer, cardStyle::timerFontSize, kLightGrey);
 
     rob_ = makeButton(this, names.rob);
-    rob_->setCornerRadius(style::buttonCornerRadius);
-    rob_->setBorder(style::buttonBorder, kBorderRed);
+    rob_->setCornerRadius(cardStyle::buttonCornerRadius);
+    rob_->setBorder(cardStyle::buttonBorder, kBorderRed);
     rob_->setBackgroundImage(OVCommonTools::imageNamed(kRobButtonNormal), kit::ControlState::Normal);
     rob_->setBackgroundImage(OVCommonTools::imageNamed(kRobButtonHighlighted), kit::ControlState::Highlighted);
     connect(rob_, &kit::Button::touchUpInside, this, [this] { bidding(); });
 
     priceView_ = new kit::View(this);
-    price_ = makeLabel(this, names.price, style::priceFontSize, kGrey);
-    orgPrice_ = makeLabel(this, names.orgPrice, style::priceFontSize, kGrey);
+    price_ = makeLabel(this, names.price, cardStyle::priceFontSize, kGrey);
+    orgPrice_ = makeLabel(this, names.orgPrice, cardStyle::priceFontSize, kGrey);
 
     next_ = makeButton(this, names.next);
-    next_->setCornerRadius(style::buttonCornerRadius);
-    next_->setBorder(style::buttonBorder, kGrey);
+    next_->setCornerRadius(cardStyle::buttonCornerRadius);
+    next_->setBorder(cardStyle::buttonBorder, kGrey);
     next_->setBackgroundImage(OVCommonTools::imageNamed(kNextButtonNormal), kit::ControlState::Normal);
     next_->setBackgroundImage(OVCommonTools::imageNamed(kNextButtonDisabled), kit::ControlState::Disabled);
     next_->hide();
@@ -145,43 +145,43 @@ void ZQBiddingRobOrderView::buildParts(const PartNames &names, double titleWidth
 void ZQBiddingRobOrderView::layoutHeader()
 {
     kit::makeConstraints(speech_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::leftOf(this)).offset(style::margin);
-        make.top().equalTo(kit::topOf(this)).offset(style::margin);
-        make.width().equalTo(style::speechSize);
-        make.height().equalTo(style::speechSize);
+        make.left().equalTo(kit::leftOf(this)).offset(cardStyle::margin);
+        make.top().equalTo(kit::topOf(this)).offset(cardStyle::margin);
+        make.width().equalTo(cardStyle::speechSize);
+        make.height().equalTo(cardStyle::speechSize);
     });
     kit::makeConstraints(title_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(speech_));
-        make.top().equalTo(kit::bottomOf(speech_)).offset(style::titleGap);
-        make.height().equalTo(style::titleHeight);
+        make.top().equalTo(kit::bottomOf(speech_)).offset(cardStyle::titleGap);
+        make.height().equalTo(cardStyle::titleHeight);
     });
     kit::makeConstraints(marker_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::rightOf(title_)).offset(style::markerGap);
+        make.left().equalTo(kit::rightOf(title_)).offset(cardStyle::markerGap);
         make.centerY().equalTo(kit::centerYOf(title_));
-        make.width().equalTo(style::markerWidth);
-        make.height().equalTo(style::titleHeight);
+        make.width().equalTo(cardStyle::markerWidth);
+        make.height().equalTo(cardStyle::titleHeight);
     });
     kit::makeConstraints(timer_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::rightOf(marker_)).offset(style::timerGap);
+        make.left().equalTo(kit::rightOf(marker_)).offset(cardStyle::timerGap);
         make.centerY().equalTo(kit::centerYOf(marker_));
-        make.width().equalTo(style::timerWidth);
-        make.height().equalTo(style::timerHeight);
-        if (fitTitle_) make.right().lessThanOrEqualTo(kit::rightOf(this)).offset(-style::margin);
+        make.width().equalTo(cardStyle::timerWidth);
+        make.height().equalTo(cardStyle::timerHeight);
+        if (fitTitle_) make.right().lessThanOrEqualTo(kit::rightOf(this)).offset(-cardStyle::margin);
     });
 }
 
 void ZQBiddingRobOrderView::layoutFooter(QWidget *above, double gap)
 {
     kit::makeConstraints(rob_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::leftOf(this)).offset(style::margin);
-        make.right().equalTo(kit::rightOf(this)).offset(-style::margin);
+        make.left().equalTo(kit::leftOf(this)).offset(cardStyle::margin);
+        make.right().equalTo(kit::rightOf(this)).offset(-cardStyle::margin);
         make.top().equalTo(kit::bottomOf(above)).offset(gap);
-        make.height().equalTo(style::buttonHeight);
+        make.height().equalTo(cardStyle::buttonHeight);
     });
     kit::makeConstraints(priceView_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(kit::centerXOf(rob_));
-        make.top().equalTo(kit::bottomOf(rob_)).offset(style::priceGap);
-        make.height().equalTo(style::priceHeight);
+        make.top().equalTo(kit::bottomOf(rob_)).offset(cardStyle::priceGap);
+        make.height().equalTo(cardStyle::priceHeight);
     });
     kit::makeConstraints(price_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(priceView_));
@@ -196,10 +196,10 @@ void ZQBiddingRobOrderView::layoutFooter(QWidget *above, double gap)
     });
     kit::makeConstraints(next_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(kit::centerXOf(rob_));
-        make.top().equalTo(kit::bottomOf(price_)).offset(style::nextGap);
+        make.top().equalTo(kit::bottomOf(price_)).offset(cardStyle::nextGap);
         make.width().equalTo(kit::widthOf(rob_));
         make.height().equalTo(kit::heightOf(rob_));
-        make.bottom().equalTo(kit::bottomOf(this)).offset(-style::bottomGap);
+        make.bottom().equalTo(kit::bottomOf(this)).offset(-cardStyle::bottomGap);
     });
 }
 
@@ -220,14 +220,14 @@ void ZQBiddingRobOrderView::fillPrices(const ZQBiddingRoborderModel &model, bool
 kit::AttributedText ZQBiddingRobOrderView::textForBidPrice(const QString &price)
 {
     kit::AttributedText text;
-    text.append(QStringLiteral("抢此单将花费"), kit::TextAttributes().setFontSize(style::priceFontSize).setColor(kGrey));
-    text.append(price, kit::TextAttributes().setFontSize(style::priceValueFontSize).setColor(kRed));
+    text.append(QStringLiteral("抢此单将花费"), kit::TextAttributes().setFontSize(cardStyle::priceFontSize).setColor(kGrey));
+    text.append(price, kit::TextAttributes().setFontSize(cardStyle::priceValueFontSize).setColor(kRed));
     return text;
 }
 
 kit::AttributedText ZQBiddingRobOrderView::textForBidOrgPrice(const QString &price)
 {
-    kit::AttributedText text(price + QStringLiteral("元"), kit::TextAttributes().setFontSize(style::priceFontSize).setColor(kGrey));
+    kit::AttributedText text(price + QStringLiteral("元"), kit::TextAttributes().setFontSize(cardStyle::priceFontSize).setColor(kGrey));
     text.addAttributes(0, int(price.size()), kit::TextAttributes().setStrikeThrough());
     return text;
 }

@@ -8,7 +8,7 @@
 #include "kit/ui/windows/Screen.h"
 
 namespace {
-namespace style {
+namespace outcomeStyle {
 constexpr double indicatorSize = 60;
 constexpr double indicatorCenterY = 30;
 constexpr double headlineFontSize = 16;
@@ -19,7 +19,7 @@ constexpr double hintLineSpacing = 11;
 constexpr double hintGap = 40;   // below the headline
 constexpr double buttonGap = 30; // below the hint
 constexpr double buttonFontSize = 16;
-} // namespace style
+} // namespace outcomeStyle
 } // namespace
 
 const QColor RobOutcomeView::kRed = kit::rgb(215, 24, 42);
@@ -32,25 +32,25 @@ RobOutcomeView::RobOutcomeView(const QString &image, const QString &headline, co
     setFrame(QRectF(0, 0, width_, kHeight));
 
     indicatorView_->setImage(OVCommonTools::imageNamed(image));
-    indicatorView_->setFrame(QRectF(0, 0, style::indicatorSize, style::indicatorSize));
-    indicatorView_->setCenter(QPointF(width_ / 2, style::indicatorCenterY));
+    indicatorView_->setFrame(QRectF(0, 0, outcomeStyle::indicatorSize, outcomeStyle::indicatorSize));
+    indicatorView_->setCenter(QPointF(width_ / 2, outcomeStyle::indicatorCenterY));
 
     upLabel_->setBackgroundColor(Qt::transparent);
-    upLabel_->setFontSize(style::headlineFontSize);
+    upLabel_->setFontSize(outcomeStyle::headlineFontSize);
     upLabel_->setTextColor(Qt::black);
     upLabel_->setNumberOfLines(1);
     upLabel_->setTextAlignment(kit::TextAlignment::Center);
     upLabel_->setText(headline);
-    placeCentred(upLabel_, indicatorView_->frame().bottom() + style::headlineGap);
+    placeCentred(upLabel_, indicatorView_->frame().bottom() + outcomeStyle::headlineGap);
 
     downLabel_->setBackgroundColor(Qt::transparent);
-    downLabel_->setFontSize(style::hintFontSize);
-    downLabel_->setTextColor(style::hintColor);
+    downLabel_->setFontSize(outcomeStyle::hintFontSize);
+    downLabel_->setTextColor(outcomeStyle::hintColor);
     downLabel_->setNumberOfLines(hintLines);
     // The hint's lines start at one left edge, the block as a whole is centred.
     downLabel_->setTextAlignment(kit::TextAlignment::Left);
-    downLabel_->setAttributedText(kit::AttributedText(hint).setLineSpacing(style::hintLineSpacing));
-    placeCentred(downLabel_, upLabel_->frame().bottom() + style::hintGap);
+    downLabel_->setAttributedText(kit::AttributedText(hint).setLineSpacing(outcomeStyle::hintLineSpacing));
+    placeCentred(downLabel_, upLabel_->frame().bottom() + outcomeStyle::hintGap);
 }
 
 void RobOutcomeView::placeCentred(kit::Label *label, double top)
@@ -60,7 +60,7 @@ void RobOutcomeView::placeCentred(kit::Label *label, double top)
     label->setFrame(QRectF(QPointF(width_ / 2 - size.width() / 2, top), size));
 }
 
-double RobOutcomeView::buttonTop() const { return downLabel_->frame().bottom() + style::buttonGap; }
+double RobOutcomeView::buttonTop() const { return downLabel_->frame().bottom() + outcomeStyle::buttonGap; }
 
 kit::Button *RobOutcomeView::makeButton(const QString &normalImage, const QString &pressedImage, const QString &title,
                                         const QColor &titleColor, const QRectF &frame)
@@ -70,7 +70,7 @@ kit::Button *RobOutcomeView::makeButton(const QString &normalImage, const QStrin
     button->setBackgroundImage(OVCommonTools::imageNamed(pressedImage), kit::ControlState::Highlighted);
     button->setTitle(title);
     button->setTitleColor(titleColor);
-    button->setTitleFontSize(style::buttonFontSize);
+    button->setTitleFontSize(outcomeStyle::buttonFontSize);
     button->setFrame(frame);
     return button;
 }

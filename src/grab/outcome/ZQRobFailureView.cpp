@@ -3,10 +3,10 @@
 #include "kit/ui/views/Button.h"
 
 namespace {
-namespace style {
+namespace failureStyle {
 constexpr double buttonWidth = 280;
 constexpr double buttonHeight = 44;
-} // namespace style
+} // namespace failureStyle
 } // namespace
 
 ZQRobFailureView::ZQRobFailureView(QWidget *parent)
@@ -17,7 +17,7 @@ ZQRobFailureView::ZQRobFailureView(QWidget *parent)
 {
     button_ = makeButton(QStringLiteral("robOrder_close_normal"), QStringLiteral("robOrder_close_press"),
                          QStringLiteral("继续抢单"), kRed,
-                         QRectF((width() - style::buttonWidth) / 2, buttonTop(), style::buttonWidth, style::buttonHeight));
+                         QRectF((width() - failureStyle::buttonWidth) / 2, buttonTop(), failureStyle::buttonWidth, failureStyle::buttonHeight));
 }
 
 void ZQRobFailureView::addTargetContinueRobAction(QObject *target, std::function<void()> action)

@@ -20,11 +20,11 @@
 #include "kit/ui/windows/Screen.h"
 
 namespace {
-namespace style {
+namespace waitingStyle {
 const QColor background = kit::rgb(246, 247, 249);
 constexpr int darkStatusBar = 1;
 constexpr double failureRaise = 30; // the failure view sits this much above the screen's middle
-} // namespace style
+} // namespace waitingStyle
 
 const QString kMyOrdersPage = QStringLiteral("ZQBiddingOrderCenterViewController");
 const QString kSoldOutIcon = QStringLiteral("common_man_icon");
@@ -39,7 +39,7 @@ ZQRobOrderWaitingViewController::ZQRobOrderWaitingViewController(qint64 state, c
 void ZQRobOrderWaitingViewController::viewDidLoad()
 {
     ZQBaseViewController::viewDidLoad();
-    if (kit::View *v = pageView()) v->setBackgroundColor(style::background);
+    if (kit::View *v = pageView()) v->setBackgroundColor(waitingStyle::background);
     setState(state_);
 }
 
@@ -47,7 +47,7 @@ void ZQRobOrderWaitingViewController::viewWillAppear(bool animated)
 {
     ZQBaseViewController::viewWillAppear(animated);
     OVCommonTools::setStatusBarHidden(false);
-    OVCommonTools::setStatusBarStyle(style::darkStatusBar);
+    OVCommonTools::setStatusBarStyle(waitingStyle::darkStatusBar);
 }
 
 void ZQRobOrderWaitingViewController::setState(qint64 state)
@@ -112,7 +112,7 @@ ZQRobFailureView *ZQRobOrderWaitingViewController::madeFailureView()
     if (!failureView_) {
         failureView_ = new ZQRobFailureView;
         failureView_->addTargetContinueRobAction(this, [this] { continueRob(); });
-        place(failureView_, ZQRobFailureView::kHeight, kit::Screen::size().height() / 2.0 - style::failureRaise);
+        place(failureView_, ZQRobFailureView::kHeight, kit::Screen::size().height() / 2.0 - waitingStyle::failureRaise);
     }
     return failureView_;
 }

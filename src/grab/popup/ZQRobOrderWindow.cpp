@@ -10,12 +10,12 @@
 #include "kit/ui/views/Button.h"
 
 namespace {
-namespace style {
+namespace popUpStyle {
 const QColor dim(0, 0, 0, 128);
 constexpr int normalLevel = 0;
 constexpr double closeSize = 20;
 constexpr double closeOverhang = 10; // beyond the card's top and right edges
-} // namespace style
+} // namespace popUpStyle
 const QString kCloseImage = QStringLiteral("CloseButton");
 const QString kCloseEvent = QStringLiteral("ZQBidPopWindowCloseBtn");
 } // namespace
@@ -27,8 +27,8 @@ ZQRobOrderWindow::ZQRobOrderWindow(kit::Window *over) : kit::Window(over)
 
 void ZQRobOrderWindow::show()
 {
-    setBackgroundColor(style::dim);
-    setLevel(style::normalLevel);
+    setBackgroundColor(popUpStyle::dim);
+    setLevel(popUpStyle::normalLevel);
     makeKeyAndVisible();
     isShow_ = true;
 }
@@ -51,10 +51,10 @@ void ZQRobOrderWindow::remakeCloseButton(QWidget *card, std::function<void()> on
     connect(button, &kit::Button::touchUpInside, this, std::move(onClose));
     button->show();
     kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {
-        make.right().equalTo(kit::rightOf(card)).offset(style::closeOverhang);
-        make.top().equalTo(kit::topOf(card)).offset(-style::closeOverhang);
-        make.width().equalTo(style::closeSize);
-        make.height().equalTo(style::closeSize);
+        make.right().equalTo(kit::rightOf(card)).offset(popUpStyle::closeOverhang);
+        make.top().equalTo(kit::topOf(card)).offset(-popUpStyle::closeOverhang);
+        make.width().equalTo(popUpStyle::closeSize);
+        make.height().equalTo(popUpStyle::closeSize);
     });
     closeButton_ = button;
 }

@@ -10,7 +10,7 @@
 namespace kit {
 
 namespace {
-QMutex g_mutex;
+QMutex g_debugMutex;
 std::function<void(const QString &)> g_sink;
 bool g_enabled = true;
 
@@ -193,20 +193,20 @@ QString redactedText(const QString &text)
 
 void setDebugSink(std::function<void(const QString &)> sink)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_debugMutex);
     g_sink = std::move(sink);
 }
 
 void setDebugEnabled(bool enabled)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_debugMutex);
     g_enabled = enabled;
 }
 
 void debugLine(const QString &line)
 {
     const QString safe = redactedText(line);
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_debugMutex);
     if (!g_enabled) return;
     if (g_sink) {
         g_sink(safe);

@@ -14,8 +14,8 @@
 namespace kit {
 
 namespace {
-QMutex g_mutex;
-std::function<std::shared_ptr<Scheduler>()> g_factory;
+QMutex g_schedulerMutex;
+std::function<std::shared_ptr<Scheduler>()> g_schedulerFactory;
 } // namespace
 
 template <>
@@ -28,8 +28,8 @@ std::shared_ptr<Scheduler> Scheduler::createForCurrentThread()
 {
     std::function<std::shared_ptr<Scheduler>()> factory;
     {
-        QMutexLocker lock(&g_mutex);
-        factory = g_factory;
+        QMutexLocker lock(&g_schedulerMutex);
+        factory = g_schedulerFactory;
     }
     if (factory) return factory();
     return std::make_shared<QtScheduler>();
@@ -37,8 +37,8 @@ std::shared_ptr<Scheduler> Scheduler::createForCurrentThread()
 
 void Scheduler::setFactory(std::function<std::shared_ptr<Scheduler>()> factory)
 {
-    QMutexLocker lock(&g_mutex);
-    g_factory = std::move(factory);
+    QMutexLocker lock(&g_schedulerMutex);
+    g_schedulerFactory = std::move(factory);
 }
 
 // ---------------------------------------------------------------------------------------------

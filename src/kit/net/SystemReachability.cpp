@@ -14,7 +14,7 @@ namespace {
 constexpr double kProbeInterval = 5.0;
 
 QMutex g_factoryMutex;
-Reachability::Factory g_factory;
+Reachability::Factory g_reachabilityFactory;
 
 // Loads the platform backend once; false when none exists or it cannot tell the state.
 QNetworkInformation *networkInformation()
@@ -61,7 +61,7 @@ void Reachability::setStatus(Status status)
 void Reachability::setFactory(Factory factory)
 {
     QMutexLocker lock(&g_factoryMutex);
-    g_factory = std::move(factory);
+    g_reachabilityFactory = std::move(factory);
 }
 
 static std::shared_ptr<Reachability> makeWatch(Reachability::Kind kind, const QString &target)
@@ -69,7 +69,7 @@ static std::shared_ptr<Reachability> makeWatch(Reachability::Kind kind, const QS
     Reachability::Factory factory;
     {
         QMutexLocker lock(&g_factoryMutex);
-        factory = g_factory;
+        factory = g_reachabilityFactory;
     }
     if (factory) return factory(kind, target);
     return std::make_shared<SystemReachability>(kind, target);

@@ -16,7 +16,7 @@
 namespace {
 
 // The look of the strip, in one place.
-namespace style {
+namespace messageBarStyle {
 const QColor background = kit::rgb(231, 231, 231);
 const QColor text = kit::rgb(247, 98, 73);
 constexpr double fontSize = 14;
@@ -28,7 +28,7 @@ constexpr double buttonRight = 5; // from the strip's right edge
 const QSizeF closeSize(30, 30);
 const QSizeF nextSize(8, 15);
 constexpr double fadeIn = 0.3;
-} // namespace style
+} // namespace messageBarStyle
 
 const QString kErrorIcon = QStringLiteral("messageBar_icon_error");
 const QString kSpeakerIcon = QStringLiteral("messageBar_icon_speeker");
@@ -48,9 +48,9 @@ bool lookOf(qint64 contentType, KindLook *look)
     switch (contentType) {
     case ZQMessageContentNetwork:
     case ZQMessageContentCountDown:
-    case ZQMessageContentDetain: *look = {kErrorIcon, kClose, style::closeSize}; return true;
-    case ZQMessageContentNewBid: *look = {kErrorIcon, kNext, style::nextSize}; return true;
-    case ZQMessageContentSystem: *look = {kSpeakerIcon, kClose, style::closeSize}; return true;
+    case ZQMessageContentDetain: *look = {kErrorIcon, kClose, messageBarStyle::closeSize}; return true;
+    case ZQMessageContentNewBid: *look = {kErrorIcon, kNext, messageBarStyle::nextSize}; return true;
+    case ZQMessageContentSystem: *look = {kSpeakerIcon, kClose, messageBarStyle::closeSize}; return true;
     default: return false;
     }
 }
@@ -67,13 +67,13 @@ ZQBiddingMessageBar::ZQBiddingMessageBar(const std::shared_ptr<ZQMessageBarModel
     : kit::View(parent), icon_(new kit::ImageView(this)), label_(new kit::Label(this)),
       cancelButton_(new kit::Button(this))
 {
-    setBackgroundColor(style::background);
+    setBackgroundColor(messageBarStyle::background);
     auto *tap = new kit::TapGesture(this);
     connect(tap, &kit::Gesture::triggered, this, &ZQBiddingMessageBar::tapped);
 
     label_->setBackgroundColor(Qt::transparent);
-    label_->setTextColor(style::text);
-    label_->setFontSize(style::fontSize);
+    label_->setTextColor(messageBarStyle::text);
+    label_->setFontSize(messageBarStyle::fontSize);
     label_->setNumberOfLines(1);
     label_->setLineBreakMode(kit::LineBreakMode::TruncateTail);
     label_->setTextAlignment(kit::TextAlignment::Left);
@@ -81,19 +81,19 @@ ZQBiddingMessageBar::ZQBiddingMessageBar(const std::shared_ptr<ZQMessageBarModel
     connect(cancelButton_, &kit::Control::touchUpInside, this, &ZQBiddingMessageBar::cancelButtonClick);
 
     kit::makeConstraints(icon_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(this).offset(style::iconLeft);
+        make.left().equalTo(this).offset(messageBarStyle::iconLeft);
         make.centerY().equalTo(this);
-        make.size().equalTo(style::iconSize);
+        make.size().equalTo(messageBarStyle::iconSize);
     });
     kit::makeConstraints(cancelButton_, [&](kit::ConstraintMaker &make) {
-        make.right().equalTo(this).offset(-style::buttonRight);
+        make.right().equalTo(this).offset(-messageBarStyle::buttonRight);
         make.centerY().equalTo(this);
-        make.size().equalTo(style::closeSize);
+        make.size().equalTo(messageBarStyle::closeSize);
     });
     kit::makeConstraints(label_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::rightOf(icon_)).offset(style::labelLeft);
+        make.left().equalTo(kit::rightOf(icon_)).offset(messageBarStyle::labelLeft);
         make.centerY().equalTo(this);
-        make.right().equalTo(kit::leftOf(cancelButton_)).offset(-style::labelRight);
+        make.right().equalTo(kit::leftOf(cancelButton_)).offset(-messageBarStyle::labelRight);
     });
     setData(data);
 }
@@ -111,7 +111,7 @@ void ZQBiddingMessageBar::setData(const std::shared_ptr<ZQMessageBarModel> &data
     }
     kit::ui::setAlpha(label_, 0.0);
     label_->setText(data ? data->content() : QString());
-    kit::Animation::animate(style::fadeIn, [this] { kit::ui::setAlpha(label_, 1.0); });
+    kit::Animation::animate(messageBarStyle::fadeIn, [this] { kit::ui::setAlpha(label_, 1.0); });
 }
 
 void ZQBiddingMessageBar::setTarget(QObject *target, Action action)

@@ -8,7 +8,7 @@
 
 namespace {
 
-namespace style {
+namespace actionIndicatorStyle {
 constexpr double labelFontSize = 15;
 const QColor labelColor = kit::rgb(128, 128, 128);
 constexpr int labelLines = 2;
@@ -18,7 +18,7 @@ constexpr double buttonTop = 281;
 const QSizeF buttonSize(280, 44);
 const QString buttonNormal = QStringLiteral("empty_button_normal");
 const QString buttonPressed = QStringLiteral("empty_button_press");
-} // namespace style
+} // namespace actionIndicatorStyle
 
 double screenWidth() { return kit::Screen::size().width(); }
 
@@ -37,16 +37,16 @@ ZQEmptyActionIndicatorView::ZQEmptyActionIndicatorView(QWidget *parent)
 
     upIconView_->hide();
     label_->setBackgroundColor(Qt::transparent);
-    label_->setFontSize(style::labelFontSize);
-    label_->setTextColor(style::labelColor);
-    label_->setNumberOfLines(style::labelLines);
+    label_->setFontSize(actionIndicatorStyle::labelFontSize);
+    label_->setTextColor(actionIndicatorStyle::labelColor);
+    label_->setNumberOfLines(actionIndicatorStyle::labelLines);
     label_->setTextAlignment(kit::TextAlignment::Center);
 
-    button_->setBackgroundImage(OVCommonTools::imageNamed(style::buttonNormal), kit::ControlState::Normal);
-    button_->setBackgroundImage(OVCommonTools::imageNamed(style::buttonPressed), kit::ControlState::Highlighted);
+    button_->setBackgroundImage(OVCommonTools::imageNamed(actionIndicatorStyle::buttonNormal), kit::ControlState::Normal);
+    button_->setBackgroundImage(OVCommonTools::imageNamed(actionIndicatorStyle::buttonPressed), kit::ControlState::Highlighted);
     button_->setTitleColor(Qt::white, kit::ControlState::Normal);
-    button_->setFrame(QRectF((width - style::buttonSize.width()) / 2, style::buttonTop, style::buttonSize.width(),
-                             style::buttonSize.height()));
+    button_->setFrame(QRectF((width - actionIndicatorStyle::buttonSize.width()) / 2, actionIndicatorStyle::buttonTop, actionIndicatorStyle::buttonSize.width(),
+                             actionIndicatorStyle::buttonSize.height()));
 }
 
 void ZQEmptyActionIndicatorView::setIcon(const kit::Image &icon)
@@ -63,8 +63,8 @@ void ZQEmptyActionIndicatorView::setText(const QString &text)
     text_ = text;
     label_->setText(text);
     const double width = screenWidth();
-    const QSizeF size = label_->sizeThatFits(QSizeF(width - 2 * style::labelMargin, 0));
-    const double top = upIconView_->frame().bottom() + style::labelGap;
+    const QSizeF size = label_->sizeThatFits(QSizeF(width - 2 * actionIndicatorStyle::labelMargin, 0));
+    const double top = upIconView_->frame().bottom() + actionIndicatorStyle::labelGap;
     label_->setFrame(QRectF((width - size.width()) / 2, top, size.width(), size.height()));
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-namespace style {
+namespace basePageStyle {
 const QColor navigationBar = kit::rgb(215, 24, 42);
 const QColor navigationText = Qt::white;
 const QColor pageBackground = Qt::white;
@@ -32,7 +32,7 @@ constexpr int messageBarIndex = 2000; // above everything the page made before i
 constexpr double messageBarSlide = 0.2;
 constexpr double hudSeconds = 2.0;
 constexpr int lightStatusBar = 0;
-} // namespace style
+} // namespace basePageStyle
 
 const QString kMessageBarShow = QStringLiteral("MessageBarShow");
 const QString kMessageBarHide = QStringLiteral("MessageBarHide");
@@ -67,7 +67,7 @@ kit::View *ZQBaseViewController::pageView() { return qobject_cast<kit::View *>(v
 void ZQBaseViewController::viewDidLoad()
 {
     kit::Page::viewDidLoad();
-    if (kit::View *v = pageView()) v->setBackgroundColor(style::pageBackground);
+    if (kit::View *v = pageView()) v->setBackgroundColor(basePageStyle::pageBackground);
     configNavibar();
     configNavButton();
 }
@@ -77,9 +77,9 @@ void ZQBaseViewController::configNavibar()
     kit::NavigationController *nav = navigationController();
     if (!nav) return;
     kit::NavigationBar *bar = nav->navigationBar();
-    bar->setTitleColor(style::navigationText);
-    bar->setTintColor(style::navigationText);
-    bar->setBackgroundColor(style::navigationBar);
+    bar->setTitleColor(basePageStyle::navigationText);
+    bar->setTintColor(basePageStyle::navigationText);
+    bar->setBackgroundColor(basePageStyle::navigationBar);
     bar->setTranslucent(false);
 }
 
@@ -87,7 +87,7 @@ void ZQBaseViewController::viewWillAppear(bool animated)
 {
     kit::Page::viewWillAppear(animated);
     OVCommonTools::setStatusBarHidden(false);
-    OVCommonTools::setStatusBarStyle(style::lightStatusBar);
+    OVCommonTools::setStatusBarStyle(basePageStyle::lightStatusBar);
 }
 
 // --- banner ---
@@ -121,7 +121,7 @@ void ZQBaseViewController::showMessageBarNotification(const kit::Notification &n
         auto *bar = ZQBiddingMessageBar::createMessageBarWithData(model);
         messageBar_ = bar;
         bar->setTarget(this, [this](const std::shared_ptr<ZQMessageBarModel> &m) { messageBarTapped(m); });
-        v->insertSubview(bar, style::messageBarIndex);
+        v->insertSubview(bar, basePageStyle::messageBarIndex);
         kit::makeConstraints(bar, [&](kit::ConstraintMaker &make) {
             make.bottom().equalTo(kit::topOf(v));
             make.left().equalTo(v);
@@ -170,7 +170,7 @@ void ZQBaseViewController::slideMessageBar(QWidget *content, bool shown)
         kit::updateConstraints(content, [&](kit::ConstraintMaker &make) { make.edges().equalTo(v).insets({inset, 0, 0, 0}); });
     if (messageBar_)
         kit::updateConstraints(messageBar_, [&](kit::ConstraintMaker &make) { make.bottom().equalTo(kit::topOf(v)).offset(inset); });
-    kit::animateLayout(v, style::messageBarSlide);
+    kit::animateLayout(v, basePageStyle::messageBarSlide);
 }
 
 // --- empty-state views ---
@@ -270,7 +270,7 @@ void ZQBaseViewController::showHUDView(const QString &text, QWidget *view)
 {
     if (!view) return;
     kit::Hud::hideAll(view, false);
-    kit::Hud::showText(view, text, style::hudSeconds, true);
+    kit::Hud::showText(view, text, basePageStyle::hudSeconds, true);
 }
 
 void ZQBaseViewController::showIndicatorHUDView(const QString &text)

@@ -13,10 +13,10 @@
 #include <QEvent>
 
 namespace {
-namespace style {
+namespace phoneFormStyle {
 constexpr double submitTitleSize = 17;
 constexpr double submitCornerRadius = 5;
-} // namespace style
+} // namespace phoneFormStyle
 const QString kDisabledTitle = QStringLiteral("%1s后重新发送");
 } // namespace
 
@@ -56,8 +56,8 @@ kit::Button *PhoneFormPage::makeSubmitButton(const QString &title)
     button->setObjectName(QStringLiteral("postButton"));
     button->setTitle(title);
     button->setTitleColor(Qt::white);
-    button->setTitleFontSize(style::submitTitleSize);
-    button->setCornerRadius(style::submitCornerRadius);
+    button->setTitleFontSize(phoneFormStyle::submitTitleSize);
+    button->setCornerRadius(phoneFormStyle::submitCornerRadius);
     return button;
 }
 

@@ -26,7 +26,7 @@
 
 namespace {
 
-namespace style {
+namespace updatePhoneStyle {
 const QColor background = kit::rgb(248, 249, 250);
 const QColor line = kit::rgb(223, 223, 223);
 const QColor caption = kit::rgb(51, 51, 51);
@@ -45,15 +45,15 @@ constexpr double verticalLineGap = 10;
 constexpr double postTop = 30;
 constexpr double postHeight = 44;
 constexpr double borderWidth = 0.5;
-} // namespace style
+} // namespace updatePhoneStyle
 
-const QString kTitle = QStringLiteral("提示");
-const QString kConfirm = QStringLiteral("确定");
+const QString kUpdatePhoneTitle = QStringLiteral("提示");
+const QString kUpdatePhoneConfirm = QStringLiteral("确定");
 const QString kCancel = QStringLiteral("取消");
-const QString kGetCodeEvent = QStringLiteral("ZQBidUPGetCheckCodeBtn");
-const QString kSubmitEvent = QStringLiteral("ZQBidUPSubmitBtn");
-constexpr qint64 kGetCodeEventType = 29;
-constexpr qint64 kSubmitEventType = 30;
+const QString kUpdatePhoneGetCodeEvent = QStringLiteral("ZQBidUPGetCheckCodeBtn");
+const QString kUpdatePhoneSubmitEvent = QStringLiteral("ZQBidUPSubmitBtn");
+constexpr qint64 kUpdatePhoneGetCodeEventType = 29;
+constexpr qint64 kUpdatePhoneSubmitEventType = 30;
 
 } // namespace
 
@@ -82,9 +82,9 @@ void ZQBidUpdatePhoneViewController::buildViews()
     mainPhoneView_->setBackgroundColor(Qt::white);
     root->addSubview(mainPhoneView_);
     mainViewTopOffset_ = kit::makeConstraints(mainPhoneView_, [&](kit::ConstraintMaker &make) {
-                             make.top().equalTo(root).offset(style::topOffset);
+                             make.top().equalTo(root).offset(updatePhoneStyle::topOffset);
                              make.left().right().equalTo(root);
-                             make.height().equalTo(3 * style::rowHeight);
+                             make.height().equalTo(3 * updatePhoneStyle::rowHeight);
                          }).first();
 
     // Three rows under one another, each with its caption; separator lines above, between and
@@ -95,18 +95,18 @@ void ZQBidUpdatePhoneViewController::buildViews()
         auto *row = new kit::View;
         mainPhoneView_->addSubview(row);
         kit::makeConstraints(row, [&](kit::ConstraintMaker &make) {
-            make.top().equalTo(mainPhoneView_).offset(i * style::rowHeight);
+            make.top().equalTo(mainPhoneView_).offset(i * updatePhoneStyle::rowHeight);
             make.left().right().equalTo(mainPhoneView_);
-            make.height().equalTo(style::rowHeight);
+            make.height().equalTo(updatePhoneStyle::rowHeight);
         });
         auto *caption = new kit::Label(captions[i]);
-        caption->setFontSize(style::textSize);
-        caption->setTextColor(style::caption);
+        caption->setFontSize(updatePhoneStyle::textSize);
+        caption->setTextColor(updatePhoneStyle::caption);
         row->addSubview(caption);
         kit::makeConstraints(caption, [&](kit::ConstraintMaker &make) {
-            make.left().equalTo(row).offset(style::margin);
+            make.left().equalTo(row).offset(updatePhoneStyle::margin);
             make.centerY().equalTo(row);
-            make.width().equalTo(style::captionWidth);
+            make.width().equalTo(updatePhoneStyle::captionWidth);
         });
         rows << row;
     }
@@ -114,86 +114,86 @@ void ZQBidUpdatePhoneViewController::buildViews()
     for (int i = 0; i < 4; ++i) {
         auto *line = new kit::View;
         named(line, QLatin1String(lineNames[i]));
-        line->setBackgroundColor(style::line);
+        line->setBackgroundColor(updatePhoneStyle::line);
         mainPhoneView_->addSubview(line);
         const bool inner = i == 1 || i == 2;
         kit::makeConstraints(line, [&](kit::ConstraintMaker &make) {
             // Each line lies at its row's top; the last one a line's height above the bottom, so that
             // it rounds into the panel.
-            if (i == 3) make.bottom().equalTo(mainPhoneView_).offset(-style::lineHeight);
-            else make.top().equalTo(mainPhoneView_).offset(i * style::rowHeight);
-            make.left().equalTo(mainPhoneView_).offset(inner ? style::margin : 0);
+            if (i == 3) make.bottom().equalTo(mainPhoneView_).offset(-updatePhoneStyle::lineHeight);
+            else make.top().equalTo(mainPhoneView_).offset(i * updatePhoneStyle::rowHeight);
+            make.left().equalTo(mainPhoneView_).offset(inner ? updatePhoneStyle::margin : 0);
             make.right().equalTo(mainPhoneView_);
         });
         lines_ << line;
     }
 
     auto valueLeft = [&](kit::ConstraintMaker &make, kit::View *row) {
-        make.left().equalTo(row).offset(style::margin + style::captionWidth);
+        make.left().equalTo(row).offset(updatePhoneStyle::margin + updatePhoneStyle::captionWidth);
         make.top().bottom().equalTo(row);
     };
     oldPhoneLabel_ = new kit::Label;
     named(oldPhoneLabel_, QStringLiteral("oldPhoneLabel"));
-    oldPhoneLabel_->setFontSize(style::textSize);
-    oldPhoneLabel_->setTextColor(style::boundPhone);
+    oldPhoneLabel_->setFontSize(updatePhoneStyle::textSize);
+    oldPhoneLabel_->setTextColor(updatePhoneStyle::boundPhone);
     rows[0]->addSubview(oldPhoneLabel_);
     kit::makeConstraints(oldPhoneLabel_, [&](kit::ConstraintMaker &make) {
         valueLeft(make, rows[0]);
-        make.right().equalTo(rows[0]).offset(-style::margin);
+        make.right().equalTo(rows[0]).offset(-updatePhoneStyle::margin);
     });
     phoneNumTextField_ = new kit::TextField;
     named(phoneNumTextField_, QStringLiteral("phoneNumTextField"));
     phoneNumTextField_->setPlaceholder(QStringLiteral("请输入新的手机号码"));
-    phoneNumTextField_->setFontSize(style::textSize);
+    phoneNumTextField_->setFontSize(updatePhoneStyle::textSize);
     rows[1]->addSubview(phoneNumTextField_);
     kit::makeConstraints(phoneNumTextField_, [&](kit::ConstraintMaker &make) {
         valueLeft(make, rows[1]);
-        make.right().equalTo(rows[1]).offset(-style::margin);
+        make.right().equalTo(rows[1]).offset(-updatePhoneStyle::margin);
     });
     getValidateButton_ = makeGetCodeButton();
     rows[2]->addSubview(getValidateButton_);
     kit::makeConstraints(getValidateButton_, [&](kit::ConstraintMaker &make) {
         make.right().top().bottom().equalTo(rows[2]);
-        make.width().equalTo(style::getCodeWidth);
+        make.width().equalTo(updatePhoneStyle::getCodeWidth);
     });
     virticalLineView_ = new kit::View;
     named(virticalLineView_, QStringLiteral("virticalLineView"));
-    virticalLineView_->setBorder(style::borderWidth, style::line);
+    virticalLineView_->setBorder(updatePhoneStyle::borderWidth, updatePhoneStyle::line);
     rows[2]->addSubview(virticalLineView_);
     kit::makeConstraints(virticalLineView_, [&](kit::ConstraintMaker &make) {
         make.right().equalTo(kit::leftOf(getValidateButton_));
         make.centerY().equalTo(rows[2]);
         make.width().equalTo(1);
-        make.height().equalTo(style::verticalLineHeight);
+        make.height().equalTo(updatePhoneStyle::verticalLineHeight);
     });
     validateCodeTextField_ = new kit::TextField;
     named(validateCodeTextField_, QStringLiteral("validateCodeTextField"));
     validateCodeTextField_->setPlaceholder(QStringLiteral("请输入短信验证码"));
-    validateCodeTextField_->setFontSize(style::textSize);
+    validateCodeTextField_->setFontSize(updatePhoneStyle::textSize);
     rows[2]->addSubview(validateCodeTextField_);
     kit::makeConstraints(validateCodeTextField_, [&](kit::ConstraintMaker &make) {
         valueLeft(make, rows[2]);
-        make.right().equalTo(kit::leftOf(virticalLineView_)).offset(-style::verticalLineGap);
+        make.right().equalTo(kit::leftOf(virticalLineView_)).offset(-updatePhoneStyle::verticalLineGap);
     });
 
     postButton_ = makeSubmitButton(QStringLiteral("确认更改"));
     root->addSubview(postButton_);
     kit::makeConstraints(postButton_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(mainPhoneView_)).offset(style::postTop);
-        make.left().equalTo(root).offset(style::margin);
-        make.right().equalTo(root).offset(-style::margin);
-        make.height().equalTo(style::postHeight);
+        make.top().equalTo(kit::bottomOf(mainPhoneView_)).offset(updatePhoneStyle::postTop);
+        make.left().equalTo(root).offset(updatePhoneStyle::margin);
+        make.right().equalTo(root).offset(-updatePhoneStyle::margin);
+        make.height().equalTo(updatePhoneStyle::postHeight);
     });
 }
 
 void ZQBidUpdatePhoneViewController::initView()
 {
-    pageView()->setBackgroundColor(style::background);
+    pageView()->setBackgroundColor(updatePhoneStyle::background);
     textFieldHasChanged_ = false;
     for (kit::TextField *field : {phoneNumTextField_.data(), validateCodeTextField_.data()})
         connect(field, &kit::TextField::editingChanged, this, &ZQBidUpdatePhoneViewController::textFieldDidChange);
     for (const QPointer<kit::View> &line : lines_)
-        kit::makeConstraints(line, [&](kit::ConstraintMaker &make) { make.height().equalTo(style::lineHeight); });
+        kit::makeConstraints(line, [&](kit::ConstraintMaker &make) { make.height().equalTo(updatePhoneStyle::lineHeight); });
     const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
     const auto user = history ? history->currentUser() : nullptr;
     oldPhoneLabel_->setText(user ? user->userPhoneNumber() : QString());
@@ -221,7 +221,7 @@ void ZQBidUpdatePhoneViewController::goBack()
         return;
     }
     textFieldHasChanged_ = false;
-    kit::DialogPresenter::shared()->showPopup(kTitle, QStringLiteral("确认要取消更改手机绑定吗？"), {kCancel, kConfirm}, 1,
+    kit::DialogPresenter::shared()->showPopup(kUpdatePhoneTitle, QStringLiteral("确认要取消更改手机绑定吗？"), {kCancel, kUpdatePhoneConfirm}, 1,
                                               kit::guard(this, [this](int button) {
                                                   if (button == 1) pop();
                                               }));
@@ -231,26 +231,26 @@ void ZQBidUpdatePhoneViewController::textFieldDidChange() { textFieldHasChanged_
 
 void ZQBidUpdatePhoneViewController::validateCodeRequest()
 {
-    ZQLogEventManager::trackLogEventWithEventType(kGetCodeEventType, UsageEventRecord::withUser(QStringLiteral("325")));
-    kit::Reporters::shared()->event(kGetCodeEvent, kGetCodeEvent);
+    ZQLogEventManager::trackLogEventWithEventType(kUpdatePhoneGetCodeEventType, UsageEventRecord::withUser(QStringLiteral("325")));
+    kit::Reporters::shared()->event(kUpdatePhoneGetCodeEvent, kUpdatePhoneGetCodeEvent);
     sendCodeTo(oldPhoneLabel_->text());
 }
 
 void ZQBidUpdatePhoneViewController::post()
 {
-    ZQLogEventManager::trackLogEventWithEventType(kSubmitEventType, UsageEventRecord::withUser(QStringLiteral("326")));
-    kit::Reporters::shared()->event(kSubmitEvent, kSubmitEvent);
+    ZQLogEventManager::trackLogEventWithEventType(kUpdatePhoneSubmitEventType, UsageEventRecord::withUser(QStringLiteral("326")));
+    kit::Reporters::shared()->event(kUpdatePhoneSubmitEvent, kUpdatePhoneSubmitEvent);
     for (kit::TextField *field : {validateCodeTextField_.data(), phoneNumTextField_.data()})
         if (field->isFirstResponder()) field->resignFirstResponder();
     const QString current = oldPhoneLabel_->text();
     const QString newPhone = phoneNumTextField_->text();
     if (current == newPhone) {
-        kit::DialogPresenter::shared()->showPopup(kTitle, QStringLiteral("请填写另外一个手机号！"), {kConfirm}, 0, {});
+        kit::DialogPresenter::shared()->showPopup(kUpdatePhoneTitle, QStringLiteral("请填写另外一个手机号！"), {kUpdatePhoneConfirm}, 0, {});
         return;
     }
     if (!validateCodeThenPhone(validateCodeTextField_->text(), newPhone)) return;
     kit::DialogPresenter::shared()->showPopup(
-        QStringLiteral("确定将绑定号码修改为："), newPhone, {kCancel, kConfirm}, 1, kit::guard(this, [this](int button) {
+        QStringLiteral("确定将绑定号码修改为："), newPhone, {kCancel, kUpdatePhoneConfirm}, 1, kit::guard(this, [this](int button) {
             if (button != 1) return;
             // As the fields hold them when the merchant confirms.
             sendChange(phoneNumTextField_->text(), oldPhoneLabel_->text(), validateCodeTextField_->text());
@@ -293,13 +293,13 @@ void ZQBidUpdatePhoneViewController::showMessageBar(const std::shared_ptr<ZQMess
 {
     QWidget *v = viewIfLoaded();
     if (!needShowMesageBar() || !v || v->window() == v || !v->isVisible()) return;
-    moveMainView(style::topOffsetWithBanner, ZQBiddingMessageBar::kHeight);
+    moveMainView(updatePhoneStyle::topOffsetWithBanner, ZQBiddingMessageBar::kHeight);
 }
 
 void ZQBidUpdatePhoneViewController::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &)
 {
     if (!viewIfLoaded()) return;
-    moveMainView(style::topOffset, 0);
+    moveMainView(updatePhoneStyle::topOffset, 0);
 }
 
 void ZQBidUpdatePhoneViewController::moveMainView(double top, double barBottom)
@@ -308,5 +308,5 @@ void ZQBidUpdatePhoneViewController::moveMainView(double top, double barBottom)
     mainViewTopOffset_->setConstant(top);
     if (ZQBiddingMessageBar *bar = messageBar())
         kit::updateConstraints(bar, [&](kit::ConstraintMaker &make) { make.bottom().equalTo(kit::topOf(v)).offset(barBottom); });
-    kit::animateLayout(v, style::bannerSlide);
+    kit::animateLayout(v, updatePhoneStyle::bannerSlide);
 }

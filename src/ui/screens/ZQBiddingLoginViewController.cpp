@@ -31,7 +31,7 @@
 namespace {
 
 // The look of the screen, in one place.
-namespace style {
+namespace loginStyle {
 const QColor background = kit::rgb(224, 61, 77);
 const QColor rowBorder = kit::rgb(250, 250, 250);
 const QColor fieldText = Qt::white;
@@ -66,7 +66,7 @@ constexpr double checkSide = 14;
 constexpr double protocolLabelGap = 6;
 constexpr double protocolSize = 12;
 constexpr double keyboardShift = -150;
-} // namespace style
+} // namespace loginStyle
 
 const QString kTitle = QStringLiteral("提示");
 const QString kConfirm = QStringLiteral("确定");
@@ -92,7 +92,7 @@ void ZQBiddingLoginViewController::viewDidLoad()
 {
     ZQBaseViewController::viewDidLoad();
     view()->setObjectName(QStringLiteral("ZQBiddingLoginViewController"));
-    pageView()->setBackgroundColor(style::background);
+    pageView()->setBackgroundColor(loginStyle::background);
     buildViews();
     initPageStyle();
 
@@ -119,12 +119,12 @@ void ZQBiddingLoginViewController::viewDidLoad()
     protocolCheckButton_->setSelected(true);
     protocolFrontLabel_->setTextAlignment(kit::TextAlignment::Left);
     protocolFrontLabel_->setText(QStringLiteral("已阅读并接受"));
-    protocolFrontLabel_->setTextColor(style::protocolText);
-    QFont link = kit::systemFont(style::protocolSize);
+    protocolFrontLabel_->setTextColor(loginStyle::protocolText);
+    QFont link = kit::systemFont(loginStyle::protocolSize);
     link.setUnderline(true);
     protocolTextButton_->setTitleFont(link);
     protocolTextButton_->setTitle(QStringLiteral("Belvix使用协议"));
-    protocolTextButton_->setTitleColor(style::protocolText);
+    protocolTextButton_->setTitleColor(loginStyle::protocolText);
 
     loginManager_ = std::make_shared<ZQLoginManager>();
 }
@@ -142,18 +142,18 @@ void ZQBiddingLoginViewController::buildViews()
     named(logoImageView_, "logoImageView");
     root->addSubview(logoImageView_);
     kit::makeConstraints(logoImageView_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(style::logoTop);
+        make.top().equalTo(loginStyle::logoTop);
         make.centerX().equalTo(root);
-        make.size().equalTo(QSizeF(style::logoSide, style::logoSide));
+        make.size().equalTo(QSizeF(loginStyle::logoSide, loginStyle::logoSide));
     });
     appNameLabel_ = new kit::Label(QStringLiteral("Belvix"));
     named(appNameLabel_, "appNameLabel");
-    appNameLabel_->setFont(kit::boldSystemFont(style::nameSize));
+    appNameLabel_->setFont(kit::boldSystemFont(loginStyle::nameSize));
     appNameLabel_->setTextColor(Qt::white);
     appNameLabel_->setTextAlignment(kit::TextAlignment::Center);
     root->addSubview(appNameLabel_);
     kit::makeConstraints(appNameLabel_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(logoImageView_)).offset(style::nameGap);
+        make.top().equalTo(kit::bottomOf(logoImageView_)).offset(loginStyle::nameGap);
         make.centerX().equalTo(root);
     });
 
@@ -165,72 +165,72 @@ void ZQBiddingLoginViewController::buildViews()
         root->addSubview(row);
         kit::makeConstraints(row, [&](kit::ConstraintMaker &make) {
             make.top().equalTo(kit::bottomOf(above)).offset(gap);
-            make.left().equalTo(root).offset(style::sideMargin);
-            make.right().equalTo(root).offset(-style::sideMargin);
-            make.height().equalTo(style::rowHeight);
+            make.left().equalTo(root).offset(loginStyle::sideMargin);
+            make.right().equalTo(root).offset(-loginStyle::sideMargin);
+            make.height().equalTo(loginStyle::rowHeight);
         });
         icon = new kit::ImageView;
         named(icon, iconName);
         icon->setContentMode(kit::ContentMode::AspectFit);
         row->addSubview(icon);
         kit::makeConstraints(icon, [&](kit::ConstraintMaker &make) {
-            make.left().equalTo(row).offset(style::iconLeft);
+            make.left().equalTo(row).offset(loginStyle::iconLeft);
             make.centerY().equalTo(row);
-            make.size().equalTo(QSizeF(style::iconSide, style::iconSide));
+            make.size().equalTo(QSizeF(loginStyle::iconSide, loginStyle::iconSide));
         });
         field = new kit::TextField;
         named(field, fieldName);
         row->addSubview(field);
         kit::makeConstraints(field, [&](kit::ConstraintMaker &make) {
-            make.left().equalTo(kit::rightOf(icon)).offset(style::fieldLeft);
-            make.right().equalTo(row).offset(-style::fieldRight);
+            make.left().equalTo(kit::rightOf(icon)).offset(loginStyle::fieldLeft);
+            make.right().equalTo(row).offset(-loginStyle::fieldRight);
             make.top().bottom().equalTo(row);
         });
         return row;
     };
     userNameFieldView_ = makeRow("userNameFieldView", "userNameIconView", "userNameTextField", appNameLabel_,
-                                 style::firstRowGap, userNameIconView_, userNameTextField_);
+                                 loginStyle::firstRowGap, userNameIconView_, userNameTextField_);
     passwordFieldView_ = makeRow("passwordFieldView", "passwordIconView", "passwordTextField", userNameFieldView_,
-                                 style::rowGap, passwordIconView_, passwordTextField_);
+                                 loginStyle::rowGap, passwordIconView_, passwordTextField_);
 
     passportValidCodeView_ = new kit::View;
     named(passportValidCodeView_, "passportValidCodeView");
     root->addSubview(passportValidCodeView_);
     kit::makeConstraints(passportValidCodeView_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(passwordFieldView_)).offset(style::rowGap);
-        make.left().equalTo(root).offset(style::sideMargin);
-        make.right().equalTo(root).offset(-style::sideMargin);
-        make.height().equalTo(style::rowHeight);
+        make.top().equalTo(kit::bottomOf(passwordFieldView_)).offset(loginStyle::rowGap);
+        make.left().equalTo(root).offset(loginStyle::sideMargin);
+        make.right().equalTo(root).offset(-loginStyle::sideMargin);
+        make.height().equalTo(loginStyle::rowHeight);
     });
     validCodeImageButton_ = new kit::Button;
     named(validCodeImageButton_, "validCodeImageButton");
     passportValidCodeView_->addSubview(validCodeImageButton_);
     kit::makeConstraints(validCodeImageButton_, [&](kit::ConstraintMaker &make) {
-        make.right().equalTo(passportValidCodeView_).offset(-style::captchaPictureRight);
+        make.right().equalTo(passportValidCodeView_).offset(-loginStyle::captchaPictureRight);
         make.centerY().equalTo(passportValidCodeView_);
-        make.size().equalTo(style::captchaPicture);
+        make.size().equalTo(loginStyle::captchaPicture);
     });
     passportValidCodeTextField_ = new kit::TextField;
     named(passportValidCodeTextField_, "passportValidCodeTextField");
     passportValidCodeView_->addSubview(passportValidCodeTextField_);
     kit::makeConstraints(passportValidCodeTextField_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(passportValidCodeView_).offset(style::captchaFieldLeft);
-        make.right().equalTo(kit::leftOf(validCodeImageButton_)).offset(-style::fieldRight);
+        make.left().equalTo(passportValidCodeView_).offset(loginStyle::captchaFieldLeft);
+        make.right().equalTo(kit::leftOf(validCodeImageButton_)).offset(-loginStyle::fieldRight);
         make.top().bottom().equalTo(passportValidCodeView_);
     });
 
     loginButton_ = new kit::Button;
     named(loginButton_, "loginButton");
     loginButton_->setTitle(QStringLiteral("登录"));
-    loginButton_->setTitleFont(kit::systemFont(style::buttonTitleSize));
-    loginButton_->setTitleColor(style::buttonTitle);
-    loginButton_->setBackgroundColor(style::buttonBackground);
+    loginButton_->setTitleFont(kit::systemFont(loginStyle::buttonTitleSize));
+    loginButton_->setTitleColor(loginStyle::buttonTitle);
+    loginButton_->setBackgroundColor(loginStyle::buttonBackground);
     root->addSubview(loginButton_);
     const auto made = kit::makeConstraints(loginButton_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(passwordFieldView_)).offset(style::gapWithoutCaptcha);
-        make.left().equalTo(root).offset(style::sideMargin);
-        make.right().equalTo(root).offset(-style::sideMargin);
-        make.height().equalTo(style::rowHeight);
+        make.top().equalTo(kit::bottomOf(passwordFieldView_)).offset(loginStyle::gapWithoutCaptcha);
+        make.left().equalTo(root).offset(loginStyle::sideMargin);
+        make.right().equalTo(root).offset(-loginStyle::sideMargin);
+        make.height().equalTo(loginStyle::rowHeight);
     });
     loginButtonTopConstraint_ = made.first();
 
@@ -238,16 +238,16 @@ void ZQBiddingLoginViewController::buildViews()
     named(protocolCheckButton_, "protocolCheckButton");
     root->addSubview(protocolCheckButton_);
     kit::makeConstraints(protocolCheckButton_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(loginButton_)).offset(style::protocolGap);
-        make.left().equalTo(root).offset(style::sideMargin);
-        make.size().equalTo(QSizeF(style::checkSide, style::checkSide));
+        make.top().equalTo(kit::bottomOf(loginButton_)).offset(loginStyle::protocolGap);
+        make.left().equalTo(root).offset(loginStyle::sideMargin);
+        make.size().equalTo(QSizeF(loginStyle::checkSide, loginStyle::checkSide));
     });
     protocolFrontLabel_ = new kit::Label;
     named(protocolFrontLabel_, "protocolFrontLabel");
-    protocolFrontLabel_->setFontSize(style::protocolSize);
+    protocolFrontLabel_->setFontSize(loginStyle::protocolSize);
     root->addSubview(protocolFrontLabel_);
     kit::makeConstraints(protocolFrontLabel_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::rightOf(protocolCheckButton_)).offset(style::protocolLabelGap);
+        make.left().equalTo(kit::rightOf(protocolCheckButton_)).offset(loginStyle::protocolLabelGap);
         make.centerY().equalTo(protocolCheckButton_);
     });
     protocolTextButton_ = new kit::Button;
@@ -263,12 +263,12 @@ void ZQBiddingLoginViewController::initPageStyle()
 {
     backgroundView_->setImage(OVCommonTools::imageNamedDependentDeviceImage(QStringLiteral("login_background")));
     for (kit::View *row : {userNameFieldView_.data(), passwordFieldView_.data(), passportValidCodeView_.data()}) {
-        row->setCornerRadius(style::cornerRadius);
-        row->setBorder(style::borderWidth, style::rowBorder);
+        row->setCornerRadius(loginStyle::cornerRadius);
+        row->setBorder(loginStyle::borderWidth, loginStyle::rowBorder);
     }
     userNameIconView_->setImage(kit::Image::named(QStringLiteral("login_username_icon")));
     passwordIconView_->setImage(kit::Image::named(QStringLiteral("login_password_icon")));
-    loginButton_->setCornerRadius(style::cornerRadius);
+    loginButton_->setCornerRadius(loginStyle::cornerRadius);
 
     prefill();
 
@@ -278,17 +278,17 @@ void ZQBiddingLoginViewController::initPageStyle()
     for (kit::TextField *field : {userNameTextField_.data(), passwordTextField_.data(), passportValidCodeTextField_.data()}) {
         field->setClearButtonMode(kit::ClearButtonMode::Always);
         field->setReturnKeyKind(kit::ReturnKeyKind::Done);
-        field->setTextColor(style::fieldText);
-        field->setPlaceholderColor(style::placeholder);
-        field->setFontSize(style::fieldSize);
+        field->setTextColor(loginStyle::fieldText);
+        field->setPlaceholderColor(loginStyle::placeholder);
+        field->setFontSize(loginStyle::fieldSize);
     }
     passwordTextField_->setKeyboardKind(kit::KeyboardKind::AsciiCapable);
     passwordTextField_->setSecureTextEntry(true);
-    passportValidCodeView_->setBackgroundColor(style::captchaField);
+    passportValidCodeView_->setBackgroundColor(loginStyle::captchaField);
 
     isKeyboardShown_ = false;
     passportValidCodeView_->hide();
-    loginButtonTopConstraint_->setConstant(style::gapWithoutCaptcha);
+    loginButtonTopConstraint_->setConstant(loginStyle::gapWithoutCaptcha);
 }
 
 void ZQBiddingLoginViewController::prefill()
@@ -466,7 +466,7 @@ void ZQBiddingLoginViewController::showAlertViewWithTitle(const QString &title, 
 void ZQBiddingLoginViewController::showCaptchaRow(bool shown)
 {
     passportValidCodeView_->setVisible(shown);
-    loginButtonTopConstraint_->setConstant(shown ? style::gapWithCaptcha : style::gapWithoutCaptcha);
+    loginButtonTopConstraint_->setConstant(shown ? loginStyle::gapWithCaptcha : loginStyle::gapWithoutCaptcha);
     kit::layoutIfNeeded(view());
 }
 
@@ -475,7 +475,7 @@ void ZQBiddingLoginViewController::showCaptchaRow(bool shown)
 void ZQBiddingLoginViewController::keyboardWillShow(double duration)
 {
     if (isKeyboardShown_) return;
-    shiftView(style::keyboardShift, 0, duration);
+    shiftView(loginStyle::keyboardShift, 0, duration);
 }
 
 void ZQBiddingLoginViewController::keyboardWillHide(double duration)

@@ -23,7 +23,7 @@
 
 namespace {
 
-namespace style {
+namespace validateStyle {
 const QColor background = kit::rgb(248, 249, 250);
 const QColor header = kit::rgb(215, 24, 42);
 const QColor line = kit::rgb(223, 223, 223);
@@ -44,12 +44,12 @@ constexpr double lineGap = 10;
 constexpr double postTop = 30;
 constexpr double postHeight = 44;
 constexpr double borderWidth = 0.5;
-} // namespace style
+} // namespace validateStyle
 
-const QString kGetCodeEvent = QStringLiteral("ZQBidGetCheckCodeBtn");
-const QString kSubmitEvent = QStringLiteral("ZQBidPVSubmitBtn");
-constexpr qint64 kGetCodeEventType = 27;
-constexpr qint64 kSubmitEventType = 28;
+const QString kValidateGetCodeEvent = QStringLiteral("ZQBidGetCheckCodeBtn");
+const QString kValidateSubmitEvent = QStringLiteral("ZQBidPVSubmitBtn");
+constexpr qint64 kValidateGetCodeEventType = 27;
+constexpr qint64 kValidateSubmitEventType = 28;
 
 } // namespace
 
@@ -62,13 +62,13 @@ void ZQBiddingValidateViewController::viewDidLoad()
     view()->setObjectName(QStringLiteral("ZQBiddingValidateViewController"));
     buildViews();
     installForm(phoneNumTextField_, validateCodeTextField_, getValidateButton_, postButton_);
-    pageView()->setBackgroundColor(style::background);
-    containerView_->setBorder(style::borderWidth, style::line);
-    virticalLineView_->setBorder(style::borderWidth, style::line);
+    pageView()->setBackgroundColor(validateStyle::background);
+    containerView_->setBorder(validateStyle::borderWidth, validateStyle::line);
+    virticalLineView_->setBorder(validateStyle::borderWidth, validateStyle::line);
     virticalLineWidth_->setConstant(1.0 / kit::Display::scale());
-    separateView_->setBackgroundColor(style::line);
+    separateView_->setBackgroundColor(validateStyle::line);
     separateViewHeight_->setConstant(1.0 / kit::Display::scale());
-    firstLabel_->setTextColor(style::notice);
+    firstLabel_->setTextColor(validateStyle::notice);
     firstLabel_->setText(
         QStringLiteral("Orvane提示您：请务必填写本人号码，此号码将成为Belvix客服及您的客户联系您的重要方式。"));
     backButton_->setBackgroundColor(Qt::transparent);
@@ -86,38 +86,38 @@ void ZQBiddingValidateViewController::buildViews()
     auto named = [](QWidget *w, const char *name) { w->setObjectName(QLatin1String(name)); };
 
     headerView_ = new kit::View;
-    headerView_->setBackgroundColor(style::header);
+    headerView_->setBackgroundColor(validateStyle::header);
     root->addSubview(headerView_);
     kit::makeConstraints(headerView_, [&](kit::ConstraintMaker &make) {
         make.top().left().right().equalTo(root);
-        make.height().equalTo(style::headerHeight);
+        make.height().equalTo(validateStyle::headerHeight);
     });
     titleLabel_ = new kit::Label(QStringLiteral("绑定手机"));
-    titleLabel_->setFont(kit::boldSystemFont(style::titleSize));
+    titleLabel_->setFont(kit::boldSystemFont(validateStyle::titleSize));
     titleLabel_->setTextColor(Qt::white);
     headerView_->addSubview(titleLabel_);
     kit::makeConstraints(titleLabel_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(headerView_);
-        make.centerY().equalTo(headerView_).offset(style::statusInset / 2);
+        make.centerY().equalTo(headerView_).offset(validateStyle::statusInset / 2);
     });
     backButton_ = new kit::Button;
     named(backButton_, "backButton");
     headerView_->addSubview(backButton_);
     kit::makeConstraints(backButton_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(headerView_);
-        make.top().equalTo(headerView_).offset(style::statusInset);
-        make.size().equalTo(QSizeF(style::backSide, style::backSide));
+        make.top().equalTo(headerView_).offset(validateStyle::statusInset);
+        make.size().equalTo(QSizeF(validateStyle::backSide, validateStyle::backSide));
     });
 
     firstLabel_ = new kit::Label;
     named(firstLabel_, "firstLabel");
-    firstLabel_->setFontSize(style::noticeSize);
+    firstLabel_->setFontSize(validateStyle::noticeSize);
     firstLabel_->setNumberOfLines(0);
     root->addSubview(firstLabel_);
     kit::makeConstraints(firstLabel_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(headerView_)).offset(style::noticeTop);
-        make.left().equalTo(root).offset(style::margin);
-        make.right().equalTo(root).offset(-style::margin);
+        make.top().equalTo(kit::bottomOf(headerView_)).offset(validateStyle::noticeTop);
+        make.left().equalTo(root).offset(validateStyle::margin);
+        make.right().equalTo(root).offset(-validateStyle::margin);
     });
 
     containerView_ = new kit::View;
@@ -125,20 +125,20 @@ void ZQBiddingValidateViewController::buildViews()
     containerView_->setBackgroundColor(Qt::white);
     root->addSubview(containerView_);
     kit::makeConstraints(containerView_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(firstLabel_)).offset(style::containerTop);
+        make.top().equalTo(kit::bottomOf(firstLabel_)).offset(validateStyle::containerTop);
         make.left().right().equalTo(root);
-        make.height().equalTo(2 * style::rowHeight + 1);
+        make.height().equalTo(2 * validateStyle::rowHeight + 1);
     });
     phoneNumTextField_ = new kit::TextField;
     named(phoneNumTextField_, "phoneNumTextField");
     phoneNumTextField_->setPlaceholder(QStringLiteral("请输入您的手机号码"));
-    phoneNumTextField_->setFontSize(style::fieldSize);
+    phoneNumTextField_->setFontSize(validateStyle::fieldSize);
     containerView_->addSubview(phoneNumTextField_);
     kit::makeConstraints(phoneNumTextField_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(containerView_);
-        make.left().equalTo(containerView_).offset(style::margin);
-        make.right().equalTo(containerView_).offset(-style::margin);
-        make.height().equalTo(style::rowHeight);
+        make.left().equalTo(containerView_).offset(validateStyle::margin);
+        make.right().equalTo(containerView_).offset(-validateStyle::margin);
+        make.height().equalTo(validateStyle::rowHeight);
     });
     separateView_ = new kit::View;
     named(separateView_, "separateView");
@@ -146,15 +146,15 @@ void ZQBiddingValidateViewController::buildViews()
     separateViewHeight_ = kit::makeConstraints(separateView_, [&](kit::ConstraintMaker &make) {
                               make.height().equalTo(1);
                               make.top().equalTo(kit::bottomOf(phoneNumTextField_));
-                              make.left().equalTo(containerView_).offset(style::margin);
+                              make.left().equalTo(containerView_).offset(validateStyle::margin);
                               make.right().equalTo(containerView_);
                           }).first();
     getValidateButton_ = makeGetCodeButton();
     containerView_->addSubview(getValidateButton_);
     kit::makeConstraints(getValidateButton_, [&](kit::ConstraintMaker &make) {
         make.right().bottom().equalTo(containerView_);
-        make.width().equalTo(style::getCodeWidth);
-        make.height().equalTo(style::rowHeight);
+        make.width().equalTo(validateStyle::getCodeWidth);
+        make.height().equalTo(validateStyle::rowHeight);
     });
     virticalLineView_ = new kit::View;
     named(virticalLineView_, "virticalLineView");
@@ -163,27 +163,27 @@ void ZQBiddingValidateViewController::buildViews()
                              make.width().equalTo(1);
                              make.right().equalTo(kit::leftOf(getValidateButton_));
                              make.centerY().equalTo(getValidateButton_);
-                             make.height().equalTo(style::lineHeight);
+                             make.height().equalTo(validateStyle::lineHeight);
                          }).first();
     validateCodeTextField_ = new kit::TextField;
     named(validateCodeTextField_, "validateCodeTextField");
     validateCodeTextField_->setPlaceholder(QStringLiteral("请输入短信验证码"));
-    validateCodeTextField_->setFontSize(style::fieldSize);
+    validateCodeTextField_->setFontSize(validateStyle::fieldSize);
     containerView_->addSubview(validateCodeTextField_);
     kit::makeConstraints(validateCodeTextField_, [&](kit::ConstraintMaker &make) {
         make.bottom().equalTo(containerView_);
-        make.left().equalTo(containerView_).offset(style::margin);
-        make.right().equalTo(kit::leftOf(virticalLineView_)).offset(-style::lineGap);
-        make.height().equalTo(style::rowHeight);
+        make.left().equalTo(containerView_).offset(validateStyle::margin);
+        make.right().equalTo(kit::leftOf(virticalLineView_)).offset(-validateStyle::lineGap);
+        make.height().equalTo(validateStyle::rowHeight);
     });
 
     postButton_ = makeSubmitButton(QStringLiteral("提交"));
     root->addSubview(postButton_);
     kit::makeConstraints(postButton_, [&](kit::ConstraintMaker &make) {
-        make.top().equalTo(kit::bottomOf(containerView_)).offset(style::postTop);
-        make.left().equalTo(root).offset(style::margin);
-        make.right().equalTo(root).offset(-style::margin);
-        make.height().equalTo(style::postHeight);
+        make.top().equalTo(kit::bottomOf(containerView_)).offset(validateStyle::postTop);
+        make.left().equalTo(root).offset(validateStyle::margin);
+        make.right().equalTo(root).offset(-validateStyle::margin);
+        make.height().equalTo(validateStyle::postHeight);
     });
 }
 
@@ -198,8 +198,8 @@ void ZQBiddingValidateViewController::viewWillAppear(bool animated)
 
 void ZQBiddingValidateViewController::validateCodeRequest()
 {
-    kit::Reporters::shared()->event(kGetCodeEvent, kGetCodeEvent);
-    ZQLogEventManager::trackLogEventWithEventType(kGetCodeEventType, UsageEventRecord::withUser(QStringLiteral("298")));
+    kit::Reporters::shared()->event(kValidateGetCodeEvent, kValidateGetCodeEvent);
+    ZQLogEventManager::trackLogEventWithEventType(kValidateGetCodeEventType, UsageEventRecord::withUser(QStringLiteral("298")));
     const QString phone = phoneNumTextField_->text();
     if (!PhoneFormSupport::validate(phone, PhoneFormSupport::phonePattern(), PhoneFormSupport::kPhoneMessage, view()))
         return;
@@ -208,8 +208,8 @@ void ZQBiddingValidateViewController::validateCodeRequest()
 
 void ZQBiddingValidateViewController::post()
 {
-    kit::Reporters::shared()->event(kSubmitEvent, kSubmitEvent);
-    ZQLogEventManager::trackLogEventWithEventType(kSubmitEventType, UsageEventRecord::withUser(QStringLiteral("299")));
+    kit::Reporters::shared()->event(kValidateSubmitEvent, kValidateSubmitEvent);
+    ZQLogEventManager::trackLogEventWithEventType(kValidateSubmitEventType, UsageEventRecord::withUser(QStringLiteral("299")));
     const QString phone = phoneNumTextField_->text();
     const QString code = validateCodeTextField_->text();
     if (!validateCodeThenPhone(code, phone)) return;

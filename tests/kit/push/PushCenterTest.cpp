@@ -12,7 +12,7 @@ using namespace kit;
 
 namespace {
 
-struct Receiver : PushReceiver {
+struct CenterReceiver : PushReceiver {
     void didRegisterForRemoteNotifications(const QByteArray &token) override { tokens << token; }
     void didFailToRegisterForRemoteNotifications(const Error &e) override { failures << e; }
     void didReceiveRemoteNotification(const QVariantMap &payload, ApplicationState state) override
@@ -31,7 +31,7 @@ protected:
     test::TempRoot root;
     test::ManualTime time;
     test::ManualLifecycle life;
-    Receiver receiver;
+    CenterReceiver receiver;
 };
 
 TEST_F(PushCenterTest, TheDeviceTokenIsPrivateRandomAndKeptAcrossLaunches)
@@ -101,7 +101,7 @@ TEST_F(PushCenterTest, TheFirstNotificationBeforeAnyReceiverIsTheLaunchNotificat
     push.deliver(first);
     push.deliver({{"aps", QVariantMap{}}, {"id", "2"}}); // dropped: one launch notification
     {
-        Receiver shortLived;
+        CenterReceiver shortLived;
         push.setReceiver(&shortLived);
         push.deliver({{"id", "3"}});
         EXPECT_EQ(shortLived.received.size(), 1);

@@ -18,7 +18,7 @@ using test::SandboxProcess;
 
 namespace {
 
-struct Receiver : PushReceiver {
+struct ChannelReceiver : PushReceiver {
     void didReceiveRemoteNotification(const QVariantMap &payload, ApplicationState state) override
     {
         received << payload;
@@ -64,7 +64,7 @@ protected:
     test::ManualTime time;
     test::ManualLifecycle life{ApplicationState::Background};
     PushCenter push;
-    Receiver receiver;
+    ChannelReceiver receiver;
     QByteArray token;
 };
 

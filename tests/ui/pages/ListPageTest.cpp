@@ -93,7 +93,7 @@ TEST_P(ListPageStates, HeaderFooterAndEmptyViewsFollowTheSource)
 
 const kit::Error kBusiness = appError(1234, "服务器忙");
 // Made before main installs the app's integration, so without kit's description of the code.
-const kit::Error kNoNetwork{kit::kNetworkErrorDomain, kit::NetError::NotConnected, {}, {}};
+const kit::Error kNoNetworkError{kit::kNetworkErrorDomain, kit::NetError::NotConnected, {}, {}};
 
 // loading, error, empty, footer, header refreshing, footer refreshing, rows
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
              kBusiness, {false, false, true, false, false, false, 0}},
         // Failures that the source answers with an alert or a re-login end everything too.
         Step{"NoNetworkEndsTheHeaderAndThePlaceholder", true, 0, Start::Pull, {true, false, false, false, true, false, 0},
-             -1, kNoNetwork, {false, true, false, false, false, false, 0}},
+             -1, kNoNetworkError, {false, true, false, false, false, false, 0}},
         Step{"UpdateRequiredEndsTheHeader", false, 3, Start::Pull, {false, false, false, false, true, false, 3}, -1,
              appError(ErrorCodeUpdate, ""), {false, false, false, true, false, false, 3}},
         Step{"ExpiredSignInEndsTheFooter", false, 3, Start::LoadMore, {false, false, false, true, false, true, 3}, -1,

@@ -131,7 +131,7 @@ TEST_P(TableSourceOutcomeTest, AnswerGivesRowsPagingAndWhatThePageHears)
     EXPECT_EQ(hooks->reLogins, o.reLogins);
 }
 
-const QString kNoNetwork = "网络连接异常，请检查网络设置";
+const QString kNoNetworkText = "网络连接异常，请检查网络设置";
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, TableSourceOutcomeTest,
@@ -147,11 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"RefreshBusinessError", 3, Call::Refresh, {Answer::Failure, 0, businessError()}, 9, 4, true,
                 {"startRefresh", "hasError 1234", "refreshError 1234"}, {}},
         Outcome{"RefreshNoNetwork", 3, Call::Refresh, {Answer::Failure, 0, networkCode(kit::NetError::NotConnected)}, 9, 4,
-                true, {"startRefresh", "refreshError -1009"}, {kNoNetwork}},
+                true, {"startRefresh", "refreshError -1009"}, {kNoNetworkText}},
         Outcome{"RefreshNoNetworkOfAppDomain", 1, Call::Refresh, {Answer::Failure, 0, appCode(ErrorCodeNoNetwork)}, 3, 2,
-                true, {"startRefresh", "refreshError -1009"}, {kNoNetwork}},
+                true, {"startRefresh", "refreshError -1009"}, {kNoNetworkText}},
         Outcome{"RefreshTimedOut", 3, Call::Refresh, {Answer::Failure, 0, networkCode(kit::NetError::TimedOut)}, 9, 4, true,
-                {"startRefresh", "refreshError -1001"}, {kNoNetwork + "!"}},
+                {"startRefresh", "refreshError -1001"}, {kNoNetworkText + "!"}},
         Outcome{"RefreshUpdate", 1, Call::Refresh, {Answer::Failure, 0, appCode(ErrorCodeUpdate)}, 3, 2, true,
                 {"startRefresh", "refreshError 2002"}, {"您的版本不是最新版本！"}},
         Outcome{"RefreshOtherDevice", 1, Call::Refresh, {Answer::Failure, 0, appCode(ErrorCodeOtherDevice)}, 3, 2, true,
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"LoadMoreBusinessError", 1, Call::LoadMore, {Answer::Failure, 0, businessError()}, 3, 2, true,
                 {"startLoadMore", "hasError 1234", "loadMoreError 1234"}, {}},
         Outcome{"LoadMoreNoNetwork", 1, Call::LoadMore, {Answer::Failure, 0, networkCode(kit::NetError::NotConnected)}, 3,
-                2, true, {"startLoadMore", "loadMoreError -1009"}, {kNoNetwork}},
+                2, true, {"startLoadMore", "loadMoreError -1009"}, {kNoNetworkText}},
         Outcome{"OtherTagError", 1, Call::OtherTag, {Answer::Failure, 0, businessError()}, 3, 2, true, {"hasError 1234"}, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 

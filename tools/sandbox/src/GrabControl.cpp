@@ -20,7 +20,7 @@
 namespace sandbox {
 
 namespace {
-HttpResponse controlError(int status, const QString &why)
+HttpResponse grabControlError(int status, const QString &why)
 {
     return HttpResponse::json({{"error", why}}, status);
 }
@@ -52,12 +52,12 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
         return HttpOutcome(HttpResponse::json({{"bids", list}}));
     }
     if (post && p == QLatin1String("/bids")) {
-        if (!isKind(body.value("displayType"))) return HttpOutcome(controlError(400, QStringLiteral("\"displayType\" must be 1 to 7")));
+        if (!isKind(body.value("displayType"))) return HttpOutcome(grabControlError(400, QStringLiteral("\"displayType\" must be 1 to 7")));
         return HttpOutcome(HttpResponse::json(describe(state_.addBid(int(body.value("displayType").toInteger())))));
     }
     if (post && p == QLatin1String("/bids/take")) {
         Bid *b = state_.bid(body.value("bidId").toString());
-        if (!b) return HttpOutcome(controlError(404, QStringLiteral("no such bid")));
+        if (!b) return HttpOutcome(grabControlError(404, QStringLiteral("no such bid")));
         if (b->orderId.isEmpty()) state_.addOrder(*b, body.value("userId").toString(QStringLiteral("0")));
         else b->takenBy = body.value("userId").toString(QStringLiteral("0"));
         return HttpOutcome(HttpResponse::json(describe(*b)));
@@ -65,15 +65,15 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
 
     if (post && p == QLatin1String("/push/notification")) {
         const int type = int(body.value("type").toInteger(-1));
-        if (type < 100 || type > 104) return HttpOutcome(controlError(400, QStringLiteral("\"type\" must be 100 to 104")));
+        if (type < 100 || type > 104) return HttpOutcome(grabControlError(400, QStringLiteral("\"type\" must be 100 to 104")));
         Bid *bid = nullptr;
         if (type <= 102) {
             if (body.contains("bidId")) {
                 bid = state_.bid(body.value("bidId").toString());
-                if (!bid) return HttpOutcome(controlError(404, QStringLiteral("no such bid")));
+                if (!bid) return HttpOutcome(grabControlError(404, QStringLiteral("no such bid")));
             } else {
                 const QJsonValue kind = body.value("displayType");
-                if (!kind.isUndefined() && !isKind(kind)) return HttpOutcome(controlError(400, QStringLiteral("\"displayType\" must be 1 to 7")));
+                if (!kind.isUndefined() && !isKind(kind)) return HttpOutcome(grabControlError(400, QStringLiteral("\"displayType\" must be 1 to 7")));
                 bid = &state_.addBid(kind.isUndefined() ? 1 : int(kind.toInteger()));
             }
             if (type != 100 && bid->orderId.isEmpty()) bid->orderId = state_.newOrderId();
@@ -95,7 +95,7 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
         if (body.contains("deviceToken")) {
             delivered = push_->deliver(payload, {body.value("deviceToken").toString()});
         } else if (body.contains("userId")) {
-            if (!state_.merchant(body.value("userId").toString())) return HttpOutcome(controlError(404, QStringLiteral("no such merchant")));
+            if (!state_.merchant(body.value("userId").toString())) return HttpOutcome(grabControlError(404, QStringLiteral("no such merchant")));
             delivered = push_->deliverToMerchant(body.value("userId").toString(), payload);
         } else {
             delivered = push_->deliver(payload);
@@ -107,11 +107,11 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
 
     if (post && p == QLatin1String("/merchants/update")) {
         Merchant *m = state_.merchant(body.value("userId").toString());
-        if (!m) return HttpOutcome(controlError(404, QStringLiteral("no such merchant")));
+        if (!m) return HttpOutcome(grabControlError(404, QStringLiteral("no such merchant")));
         const QJsonValue balance = body.value("balanceCents");
         const QJsonValue expired = body.value("kstExpired");
         if ((!balance.isUndefined() && (!balance.isDouble() || balance.toInteger() < 0)) || (!expired.isUndefined() && !expired.isBool()))
-            return HttpOutcome(controlError(400, QStringLiteral("\"balanceCents\" must be a count, \"kstExpired\" a boolean")));
+            return HttpOutcome(grabControlError(400, QStringLiteral("\"balanceCents\" must be a count, \"kstExpired\" a boolean")));
         if (!balance.isUndefined()) m->balanceCents = balance.toInteger();
         if (!expired.isUndefined()) m->kstExpired = expired.toBool();
         return HttpOutcome(HttpResponse::json(m->toJson()));

@@ -58,7 +58,7 @@ Engine &engine()
     return *e;
 }
 
-double now() { return Clock::shared()->monotonicSeconds(); }
+double animationNow() { return Clock::shared()->monotonicSeconds(); }
 
 double ease(double t)
 {
@@ -135,7 +135,7 @@ void removeRunningTrack(const QObject *target, const QByteArray &key)
 void tick()
 {
     Engine &e = engine();
-    const double t = now();
+    const double t = animationNow();
     std::vector<AnimationId> ids;
     ids.reserve(e.running.size());
     for (const auto &g : e.running) ids.push_back(g->id);
@@ -196,7 +196,7 @@ AnimationId Animation::animate(double seconds, const std::function<void()> &chan
         return 0;
     }
     group->id = e.nextId++;
-    group->start = now();
+    group->start = animationNow();
     const AnimationId id = group->id;
     e.running.push_back(std::move(group));
     ensureTimer();

@@ -6,7 +6,7 @@
 namespace kit {
 
 namespace {
-constexpr double kTouchSlop = 20;
+constexpr double kControlTouchSlop = 20;
 }
 
 Control::Control(QWidget *parent) : View(parent) { setFocusPolicy(Qt::NoFocus); }
@@ -52,7 +52,7 @@ void Control::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const QRectF area = bounds().adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
+    const QRectF area = bounds().adjusted(-kControlTouchSlop, -kControlTouchSlop, kControlTouchSlop, kControlTouchSlop);
     setHighlighted(area.contains(event->position()));
 }
 
@@ -63,7 +63,7 @@ void Control::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     tracking_ = false;
-    const QRectF area = bounds().adjusted(-kTouchSlop, -kTouchSlop, kTouchSlop, kTouchSlop);
+    const QRectF area = bounds().adjusted(-kControlTouchSlop, -kControlTouchSlop, kControlTouchSlop, kControlTouchSlop);
     const bool inside = area.contains(event->position());
     setHighlighted(false);
     if (inside)

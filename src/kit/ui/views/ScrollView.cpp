@@ -14,13 +14,13 @@ namespace kit {
 
 namespace {
 constexpr double kTick = 1.0 / 60;
-constexpr double kTouchSlop = 4;
+constexpr double kScrollTouchSlop = 4;
 constexpr double kAnimation = 0.3;
 constexpr double kMinFlick = 50;       // points per second that start a deceleration
 constexpr double kPageFlick = 300;     // points per second that turn a page
 constexpr double kStopSpeed = 10;      // a deceleration ends below this
 
-double now() { return Clock::shared()->monotonicSeconds(); }
+double scrollNow() { return Clock::shared()->monotonicSeconds(); }
 double easeOut(double t) { return 1 - std::pow(1 - std::clamp(t, 0.0, 1.0), 3); }
 } // namespace
 
@@ -224,7 +224,7 @@ void ScrollView::animateOffset(const QPointF &target, double duration, bool isDe
     }
     fromOffset_ = offset_;
     toOffset_ = target;
-    motionStart_ = now();
+    motionStart_ = scrollNow();
     motionDuration_ = duration;
     indicators_->active = true;
     timer_.startRepeating(kTick, [this] { tick(); });
@@ -245,14 +245,14 @@ void ScrollView::startDeceleration(const QPointF &velocity)
         return;
     }
     velocity_ = velocity;
-    lastTick_ = now();
+    lastTick_ = scrollNow();
     indicators_->active = true;
     timer_.startRepeating(kTick, [this] { tick(); });
 }
 
 void ScrollView::tick()
 {
-    const double t = now();
+    const double t = scrollNow();
     switch (motion_) {
     case Motion::None:
         timer_.stop();
@@ -362,7 +362,7 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
     dragging_ = false;
     pressPos_ = event->position();
     dragStartOffset_ = offset_;
-    samples_ = {{pressPos_, now()}};
+    samples_ = {{pressPos_, scrollNow()}};
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
@@ -376,7 +376,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
     if (!canScrollHorizontally()) delta.setX(0);
     if (!canScrollVertically()) delta.setY(0);
     if (!dragging_) {
-        if (std::hypot(delta.x(), delta.y()) < kTouchSlop) return;
+        if (std::hypot(delta.x(), delta.y()) < kScrollTouchSlop) return;
         dragging_ = true;
         // The drag starts from here, without a jump by the slop.
         pressPos_ = pos;
@@ -386,7 +386,7 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
         emit willBeginDragging();
         if (auto *d = delegate_.get()) d->scrollViewWillBeginDragging(this);
     }
-    const double t = now();
+    const double t = scrollNow();
     samples_.append({pos, t});
     while (samples_.size() > 2 && t - samples_.first().time > 0.1) samples_.removeFirst();
     applyOffset(rubberBand(dragStartOffset_ - delta));
@@ -406,7 +406,7 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     dragging_ = false;
     // Velocity of the offset (points per second) over the last tenth of a second.
     QPointF velocity;
-    const double t = now();
+    const double t = scrollNow();
     samples_.append({event->position(), t});
     const Sample &first = samples_.first();
     const double dt = t - first.time;
@@ -568,7 +568,7 @@ void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &tar
     toZoom_ = scale;
     fromOffset_ = offset_;
     toOffset_ = target;
-    motionStart_ = now();
+    motionStart_ = scrollNow();
     motionDuration_ = Animation::scaledDuration(kAnimation);
     if (auto *d = delegate_.get()) d->scrollViewWillBeginZooming(this, view);
     if (motionDuration_ <= 0) { // animations are off: there at once

@@ -23,11 +23,11 @@ struct Photos : kit::GridDataSource, kit::GridDelegate {
     void didSelectItem(kit::GridView *, const kit::IndexPath &p) override { selected << p.item(); }
 };
 
-struct Fixture {
+struct GridFixture {
     kit::View window;
     kit::GridView *grid = new kit::GridView;
     Photos photos;
-    Fixture()
+    GridFixture()
     {
         window.setFrame({0, 0, 375, 667});
         window.addSubview(grid);
@@ -47,7 +47,7 @@ struct Fixture {
 
 TEST(GridView, LaysItemsOutInColumns)
 {
-    Fixture f;
+    GridFixture f;
     f.photos.count = 10;
     f.grid->reloadData();
     // Four to a line; the room left over goes between them.
@@ -69,7 +69,7 @@ TEST(GridView, LaysItemsOutInColumns)
 
 TEST(GridView, OnlyVisibleItemsHaveCellsAndCellsAreReused)
 {
-    Fixture f;
+    GridFixture f;
     f.grid->reloadData();
     // Lines start every 92 points from 5: 667 points show eight of them.
     EXPECT_EQ(f.grid->indexPathsForVisibleItems().size(), 32);

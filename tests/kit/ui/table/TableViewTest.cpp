@@ -82,13 +82,13 @@ struct Source : kit::TableDataSource, kit::TableDelegate {
     }
 };
 
-struct Fixture {
+struct TableFixture {
     kit::test::ManualTime time;
     kit::test::AnimationFactor animated{1.0};
     kit::View window;
     kit::TableView *table = new kit::TableView;
     Source source;
-    Fixture(int rows = 100)
+    TableFixture(int rows = 100)
     {
         window.setFrame({0, 0, 320, 440});
         window.addSubview(table);
@@ -111,7 +111,7 @@ struct Fixture {
 
 TEST(TableView, OnlyVisibleRowsHaveCellsAndCellsAreReused)
 {
-    Fixture f;
+    TableFixture f;
     f.table->reloadData();
     EXPECT_EQ(f.table->contentSize(), QSizeF(320, 4400));
     EXPECT_EQ(f.table->indexPathsForVisibleRows().size(), 10);
@@ -143,7 +143,7 @@ TEST(TableView, OnlyVisibleRowsHaveCellsAndCellsAreReused)
 
 TEST(TableView, RowHeightsFromTheCellHeightCalculator)
 {
-    Fixture f(30);
+    TableFixture f(30);
     kit::CellHeightCalculator<Row> heights;
     heights.registerCell<Row>([] { return new NoteCell; }, [](kit::TableViewCell *cell, const RowPtr &row) {
         static_cast<NoteCell *>(cell)->fill(*row);
@@ -189,10 +189,10 @@ namespace {
 
 // 300 rows of one to nine lines whose heights a calculator attached to the table measures, and
 // the same heights measured apart, for the exact geometry.
-struct MeasuredFixture : Fixture {
+struct MeasuredFixture : TableFixture {
     kit::CellHeightCalculator<Row> heights;
     kit::CellHeightCalculator<Row> exact;
-    MeasuredFixture() : Fixture(300)
+    MeasuredFixture() : TableFixture(300)
     {
         for (int i = 0; i < 300; ++i) f().source.rows[i]->detail = QString("一行说明文字，").repeated(1 + (i * 7) % 9 * 4);
         for (auto *calculator : {&heights, &exact})
@@ -202,7 +202,7 @@ struct MeasuredFixture : Fixture {
         heights.attach(table);
         source.heights = &heights;
     }
-    Fixture &f() { return *this; }
+    TableFixture &f() { return *this; }
     double exactHeight(int row) { return exact.height(source.rows[row], {0, row}, 320); }
     double exactTop(int row)
     {
@@ -333,7 +333,7 @@ TEST(TableView, ScrollingToAnUnmeasuredRowLandsOnIt)
 
 TEST(TableView, SelectionByTapAndByCode)
 {
-    Fixture f(20);
+    TableFixture f(20);
     f.table->reloadData();
     kit::test::tap(f.table, {100, 44 * 2 + 20});
     EXPECT_EQ(f.source.events, QStringList({"select 2"}));
@@ -384,7 +384,7 @@ TEST(TableView, SectionsWithHeaders)
             return v;
         }
     } sections;
-    Fixture f(0);
+    TableFixture f(0);
     f.table->setDataSource(&sections);
     f.table->setDelegate(&sections);
     f.table->reloadData();
@@ -402,7 +402,7 @@ TEST(TableView, SectionsWithHeaders)
 
 TEST(TableView, PullDownHeaderStates)
 {
-    Fixture f(30);
+    TableFixture f(30);
     f.table->reloadData();
     auto *header = new kit::RefreshHeader;
     header->setTitle("下拉可以刷新", kit::RefreshState::Idle);
@@ -463,7 +463,7 @@ TEST(TableView, PullDownHeaderStates)
 
 TEST(TableView, AutomaticLoadMoreFooterStates)
 {
-    Fixture f(30); // 1320 points of rows in a 440-point table
+    TableFixture f(30); // 1320 points of rows in a 440-point table
     f.table->reloadData();
     auto *footer = new kit::LoadMoreFooter;
     footer->setTitle("加载更多", kit::RefreshState::Idle);

@@ -32,13 +32,13 @@ struct Recorder : kit::ScrollViewDelegate {
     int zooms = 0;
 };
 
-struct Fixture {
+struct ScrollFixture {
     kit::test::ManualTime time;
     kit::test::AnimationFactor animated{1.0};
     kit::View window;
     kit::ScrollView *scroll = new kit::ScrollView;
     Recorder recorder;
-    Fixture(QSizeF size = {300, 400})
+    ScrollFixture(QSizeF size = {300, 400})
     {
         window.setFrame({0, 0, size.width(), size.height()});
         window.addSubview(scroll);
@@ -57,7 +57,7 @@ struct Fixture {
 
 TEST(ScrollView, DragsWithinTheContentAndSpringsBackFromTheEdge)
 {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setContentSize({300, 1000});
     EXPECT_EQ(f.scroll->maximumContentOffset(), QPointF(0, 600));
 
@@ -97,7 +97,7 @@ TEST(ScrollView, DragsWithinTheContentAndSpringsBackFromTheEdge)
 
 TEST(ScrollView, AFlickGlidesAndSlowsDown)
 {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setContentSize({300, 5000});
     f.drag({0, -200}, 5); // 200 points in 1/12 s
     const double released = f.scroll->contentOffset().y();
@@ -126,7 +126,7 @@ TEST(ScrollView, AFlickGlidesAndSlowsDown)
 
 TEST(ScrollView, PagingStopsAtEveryPage)
 {
-    Fixture f({375, 667});
+    ScrollFixture f({375, 667});
     f.scroll->setContentSize({4 * 375, 667});
     f.scroll->setPagingEnabled(true);
     f.scroll->setBounces(false);
@@ -156,7 +156,7 @@ TEST(ScrollView, PagingStopsAtEveryPage)
 
 TEST(ScrollView, AnimatedOffsetAndWheel)
 {
-    Fixture f;
+    ScrollFixture f;
     f.scroll->setContentSize({300, 2000});
     f.scroll->setContentOffset({0, 500}, true);
     f.time.advance(0.15);
@@ -177,7 +177,7 @@ TEST(ScrollView, AnimatedOffsetAndWheel)
 
 TEST(ScrollView, ZoomScalesTheViewForZooming)
 {
-    Fixture f({320, 480});
+    ScrollFixture f({320, 480});
     auto *photo = new kit::ImageView;
     f.scroll->addSubview(photo);
     photo->setFrame({0, 0, 3000, 2000});
