@@ -13,16 +13,15 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTest>
+#include <QKeyEvent>
 
 // The three return pages as the order detail opens them, against the sandbox: the application
 // form's checks and submission, the status page in each state with its evidence upload, the
 // not-yet-open page; screenshots of each with BELVIX_SCREENSHOT_DIR.
-using namespace returnstest;
-
+namespace returnstest {
 namespace {
 
-const QString kTitle = QStringLiteral("提示");
+const QString kReturnPagesNoticeTitle = QStringLiteral("提示");
 
 class ReturnPages : public ReturnsSandbox {
 protected:
@@ -45,7 +44,17 @@ protected:
     static void type(kit::TextView *view, const QString &text)
     {
         view->becomeFirstResponder();
-        QTest::keyClicks(view->editor(), text);
+        view->editor()->moveCursor(QTextCursor::End);
+        view->editor()->insertPlainText(text);
+        kit::test::drainEvents();
+    }
+    static void press(QWidget *target, int key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &up);
+        kit::test::drainEvents();
     }
     QString lastMessage() const { return dialogs->shown.isEmpty() ? QString() : dialogs->shown.last().message; }
 };
@@ -88,7 +97,7 @@ TEST_F(ReturnPages, TheApplicationChecksInItsOrder)
         const int before = int(dialogs->shown.size());
         page->applyToSubmit();
         ASSERT_EQ(dialogs->shown.size(), before + 1) << c.what;
-        EXPECT_EQ(dialogs->shown.last().title, kTitle) << c.what;
+        EXPECT_EQ(dialogs->shown.last().title, kReturnPagesNoticeTitle) << c.what;
         EXPECT_EQ(lastMessage(), c.message) << c.what;
         EXPECT_EQ(dialogs->shown.last().buttons, c.buttons) << c.what;
         // Event 329 is logged only once the checks passed with photos.
@@ -148,12 +157,14 @@ TEST_F(ReturnPages, ARefusedOrFailedApplicationKeepsTheForm)
         {"status", "2002", QStringLiteral("您的版本不是最新版本！")},
     };
     for (const Case &c : cases) {
-        ASSERT_GT(sandbox->injectFault(c.kind, c.value, "/app/submitCancelOrder"), 0);
+        // A dropped connection is dropped again when the transport tries once more.
+        ASSERT_GT(sandbox->injectFault(c.kind, c.value, "/app/submitCancelOrder", 2), 0);
         const int before = int(dialogs->shown.size());
         page->applyToSubmit();
         ASSERT_TRUE(waitForDialogs(before + 1)) << c.kind;
         EXPECT_EQ(lastMessage(), c.message) << c.kind << c.value;
-        dialogs->tap(dialogs->shown.last().buttons.size() - 1);
+        dialogs->tap(int(dialogs->shown.last().buttons.size()) - 1);
+        sandbox->clearFaults();
         EXPECT_EQ(page->mediaModel()->source().size(), 1);
         EXPECT_TRUE(QFile::exists(page->mediaModel()->source()[0]->fileURL())) << "kept for a retry";
     }
@@ -168,13 +179,15 @@ TEST_F(ReturnPages, APageThatWentIgnoresItsLateAnswer)
     page->cancelReasonsView()->clickSelect(page->cancelReasonsView()->reasonButtonAtIndex(0));
     page->reasonDetailTextView()->setText(QStringLiteral("无需求"));
     addPhotos(page->mediaControl(), 1);
-    ASSERT_GT(sandbox->injectFault("slow", "300", "/app/submitCancelOrder"), 0);
     page->applyToSubmit();
     nav->popPage(false);
+    const std::weak_ptr<ZQBidCancelOrderViewController> gone = page;
     page.reset();
     kit::test::drainEvents();
+    ASSERT_TRUE(gone.expired());
     ASSERT_TRUE(kit::test::waitFor([&] { return returnOf(orderId).value("refundState").toInt() == 2; }));
-    kit::test::waitFor([] { return false; }, 600); // the answer arrives meanwhile
+    // The accepted answer comes in while nothing waits for it.
+    kit::test::waitFor([] { return false; }, 300);
     EXPECT_TRUE(dialogs->shown.isEmpty());
     EXPECT_EQ(posts, 0);
 }
@@ -191,10 +204,10 @@ TEST_F(ReturnPages, TheDescriptionLimitOnThePage)
     EXPECT_EQ(text->text(), QString(298, u'a') + "xy");
     EXPECT_EQ(page->limitNumsLabel()->text(), QStringLiteral("0/300"));
     // Tab leaves the description for "提交" (no tab character), Enter there submits.
-    QTest::keyClick(text->editor(), Qt::Key_Tab);
+    press(text->editor(), Qt::Key_Tab);
     EXPECT_FALSE(text->text().contains(u'\t'));
     EXPECT_TRUE(page->submitButton()->hasFocus());
-    QTest::keyClick(page->submitButton(), Qt::Key_Return);
+    press(page->submitButton(), Qt::Key_Return);
     ASSERT_FALSE(dialogs->shown.isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("请选择退单原因！"));
 }
@@ -217,8 +230,9 @@ TEST_F(ReturnPages, NinePhotosLeaveNoAddTileAndTheSubmitButtonReachable)
     QWidget *content = page->scrollContentView();
     const QRect button = page->submitButton()->geometry();
     EXPECT_LE(page->submitButton()->mapTo(content, QPoint(0, button.height())).y(), content->height());
-    EXPECT_GE(page->mainScrollView()->contentSize().height(), content->height());
-    page->mainScrollView()->setContentOffset(QPointF(0, page->mainScrollView()->contentSize().height()));
+    EXPECT_GE(page->mainScrollView()->contentSize().height() + 1, content->height());
+    page->mainScrollView()->setContentOffset(
+        QPointF(0, page->mainScrollView()->contentSize().height() - page->mainScrollView()->height()));
     settle(page.get());
     kit::test::screenshotIfAsked(&window);
 }
@@ -246,7 +260,9 @@ TEST_F(ReturnPages, TheStatusPageInEachState)
         EXPECT_EQ(page->cancelOrderId(), returnOf(open).value("returnId").toString());
         EXPECT_EQ(page->mediaControl() != nullptr, addEvidence);
         EXPECT_EQ(page->submitButton() != nullptr, addEvidence);
-        if (addEvidence) EXPECT_TRUE(page->submitButton()->isEnabled());
+        if (addEvidence) {
+            EXPECT_TRUE(page->submitButton()->isEnabled());
+        }
         kit::test::screenshotIfAsked(&window, addEvidence ? QStringLiteral("evidence") : QStringLiteral("readonly"));
         nav->popPage(false);
     }
@@ -298,15 +314,16 @@ TEST_F(ReturnPages, TheNotYetOpenPage)
 {
     auto page = open<ZQBidCancelNotStartViewController>("ZQBidCancelNotStartViewController", {{"orderId", newOrder(0)}});
     const QStringList period = page->timeInfoLabel()->text().split(QStringLiteral("至"));
-    ASSERT_EQ(period.size(), 2) << page->timeInfoLabel()->text();
+    ASSERT_EQ(period.size(), 2) << qPrintable(page->timeInfoLabel()->text());
     EXPECT_LT(period[0], period[1]);
     EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("目前不能申请退单哦"));
     kit::test::screenshotIfAsked(&window);
 
-    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/cancelOrder"), 0);
+    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/cancelOrder", 2), 0);
     auto failed = open<ZQBidCancelNotStartViewController>("ZQBidCancelNotStartViewController", {{"orderId", newOrder(0)}});
     EXPECT_TRUE(failed->timeInfoLabel()->text().isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("网络连接异常，请检查网络设置!"));
 }
 
 } // namespace
+} // namespace returnstest

@@ -13,8 +13,7 @@
 
 // The three return calls through the sandbox: what the server receives (fields, pictures), the
 // verdicts, each error answer, and the calls refused before they are sent.
-using namespace returnstest;
-
+namespace returnstest {
 namespace {
 
 class ReturnRequests : public ReturnsSandbox {
@@ -27,7 +26,9 @@ protected:
         auto ds = kit::make<ZQBidCancelSubmitDataSource>(std::weak_ptr<OVDataSourceDelegate>(delegate));
         EXPECT_EQ(ds->submitCancelWithOrderId(orderId, QStringLiteral("2"), QStringLiteral("%E5%AE%A2%E6%88%B7%20a%2Bb"), model), expected);
         ds.reset(); // the running request keeps it
-        if (expected == ReturnCalls::Sent) EXPECT_TRUE(wait(*delegate));
+        if (expected == ReturnCalls::Sent) {
+            EXPECT_TRUE(wait(*delegate));
+        }
         return *delegate;
     }
     RecordingDelegate information(const QString &orderId)
@@ -93,10 +94,10 @@ TEST_F(ReturnRequests, TheServerReceivesExactlyThePicturesOfTheApplication)
         EXPECT_FALSE(requests[0].value("query").toObject().contains("loginToken"));
         const QString type = requests[0].value("headers").toObject().value("content-type").toString();
         if (c.photos == 0) {
-            EXPECT_TRUE(type.startsWith(QStringLiteral("application/x-www-form-urlencoded"))) << type;
+            EXPECT_TRUE(type.startsWith(QStringLiteral("application/x-www-form-urlencoded"))) << qPrintable(type);
             EXPECT_EQ(requests[0].value("form").toObject().keys(), (QStringList{"cancelReasons", "detailDesc", "loginToken", "orderId"}));
         } else {
-            EXPECT_TRUE(type.startsWith(QStringLiteral("multipart/form-data"))) << type;
+            EXPECT_TRUE(type.startsWith(QStringLiteral("multipart/form-data"))) << qPrintable(type);
         }
     }
 }
@@ -166,7 +167,9 @@ TEST_F(ReturnRequests, EveryErrorAnswerFailsTheCall)
         const RecordingDelegate answer = submit(orderId, evidence(1));
         ASSERT_TRUE(answer.error.has_value()) << c.kind << c.value;
         EXPECT_FALSE(answer.finished);
-        if (c.code != 500) EXPECT_EQ(answer.error->code, c.code) << c.kind << c.value;
+        if (c.code != 500) {
+            EXPECT_EQ(answer.error->code, c.code) << c.kind << c.value;
+        }
         EXPECT_EQ(returnOf(orderId).value("refundState").toInt(), 1) << "nothing was taken";
     }
 }
@@ -175,7 +178,8 @@ TEST_F(ReturnRequests, ADroppedUploadIsNoSuccessAndKeepsTheFiles)
 {
     const QString orderId = newOrder(1);
     const auto model = evidence(3);
-    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/submitCancelOrder"), 0);
+    // Dropped again when the transport tries once more.
+    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/submitCancelOrder", 2), 0);
     const RecordingDelegate dropped = submit(orderId, model);
     ASSERT_TRUE(dropped.error.has_value());
     EXPECT_FALSE(dropped.finished);
@@ -187,3 +191,4 @@ TEST_F(ReturnRequests, ADroppedUploadIsNoSuccessAndKeepsTheFiles)
 }
 
 } // namespace
+} // namespace returnstest

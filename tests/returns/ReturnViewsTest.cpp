@@ -9,6 +9,7 @@
 #include "returns/views/ZQBidTapImageView.h"
 
 #include "kit/core/Registry.h"
+#include "kit/ui/Display.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/ImageFetcher.h"
@@ -22,11 +23,10 @@
 // and the evidence grid.
 namespace {
 
-using Edit = ReturnDescription::Edit;
 
-QString units(int n, QChar c = u'a') { return QString(n, c); }
-const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two units
-const QString kCombined = QStringLiteral("e\u0301");          // one character, two units
+QString descriptionUnits(int n, QChar c = u'a') { return QString(n, c); }
+const QString kDescriptionEmoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two units
+const QString kDescriptionCombined = QStringLiteral("e\u0301");          // one character, two units
 
 TEST(ReturnDescriptionLimit, EditsBeforeTheyAreTaken)
 {
@@ -36,36 +36,39 @@ TEST(ReturnDescriptionLimit, EditsBeforeTheyAreTaken)
         kit::TextRange range;
         QString replacement;
         std::optional<kit::TextRange> marked;
-        Edit::Kind kind;
+        ReturnDescription::Edit::Kind kind;
         QString result; // Replace: the whole text set instead
     };
     const Case cases[] = {
-        {"fits", units(10), {10, 0}, QStringLiteral("abc"), {}, Edit::Allow, {}},
-        {"three ASCII letters at 298 keep two", units(298), {298, 0}, QStringLiteral("xyz"), {}, Edit::Replace, units(298) + "xy"},
-        {"two Chinese characters at 299 keep one", units(299), {299, 0}, QStringLiteral("退单"), {}, Edit::Replace,
-         units(299) + QStringLiteral("退")},
-        {"an emoji at 299 is kept whole", units(299), {299, 0}, kEmoji, {}, Edit::Allow, {}},
-        {"an emoji after a letter at 299 is kept whole", units(299), {299, 0}, "x" + kEmoji, {}, Edit::Replace, units(299) + "x"},
-        {"a combining sequence is kept whole", units(299), {299, 0}, kCombined + "z", {}, Edit::Replace, units(299) + kCombined},
-        {"nothing fits at 300", units(300), {300, 0}, QStringLiteral("a"), {}, Edit::Refuse, {}},
-        {"a replaced range makes room", units(300), {0, 1}, QStringLiteral("b"), {}, Edit::Allow, {}},
-        {"a composition starting before 300 goes on", units(299), {299, 0}, QStringLiteral("ni"), kit::TextRange{299, 2}, Edit::Allow, {}},
-        {"a composition starting at 300 is refused", units(300), {300, 0}, QStringLiteral("n"), kit::TextRange{300, 1}, Edit::Refuse, {}},
+        {"fits", descriptionUnits(10), {10, 0}, QStringLiteral("abc"), {}, ReturnDescription::Edit::Allow, {}},
+        {"three ASCII letters at 298 keep two", descriptionUnits(298), {298, 0}, QStringLiteral("xyz"), {}, ReturnDescription::Edit::Replace, descriptionUnits(298) + "xy"},
+        {"two Chinese characters at 299 keep one", descriptionUnits(299), {299, 0}, QStringLiteral("退单"), {}, ReturnDescription::Edit::Replace,
+         descriptionUnits(299) + QStringLiteral("退")},
+        {"an emoji at 299 is kept whole", descriptionUnits(299), {299, 0}, kDescriptionEmoji, {}, ReturnDescription::Edit::Replace,
+         descriptionUnits(299) + kDescriptionEmoji},
+        {"an emoji after a letter at 299 is kept whole", descriptionUnits(299), {299, 0}, "x" + kDescriptionEmoji, {}, ReturnDescription::Edit::Replace, descriptionUnits(299) + "x"},
+        {"a combining sequence is kept whole", descriptionUnits(299), {299, 0}, kDescriptionCombined + "z", {}, ReturnDescription::Edit::Replace, descriptionUnits(299) + kDescriptionCombined},
+        {"nothing fits at 300", descriptionUnits(300), {300, 0}, QStringLiteral("a"), {}, ReturnDescription::Edit::Refuse, {}},
+        {"a replaced range makes room", descriptionUnits(300), {0, 1}, QStringLiteral("b"), {}, ReturnDescription::Edit::Allow, {}},
+        {"a composition starting before 300 goes on", descriptionUnits(299), {299, 0}, QStringLiteral("ni"), kit::TextRange{299, 2}, ReturnDescription::Edit::Allow, {}},
+        {"a composition starting at 300 is refused", descriptionUnits(300), {300, 0}, QStringLiteral("n"), kit::TextRange{300, 1}, ReturnDescription::Edit::Refuse, {}},
     };
     for (const Case &c : cases) {
-        const Edit edit = ReturnDescription::shouldChange(c.text, c.range, c.replacement, c.marked);
+        const ReturnDescription::Edit edit = ReturnDescription::shouldChange(c.text, c.range, c.replacement, c.marked);
         EXPECT_EQ(edit.kind, c.kind) << c.what;
-        if (c.kind == Edit::Replace) EXPECT_EQ(edit.text, c.result) << c.what;
+        if (c.kind == ReturnDescription::Edit::Replace) {
+            EXPECT_EQ(edit.text, c.result) << c.what;
+        }
     }
 }
 
 TEST(ReturnDescriptionLimit, CutsAfterCommitAtCharactersAndCounts)
 {
     // A committed composition is cut to 300 units, never inside a character.
-    EXPECT_EQ(ReturnDescription::afterChange(units(310)), units(300));
-    EXPECT_EQ(ReturnDescription::afterChange(units(299) + kEmoji + "x"), units(299));
-    EXPECT_EQ(ReturnDescription::afterChange(units(299) + kCombined), units(299));
-    EXPECT_EQ(ReturnDescription::afterChange(units(298) + kEmoji), units(298) + kEmoji);
+    EXPECT_EQ(ReturnDescription::afterChange(descriptionUnits(310)), descriptionUnits(300));
+    EXPECT_EQ(ReturnDescription::afterChange(descriptionUnits(299) + kDescriptionEmoji + "x"), descriptionUnits(299));
+    EXPECT_EQ(ReturnDescription::afterChange(descriptionUnits(299) + kDescriptionCombined), descriptionUnits(299));
+    EXPECT_EQ(ReturnDescription::afterChange(descriptionUnits(298) + kDescriptionEmoji), descriptionUnits(298) + kDescriptionEmoji);
     for (const auto &[length, text] : {std::pair{0, "300/300"}, {299, "1/300"}, {300, "0/300"}, {301, "0/300"}})
         EXPECT_EQ(ReturnDescription::counterText(length), QString::fromLatin1(text));
 }
@@ -77,7 +80,7 @@ TEST(ReturnDescriptionLimit, EscapesAndUnescapesUtf8)
     EXPECT_EQ(ReturnDescription::unescaped(ReturnDescription::escaped(text)), text);
     EXPECT_EQ(ReturnDescription::unescaped(QStringLiteral("a+b")), QStringLiteral("a+b")); // "+" stays
     EXPECT_EQ(ReturnDescription::unescaped(QStringLiteral("%E5%AE")), std::nullopt);      // no UTF-8
-    EXPECT_FALSE(ReturnDescription::hasUtf8Form(units(3) + kEmoji.left(1)));
+    EXPECT_FALSE(ReturnDescription::hasUtf8Form(descriptionUnits(3) + kDescriptionEmoji.left(1)));
 }
 
 class ReturnViews : public uitest::PageTest {
@@ -233,15 +236,15 @@ TEST_F(ReturnViews, RemoteTilesLoadAtTilePixelSizeBehindThePlaceholder)
     auto *grid = new ZQBidMediaControl(model);
     ASSERT_EQ(fetcher->urls.size(), 2);
     const QString size = QString::number(qint64(double(grid->width()) * kit::Display::scale()));
-    EXPECT_TRUE(fetcher->urls.at(0).contains(QStringLiteral("evidence/a_")) || fetcher->urls.at(0).contains(size)) << fetcher->urls.at(0);
+    EXPECT_TRUE(fetcher->urls.at(0).contains(QStringLiteral("evidence/a_")) || fetcher->urls.at(0).contains(size)) << qPrintable(fetcher->urls.at(0));
     EXPECT_FALSE(fetcher->urls.at(0).contains(QStringLiteral("a-full")));
-    EXPECT_TRUE(fetcher->urls.at(1).contains(QStringLiteral("evidence/b"))) << fetcher->urls.at(1);
+    EXPECT_TRUE(fetcher->urls.at(1).contains(QStringLiteral("evidence/b"))) << qPrintable(fetcher->urls.at(1));
     auto *tile = static_cast<kit::ImageView *>(grid->imageViewAtIndex(0));
     EXPECT_FALSE(tile->image().isNull()); // the placeholder until the picture comes
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::green);
     fetcher->pending.take(1)(picture, {});
-    EXPECT_EQ(tile->image().qimage().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(tile->image().image().pixelColor(0, 0), QColor(Qt::green));
     delete grid;
 }
 

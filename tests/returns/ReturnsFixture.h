@@ -15,6 +15,7 @@
 #include "foundation/storage/ZQContext.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/ui/constraints/Layout.h"
 #include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
@@ -75,6 +76,7 @@ protected:
         ASSERT_TRUE(started) << qPrintable(sandbox->errorText());
         const auto settings = ServerSettings::fromSandboxInfo(QJsonDocument(sandbox->info()).toJson(QJsonDocument::Compact));
         ASSERT_TRUE(settings.has_value());
+        ASSERT_FALSE(settings->trustCertificateAuthority().isSet()) << "the sandbox's test authority is trusted";
         scopedServers.emplace(std::make_shared<ServerSettings>(*settings));
         OVRequestCache::sharedCache()->setStoragePath(QString());
         const QJsonObject session = sandbox->openSession(SandboxProcess::demoUserId());
@@ -178,6 +180,7 @@ protected:
     static inline SandboxProcess *sandbox = nullptr;
     static inline bool started = false;
     std::optional<kit::test::ScopedService<ServerSettings>> scopedServers;
+    kit::test::ScopedService<kit::HttpTransport> scopedTransport{std::make_shared<kit::HttpTransport>()};
     qint64 toPick = 0;
     QList<qint64> pickerRooms;
     std::pair<int, int> viewed{-1, -1};

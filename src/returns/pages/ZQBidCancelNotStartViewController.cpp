@@ -32,7 +32,7 @@ void ZQBidCancelNotStartViewController::viewDidLoad()
         make.centerX().equalTo(root);
         make.width().height().equalTo(117);
     });
-    const auto line = [&](const QString &text, double size, const QColor &color, QWidget *above, double gap, double height) {
+    const auto line = [&](const QString &text, double size, const QColor &color, QWidget *above, double gap) {
         auto *l = new kit::Label(text);
         l->setFontSize(size);
         l->setTextColor(color);
@@ -40,15 +40,14 @@ void ZQBidCancelNotStartViewController::viewDidLoad()
         kit::makeConstraints(l, [&](kit::ConstraintMaker &make) {
             make.top().equalTo(kit::bottomOf(above)).offset(gap);
             make.centerX().equalTo(root);
-            make.height().equalTo(height);
         });
         return l;
     };
-    statusLabel_ = line(QStringLiteral("目前不能申请退单哦"), 16, Qt::black, bgImageView_, 34, 17);
+    statusLabel_ = line(QStringLiteral("目前不能申请退单哦"), 16, Qt::black, bgImageView_, 34);
     statusLabel_->setObjectName(QStringLiteral("statusLabel"));
-    infoLabel_ = line(QStringLiteral("本笔订单的退单申请开放和关闭时间为"), 14, notstartpage::labelGrey, statusLabel_, 26, 15);
+    infoLabel_ = line(QStringLiteral("本笔订单的退单申请开放和关闭时间为"), 14, notstartpage::labelGrey, statusLabel_, 26);
     infoLabel_->setObjectName(QStringLiteral("infoLabel"));
-    timeInfoLabel_ = line(QString(), 14, notstartpage::labelGrey, infoLabel_, 18, 15);
+    timeInfoLabel_ = line(QString(), 14, notstartpage::labelGrey, infoLabel_, 18);
     timeInfoLabel_->setObjectName(QStringLiteral("timeInfoLabel"));
     startInformationRequest();
 }

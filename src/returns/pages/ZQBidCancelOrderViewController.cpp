@@ -106,7 +106,6 @@ void ZQBidCancelOrderViewController::buildViews()
         make.top().equalTo(kit::bottomOf(topLine)).offset(margin);
         make.left().equalTo(base).offset(margin);
         make.width().equalTo(64);
-        make.height().equalTo(15);
     });
     orderIdLabel_ = label(orderId(), 15, Qt::black);
     orderIdLabel_->setObjectName(QStringLiteral("orderIdLabel"));
@@ -115,7 +114,6 @@ void ZQBidCancelOrderViewController::buildViews()
         make.left().equalTo(kit::rightOf(idFront)).offset(5);
         make.centerY().equalTo(idFront);
         make.right().equalTo(base).offset(-margin);
-        make.height().equalTo(15);
     });
     kit::View *secondLine = lineIn(base);
     kit::makeConstraints(secondLine, [&](kit::ConstraintMaker &make) {
@@ -128,7 +126,6 @@ void ZQBidCancelOrderViewController::buildViews()
     kit::makeConstraints(reasonTag, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(secondLine)).offset(margin);
         make.left().equalTo(base).offset(margin);
-        make.height().equalTo(15);
     });
     reasonModel_ = kit::make<ZQBidCancelReasonModel>();
     cancelReasonsView_ = new ZQBidCancelReasonArea(reasonModel_);
@@ -152,7 +149,6 @@ void ZQBidCancelOrderViewController::buildViews()
     kit::makeConstraints(detailTag, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(base)).offset(10);
         make.left().equalTo(content).offset(margin);
-        make.height().equalTo(15);
     });
     kit::View *bottom = whiteSection("bottomInfoView");
     content->addSubview(bottom);
@@ -185,7 +181,6 @@ void ZQBidCancelOrderViewController::buildViews()
     kit::makeConstraints(limitNumsLabel_, [&](kit::ConstraintMaker &make) {
         make.right().equalTo(bottom).offset(-margin);
         make.top().equalTo(kit::bottomOf(reasonDetailTextView_)).offset(5);
-        make.height().equalTo(15);
     });
     mediaModel_ = kit::make<ZQBidMediaModel>();
     mediaControl_ = new ZQBidMediaControl(mediaModel_);

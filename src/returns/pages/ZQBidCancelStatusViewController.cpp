@@ -128,7 +128,6 @@ void ZQBidCancelStatusViewController::buildViews()
             make.top().equalTo(kit::bottomOf(above)).offset(gap);
             make.left().equalTo(infoTag);
             make.width().equalTo(64);
-            make.height().equalTo(15);
         });
         return c;
     };
@@ -171,7 +170,6 @@ void ZQBidCancelStatusViewController::buildViews()
         make.centerY().equalTo(evidenceLabel_);
         make.left().equalTo(detailFront);
         make.width().equalTo(64);
-        make.height().equalTo(15);
     });
     kit::View *bottomLine = lineIn(part);
     kit::makeConstraints(bottomLine, [&](kit::ConstraintMaker &make) {
@@ -198,7 +196,6 @@ void ZQBidCancelStatusViewController::buildEvidenceArea(kit::View *content, kit:
     kit::makeConstraints(tag, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(part).offset(10);
         make.left().equalTo(part).offset(margin);
-        make.height().equalTo(15);
     });
     kit::View *topLine = lineIn(part);
     kit::makeConstraints(topLine, [&](kit::ConstraintMaker &make) {

@@ -26,7 +26,7 @@ ZQBidCancelReasonArea::ZQBidCancelReasonArea(QWidget *parent) : kit::View(parent
                      / double(maxLineCount_);
     width_ = w > 0 ? quint64(w) : 0;
     // Without buttons the area takes no height from them.
-    kit::makeConstraints(this, [](kit::ConstraintMaker &make) { make.height().equalTo(0).priorityLow(); });
+    kit::makeConstraints(this, [](kit::ConstraintMaker &make) { make.height().equalTo(0.0).priorityLow(); });
     createLayout();
 }
 

@@ -44,7 +44,7 @@ ZQBidMediaControl::ZQBidMediaControl(QWidget *parent) : kit::View(parent)
     addButton_->setAdjustsImageWhenHighlighted(false);
     connect(addButton_, &kit::Control::touchUpInside, this, &ZQBidMediaControl::buttonClick);
     // Without tiles the grid takes no height from them.
-    kit::makeConstraints(this, [](kit::ConstraintMaker &make) { make.height().equalTo(0).priorityLow(); });
+    kit::makeConstraints(this, [](kit::ConstraintMaker &make) { make.height().equalTo(0.0).priorityLow(); });
     createLayout();
 }
 
@@ -176,6 +176,7 @@ void ZQBidMediaControl::createConfigImageView()
     if (edit_ && quint64(count) < maxSourceCount_) {
         viewArrays_.append(addButton_.data());
         addSubview(addButton_);
+        addButton_->show(); // taken out of the grid by the last rebuild, which hid it
     }
 }
 
