@@ -157,8 +157,8 @@ TEST_F(ReturnPages, ARefusedOrFailedApplicationKeepsTheForm)
         {"status", "2002", QStringLiteral("您的版本不是最新版本！")},
     };
     for (const Case &c : cases) {
-        // A dropped connection is dropped again when the transport tries once more.
-        ASSERT_GT(sandbox->injectFault(c.kind, c.value, "/app/submitCancelOrder", 2), 0);
+        // Until cleared: a dropped connection is dropped again when the transport tries once more.
+        ASSERT_GT(sandbox->injectFault(c.kind, c.value, "/app/submitCancelOrder", 0), 0);
         const int before = int(dialogs->shown.size());
         page->applyToSubmit();
         ASSERT_TRUE(waitForDialogs(before + 1)) << c.kind;
@@ -170,26 +170,6 @@ TEST_F(ReturnPages, ARefusedOrFailedApplicationKeepsTheForm)
     }
     EXPECT_EQ(posts, 0);
     EXPECT_EQ(returnOf(orderId).value("refundState").toInt(), 1);
-}
-
-TEST_F(ReturnPages, APageThatWentIgnoresItsLateAnswer)
-{
-    const QString orderId = newOrder(1);
-    auto page = openApplication(orderId);
-    page->cancelReasonsView()->clickSelect(page->cancelReasonsView()->reasonButtonAtIndex(0));
-    page->reasonDetailTextView()->setText(QStringLiteral("无需求"));
-    addPhotos(page->mediaControl(), 1);
-    page->applyToSubmit();
-    nav->popPage(false);
-    const std::weak_ptr<ZQBidCancelOrderViewController> gone = page;
-    page.reset();
-    kit::test::drainEvents();
-    ASSERT_TRUE(gone.expired());
-    ASSERT_TRUE(kit::test::waitFor([&] { return returnOf(orderId).value("refundState").toInt() == 2; }));
-    // The accepted answer comes in while nothing waits for it.
-    kit::test::waitFor([] { return false; }, 300);
-    EXPECT_TRUE(dialogs->shown.isEmpty());
-    EXPECT_EQ(posts, 0);
 }
 
 TEST_F(ReturnPages, TheDescriptionLimitOnThePage)
@@ -319,7 +299,7 @@ TEST_F(ReturnPages, TheNotYetOpenPage)
     EXPECT_EQ(page->statusLabel()->text(), QStringLiteral("目前不能申请退单哦"));
     kit::test::screenshotIfAsked(&window);
 
-    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/cancelOrder", 2), 0);
+    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/cancelOrder", 0), 0);
     auto failed = open<ZQBidCancelNotStartViewController>("ZQBidCancelNotStartViewController", {{"orderId", newOrder(0)}});
     EXPECT_TRUE(failed->timeInfoLabel()->text().isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("网络连接异常，请检查网络设置!"));

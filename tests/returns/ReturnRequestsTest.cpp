@@ -174,17 +174,38 @@ TEST_F(ReturnRequests, EveryErrorAnswerFailsTheCall)
     }
 }
 
+TEST_F(ReturnRequests, AnAnswerWhoseReceiverWentReachesNobody)
+{
+    // The pages are their calls' delegates, held weakly: a page that went hears nothing.
+    struct Counting : OVDataSourceDelegate {
+        explicit Counting(int *count) : count(count) {}
+        void dataSourceDidFinish(OVDataSource *) override { ++*count; }
+        void dataSourceFailed(OVDataSource *, const kit::Error &) override { ++*count; }
+        int *count;
+    };
+    int reports = 0;
+    const QString orderId = newOrder(1);
+    auto delegate = std::make_shared<Counting>(&reports);
+    kit::make<ZQBidCancelSubmitDataSource>(std::weak_ptr<OVDataSourceDelegate>(delegate))
+        ->submitCancelWithOrderId(orderId, QStringLiteral("1"), QStringLiteral("x"), evidence(1));
+    delegate.reset();
+    ASSERT_TRUE(kit::test::waitFor([&] { return returnOf(orderId).value("refundState").toInt() == 2; }));
+    kit::test::waitFor([] { return false; }, 300); // the answer comes in meanwhile
+    EXPECT_EQ(reports, 0);
+}
+
 TEST_F(ReturnRequests, ADroppedUploadIsNoSuccessAndKeepsTheFiles)
 {
     const QString orderId = newOrder(1);
     const auto model = evidence(3);
-    // Dropped again when the transport tries once more.
-    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/submitCancelOrder", 2), 0);
+    // Until cleared: dropped again when the transport tries once more.
+    ASSERT_GT(sandbox->injectFault("drop", {}, "/app/submitCancelOrder", 0), 0);
     const RecordingDelegate dropped = submit(orderId, model);
     ASSERT_TRUE(dropped.error.has_value());
     EXPECT_FALSE(dropped.finished);
     for (const auto &item : model->source()) EXPECT_TRUE(QFile::exists(item->fileURL()));
     // The retry sends the same pictures.
+    sandbox->clearFaults();
     const RecordingDelegate retry = submit(orderId, model);
     ASSERT_TRUE(retry.finished);
     EXPECT_EQ(returnOf(orderId).value("photos").toArray().size(), 3);

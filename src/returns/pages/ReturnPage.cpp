@@ -38,6 +38,7 @@ const QString accepted = QStringLiteral("提交成功，请耐心等待客服审
 const QString acceptButton = QStringLiteral("确定");
 const QString bubbleText = QStringLiteral("您可以上传证据图片");
 const QString submitTitle = QStringLiteral("提交");
+const QString submitting = QStringLiteral("正在提交...");
 constexpr double margin = 15;
 } // namespace returnpage
 } // namespace
@@ -307,4 +308,9 @@ bool ReturnPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == keyedSubmit_.data() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         keyedSubmit_->setHighlighted(event->type() == QEvent::FocusIn);
     return ZQListBaseViewController::eventFilter(watched, event);
+}
+
+void ReturnFormPage::dataSourceProgress(OVDataSource *, double fraction)
+{
+    showIndicatorHUDView(QStringLiteral("%1 %2%").arg(returnpage::submitting).arg(qRound(fraction * 100)), view());
 }

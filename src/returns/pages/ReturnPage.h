@@ -1,7 +1,9 @@
 #pragma once
 
 #include "returns/models/ZQBidMediaModel.h"
+#include "returns/photos/EvidencePicker.h"
 #include "returns/requests/ZQBidCancelOrderDataSource.h"
+#include "returns/views/ZQBidMediaControlDelegate.h"
 
 #include "ui/pages/ZQListBaseViewController.h"
 
@@ -30,7 +32,6 @@
 // A banner moves the scroll view (when the page has one) 45 points down, and back, in 0.2 s.
 // The data sources hold the page weakly: answers that come after the page went reach nobody.
 // Main thread only.
-class EvidencePickerDelegate;
 class ZQBidMediaControl;
 namespace kit {
 class Button;
@@ -118,4 +119,24 @@ private:
     kit::ConstraintRef mainScrollViewTopOffset_;
     QPointer<kit::Button> keyedSubmit_;
     QPointer<QWidget> keyedEditor_;
+};
+
+// The two return pages with an evidence grid: what the grid and the picker report goes to the
+// grid the page names (evidenceGrid()), and the upload's progress shows in the overlay.
+class ReturnFormPage : public ReturnPage, public ZQBidMediaControlDelegate, public EvidencePickerDelegate {
+public:
+    using ReturnPage::ReturnPage;
+
+    // ZQBidMediaControlDelegate
+    void mediaControlAddPic(ZQBidMediaControl *control) override { openEvidencePicker(control, this); }
+    void mediaControlDeletePicAtIndex(ZQBidMediaControl *control, qint64 index) override { removePhoto(control, index); }
+    void mediaControlDidSelectAtIndex(ZQBidMediaControl *control, qint64 index) override { showPhotos(control, index); }
+    // EvidencePickerDelegate
+    void assetsDidPicked(const QList<QImage> &images) override { appendPickedPhotos(evidenceGrid(), images); }
+    void assetsPickFinished() override {}
+    // OVDataSourceDelegate: "正在提交... N%" while an upload goes out.
+    void dataSourceProgress(OVDataSource *dataSource, double fraction) override;
+
+protected:
+    virtual ZQBidMediaControl *evidenceGrid() const = 0;
 };

@@ -68,7 +68,7 @@ kit::Label *label(const QString &text, double size, const QColor &color)
 
 const QString ZQBidCancelOrderViewController::kPlaceholder = QStringLiteral("请详细描述服务过程及退单原因，有助于提高审核通过率哦~");
 
-ZQBidCancelOrderViewController::ZQBidCancelOrderViewController(QString orderId) : ReturnPage(std::move(orderId)) {}
+ZQBidCancelOrderViewController::ZQBidCancelOrderViewController(QString orderId) : ReturnFormPage(std::move(orderId)) {}
 
 ZQBidCancelOrderViewController::~ZQBidCancelOrderViewController() = default;
 
@@ -306,11 +306,6 @@ void ZQBidCancelOrderViewController::dataSourceFailed(OVDataSource *dataSource, 
         showWarningViewWithTitle(kNoticeTitle, error.localizedDescription);
 }
 
-void ZQBidCancelOrderViewController::dataSourceProgress(OVDataSource *, double fraction)
-{
-    showIndicatorHUDView(QStringLiteral("%1 %2%").arg(applypage::submitting).arg(qRound(fraction * 100)), view());
-}
-
 bool ZQBidCancelOrderViewController::textViewShouldChangeText(kit::TextView *textView, kit::TextRange range, const QString &replacement)
 {
     const auto edit = ReturnDescription::shouldChange(textView->text(), range, replacement, textView->markedTextRange());
@@ -334,19 +329,5 @@ void ZQBidCancelOrderViewController::textViewDidChange(kit::TextView *textView)
 void ZQBidCancelOrderViewController::mediaControlAddPic(ZQBidMediaControl *control)
 {
     kit::Reporters::shared()->event(applypage::addPicEvent, applypage::addPicEvent);
-    openEvidencePicker(control, this);
+    ReturnFormPage::mediaControlAddPic(control);
 }
-
-void ZQBidCancelOrderViewController::mediaControlDeletePicAtIndex(ZQBidMediaControl *control, qint64 index)
-{
-    removePhoto(control, index);
-}
-
-void ZQBidCancelOrderViewController::mediaControlDidSelectAtIndex(ZQBidMediaControl *control, qint64 index)
-{
-    showPhotos(control, index);
-}
-
-void ZQBidCancelOrderViewController::assetsDidPicked(const QList<QImage> &images) { appendPickedPhotos(mediaControl_, images); }
-
-void ZQBidCancelOrderViewController::assetsPickFinished() {}

@@ -3,8 +3,6 @@
 #include "returns/models/ZQBidCancelReasonModel.h"
 #include "returns/models/ZQBidMediaModel.h"
 #include "returns/pages/ReturnPage.h"
-#include "returns/photos/EvidencePicker.h"
-#include "returns/views/ZQBidMediaControlDelegate.h"
 
 #include "kit/ui/views/TextView.h"
 
@@ -31,10 +29,8 @@ class Label;
 // posts "cancelOrderStatusChanged" at once; "确定" leaves the page. Answers that come after the
 // page went reach nobody. On the desktop, Tab leaves the description for "提交", Enter or Space
 // there submits, and Ctrl+Enter submits from the description. Main thread only.
-class ZQBidCancelOrderViewController : public ReturnPage,
-                                       public kit::TextViewDelegate,
-                                       public ZQBidMediaControlDelegate,
-                                       public EvidencePickerDelegate {
+class ZQBidCancelOrderViewController : public ReturnFormPage,
+                                       public kit::TextViewDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxPhotos = 9;
@@ -62,20 +58,15 @@ public:
     // OVDataSourceDelegate
     void dataSourceDidFinish(OVDataSource *dataSource) override;
     void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
-    void dataSourceProgress(OVDataSource *dataSource, double fraction) override;
     // kit::TextViewDelegate
     bool textViewShouldChangeText(kit::TextView *textView, kit::TextRange range, const QString &replacement) override;
     void textViewDidChange(kit::TextView *textView) override;
-    // ZQBidMediaControlDelegate
+    // The add tile also reports its statistics event here.
     void mediaControlAddPic(ZQBidMediaControl *control) override;
-    void mediaControlDeletePicAtIndex(ZQBidMediaControl *control, qint64 index) override;
-    void mediaControlDidSelectAtIndex(ZQBidMediaControl *control, qint64 index) override;
-    // EvidencePickerDelegate
-    void assetsDidPicked(const QList<QImage> &images) override;
-    void assetsPickFinished() override;
 
 protected:
     void viewDidLoad() override;
+    ZQBidMediaControl *evidenceGrid() const override { return mediaControl_; }
 
 private:
     void buildViews();

@@ -57,7 +57,7 @@ QString lineValue(const QString &text) { return text.isEmpty() ? twoSpaces : tex
 } // namespace
 
 ZQBidCancelStatusViewController::ZQBidCancelStatusViewController(QString orderId, bool addEvidence)
-    : ReturnPage(std::move(orderId)), addEvidence_(addEvidence)
+    : ReturnFormPage(std::move(orderId)), addEvidence_(addEvidence)
 {
 }
 
@@ -293,24 +293,3 @@ void ZQBidCancelStatusViewController::dataSourceFailed(OVDataSource *dataSource,
     else if (dataSource->networkTag() == EZQNetworkCancelOrderTag && !error.localizedDescription.isEmpty())
         showWarningViewWithTitle(kNoticeTitle, error.localizedDescription);
 }
-
-void ZQBidCancelStatusViewController::dataSourceProgress(OVDataSource *, double fraction)
-{
-    showIndicatorHUDView(QStringLiteral("%1 %2%").arg(statuspage::submitting).arg(qRound(fraction * 100)), view());
-}
-
-void ZQBidCancelStatusViewController::mediaControlAddPic(ZQBidMediaControl *control) { openEvidencePicker(control, this); }
-
-void ZQBidCancelStatusViewController::mediaControlDeletePicAtIndex(ZQBidMediaControl *control, qint64 index)
-{
-    removePhoto(control, index);
-}
-
-void ZQBidCancelStatusViewController::mediaControlDidSelectAtIndex(ZQBidMediaControl *control, qint64 index)
-{
-    showPhotos(control, index);
-}
-
-void ZQBidCancelStatusViewController::assetsDidPicked(const QList<QImage> &images) { appendPickedPhotos(mediaControl_, images); }
-
-void ZQBidCancelStatusViewController::assetsPickFinished() {}

@@ -2,8 +2,6 @@
 
 #include "returns/models/ZQBidMediaModel.h"
 #include "returns/pages/ReturnPage.h"
-#include "returns/photos/EvidencePicker.h"
-#include "returns/views/ZQBidMediaControlDelegate.h"
 
 #include <QPointer>
 
@@ -23,7 +21,7 @@ class Label;
 // The upload names the return by its own id, which the information brings: "提交" stays
 // disabled until it is known, so an upload is never sent without it. An accepted upload shows
 // its dialog and posts "cancelOrderStatusChanged" at once; "确定" leaves the page. Main thread.
-class ZQBidCancelStatusViewController : public ReturnPage, public ZQBidMediaControlDelegate, public EvidencePickerDelegate {
+class ZQBidCancelStatusViewController : public ReturnFormPage {
     Q_OBJECT
 public:
     ZQBidCancelStatusViewController(QString orderId, bool addEvidence);
@@ -48,17 +46,10 @@ public:
     // OVDataSourceDelegate
     void dataSourceDidFinish(OVDataSource *dataSource) override;
     void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
-    void dataSourceProgress(OVDataSource *dataSource, double fraction) override;
-    // ZQBidMediaControlDelegate
-    void mediaControlAddPic(ZQBidMediaControl *control) override;
-    void mediaControlDeletePicAtIndex(ZQBidMediaControl *control, qint64 index) override;
-    void mediaControlDidSelectAtIndex(ZQBidMediaControl *control, qint64 index) override;
-    // EvidencePickerDelegate
-    void assetsDidPicked(const QList<QImage> &images) override;
-    void assetsPickFinished() override;
 
 protected:
     void viewDidLoad() override;
+    ZQBidMediaControl *evidenceGrid() const override { return mediaControl_; }
 
 private:
     void buildViews();
