@@ -29,7 +29,7 @@ struct StandInPageOptions {
 };
 
 // A page that holds the place of one that a later part of the app builds (the lists, the
-// detail pages, my orders, the messages, the user center and the settings pages): a title, a
+// detail pages, the messages, the user center and the settings pages): a title, a
 // short notice that the page comes later, and, where the app needs them to get around, a few
 // rows. registerStandInPages() registers one for every page the shell opens by name; the parts
 // that build the real pages register theirs over them.

@@ -76,7 +76,6 @@ void registerStandInPages()
     addPage("ZQBiddingRelaxStateViewController", QStringLiteral("休息"),
             comingLater(QStringLiteral("休息中的订单列表")) + QStringLiteral("\n新订单以通知条提醒"), {}, list);
 
-    addPage("ZQBiddingOrderCenterViewController", QStringLiteral("我的订单"), comingLater(QStringLiteral("我的订单")));
     addPage("ZQBiddingMessageViewController", QStringLiteral("消息中心"), comingLater(QStringLiteral("消息中心")));
     addPage("ZQBiddingDetainViewController", QStringLiteral("抢单结果"), comingLater(QStringLiteral("抢单结果列表")));
     addPage("ZQBiddingCountDownViewController", QStringLiteral("联系提醒"), comingLater(QStringLiteral("联系提醒列表")));

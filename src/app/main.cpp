@@ -7,6 +7,7 @@
 #include "app/StandInPages.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "myorders/MyOrdersRegistration.h"
 #include "returns/ReturnsRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
@@ -140,6 +141,7 @@ int main(int argc, char **argv)
     registerStandInPages();
     registerGrab();
     registerDetail();
+    registerMyOrders();
     registerReturns();
 
     int status = 0;

@@ -7,6 +7,7 @@
 #include "app/StandInPages.h"
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
+#include "myorders/MyOrdersRegistration.h"
 
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/PushRouting.h"
@@ -53,6 +54,7 @@ protected:
     AppTest()
     {
         registerStandInPages();
+        registerMyOrders();
         server.setHandler([](const kit::test::TestHttpRequest &) {
             return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":{}}})");
         });

@@ -16,6 +16,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addLogUploadCall(*this);
     addGrabCalls(*this);
     addDetailCalls(*this);
+    addOrderListCalls(*this);
     addReturnCalls(*this);
 }
 

@@ -83,6 +83,7 @@ void addPhoneCalls(BusinessApi &api);   // /api/sendCode, /api/validate, /api/up
 void addLogUploadCall(BusinessApi &api); // /log/upload
 void addGrabCalls(BusinessApi &api);    // /app/receiveGetPush, /app/order/bidding
 void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderdetail, /app/order/callPhone
+void addOrderListCalls(BusinessApi &api); // /app/order/orderlist, /app/order/orderList
 void addReturnCalls(BusinessApi &api);  // /app/cancelOrder, /app/submitCancelOrder, /app/addEvidenceOrder
 
 } // namespace sandbox

@@ -43,6 +43,8 @@ private:
     HttpOutcome control(const HttpRequest &request);
     // The control calls of bids, grabs and notifications (GrabControl.cpp); nothing for others.
     std::optional<HttpOutcome> controlGrab(const HttpRequest &request, const QJsonObject &body);
+    // The control calls of orders (OrderControl.cpp); nothing for others.
+    std::optional<HttpOutcome> controlOrders(const HttpRequest &request, const QJsonObject &body);
     // The control calls of orders and returns (ReturnCalls.cpp); nothing for others.
     std::optional<HttpOutcome> controlReturns(const HttpRequest &request, const QJsonObject &body);
     void sendDemoNotification();

@@ -62,6 +62,7 @@ void State::seed(int seededMerchants)
         m.kstExpired = random_.below(4) == 0;
         addMerchant(m);
     }
+    seedOrderPages(QString::fromLatin1(kDemoUserId), QDateTime::currentDateTimeUtc());
 }
 
 Merchant *State::merchant(const QString &userId)

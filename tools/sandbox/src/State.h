@@ -128,6 +128,8 @@ public:
 private:
     void seed(int seededMerchants);
     void seedOrders(const QString &userId, const QDateTime &now);
+    // More orders, for several pages in every tab of the order lists (OrderSeeding.cpp).
+    void seedOrderPages(const QString &userId, const QDateTime &now);
 
     Random random_;
     QMap<QString, Merchant> merchants_; // by user id

@@ -350,6 +350,40 @@ QPointF ScrollView::pagedTarget(const QPointF &velocity) const
 
 // ---- touches ----
 
+ScrollView *ScrollView::outerScrollFor(const QPointF &delta) const
+{
+    const bool horizontal = std::abs(delta.x()) > std::abs(delta.y());
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget()) {
+        auto *outer = qobject_cast<ScrollView *>(p);
+        if (outer && (horizontal ? outer->canScrollHorizontally() : outer->canScrollVertically())) return outer;
+    }
+    return nullptr;
+}
+
+void ScrollView::handOff(ScrollView *outer, QMouseEvent *event)
+{
+    tracking_ = false;
+    handedTo_ = outer;
+    const QPointF shift = QPointF(mapTo(outer, QPoint(0, 0)));
+    const QPointF pressGlobal = event->globalPosition() - (event->position() - pressPos_);
+    QMouseEvent press(QEvent::MouseButtonPress, pressPos_ + shift, pressGlobal, Qt::LeftButton, Qt::LeftButton,
+                      event->modifiers());
+    outer->mousePressEvent(&press);
+    forward(outer, event, QEvent::MouseMove);
+}
+
+void ScrollView::forward(ScrollView *outer, QMouseEvent *event, QEvent::Type type)
+{
+    const QPointF shift = QPointF(mapTo(outer, QPoint(0, 0)));
+    QMouseEvent e(type, event->position() + shift, event->globalPosition(), event->button(), event->buttons(),
+                  event->modifiers());
+    if (type == QEvent::MouseMove)
+        outer->mouseMoveEvent(&e);
+    else
+        outer->mouseReleaseEvent(&e);
+    event->accept();
+}
+
 void ScrollView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
@@ -367,16 +401,25 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (handedTo_) {
+        forward(handedTo_, event, QEvent::MouseMove);
+        return;
+    }
     if (!tracking_) {
         event->ignore();
         return;
     }
     const QPointF pos = event->position();
     QPointF delta = pos - pressPos_;
+    const QPointF moved = delta;
     if (!canScrollHorizontally()) delta.setX(0);
     if (!canScrollVertically()) delta.setY(0);
     if (!dragging_) {
-        if (std::hypot(delta.x(), delta.y()) < kScrollTouchSlop) return;
+        if (std::hypot(delta.x(), delta.y()) < kScrollTouchSlop) {
+            if (std::hypot(moved.x(), moved.y()) >= kScrollTouchSlop)
+                if (ScrollView *outer = outerScrollFor(moved)) handOff(outer, event);
+            return;
+        }
         dragging_ = true;
         // The drag starts from here, without a jump by the slop.
         pressPos_ = pos;
@@ -394,6 +437,12 @@ void ScrollView::mouseMoveEvent(QMouseEvent *event)
 
 void ScrollView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (handedTo_ && event->button() == Qt::LeftButton) {
+        ScrollView *outer = handedTo_;
+        handedTo_ = nullptr;
+        forward(outer, event, QEvent::MouseButtonRelease);
+        return;
+    }
     if (!tracking_ || event->button() != Qt::LeftButton) {
         event->ignore();
         return;
@@ -459,7 +508,10 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     }
     if (!canScrollHorizontally()) delta.setX(0);
     if (!canScrollVertically()) delta.setY(0);
-    if (delta.isNull()) return;
+    if (delta.isNull()) {
+        event->ignore(); // for a scroll view around this one
+        return;
+    }
     if (paging_) {
         const QSizeF page = bounds().size();
         QPointF target = offset_;

@@ -4,6 +4,7 @@
 #include "kit/core/WeakRef.h"
 #include "kit/ui/views/View.h"
 
+#include <QEvent>
 #include <QPointer>
 
 // A scrolling view: content of a given size moved by an offset, dragged with the mouse (as a
@@ -22,7 +23,10 @@
 //
 // A drag starts after the pointer moved 4 points; a release then decelerates (flick), pages to
 // the nearest page (paging: a flick goes to the next page), or springs back from beyond the
-// edge. A press that does not become a drag is a tap (tapped() to subclasses). Animations and
+// edge. A press that does not become a drag is a tap (tapped() to subclasses). A drag, or a
+// wheel turn, along an axis this view cannot scroll goes to the nearest scroll view around it
+// that can (a list inside a horizontally paging view: up and down move the list, left and right
+// the pages); such a drag is no tap. Animations and
 // deceleration run on the main-thread scheduler and read the shared clock, so tests drive them
 // with kit::test::ManualTime; they follow kit::Animation's duration factor: with factor 0 the
 // content is at once where the motion would end (a glide where it would come to rest), and the
@@ -144,6 +148,12 @@ protected:
 private:
     class Indicators;
     void applyOffset(const QPointF &offset);
+    // The nearest enclosing scroll view that can scroll along the main axis of `delta`.
+    ScrollView *outerScrollFor(const QPointF &delta) const;
+    // Gives the press and the drag so far to `outer`, which follows the rest of it.
+    void handOff(ScrollView *outer, QMouseEvent *event);
+    // `event`, in `outer`'s coordinates, delivered to its handler of `type`.
+    void forward(ScrollView *outer, QMouseEvent *event, QEvent::Type type);
     void placeContent();
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
@@ -173,6 +183,7 @@ private:
 
     // Touch tracking
     bool tracking_ = false;
+    QPointer<ScrollView> handedTo_; // the drag under way belongs to this enclosing view
     bool dragging_ = false;
     bool decelerating_ = false;
     QPointF pressPos_;

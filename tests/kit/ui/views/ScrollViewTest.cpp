@@ -244,3 +244,46 @@ TEST(ScrollView, WithAnimationsOffMotionsEndAtOnce)
     EXPECT_FALSE(scroll->isDecelerating());
     EXPECT_EQ(time.scheduler->pendingCount(), 0);
 }
+
+// A tappable list inside a horizontally paging view, as the tabs of a page are built.
+namespace {
+struct TapCounter : kit::ScrollView {
+    using kit::ScrollView::ScrollView;
+    int taps = 0;
+
+protected:
+    void tapped(const QPointF &) override { ++taps; }
+};
+} // namespace
+
+TEST(ScrollView, ADragAlongAnAxisTheInnerViewCannotScrollMovesTheOuterOne)
+{
+    ScrollFixture f({375, 667});
+    f.scroll->setContentSize({3 * 375, 0});
+    f.scroll->setPagingEnabled(true);
+    f.scroll->setBounces(false);
+    auto *list = new TapCounter;
+    f.scroll->addSubview(list);
+    list->setFrame({0, 0, 375, 667});
+    list->setContentSize({375, 2000});
+
+    kit::test::drag(list, {150, 300}, {-250, 10}, 30, [&] { f.time.advance(1.0 / 60); });
+    f.time.advance(0.4);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(375, 0)) << "the pages turned";
+    EXPECT_EQ(list->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(list->taps, 0) << "a handed-on drag is no tap";
+
+    f.scroll->setContentOffset({0, 0});
+    kit::test::drag(list, {150, 300}, {10, -250}, 30, [&] { f.time.advance(1.0 / 60); });
+    f.time.advance(2);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 0));
+    EXPECT_GT(list->contentOffset().y(), 200) << "up and down move the list";
+
+    kit::test::tap(list, {150, 300});
+    EXPECT_EQ(list->taps, 1);
+
+    // A sideways wheel turn (a touchpad's swipe) pages the outer view too.
+    kit::test::wheel(list, {150, 300}, {-120, 0});
+    f.time.advance(0.4);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(375, 0));
+}

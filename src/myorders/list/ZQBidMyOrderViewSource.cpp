@@ -1,0 +1,141 @@
+#include "myorders/list/ZQBidMyOrderViewSource.h"
+
+#include "myorders/list/ZQBidMyOrderDataSource.h"
+
+#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/network/ErrorDomain.h"
+#include "foundation/network/OVNetworkTag.h"
+#include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Registry.h"
+#include "kit/core/Values.h"
+
+namespace {
+
+const QString kOrderRowsKey = QStringLiteral("data");
+const QString kOrderSyncTimestampKey = QStringLiteral("userOrderListFreshTimestamp");
+
+// The component kind of a row: its integer "displayType" as text, 1 to 7; nothing otherwise.
+QString orderKindOf(const QVariant &row)
+{
+    const qint64 type = kit::integerValue(kit::lookup(row, QStringLiteral("displayType")));
+    return type >= 1 && type <= 7 ? QString::number(type) : QString();
+}
+
+} // namespace
+
+std::shared_ptr<OVListDataSource> ZQBidMyOrderViewSource::dataSource(qint64 state)
+{
+    auto call = kit::make<ZQBidMyOrderDataSource>(dataSourceDelegate());
+    call->setState(state);
+    return call;
+}
+
+std::optional<ZQBaseTableViewSource::ParsedRows>
+ZQBidMyOrderViewSource::parseOrderCellModelArray(const QVariant &rows) const
+{
+    if (!kit::isList(rows)) return std::nullopt;
+    return parseRows(rows.toList(), orderKindOf);
+}
+
+void ZQBidMyOrderViewSource::updateLoadMore()
+{
+    const qint64 count = modelArray().size();
+    setLoadMore(count > 0 && count % kPageSize == 0);
+}
+
+void ZQBidMyOrderViewSource::updateLoadMoreWithPageCount(qint64 pageCount)
+{
+    // Only while the page just received is below the server's count: a count that shrank, or
+    // an empty page past the end, stops the paging.
+    setLoadMore(!modelArray().isEmpty() && pageNumber() < pageCount);
+}
+
+void ZQBidMyOrderViewSource::moreDataSource(qint64 state)
+{
+    if (!ZQBidMyOrderDataSource::incrementalMode()) {
+        ZQBaseTableViewSource::loadMoreDataSource();
+        return;
+    }
+    // Read on the next turn, never inside the footer's own action; once.
+    if (!storedPageRead_.isActive()) storedPageRead_.start(0, [this, state] { loadStoredPage(state); });
+}
+
+void ZQBidMyOrderViewSource::refreshDataSource()
+{
+    storedPageRead_.stop();
+    ZQBaseTableViewSource::refreshDataSource();
+}
+
+void ZQBidMyOrderViewSource::parseFinishDataWithSource(OVDataSource *ds, qint64 state)
+{
+    if (!ds) return;
+    if (ZQBidMyOrderDataSource::incrementalMode())
+        takeIncrementalAnswer(ds, state);
+    else
+        takePlainAnswer(ds);
+}
+
+void ZQBidMyOrderViewSource::takePlainAnswer(OVDataSource *ds)
+{
+    const auto parsed = parseOrderCellModelArray(kit::lookup(ds->data(), kOrderRowsKey));
+    if (!parsed) {
+        failUnreadable(ds);
+        return;
+    }
+    if (ds->networkTag() == EZQNetworkRefreshTag)
+        replaceRows(*parsed);
+    else if (ds->networkTag() == EZQNetworkLoadMoreTag)
+        appendRows(*parsed);
+    updateLoadMoreWithPageCount(
+        kit::integerValue(kit::lookupPath(ds->data(), {QStringLiteral("other"), QStringLiteral("pageCount")})));
+    updateCellTypes();
+    ZQBaseTableViewSource::dataSourceDidFinish(ds);
+}
+
+void ZQBidMyOrderViewSource::takeIncrementalAnswer(OVDataSource *ds, qint64 state)
+{
+    if (ds->networkTag() != EZQNetworkRefreshTag) {
+        // A page asked for before the switch was turned on: dropped, but the load more ends.
+        if (ZQBaseTableViewSourceDelegate *page = delegate()) page->tableSourceDidFinishLoadMore(this);
+        return;
+    }
+    const QVariant changed = kit::lookup(ds->data(), kOrderRowsKey);
+    if (!kit::isList(changed)) {
+        failUnreadable(ds);
+        return;
+    }
+    const auto db = ZQBidDBManager::shareDBManager();
+    db->createOrUpdateWithArray(changed.toList(), ZQBidDBModelOrder);
+    // The next sync asks from when this one was sent, once its rows are stored; without a
+    // database nothing was stored and the time stamp stays.
+    const auto call = dynamic_cast<ZQBidMyOrderDataSource *>(ds);
+    const std::optional<QVariantList> page = db->objectsForOrderModelWithState(state, pageNumber(), kPageSize);
+    if (page && call && call->incrementalSentAt().isValid())
+        if (const auto history = ZQBiddingSettingManager::sharedManager()->userHistory())
+            history->updateUserInfo(call->incrementalSentAt(), kOrderSyncTimestampKey);
+    replaceRows(parseRows(page.value_or(QVariantList()), orderKindOf));
+    updateLoadMore();
+    updateCellTypes();
+    ZQBaseTableViewSource::dataSourceDidFinish(ds);
+}
+
+QVariantList ZQBidMyOrderViewSource::storedPage(qint64 state) const
+{
+    return ZQBidDBManager::shareDBManager()
+        ->objectsForOrderModelWithState(state, pageNumber(), kPageSize)
+        .value_or(QVariantList());
+}
+
+void ZQBidMyOrderViewSource::loadStoredPage(qint64 state)
+{
+    appendRows(parseRows(storedPage(state), orderKindOf));
+    updateLoadMore();
+    updateCellTypes();
+    ZQBaseTableViewSource::dataSourceDidFinish(dataSource().get());
+}
+
+void ZQBidMyOrderViewSource::failUnreadable(OVDataSource *ds)
+{
+    ZQBaseTableViewSource::dataSourceFailed(ds, appError(0, UnknownErrorText));
+}

@@ -1,0 +1,10 @@
+#include "myorders/rows/ZQWaitCommonOrderModel.h"
+
+#include "kit/core/Values.h"
+
+void ZQWaitCommonOrderModel::update()
+{
+    ZQOrderModel::update();
+    attriArray_ = kit::toList(dic().value(QStringLiteral("attriArray")));
+    attriPerLineArray_ = kit::toList(dic().value(QStringLiteral("perLineNum")));
+}
