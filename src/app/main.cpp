@@ -8,6 +8,7 @@
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
 #include "myorders/MyOrdersRegistration.h"
+#include "returns/ReturnsRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv)
     registerGrab();
     registerDetail();
     registerMyOrders();
+    registerReturns();
 
     int status = 0;
     {

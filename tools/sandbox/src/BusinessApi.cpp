@@ -17,6 +17,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addGrabCalls(*this);
     addDetailCalls(*this);
     addOrderListCalls(*this);
+    addReturnCalls(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)
