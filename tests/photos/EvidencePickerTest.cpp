@@ -2,9 +2,10 @@
 
 #include "photos/picker/ZQBidAlbumCell.h"
 #include "photos/picker/ZQBidAlbumViewController.h"
-#include "photos/picker/ZQBidEvidencePhotoFiles.h"
 #include "photos/picker/ZQBidPhotoPicker.h"
 #include "photos/picker/ZQPhotoBrowserAssetsHelper.h"
+
+#include "returns/photos/EvidencePhotoFiles.h"
 
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "kit/ui/dialogs/Hud.h"
@@ -14,9 +15,9 @@
 #include <QImageReader>
 #include <QThreadPool>
 
-// The evidence picker end to end, against a page that stands where the return application
-// page's evidence grid will be: it opens the picker, writes what it receives as temporary JPEG
-// files and closes the picker.
+// The evidence picker end to end, against a small page that opens it as the return pages do,
+// writes what it receives as temporary JPEG files and closes the picker (ReturnEvidenceTest has
+// the return application page itself).
 
 namespace photostest {
 namespace {
@@ -35,7 +36,7 @@ public:
     {
         log << "pictures";
         for (const QImage &image : images)
-            if (const QString path = ZQBidEvidencePhotoFiles::writeTemporaryPhoto(image); !path.isEmpty()) files << path;
+            if (const QString path = EvidencePhotoFiles::writeTemporaryPhoto(image); !path.isEmpty()) files << path;
     }
     void assetsPickFinished() override
     {
@@ -85,20 +86,7 @@ protected:
         grid->scrollToItem({0, index}, kit::ScrollPosition::None, false);
         return qobject_cast<PVGridCell *>(grid->cellForItem({0, index}));
     }
-    // The selection button of a grid cell, as the merchant presses it (touch-down).
-    void pressSelection(PVPhotoBrowser *b, int index)
-    {
-        PVGridCell *c = cell(b, index);
-        ASSERT_TRUE(c);
-        ASSERT_FALSE(c->selectedButton()->isHidden()) << "shown once the thumbnail is there";
-        QPointF at(c->selectedButton()->width() - 10, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, c->selectedButton()->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(c->selectedButton(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, c->selectedButton()->mapToGlobal(at), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(c->selectedButton(), &release);
-    }
+    static void pressSelection(PVPhotoBrowser *b, int index) { pressSelectionButton(b, index); }
     QString doneTitle(PVPhotoBrowser *b) const { return b->doneCustomerButton()->title(); }
     QList<ZQBidAlbumViewController *> albumLists() const
     {
@@ -346,22 +334,6 @@ TEST_F(EvidencePicker, LoadsOfAKindDeliverOnlyWhatTheyFind)
     settle();
     EXPECT_FALSE(photos);
     EXPECT_EQ(videos, QList<int>({1}));
-}
-
-TEST_F(EvidencePicker, EveryPictureOfADeliveryGetsAFileOfItsOwn)
-{
-    // The clock stands still: all three are written in the same millisecond.
-    const QImage picture = solid({40, 30}, Qt::gray);
-    QStringList paths;
-    for (int i = 0; i < 3; ++i) paths << ZQBidEvidencePhotoFiles::writeTemporaryPhoto(picture);
-    EXPECT_EQ(QSet<QString>(paths.cbegin(), paths.cend()).size(), 3);
-    const QString stem = QFileInfo(paths[0]).completeBaseName();
-    EXPECT_EQ(QFileInfo(paths[1]).fileName(), stem + "_1.jpg");
-    for (const QString &path : paths) {
-        EXPECT_EQ(kit::test::posixMode(path), 0600);
-        EXPECT_EQ(QImage(path).size(), QSize(40, 30));
-    }
-    EXPECT_TRUE(ZQBidEvidencePhotoFiles::writeTemporaryPhoto(QImage()).isEmpty());
 }
 
 } // namespace

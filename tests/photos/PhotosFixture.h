@@ -97,6 +97,24 @@ public:
     int finished = 0;
 };
 
+// The selection button of grid cell `index` of `browser`, pressed as the merchant presses it.
+inline void pressSelectionButton(PVPhotoBrowser *browser, int index)
+{
+    kit::GridView *grid = browser->gridController()->collectionView();
+    grid->scrollToItem({0, index}, kit::ScrollPosition::None, false);
+    auto *cell = qobject_cast<PVGridCell *>(grid->cellForItem({0, index}));
+    ASSERT_TRUE(cell);
+    kit::Button *button = cell->selectedButton();
+    ASSERT_FALSE(button->isHidden()) << "shown once the thumbnail is there";
+    const QPointF at(button->width() - 10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
+}
+
 // A phone-sized window with a navigation controller (uitest::PageTest: manual time, recording
 // dialogs, animations at once) and a photo library over a temporary folder, access allowed.
 class PhotosTest : public uitest::PageTest {

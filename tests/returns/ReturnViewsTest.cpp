@@ -15,6 +15,7 @@
 #include "kit/ui/views/ImageFetcher.h"
 #include "support/ProcessEvents.h"
 #include "support/ScopedService.h"
+#include "support/TempRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,10 +258,11 @@ TEST_F(ReturnViews, TemporaryPhotosGetUniqueNamesAndGoWithTheirItem)
     const QString b = EvidencePhotoFiles::writeTemporaryPhoto(image);
     ASSERT_FALSE(a.isEmpty());
     ASSERT_FALSE(b.isEmpty());
-    EXPECT_NE(a, b);
-    EXPECT_TRUE(a.endsWith(QStringLiteral(".jpg")));
+    EXPECT_EQ(QFileInfo(b).fileName(), QFileInfo(a).completeBaseName() + QStringLiteral("_1.jpg"));
+    EXPECT_EQ(QImage(b).size(), QSize(30, 20)) << "a JPEG of the picture";
+    EXPECT_TRUE(EvidencePhotoFiles::writeTemporaryPhoto(QImage()).isEmpty()) << "no picture, no file";
     EXPECT_EQ(QFileInfo(a).dir().dirName(), QStringLiteral("ZQBidTemp"));
-    EXPECT_EQ(QFile::permissions(a) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(kit::test::posixMode(a), 0600);
     {
         auto item = kit::make<ZQBidMediaModelItem>();
         item->setTemporaryFile(a);

@@ -3,24 +3,14 @@
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Paths.h"
+#include "kit/media/ImageDecoding.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
-QByteArray EvidencePhotoFiles::jpegData(const QImage &image)
-{
-    if (image.isNull()) return {};
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPEG", kJpegQuality)) return {};
-    return bytes;
-}
-
 QString EvidencePhotoFiles::writeTemporaryPhoto(const QImage &image)
 {
-    const QByteArray bytes = jpegData(image);
+    const QByteArray bytes = kit::encodeJpeg(image, kJpegQuality);
     if (bytes.isEmpty()) return {};
     const QString folder = ZQBiddingPathManager::sharedManager().pathForTemp();
     if (!kit::Paths::makePrivateDir(folder)) return {};

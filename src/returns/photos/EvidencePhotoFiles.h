@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -19,10 +18,8 @@ class EvidencePhotoFiles {
 public:
     EvidencePhotoFiles() = delete;
 
-    static constexpr int kJpegQuality = 20; // 0.2 on the 0 … 1 scale
+    static constexpr double kJpegQuality = 0.2;
 
-    // The JPEG bytes of `image` at the evidence quality; empty for a null image.
-    static QByteArray jpegData(const QImage &image);
     // The new file's path, or an empty text when the picture could not be written.
     static QString writeTemporaryPhoto(const QImage &image);
     // Deletes every file in the temporary folder: files of pictures that were never uploaded
