@@ -8,6 +8,7 @@
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
 #include "myorders/MyOrdersRegistration.h"
+#include "photos/PhotosRegistration.h"
 #include "returns/ReturnsRegistration.h"
 
 #include "foundation/integration/BelvixIntegration.h"
@@ -143,6 +144,7 @@ int main(int argc, char **argv)
     registerDetail();
     registerMyOrders();
     registerReturns();
+    registerPhotos();
 
     int status = 0;
     {

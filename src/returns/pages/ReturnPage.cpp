@@ -310,6 +310,17 @@ bool ReturnPage::eventFilter(QObject *watched, QEvent *event)
     return ZQListBaseViewController::eventFilter(watched, event);
 }
 
+void ReturnFormPage::assetsPickFinished()
+{
+    if (presentedPage()) dismissPage(true);
+}
+
+void ReturnFormPage::viewDidAppear(bool animated)
+{
+    ReturnPage::viewDidAppear(animated);
+    EvidencePicker::prepare(this);
+}
+
 void ReturnFormPage::dataSourceProgress(OVDataSource *, double fraction)
 {
     showIndicatorHUDView(QStringLiteral("%1 %2%").arg(returnpage::submitting).arg(qRound(fraction * 100)), view());

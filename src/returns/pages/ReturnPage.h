@@ -133,10 +133,13 @@ public:
     void mediaControlDidSelectAtIndex(ZQBidMediaControl *control, qint64 index) override { showPhotos(control, index); }
     // EvidencePickerDelegate
     void assetsDidPicked(const QList<QImage> &images) override { appendPickedPhotos(evidenceGrid(), images); }
-    void assetsPickFinished() override {}
+    // The page closes the picker it presented.
+    void assetsPickFinished() override;
     // OVDataSourceDelegate: "正在提交... N%" while an upload goes out.
     void dataSourceProgress(OVDataSource *dataSource, double fraction) override;
 
 protected:
+    // Every appearance lets the picker load the library's photos ahead of a tap on the add tile.
+    void viewDidAppear(bool animated) override;
     virtual ZQBidMediaControl *evidenceGrid() const = 0;
 };
