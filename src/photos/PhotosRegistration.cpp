@@ -78,6 +78,9 @@ void showPhotos(kit::Page *from, const QList<QImage> &images, qint64 index, QWid
     auto browser = std::make_shared<PVPhotoBrowser>(photos);
     browser->setCurrentPhotoIndex(quint64(index));
     from->presentPage(std::make_shared<kit::NavigationController>(browser), true);
+    // Again once the view is there: the paging view is sized as the browser appears, and an
+    // index set before that leaves it at the first page.
+    browser->setCurrentPhotoIndex(quint64(index));
 }
 
 } // namespace photosregistration

@@ -77,6 +77,7 @@ TEST_F(ReturnEvidence, TwoPhotosChosenInThePickerAreUploadedAndStored)
     pressSelectionButton(browser, 2);
     pressSelectionButton(browser, 1);
     EXPECT_EQ(browser->doneCustomerButton()->title(), QStringLiteral("完成(2/9)"));
+    kit::test::screenshotIfAsked(&window, QStringLiteral("picker"));
 
     browser->doneButtonPressed();
     ASSERT_TRUE(kit::test::waitFor([&] { return !page->presentedPage(); })) << "the page closed the picker";
@@ -87,14 +88,21 @@ TEST_F(ReturnEvidence, TwoPhotosChosenInThePickerAreUploadedAndStored)
     EXPECT_EQ(source[1]->thumbImage().size(), QSize(501, 668));
     EXPECT_TRUE(page->mediaControl()->imageViewAtIndex(2)) << "two tiles and the add tile";
     const QStringList files = {source[0]->fileURL(), source[1]->fileURL()};
+    kit::test::screenshotIfAsked(&window, QStringLiteral("grid"));
 
     // A tapped tile opens the photo browser over the grid's pictures, at that picture.
     page->mediaControlDidSelectAtIndex(page->mediaControl(), 1);
     settle(page.get());
     PVPhotoBrowser *viewer = presentedRoot<PVPhotoBrowser>(page.get());
     ASSERT_TRUE(viewer);
+    settleLibrary(viewer);
     EXPECT_EQ(viewer->numberOfPhotos(), 2u);
     EXPECT_EQ(viewer->currentIndex(), 1u);
+    PVZoomingScrollView *shown = viewer->pageDisplayedAtIndex(1);
+    ASSERT_TRUE(shown) << "the tapped picture is on screen";
+    EXPECT_EQ(shown->photoImageView()->image().image().size(), QSize(501, 668));
+    EXPECT_EQ(viewer->pagingScrollView()->contentOffset(), viewer->contentOffsetForPageAtIndex(1));
+    kit::test::screenshotIfAsked(&window, QStringLiteral("browser"));
     viewer->doneButtonPressed();
     settle(page.get());
     EXPECT_FALSE(page->presentedPage());
