@@ -9,8 +9,6 @@
 
 #include "kit/ui/pages/NavigationController.h"
 
-#include <QPointer>
-
 namespace {
 namespace photosregistration {
 
