@@ -11,6 +11,8 @@
 #include "messages/MessagesRegistration.h"
 #include "messages/notice/MessageWebPages.h"
 #include "myorders/MyOrdersRegistration.h"
+#include "photos/PhotosRegistration.h"
+#include "returns/ReturnsRegistration.h"
 #include "usercenter/UserCenterRegistration.h"
 #include "usercenter/web/UserCenterWebPages.h"
 
@@ -156,6 +158,8 @@ int main(int argc, char **argv)
     registerMyOrders();
     registerUserCenterWebPages();
     registerMessageWebPages();
+    registerReturns();
+    registerPhotos();
 
     // One running app per data folder: a second start brings the running window to the front
     // and ends, so that two processes never write the same archives, database and caches.

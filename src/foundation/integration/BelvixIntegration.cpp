@@ -36,6 +36,16 @@ QString BelvixIntegration::phrase(kit::Phrase p) const
     case Phrase::LoadMoreNoMoreData: return QStringLiteral("没有更多了");
     case Phrase::DialogDefaultButton: return QStringLiteral("确定");
     case Phrase::NotificationOpen: return QStringLiteral("查看");
+    case Phrase::PhotoAccessTitle: return QStringLiteral("“Belvix”想访问您的照片");
+    case Phrase::PhotoAccessMessage: return QStringLiteral("选择退单证据图片时，将读取“%1”中的图片和视频。");
+    case Phrase::PhotoAccessDeny: return QStringLiteral("不允许");
+    case Phrase::PhotoAccessAllow: return QStringLiteral("好");
+    case Phrase::PhotoAllPhotosAlbum: return QStringLiteral("所有照片");
+    case Phrase::ShareCopy: return QStringLiteral("拷贝");
+    case Phrase::ShareSaveCopy: return QStringLiteral("存储副本…");
+    case Phrase::ShareOpen: return QStringLiteral("用默认程序打开");
+    case Phrase::ShareCancel: return QStringLiteral("取消");
+    case Phrase::MoviePlayerDone: return QStringLiteral("完成");
     }
     return Integration::phrase(p);
 }

@@ -48,6 +48,16 @@ QString Integration::phrase(Phrase p) const
     case Phrase::LoadMoreNoMoreData: return QStringLiteral("No more");
     case Phrase::DialogDefaultButton: return QStringLiteral("OK");
     case Phrase::NotificationOpen: return QStringLiteral("Open");
+    case Phrase::PhotoAccessTitle: return QStringLiteral("Allow access to your photos?");
+    case Phrase::PhotoAccessMessage: return QStringLiteral("The app will read the pictures and videos in %1.");
+    case Phrase::PhotoAccessDeny: return QStringLiteral("Don't Allow");
+    case Phrase::PhotoAccessAllow: return QStringLiteral("OK");
+    case Phrase::PhotoAllPhotosAlbum: return QStringLiteral("All Photos");
+    case Phrase::ShareCopy: return QStringLiteral("Copy");
+    case Phrase::ShareSaveCopy: return QStringLiteral("Save a Copy…");
+    case Phrase::ShareOpen: return QStringLiteral("Open");
+    case Phrase::ShareCancel: return QStringLiteral("Cancel");
+    case Phrase::MoviePlayerDone: return QStringLiteral("Done");
     }
     return {};
 }

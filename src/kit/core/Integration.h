@@ -41,6 +41,19 @@ enum class Phrase {
     DialogDefaultButton,
     // The action that opens the app from one of its desktop notifications.
     NotificationOpen,
+    // The photo library (kit/media): the one question for access to the pictures folder (its
+    // message holds the folder as %1), and the title of the album of all photos.
+    PhotoAccessTitle,
+    PhotoAccessMessage,
+    PhotoAccessDeny,
+    PhotoAccessAllow,
+    PhotoAllPhotosAlbum,
+    // The share sheet of a picture and the movie player (kit/media).
+    ShareCopy,
+    ShareSaveCopy,
+    ShareOpen,
+    ShareCancel,
+    MoviePlayerDone,
 };
 
 // What kit needs to know of the program that uses it: its name, the folder its files live in

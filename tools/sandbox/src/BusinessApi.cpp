@@ -20,6 +20,7 @@ BusinessApi::BusinessApi(State &state, Settings &settings) : state_(state), sett
     addNoticeCalls(*this);
     addUserCenterCalls(*this);
     addOrderListCalls(*this);
+    addReturnCalls(*this);
 }
 
 void BusinessApi::addRoute(const QString &path, const QByteArray &method, Access access, Handler handler)

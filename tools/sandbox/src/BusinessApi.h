@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Http.h"
+#include "Returns.h"
 #include "Settings.h"
 #include "State.h"
 
@@ -60,6 +61,9 @@ public:
     static QJsonObject expiredEnvelope();
     static QJsonObject envelope(const ApiAnswer &answer);
 
+    // The returns the return calls took (ReturnCalls.cpp).
+    ReturnBook &returns() { return returns_; }
+
 private:
     struct Route {
         QByteArray method;
@@ -69,6 +73,7 @@ private:
     State &state_;
     Settings &settings_;
     QHash<QString, Route> routes_;
+    ReturnBook returns_;
 };
 
 // The calls, grouped by what they serve; each adds its routes.
@@ -82,5 +87,6 @@ void addDetailCalls(BusinessApi &api);  // /api/getBidDetail, /app/order/orderde
 void addNoticeCalls(BusinessApi &api);  // /app/sysNotice/list
 void addUserCenterCalls(BusinessApi &api); // /app/userinfo, /app/costRecord, /app/costRecords
 void addOrderListCalls(BusinessApi &api); // /app/order/orderlist, /app/order/orderList
+void addReturnCalls(BusinessApi &api);  // /app/cancelOrder, /app/submitCancelOrder, /app/addEvidenceOrder
 
 } // namespace sandbox

@@ -51,6 +51,8 @@ private:
     std::optional<HttpOutcome> controlGrab(const HttpRequest &request, const QJsonObject &body);
     // The control calls of orders (OrderControl.cpp); nothing for others.
     std::optional<HttpOutcome> controlOrders(const HttpRequest &request, const QJsonObject &body);
+    // The control calls of orders and returns (ReturnCalls.cpp); nothing for others.
+    std::optional<HttpOutcome> controlReturns(const HttpRequest &request, const QJsonObject &body);
     void sendDemoNotification();
     void loadState();
     // Saves the state on the next turn of the event loop (once for a burst of calls).

@@ -22,7 +22,7 @@
 //   GET  /requests             POST /requests/clear
 //   GET  /push/devices         POST /push {"payload", "deviceToken" | "userId"} -> {"delivered"}
 // and the calls of bids, grabs and notifications in GrabControl.cpp, of orders in
-// OrderControl.cpp.
+// OrderControl.cpp, of returns (and new orders) in ReturnCalls.cpp.
 namespace sandbox {
 
 namespace {
@@ -47,6 +47,7 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
     const QString &p = r.path;
     if (auto answer = controlGrab(r, body)) return *answer;
     if (auto answer = controlOrders(r, body)) return *answer;
+    if (auto answer = controlReturns(r, body)) return *answer;
 
     if (get && p == QLatin1String("/info")) return HttpResponse::json(info());
 

@@ -1,0 +1,334 @@
+#include "kit/media/PhotoLibrary.h"
+
+#include "kit/core/Archive.h"
+#include "kit/core/Dispatch.h"
+#include "kit/core/Integration.h"
+#include "kit/core/Paths.h"
+#include "kit/media/ImageDecoding.h"
+#include "kit/ui/dialogs/DialogPresenter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QMutex>
+#include <QRunnable>
+#include <QSet>
+#include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+
+namespace kit {
+
+template <>
+std::shared_ptr<PhotoLibrary> Service<PhotoLibrary>::makeDefault()
+{
+    return std::make_shared<PhotoLibrary>();
+}
+
+namespace {
+
+const QString kLibraryRootKey = QStringLiteral("rootFolder");
+const QString kLibraryAuthorizationKey = QStringLiteral("authorizationStatus");
+// Deeper folders are not read (a guard against odd trees, not a limit people meet).
+constexpr int kLibraryMaxFolderDepth = 32;
+
+const QSet<QString> &imageSuffixes()
+{
+    static const QSet<QString> suffixes = [] {
+        QSet<QString> s;
+        for (const QByteArray &format : QImageReader::supportedImageFormats()) s.insert(QString::fromLatin1(format).toLower());
+        return s;
+    }();
+    return suffixes;
+}
+
+QDateTime creationDateOf(const QFileInfo &info)
+{
+    const QDateTime modified = info.lastModified();
+    const QDateTime born = info.birthTime();
+    return (born.isValid() && born < modified ? born : modified).toUTC();
+}
+
+// The media files directly in `folder`, of the kind asked (nullopt: any).
+void collectLibraryFiles(const QString &folder, std::optional<AssetMediaType> type, QList<AssetPtr> &out)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo &info : files) {
+        const AssetMediaType kind = PhotoLibrary::mediaTypeOfFile(info.fileName());
+        if (kind == AssetMediaType::Unknown || (type && *type != kind)) continue;
+        auto asset = std::make_shared<Asset>();
+        asset->path = info.absoluteFilePath();
+        asset->mediaType = kind;
+        asset->creationDate = creationDateOf(info);
+        asset->byteSize = info.size();
+        out.append(std::move(asset));
+    }
+}
+
+// `folder` and the folders below it, depth first, hidden ones and links left out.
+void collectLibraryFolders(const QString &folder, int depth, QStringList &out)
+{
+    out.append(folder);
+    if (depth >= kLibraryMaxFolderDepth) return;
+    const QFileInfoList dirs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &dir : dirs) collectLibraryFolders(dir.absoluteFilePath(), depth + 1, out);
+}
+
+bool folderHasMediaFile(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [](const QString &name) { return PhotoLibrary::mediaTypeOfFile(name) != AssetMediaType::Unknown; });
+}
+
+} // namespace
+
+// ---- settings ----
+
+struct PhotoLibrary::Settings {
+    QString path;
+    mutable QMutex mutex;
+    bool loaded = false;
+    QVariantMap values;
+    // Main thread: who waits for the answer to the question on screen.
+    QList<AuthorizationHandler> waiting;
+
+    QVariantMap read()
+    {
+        QMutexLocker lock(&mutex);
+        if (!loaded) {
+            values = Archive::read(path);
+            loaded = true;
+        }
+        return values;
+    }
+    void write(const QString &key, const QVariant &value)
+    {
+        QMutexLocker lock(&mutex);
+        if (!loaded) values = Archive::read(path);
+        loaded = true;
+        if (value.isValid())
+            values.insert(key, value);
+        else
+            values.remove(key);
+        Archive::write(path, values);
+    }
+};
+
+PhotoLibrary::PhotoLibrary(const QString &settingsPath)
+    : settings_(std::make_shared<Settings>()), requests_(std::make_shared<Requests>())
+{
+    settings_->path = settingsPath.isEmpty() ? QDir(Paths::library()).filePath(QStringLiteral("PhotoLibrary")) : settingsPath;
+}
+
+QString PhotoLibrary::defaultRootFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? QDir::homePath() : pictures;
+}
+
+QString PhotoLibrary::rootFolder() const
+{
+    const QString stored = ArchiveReader(settings_->read()).string(kLibraryRootKey).value_or(QString());
+    return stored.isEmpty() ? defaultRootFolder() : QDir::cleanPath(stored);
+}
+
+void PhotoLibrary::setRootFolder(const QString &folder)
+{
+    settings_->write(kLibraryRootKey, folder.isEmpty() ? QVariant() : QVariant(QDir(folder).absolutePath()));
+}
+
+PhotoAuthorization PhotoLibrary::authorizationStatus() const
+{
+    const qint64 stored = ArchiveReader(settings_->read()).integer(kLibraryAuthorizationKey).value_or(0);
+    return stored >= 0 && stored <= 3 ? PhotoAuthorization(stored) : PhotoAuthorization::NotDetermined;
+}
+
+void PhotoLibrary::setAuthorizationStatus(PhotoAuthorization status)
+{
+    settings_->write(kLibraryAuthorizationKey, qint64(status));
+}
+
+void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
+{
+    const PhotoAuthorization status = authorizationStatus();
+    if (status != PhotoAuthorization::NotDetermined) {
+        if (handler) dispatchMain([handler = std::move(handler), status] { handler(status); });
+        return;
+    }
+    const bool asking = !settings_->waiting.isEmpty();
+    settings_->waiting.append(handler ? std::move(handler) : AuthorizationHandler([](PhotoAuthorization) {}));
+    if (asking) return;
+    const std::shared_ptr<Settings> settings = settings_;
+    DialogPresenter::shared()->showPopup(
+        phrase(Phrase::PhotoAccessTitle), phrase(Phrase::PhotoAccessMessage).arg(QDir::toNativeSeparators(rootFolder())),
+        {phrase(Phrase::PhotoAccessDeny), phrase(Phrase::PhotoAccessAllow)}, 1, [settings](int button) {
+            const PhotoAuthorization answer = button == 1 ? PhotoAuthorization::Authorized : PhotoAuthorization::Denied;
+            settings->write(kLibraryAuthorizationKey, qint64(answer));
+            const QList<AuthorizationHandler> waiting = std::exchange(settings->waiting, {});
+            for (const auto &h : waiting) h(answer);
+        });
+}
+
+// ---- fetching ----
+
+AssetMediaType PhotoLibrary::mediaTypeOfFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.fileName().startsWith(u'.')) return AssetMediaType::Unknown;
+    const QString suffix = info.suffix().toLower();
+    if (suffix.isEmpty()) return AssetMediaType::Unknown;
+    if (imageSuffixes().contains(suffix)) return AssetMediaType::Image;
+    if (videoSuffixes().contains(suffix)) return AssetMediaType::Video;
+    return AssetMediaType::Unknown;
+}
+
+QStringList PhotoLibrary::videoSuffixes()
+{
+    return {QStringLiteral("mp4"), QStringLiteral("m4v"), QStringLiteral("mov"), QStringLiteral("avi"),
+            QStringLiteral("mkv"), QStringLiteral("webm"), QStringLiteral("3gp"), QStringLiteral("mpg"),
+            QStringLiteral("mpeg"), QStringLiteral("wmv"), QStringLiteral("ogv")};
+}
+
+QList<AssetCollectionPtr> PhotoLibrary::fetchCollections() const
+{
+    if (authorizationStatus() != PhotoAuthorization::Authorized) return {};
+    const QString root = rootFolder();
+    if (!QFileInfo(root).isDir()) return {};
+    QList<AssetCollectionPtr> result;
+    auto all = std::make_shared<AssetCollection>();
+    all->kind = AssetCollection::Kind::AllPhotos;
+    all->title = phrase(Phrase::PhotoAllPhotosAlbum);
+    all->folder = QDir(root).absolutePath();
+    result.append(all);
+
+    QStringList folders;
+    collectLibraryFolders(all->folder, 0, folders);
+    folders.removeFirst(); // the root is the album of all photos
+    QList<std::shared_ptr<AssetCollection>> albums;
+    for (const QString &folder : folders) {
+        if (!folderHasMediaFile(folder)) continue;
+        auto album = std::make_shared<AssetCollection>();
+        album->kind = AssetCollection::Kind::Folder;
+        album->folder = folder;
+        album->title = QDir(all->folder).relativeFilePath(folder);
+        albums.append(std::move(album));
+    }
+    std::sort(albums.begin(), albums.end(), [](const auto &a, const auto &b) {
+        const int c = a->title.compare(b->title, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a->title < b->title;
+    });
+    for (auto &album : albums) result.append(std::move(album));
+    return result;
+}
+
+QList<AssetPtr> PhotoLibrary::fetchAssets(const AssetCollectionPtr &collection, std::optional<AssetMediaType> type,
+                                          AssetOrder order) const
+{
+    if (authorizationStatus() != PhotoAuthorization::Authorized) return {};
+    QList<AssetPtr> assets;
+    if (collection && collection->kind == AssetCollection::Kind::Folder) {
+        collectLibraryFiles(collection->folder, type, assets);
+    } else {
+        const QString root = collection ? collection->folder : rootFolder();
+        if (!QFileInfo(root).isDir()) return {};
+        QStringList folders;
+        collectLibraryFolders(QDir(root).absolutePath(), 0, folders);
+        for (const QString &folder : folders) collectLibraryFiles(folder, type, assets);
+    }
+    const bool newestFirst = order == AssetOrder::NewestFirst;
+    std::sort(assets.begin(), assets.end(), [newestFirst](const AssetPtr &a, const AssetPtr &b) {
+        if (a->creationDate != b->creationDate)
+            return newestFirst ? a->creationDate > b->creationDate : a->creationDate < b->creationDate;
+        return a->path < b->path;
+    });
+    return assets;
+}
+
+// ---- pictures ----
+
+struct PhotoLibrary::Requests {
+    QThreadPool pool;
+    QMutex mutex;
+    QHash<RequestId, std::shared_ptr<std::atomic<bool>>> live; // id -> cancelled
+    RequestId last = 0;
+
+    Requests()
+    {
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+        pool.setObjectName(QStringLiteral("kit.media"));
+    }
+    ~Requests()
+    {
+        {
+            QMutexLocker lock(&mutex);
+            for (const auto &flag : std::as_const(live)) flag->store(true);
+        }
+        pool.waitForDone();
+    }
+};
+
+PhotoLibrary::~PhotoLibrary() = default;
+
+PhotoLibrary::RequestId PhotoLibrary::requestImage(const AssetPtr &asset, const QSize &target, ImageContentMode mode,
+                                                    ImageHandler done)
+{
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    RequestId id = 0;
+    {
+        QMutexLocker lock(&requests_->mutex);
+        do {
+            requests_->last = requests_->last == std::numeric_limits<RequestId>::max() ? 1 : requests_->last + 1;
+        } while (requests_->live.contains(requests_->last));
+        id = requests_->last;
+        requests_->live.insert(id, cancelled);
+    }
+    std::weak_ptr<Requests> requests = requests_;
+    requests_->pool.start([asset, target, mode, done = std::move(done), cancelled, requests, id]() mutable {
+        if (cancelled->load()) return;
+        QImage image;
+        if (asset && asset->mediaType == AssetMediaType::Image) image = decodeImage(asset->path, target, mode);
+        if (cancelled->load()) return;
+        dispatchMain([image = std::move(image), done = std::move(done), cancelled, requests, id] {
+            if (cancelled->load()) return;
+            if (auto r = requests.lock()) {
+                QMutexLocker lock(&r->mutex);
+                r->live.remove(id);
+            }
+            if (done) done(image);
+        });
+    });
+    return id;
+}
+
+void PhotoLibrary::cancelImageRequest(RequestId id)
+{
+    QMutexLocker lock(&requests_->mutex);
+    if (auto flag = requests_->live.take(id)) flag->store(true);
+}
+
+int PhotoLibrary::pendingRequestCount() const
+{
+    QMutexLocker lock(&requests_->mutex);
+    return int(requests_->live.size());
+}
+
+QImage PhotoLibrary::imageForAsset(const AssetPtr &asset, const QSize &target, ImageContentMode mode) const
+{
+    if (!asset || asset->mediaType != AssetMediaType::Image) return {};
+    return decodeImage(asset->path, target, mode);
+}
+
+void PhotoLibrary::requestPlayableUrl(const AssetPtr &asset, UrlHandler done) const
+{
+    QUrl url;
+    if (asset && asset->mediaType == AssetMediaType::Video && QFileInfo(asset->path).isFile())
+        url = QUrl::fromLocalFile(asset->path);
+    if (done) dispatchMain([done = std::move(done), url] { done(url); });
+}
+
+} // namespace kit

@@ -1,0 +1,51 @@
+#include "returns/ReturnsRegistration.h"
+
+#include "returns/pages/ZQBidCancelNotStartViewController.h"
+#include "returns/pages/ZQBidCancelOrderViewController.h"
+#include "returns/pages/ZQBidCancelStatusViewController.h"
+#include "returns/photos/EvidencePhotoFiles.h"
+
+#include "ui/pages/PageFactory.h"
+
+#include "foundation/storage/ZQContext.h"
+#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Registry.h"
+#include "kit/core/Values.h"
+
+namespace {
+namespace returnsregistration {
+
+QVariant contextValue(const std::shared_ptr<ZQContext> &context, const char *key)
+{
+    return context ? context->contextDic().value(QLatin1String(key)) : QVariant();
+}
+
+QString orderIdOf(const std::shared_ptr<ZQContext> &context) { return contextValue(context, "orderId").toString(); }
+
+} // namespace returnsregistration
+} // namespace
+
+void registerReturns()
+{
+    using namespace returnsregistration;
+    PageFactory::add(QStringLiteral("ZQBidCancelNotStartViewController"), [](const std::shared_ptr<ZQContext> &context) {
+        return kit::make<ZQBidCancelNotStartViewController>(orderIdOf(context));
+    });
+    PageFactory::add(QStringLiteral("ZQBidCancelOrderViewController"), [](const std::shared_ptr<ZQContext> &context) {
+        return kit::make<ZQBidCancelOrderViewController>(orderIdOf(context));
+    });
+    PageFactory::add(QStringLiteral("ZQBidCancelStatusViewController"), [](const std::shared_ptr<ZQContext> &context) {
+        return kit::make<ZQBidCancelStatusViewController>(orderIdOf(context), kit::boolValue(contextValue(context, "addEvidence")));
+    });
+
+    static bool once = false;
+    if (once) return;
+    once = true;
+    // Pictures of a form that a former run never sent nor dropped, and those of a merchant
+    // who signed out, are nobody's any more.
+    EvidencePhotoFiles::purge();
+    // Kept for the whole run (never destroyed: the notification centre may end first).
+    static auto *logout = new kit::Observation(OVCommonTools::addNotificationObsever(
+        [](const kit::Notification &) { EvidencePhotoFiles::purge(); }, QStringLiteral("userDidLogout")));
+    (void)logout;
+}

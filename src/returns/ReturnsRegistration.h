@@ -1,0 +1,11 @@
+#pragma once
+
+// Sets up the return pages; the app calls it once at start-up, after the stand-ins:
+//
+//   registerReturns();
+//
+// It registers the three return pages by the class names the order detail opens them with
+// (context {"orderId"}, and for the status page "addEvidence" "1" or "0"), deletes the
+// temporary evidence photos a former run left behind, and deletes them again whenever the
+// merchant signs out. Calling it again changes nothing more. Main thread.
+void registerReturns();
