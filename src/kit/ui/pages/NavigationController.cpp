@@ -149,6 +149,8 @@ void NavigationController::transit(const PagePtr &from, const PagePtr &to, bool 
     if (onScreen) {
         if (from) from->beginAppearanceTransition(false, animated);
         to->beginAppearanceTransition(true, animated);
+    } else {
+        joinAppearance(to.get(), from.get(), animated);
     }
     const bool slide = animated && from && Animation::scaledDuration(kTransitionDuration) > 0;
     const QRect r = content_->rect();

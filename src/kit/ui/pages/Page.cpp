@@ -140,6 +140,18 @@ void Page::endAppearanceTransition()
         if (child) child->endAppearanceTransition();
 }
 
+void Page::joinAppearance(Page *shown, Page *covered, bool animated)
+{
+    if (appearance_ != PageAppearance::Appearing) return;
+    if (covered && covered != shown && covered->appearance() == PageAppearance::Appearing) {
+        covered->beginAppearanceTransition(false, animated);
+        covered->endAppearanceTransition();
+    }
+    if (!shown || shown->appearance() != PageAppearance::Disappeared) return;
+    shown->beginAppearanceTransition(true, animated);
+    forwardedTo_.append(shown);
+}
+
 void Page::viewWillAppear(bool) {}
 
 void Page::viewDidAppear(bool) { PageHooks::run(PageHooks::DidAppear, *this); }

@@ -136,6 +136,10 @@ private:
     friend class NavigationController;
     friend class Window;
     void detachChild(Page *child);
+    // A container that changes its shown child while it is itself appearing (a page pushed from
+    // a viewWillAppear): the child it covers leaves at once and `shown` appears with this page,
+    // its transition ending when this page's does. Nothing happens at any other time.
+    void joinAppearance(Page *shown, Page *covered, bool animated);
     // Removes the presentation chain from the screen without events (root replacement).
     void dropPresentationsSilently();
 

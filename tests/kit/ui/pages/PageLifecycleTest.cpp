@@ -223,6 +223,37 @@ TEST(PageLifecycleTiming, NothingIsSentWhileTheContainerIsOffScreen)
     EXPECT_EQ(scene.log, (QStringList{"M.willAppear(0)", "M.didAppear(0)"}));
 }
 
+// A page that covers itself on its first appearance, as a root that pushes its real content.
+class CoveringPage : public RecordingPage {
+public:
+    CoveringPage(QStringList *log, kit::PagePtr cover) : RecordingPage(QStringLiteral("A"), log), cover_(std::move(cover)) {}
+
+protected:
+    void viewWillAppear(bool a) override
+    {
+        RecordingPage::viewWillAppear(a);
+        if (auto cover = std::exchange(cover_, nullptr)) navigationController()->pushPage(cover, false);
+    }
+
+private:
+    kit::PagePtr cover_;
+};
+
+TEST(PageLifecycleTiming, APagePushedWhileTheContainerAppearsAppearsWithIt)
+{
+    Scene scene;
+    auto a = std::make_shared<CoveringPage>(&scene.log, scene.page("B"));
+    scene.nav = std::make_shared<kit::NavigationController>(a);
+    scene.window->setRootPage(scene.nav);
+    scene.log.clear();
+    scene.window->show();
+    // The covered page leaves at once; the pushed one appears and ends with the container.
+    EXPECT_EQ(scene.log, (QStringList{"A.willAppear(0)", "B.viewDidLoad", "A.willDisappear(0)", "A.didDisappear(0)",
+                                      "B.willAppear(0)", "B.didAppear(0)"}));
+    EXPECT_TRUE(scene.page("B")->isAppeared());
+    EXPECT_EQ(a->appearance(), kit::PageAppearance::Disappeared);
+}
+
 TEST(PageView, LoadsOnceOnFirstUseAndDiesWithThePage)
 {
     QStringList log;
