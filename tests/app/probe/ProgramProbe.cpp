@@ -112,6 +112,12 @@ public:
 private:
     void step()
     {
+        // The main page first: its own reminders may already show over it.
+        if (visibleWidget(QStringLiteral("ZQBiddingMainViewController"))) {
+            report(QStringLiteral("main-page"));
+            quitSoon();
+            return;
+        }
         if (QWidget *dialog = visibleWidget(QStringLiteral("kit.dialog"))) {
             const auto *message = dialog->findChild<QWidget *>(QStringLiteral("kit.dialog.message"));
             QStringList buttons;
@@ -126,11 +132,6 @@ private:
                 quitSoon();
                 return;
             }
-        }
-        if (visibleWidget(QStringLiteral("ZQBiddingMainViewController"))) {
-            report(QStringLiteral("main-page"));
-            quitSoon();
-            return;
         }
         if (!typed_ && visibleWidget(QStringLiteral("ZQBiddingLoginViewController"))) {
             report(QStringLiteral("login-page"));
