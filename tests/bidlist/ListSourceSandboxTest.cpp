@@ -153,10 +153,10 @@ TEST_F(KeysetMode, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesAfterThe
                   {"malformed", "", "refreshError -1017"},
                   {"empty", "", "refreshError 200"},
                   {"status", "1234", "refreshError 1234"},
-                  {"slow", "60000", "refreshError -1001", true},
                   {"version", "9F", "refreshError 2002"},
                   {"expired", "", "refreshError 2001"},
-                  {"otherDevice", "", "refreshError 2000"}};
+                  {"otherDevice", "", "refreshError 2000"},
+                  {"slow", "60000", "refreshError -1001", true}};
     for (const auto &f : faults) {
         SCOPED_TRACE(f.kind);
         ASSERT_GT(sandbox->injectFault(f.kind, f.value, "/api/getBids", 1), 0);
