@@ -35,6 +35,7 @@
 #include <QFontDatabase>
 #include <QFuture>
 #include <QIcon>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -146,6 +147,9 @@ int main(int argc, char **argv)
     // there: Qt keeps loaded faces per thread, so the main thread would load them again, and it
     // would wait for the font database's lock meanwhile.
     QFuture<void> fonts = QtConcurrent::run([] { (void)QFontDatabase::families(); });
+    // Every way out waits for it: a worker reading the fonts after the application ended
+    // crashes (a second start that only raises the running window leaves within milliseconds).
+    const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
 
     // Every library's registrations, once, before the launch: the stand-ins first, so that the
     // parts that build the real pages register over them.
@@ -198,6 +202,5 @@ int main(int argc, char **argv)
     kit::PushCenter::replace(nullptr);
     kit::ImageLoader::replace(nullptr);
     kit::HttpTransport::replace(nullptr);
-    fonts.waitForFinished();
     return status;
 }
