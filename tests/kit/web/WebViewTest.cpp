@@ -62,13 +62,19 @@ protected:
         return kit::test::waitFor([&] { return view->finishedLoads() > before; }) && view->lastLoadSucceeded();
     }
     // Loads `url` and waits until it is shown (an earlier refused navigation may end first).
+    // A link refused a moment ago may still end its own navigation after the test moved on,
+    // and that end can cancel the load asked here: a load that ended without the page is asked
+    // once more.
     static bool loaded(kit::WebView *view, const QUrl &url)
     {
-        const int before = view->finishedLoads();
-        view->loadUrl(url);
-        return kit::test::waitFor([&] {
-            return view->finishedLoads() > before && view->lastLoadSucceeded() && view->url() == url;
-        });
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int before = view->finishedLoads();
+            view->loadUrl(url);
+            if (kit::test::waitFor([&] { return view->finishedLoads() > before; }) && view->lastLoadSucceeded() &&
+                view->url() == url)
+                return true;
+        }
+        return false;
     }
     static void click(kit::WebView *view, const char *id)
     {
