@@ -1,76 +1,30 @@
 #pragma once
 
 #include "ui/pages/ZQBaseViewController.h"
-#include "ui/screens/ZQBidUpdatePhoneDelegate.h"
-#include "kit/ui/views/Button.h"
-#include "kit/ui/views/Label.h"
 
-#include <QList>
-#include <QPointer>
 #include <QString>
 
-#include <functional>
-
-class StandInPage;
-
-// One row of a stand-in page.
-struct StandInPageRow {
-    QString title;
-    std::function<QString()> detail;           // the text on the right (may be empty)
-    std::function<void(StandInPage *)> action; // a tap on the row
-    bool separated = false;                    // a gap above the row
-    bool emphasised = false;                   // a red title in the middle (signing out)
-};
-
-struct StandInPageOptions {
-    bool header = false; // the user center's band with the merchant's names
-    bool showsNavigationBar = true;
-};
-
-// A page that holds the place of one that a later part of the app builds: a title, a short
-// notice that the page comes later, and, where the app needs them to get around, a few rows.
-// registerStandInPages() registers one for every page the shell opens by name that is not built
-// yet; the parts that build the real pages register theirs over them.
+// A page that holds the place of one that a later part of the app builds: a title and a short
+// notice that the page comes later. registerStandInPages() registers one for every page the
+// shell opens by name that is not built yet; the parts that build the real pages register
+// theirs over them.
 //
-//   auto page = kit::make<StandInPage>(QStringLiteral("我的钱包"), QStringLiteral("钱包即将推出"));
-//   auto menu = kit::make<StandInPage>(QStringLiteral("设置"), QString(),
-//                                      QList<StandInPage::Row>{{"更改手机绑定", detail, open}});
+//   auto page = kit::make<StandInPage>(QStringLiteral("退单状态"), QStringLiteral("退单状态页面即将推出"));
 //
-// Pushed on a navigation controller it shows the bar with the standard back button. With
-// `header` set (the user center) it shows the merchant's company and name in a red band and
-// lays its rows out within the width the side menu uncovers. Embedded (the main page's lists)
-// it slides the banners it accepts in at its top, as the list pages it stands for do: in rest
-// mode a new bid arrives as a banner there. Main thread only.
-class StandInPage : public ZQBaseViewController, public ZQBidUpdatePhoneDelegate {
+// Pushed on a navigation controller it shows the bar with the standard back button. Main
+// thread only.
+class StandInPage : public ZQBaseViewController {
     Q_OBJECT
 public:
-    using Row = StandInPageRow;
-    using Options = StandInPageOptions;
-
-    StandInPage(QString title, QString notice, QList<Row> rows = {}, Options options = {});
+    StandInPage(QString title, QString notice);
     ~StandInPage() override;
 
     QString notice() const { return notice_; }
-    QList<kit::Button *> rowButtons() const;
-    // Writes the rows' details again.
-    void reloadRows();
-
-    // ZQBidUpdatePhoneDelegate: the settings page shows the new number.
-    void updateSuccessWithNewPhone(const QString &newPhone) override;
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
-    void buildHeader();
-    void buildRows(QWidget *above, double width);
-
     QString notice_;
-    QList<Row> rows_;
-    Options options_;
-    QList<QPointer<kit::Button>> rowButtons_;
-    QList<QPointer<kit::Label>> rowDetails_;
-    QPointer<kit::Label> companyLabel_;
-    QPointer<kit::Label> nameLabel_;
 };
