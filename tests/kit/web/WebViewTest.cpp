@@ -64,11 +64,12 @@ protected:
     // Loads `url` and waits until it is shown (an earlier refused navigation may end first).
     // A link refused a moment ago may still end its own navigation after the test moved on,
     // and that end can cancel the load asked here: a load that ended without the page is asked
-    // once more.
-    static bool loaded(kit::WebView *view, const QUrl &url)
+    // once more (`loadsAsked` counts every ask).
+    bool loaded(kit::WebView *view, const QUrl &url)
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             const int before = view->finishedLoads();
+            ++loadsAsked;
             view->loadUrl(url);
             if (kit::test::waitFor([&] { return view->finishedLoads() > before; }) && view->lastLoadSucceeded() &&
                 view->url() == url)
@@ -80,6 +81,7 @@ protected:
     {
         view->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
     }
+    int loadsAsked = 0;
     int requestsFor(const QByteArray &path) const
     {
         int n = 0;
@@ -175,7 +177,9 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
     EXPECT_TRUE(refused.contains(QUrl("pm://back")));
     EXPECT_TRUE(refused.contains(QUrl("https://foreign.invalid/")));
     EXPECT_TRUE(desktop.opened.isEmpty()) << qPrintable(desktop.opened.value(0).toString());
-    EXPECT_EQ(requestsFor("/"), 1 + 7) << "the refused links loaded nothing";
+    // One page load per ask (1 + 7, more when a load had to be asked again): nothing else.
+    EXPECT_GE(requestsFor("/"), 1 + 7);
+    EXPECT_LE(requestsFor("/"), loadsAsked) << "the refused links loaded nothing";
     EXPECT_EQ(requestsFor("/next"), 1);
 }
 
