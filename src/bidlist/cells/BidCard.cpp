@@ -145,12 +145,12 @@ void BidCard::layoutFeeRow(QWidget *lastDetail, QWidget *bottomAnchor)
     });
     kit::makeConstraints(activeFeeLabel_, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(priceLabel_));
-        make.right().equalTo(kit::leftOf(originFeelable_));
+        make.right().equalTo(kit::leftOf(originFeelable_)).offset(-BidCellStyle::originFeeGap);
         make.height().equalTo(kit::heightOf(priceLabel_));
     });
     kit::makeConstraints(originFeelable_, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(priceLabel_));
-        make.left().equalTo(kit::rightOf(activeFeeLabel_));
+        make.left().equalTo(kit::rightOf(activeFeeLabel_)).offset(BidCellStyle::originFeeGap);
         make.height().equalTo(kit::heightOf(priceLabel_));
     });
     // The button keeps its width and its place at the card's right; its left edge on the card's

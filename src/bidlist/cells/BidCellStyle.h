@@ -24,6 +24,8 @@ constexpr double timeFont = 12;
 constexpr double detailFont = 14;
 constexpr double feeCaptionFont = 14;
 constexpr double feeFont = 18;
+// Between the fee and the struck former fee, which would otherwise read as one number.
+constexpr double originFeeGap = 6;
 constexpr double struckFeeFont = 14;
 
 // The row: a 10-point band above and below, the card 10 inside the row's sides.
