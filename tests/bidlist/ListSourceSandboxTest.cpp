@@ -156,7 +156,7 @@ TEST_F(KeysetMode, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesAfterThe
                   {"version", "9F", "refreshError 2002"},
                   {"expired", "", "refreshError 2001"},
                   {"otherDevice", "", "refreshError 2000"},
-                  {"slow", "60000", "refreshError -1001", true}};
+                  {"slow", "3000", "refreshError -1001", true}};
     for (const auto &f : faults) {
         SCOPED_TRACE(f.kind);
         ASSERT_GT(sandbox->injectFault(f.kind, f.value, "/api/getBids", 1), 0);
