@@ -1,27 +1,17 @@
-#include "SandboxClient.h"
+#include "TwoMerchants.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-using kit::test::SandboxProcess;
 using namespace sandboxtest;
 
 namespace {
 
 // Who may use what: every call about a merchant wants that merchant's live sign-in, and calls
 // that name an order serve only the orders of the merchant signed in.
-class SessionChecks : public ::testing::Test {
+class SessionChecks : public TwoMerchants {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        demo = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword());
-        ASSERT_FALSE(demo.userId.isEmpty());
-        sandbox.addMerchant({{"userName", "rival"}, {"password", "pw-rival"}});
-        rival = client.signIn("rival", "pw-rival", "device-R");
-        ASSERT_FALSE(rival.userId.isEmpty());
-    }
     // A new order of `userId` in the given return state.
     QString orderOf(const QString &userId, int refundState)
     {
@@ -31,11 +21,6 @@ protected:
     {
         return {{"loginToken", s.token}, {"orderId", orderId}, {"cancelReasons", "1"}, {"detailDesc", encode("客户无需求")}};
     }
-
-    SandboxProcess sandbox;
-    Client client{sandbox};
-    Session demo;
-    Session rival;
 };
 
 } // namespace
