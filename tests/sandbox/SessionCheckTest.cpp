@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 #include <functional>
 
 using namespace sandboxtest;
@@ -27,36 +29,15 @@ protected:
 
 TEST_F(SessionChecks, EveryMerchantCallWantsTheMerchantsLiveSignIn)
 {
-    struct Call {
-        const char *method;
-        const char *pathAndQuery;
-    };
-    // Every business call but the version check, which anyone may make.
-    const Call calls[] = {
-        {"POST", "/api/login"},
-        {"GET", "/api/logout?loginToken=x"},
-        {"POST", "/app/global/params"},
-        {"POST", "/app/appEnterForeground"},
-        {"GET", "/api/sendCode?mobile=13800138000"},
-        {"GET", "/api/validate?mobile=13800138000&code=123456"},
-        {"GET", "/api/updatePhoneNumber?mobile=13800138000&code=123456"},
-        {"POST", "/log/upload"},
-        {"GET", "/app/receiveGetPush?bidId=1"},
-        {"POST", "/app/order/bidding"},
-        {"GET", "/api/getBids?pageNum=1"},
-        {"GET", "/api/getBidDetail?bidId=1"},
-        {"GET", "/app/order/orderdetail?orderId=1"},
-        {"GET", "/app/order/callPhone?orderId=1&source=0"},
-        {"GET", "/app/sysNotice/list?pageNum=1"},
-        {"GET", "/app/userinfo"},
-        {"GET", "/app/costRecord?pageNum=1"},
-        {"GET", "/app/costRecords?timestamp=x"},
-        {"GET", "/app/order/orderlist?orderState=1&pageNum=1"},
-        {"GET", "/app/order/orderList?timestamp=x"},
-        {"GET", "/app/cancelOrder?orderId=1"},
-        {"POST", "/app/submitCancelOrder"},
-        {"POST", "/app/addEvidenceOrder"},
-    };
+    // Every call the sandbox serves, so that a call added later is checked too. Only the version
+    // check is open to anyone.
+    const QJsonArray routes = sandbox.controlGet("/routes").body.value("routes").toArray();
+    ASSERT_GE(routes.size(), 20);
+    QStringList open;
+    for (const QJsonValue &r : routes)
+        if (!r.toObject().value("signedIn").toBool()) open << r.toObject().value("path").toString();
+    EXPECT_EQ(open.join(", ").toStdString(), "/app/getversion/ios");
+
     Session forged = demo;
     forged.ppu = "UID=" + demo.userId + "&TT=forged";
     Session otherUser = demo;
@@ -66,17 +47,19 @@ TEST_F(SessionChecks, EveryMerchantCallWantsTheMerchantsLiveSignIn)
         const Session *session;
     } strangers[] = {{"signed out", nullptr}, {"forged sign-in", &forged}, {"another merchant's id", &otherUser}};
 
-    for (const Call &c : calls) {
+    for (const QJsonValue &route : routes) {
+        const QString path = route.toObject().value("path").toString();
+        if (open.contains(path)) continue;
         for (const auto &s : strangers) {
-            const QString path = QString::fromLatin1(c.pathAndQuery);
-            const Answer a = QByteArray(c.method) == "GET" ? client.apiGet(path, s.session)
-                                                           : client.apiPost(path, {}, s.session);
-            ASSERT_EQ(a.status, 200) << c.pathAndQuery << " " << s.name;
-            EXPECT_EQ(a.data().value("status").toInt(), 2001) << c.pathAndQuery << " " << s.name;
-            EXPECT_FALSE(a.json().contains("token")) << c.pathAndQuery << " " << s.name;
+            const Answer a = route.toObject().value("method").toString() == QLatin1String("GET")
+                ? client.apiGet(path, s.session)
+                : client.apiPost(path, {}, s.session);
+            ASSERT_EQ(a.status, 200) << qPrintable(path) << " " << s.name;
+            EXPECT_EQ(a.data().value("status").toInt(), 2001) << qPrintable(path) << " " << s.name;
+            EXPECT_FALSE(a.json().contains("token")) << qPrintable(path) << " " << s.name;
         }
     }
-    // The one open call answers anyone; the merchant's own session still works after all that.
+    // The open call answers anyone; the merchant's own session still works after all that.
     EXPECT_EQ(client.apiGet("/app/getversion/ios?platform=2", nullptr).json().value("status").toString(), "0");
     EXPECT_EQ(client.apiGet("/app/userinfo", &demo).json().value("status").toString(), "0");
 }
