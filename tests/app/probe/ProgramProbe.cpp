@@ -16,8 +16,8 @@
 //   bids:USER:PASSWORD         signs in as sign-in does when the login page shows, reports the
 //                              main page ("belvix-probe: main-page") and stays. Each bid card
 //                              that comes up is reported once its first frame is drawn:
-//                              "belvix-probe: card <ns> <title>" (the monotonic clock at the end
-//                              of that frame). Takes commands on its standard input, a line each:
+//                              "belvix-probe: card <ns>" (the monotonic clock at the end of that
+//                              frame). Takes commands on its standard input, a line each:
 //                              "close" taps the pop-up's close button ("belvix-probe: closed"),
 //                              "next" waits for the card's next button and taps it
 //                              ("belvix-probe: next"), "quit" asks the program to quit.
@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -231,17 +230,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::Paint || !watched->inherits("ZQBiddingRobOrderView")) return false;
-
         if (watched->property("belvixProbeSeen").toBool()) return false;
         watched->setProperty("belvixProbeSeen", true);
         // The card paints first, then its parts, then the frame is flushed: the stamp goes on
         // the queue, behind the rest of this frame.
-        const QPointer<QWidget> card = static_cast<QWidget *>(watched);
-        QMetaObject::invokeMethod(this, [card] {
-            const qint64 at = monotonicNanoseconds();
-            const auto *title = card ? card->findChild<QWidget *>(QStringLiteral("titleLabel")) : nullptr;
-            report(QStringLiteral("card %1 %2").arg(at).arg(title ? title->property("text").toString() : QString()));
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [] { report(QStringLiteral("card %1").arg(monotonicNanoseconds())); }, Qt::QueuedConnection);
         return false;
     }
 
