@@ -196,7 +196,7 @@ TEST_F(MainRoad, FromTheFirstLaunchToTheLogout)
     const QJsonObject bid = bidRecord(bidId);
     EXPECT_EQ(bid.value("takenBy").toString(), SandboxProcess::demoUserId());
     const qint64 charged = before - balanceCents();
-    EXPECT_GT(charged, 0);
+    EXPECT_EQ(charged, feeCents(bid)) << "charged once";
     const QString fee = QString::number(charged / 100);
     const QString orderId = bid.value("orderId").toString();
     ASSERT_FALSE(orderId.isEmpty());

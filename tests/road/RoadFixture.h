@@ -229,6 +229,11 @@ protected:
             if (b.toObject().value("bidId").toString() == bidId) return b.toObject();
         return {};
     }
+    // A bid's grab price in cents, from its record ("12元", "12.5元").
+    static qint64 feeCents(const QJsonObject &bid)
+    {
+        return qRound64(bid.value("fee").toString().remove(QStringLiteral("元")).toDouble() * 100);
+    }
     // Pushes a new bid of `displayType` to the demo merchant over the push channel: its id.
     QString pushBid(int displayType, QString *voice = nullptr)
     {

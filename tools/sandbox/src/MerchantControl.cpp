@@ -7,6 +7,8 @@
 //                                       sign-in asks for one -> the merchant
 //   POST /orders/refund {"orderId", "refundState": -1 … 3}   sets the order's return state
 //                                       (1: a return may be applied for) -> {"orderId", "refundState"}
+//   POST /bids/withdraw {"bidId"}       forgets a bid not grabbed yet, as when its customer
+//                                       withdraws it: a grab of it then fails (status 0) -> {}
 namespace sandbox {
 
 namespace {
@@ -33,6 +35,14 @@ std::optional<HttpOutcome> Sandbox::controlMerchants(const HttpRequest &r, const
             return HttpOutcome(merchantControlError(400, QStringLiteral("\"refundState\" must be -1 … 3")));
         o->refundState = int(state.toInteger());
         return HttpOutcome(HttpResponse::json({{"orderId", o->orderId}, {"refundState", o->refundState}}));
+    }
+    if (r.path == QLatin1String("/bids/withdraw")) {
+        const Bid *b = state_.bid(body.value("bidId").toString());
+        if (!b) return HttpOutcome(merchantControlError(404, QStringLiteral("no such bid")));
+        if (!b->orderId.isEmpty()) return HttpOutcome(merchantControlError(409, QStringLiteral("the bid is an order already")));
+        const QString bidId = b->bidId; // the record goes with the call
+        state_.dropBid(bidId);
+        return HttpOutcome(HttpResponse::json(QJsonObject()));
     }
     return std::nullopt;
 }
