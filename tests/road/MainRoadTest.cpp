@@ -28,6 +28,7 @@
 #include "kit/ui/views/TextView.h"
 
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 
 // The main road a merchant walks, through the widgets of the real window: from the first launch
 // to the logout, against the sandbox.
@@ -58,7 +59,7 @@ protected:
         type(login->userNameTextField(), SandboxProcess::demoUserName());
         if (!captcha.isEmpty()) type(login->passportValidCodeTextField(), captcha);
         type(login->passwordTextField(), password);
-        tap(login->loginButton());
+        press(login->passwordTextField(), Qt::Key_Return);
     }
     bool signInSettled()
     {
@@ -133,9 +134,8 @@ protected:
         ASSERT_TRUE(dialogs->tap(0));
         takeDialogs();
     }
-    // The sandbox pushes a bid: the pop-up shows it, speaks it and counts down; a grab makes
-    // the outcome page. Its bid id.
-    QString popUpAndGrab()
+    // The sandbox pushes a bid: the pop-up shows it, speaks it and counts down. Its bid id.
+    QString popUp()
     {
         QString voice;
         const QString bidId = pushBid(7, &voice);
@@ -143,15 +143,26 @@ protected:
         if (!popUpShows()) return bidId;
         EXPECT_EQ(card()->bidID(), bidId);
         EXPECT_EQ(speech->spoken.value(speech->spoken.size() - 1), voice);
+        EXPECT_TRUE(until([&] {
+            for (const QJsonValue &r : sandbox.controlGet("/receipts").body.value("receipts").toArray())
+                if (r.toObject().value("bidId").toString() == bidId) return true;
+            return false;
+        })) << "the app acknowledged the notification";
         time.advance(3);
         kit::Label *timer = part(card(), "timeLabel");
-        kit::Button *grab = part<kit::Button>(card(), "robButton");
-        EXPECT_TRUE(timer && grab);
-        if (!timer || !grab) return bidId;
-        EXPECT_EQ(timer->text(), "13S后自动关闭!");
+        EXPECT_TRUE(timer);
+        if (timer) {
+            EXPECT_EQ(timer->text(), "13S后自动关闭!");
+        }
         shot("popup");
-        tap(grab);
         return bidId;
+    }
+    // Taps the card's grab button.
+    void grab()
+    {
+        kit::Button *button = popUpShows() ? part<kit::Button>(card(), "robButton") : nullptr;
+        ASSERT_TRUE(button);
+        tap(button);
     }
     QStringList messageRows(ZQBiddingMessageViewController *page)
     {
@@ -162,190 +173,253 @@ protected:
                 out << cell->messageTypeLabel()->text() + "/" + cell->messageContentLabel()->text();
         return out;
     }
+    // The merchant's whole road, with the network dropped during the sign-in, the grab and
+    // the photo upload when `drops`; each time the system says so, loses nothing, and the road
+    // goes on once the network is back.
+    void walk(bool drops)
+    {
+        launchProgram();
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_EQ(window()->windowTitle(), "Belvix");
+
+        // First launch: the guide, then the login page over it.
+        throughTheGuide();
+        ASSERT_FALSE(HasFatalFailure());
+        shot("login");
+        if (drops) {
+            // The network goes as the merchant signs in: said, the account kept in the fields.
+            {
+                NetworkGone gone;
+                signIn(SandboxProcess::demoPassword());
+                ASSERT_TRUE(signInSettled());
+                EXPECT_EQ(takeDialogs(), QStringList{"提示/网络异常！请检查网络设置，重新登录!"});
+                EXPECT_EQ(loginPage()->userNameTextField()->text(), SandboxProcess::demoUserName());
+                EXPECT_EQ(loginPage()->passwordTextField()->text(), SandboxProcess::demoPassword());
+                EXPECT_FALSE(manager->isLogin());
+                shot("signin-offline");
+            }
+            EXPECT_TRUE(requestsTo("/api/login").isEmpty());
+        }
+        signInWithTheCaptcha();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(requestsTo("/api/login").size(), 1) << "one business sign-in, after the account server's";
+
+        // Bind a phone: the main page, in service mode.
+        bindPhone(QStringLiteral("13912340000"));
+        ASSERT_FALSE(HasFatalFailure());
+        onTheMainPage();
+        ASSERT_FALSE(HasFatalFailure());
+
+        // A bid pops up; grab it: the outcome page, charged its fee once.
+        const qint64 before = balanceCents();
+        const QString bidId = popUp();
+        if (drops) {
+            // The network goes as the merchant grabs: told to try again, nothing charged, the card
+            // stays; back online, the same card grabs the bid.
+            {
+                NetworkGone gone;
+                grab();
+                ASSERT_TRUE(until([&] { return !dialogs->shown.isEmpty(); }));
+                EXPECT_EQ(takeDialogs(), QStringList{"抢单失败/抢单失败，请稍后再试!"});
+                EXPECT_TRUE(popUpShows());
+                EXPECT_EQ(outcome(), nullptr);
+                shot("grab-offline");
+            }
+            EXPECT_EQ(balanceCents(), before);
+            EXPECT_TRUE(requestsTo("/app/order/bidding").isEmpty());
+        }
+        grab();
+        ASSERT_TRUE(until([&] { return outcome() != nullptr; }));
+        EXPECT_EQ(outcome()->state(), ZQRobOrderWaitingViewController::kSuccess);
+        EXPECT_EQ(outcome()->title(), "抢单成功");
+        EXPECT_EQ(outcome()->successView()->upLabel()->text(), "恭喜您，抢单成功!");
+        EXPECT_FALSE(popUpShows());
+        EXPECT_EQ(takeDialogs(), QStringList());
+        const QJsonObject bid = bidRecord(bidId);
+        EXPECT_EQ(bid.value("takenBy").toString(), SandboxProcess::demoUserId());
+        const qint64 charged = before - balanceCents();
+        EXPECT_EQ(charged, feeCents(bid)) << "charged once";
+        const QString fee = QString::number(charged / 100);
+        const QString orderId = bid.value("orderId").toString();
+        ASSERT_FALSE(orderId.isEmpty());
+        // The grab result the sandbox pushes next is stored.
+        ASSERT_TRUE(until([&] { return manager->messageHistory()->getMessageHistory(101)->size() == 1; }));
+        shot("outcome");
+
+        // My orders, the waiting tab: the new order first.
+        tap(outcome()->successView()->checkButton());
+        settle();
+        auto *orders = top<ZQBiddingOrderCenterViewController>();
+        ASSERT_TRUE(orders);
+        OrderTabPage *waiting = orders->waitingViewController();
+        ASSERT_TRUE(until([&] { return !waiting->tableViewSource()->modelArray().isEmpty(); }));
+        EXPECT_TRUE(orders->menuView()->button(1)->isSelected());
+        EXPECT_EQ(std::static_pointer_cast<ZQOrderModel>(waiting->tableViewSource()->modelArray().first())->orderId(), orderId);
+        shot("orders");
+
+        // Its detail; call the customer.
+        tap(waiting->tableView()->cellForRow({0, 0}));
+        auto *detail = top<ZQBiddingOrderDetailViewController>();
+        ASSERT_TRUE(detail);
+        EXPECT_EQ(detail->orderId(), orderId);
+        ASSERT_TRUE(until([&] { return detail->tableViewSource() && !detail->tableViewSource()->modelArray().isEmpty(); }));
+        auto findCell = [&]<class Cell>(Cell *) -> Cell * {
+            kit::TableView *table = detail->tableView();
+            for (const kit::IndexPath &row : table->indexPathsForVisibleRows())
+                if (auto *cell = qobject_cast<Cell *>(table->cellForRow(row))) return cell;
+            return nullptr;
+        };
+        auto *service = findCell(static_cast<ZQBiddingServiceTypeCell *>(nullptr));
+        ASSERT_TRUE(service);
+        const QString phone = service->clientPhoneLabel()->text();
+        ASSERT_FALSE(phone.isEmpty());
+        shot("detail");
+        tap(service->phoneButton());
+        ASSERT_EQ(dialogs->open().size(), 1) << "the call is confirmed first";
+        EXPECT_EQ(dialogs->open().first()->message, phone);
+        ASSERT_TRUE(dialogs->tap(1));
+        EXPECT_EQ(opener->opened, QList<QUrl>{QUrl("tel:" + phone)});
+        ASSERT_TRUE(until([&] { return !requestsTo("/app/order/callPhone").isEmpty(); }));
+        EXPECT_EQ(requestsTo("/app/order/callPhone").first().value("query").toObject().value("orderId").toString(), orderId);
+        takeDialogs();
+
+        // The service opens the return for the order; the detail shows it on its next load.
+        ASSERT_TRUE(sandbox.controlPost("/orders/refund", {{"orderId", orderId}, {"refundState", 1}}).ok());
+        mainNav()->popPage(false);
+        settle();
+        tap(waiting->tableView()->cellForRow({0, 0}));
+        detail = top<ZQBiddingOrderDetailViewController>();
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(until([&] { return detail->tableViewSource() && !detail->tableViewSource()->modelArray().isEmpty(); }));
+        auto *price = findCell(static_cast<ZQBiddingBidPriceCell *>(nullptr));
+        ASSERT_TRUE(price);
+        ASSERT_TRUE(price->isReturnRowShown());
+        tap(price->cancelOrderButton());
+        auto *apply = top<ZQBidCancelOrderViewController>();
+        ASSERT_TRUE(apply);
+        ASSERT_TRUE(until([&] { return !apply->cancelOrderDataSource()->request()->isExecuting(); }));
+
+        // Two photos from the library, a reason, submitted.
+        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(until([&] { return library->pendingRequestCount() == 0; }));
+        emit apply->mediaControl()->addButton()->touchUpInside();
+        time.advance(0.6);
+        auto *pickerNav = qobject_cast<kit::NavigationController *>(apply->presentedPage());
+        ASSERT_TRUE(pickerNav && !pickerNav->pages().isEmpty()) << "the add tile opened the picker";
+        auto *browser = qobject_cast<PVPhotoBrowser *>(pickerNav->pages().first().get());
+        ASSERT_TRUE(browser);
+        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(until([&] { return library->pendingRequestCount() == 0; }));
+        ASSERT_EQ(browser->numberOfPhotos(), 2u);
+        for (int index : {0, 1}) {
+            kit::GridView *grid = browser->gridController()->collectionView();
+            auto *cell = qobject_cast<PVGridCell *>(grid->cellForItem({0, index}));
+            ASSERT_TRUE(cell);
+            tap(cell->selectedButton());
+        }
+        EXPECT_EQ(browser->doneCustomerButton()->title(), QStringLiteral("完成(2/9)"));
+        shot("picker");
+        browser->doneButtonPressed();
+        ASSERT_TRUE(until([&] { return !apply->presentedPage(); }));
+        ASSERT_EQ(apply->mediaModel()->source().size(), 2);
+        apply->cancelReasonsView()->clickSelect(apply->cancelReasonsView()->reasonButtonAtIndex(0));
+        QPlainTextEdit *reason = apply->reasonDetailTextView()->editor();
+        reason->setFocus();
+        for (const QChar c : QStringLiteral("客户已另找他人")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(reason, &key);
+        }
+        EXPECT_EQ(apply->limitNumsLabel()->text(), "293/300");
+        shot("return");
+        if (drops) {
+            // The connection drops while the photos go up: said, and nothing is lost: the photos,
+            // the reason and the text stay for the next try.
+            const int faultId = sandbox.injectFault("drop", {}, "/app/submitCancelOrder", 0);
+            ASSERT_NE(faultId, 0);
+            apply->applyToSubmit();
+            ASSERT_TRUE(until([&] { return !dialogs->shown.isEmpty(); }, 30000));
+            EXPECT_EQ(takeDialogs(), QStringList{"提示/网络连接异常，请检查网络设置!"});
+            EXPECT_EQ(apply->mediaModel()->source().size(), 2);
+            for (const auto &photo : apply->mediaModel()->source()) EXPECT_TRUE(QFile::exists(photo->fileURL()));
+            EXPECT_EQ(apply->reasonDetailTextView()->text(), "客户已另找他人");
+            EXPECT_EQ(sandbox.controlGet("/returns?orderId=" + orderId).body.value("refundState").toInt(), 1);
+            shot("upload-dropped");
+            ASSERT_TRUE(sandbox.clearFaults());
+        }
+        apply->applyToSubmit();
+        ASSERT_TRUE(until([&] { return !dialogs->shown.isEmpty(); }, 30000));
+        EXPECT_EQ(takeDialogs(), QStringList{"提示/提交成功，请耐心等待客服审核！"});
+        const QJsonObject stored = sandbox.controlGet("/returns?orderId=" + orderId).body;
+        EXPECT_EQ(stored.value("photos").toArray().size(), 2);
+        EXPECT_EQ(stored.value("refundState").toInt(), 2);
+
+        // The message center shows the grab's result.
+        ShellRouting::shared()->backToMainViewControllerWithAnimation(false);
+        settle();
+        ASSERT_EQ(topPage(), mainPage());
+        delegate->root()->showMessageCenterViewControllerWithAnimation(false);
+        settle();
+        auto *messages = top<ZQBiddingMessageViewController>();
+        ASSERT_TRUE(messages);
+        const QString grabRow = messageRows(messages).value(0);
+        EXPECT_TRUE(grabRow.startsWith("抢单结果提醒/抢单成功！")) << qPrintable(grabRow);
+        EXPECT_TRUE(grabRow.contains(QStringLiteral("系统扣费￥%1元").arg(fee))) << qPrintable(grabRow);
+        shot("messages");
+
+        // The user center in the slide: the balance the sandbox holds.
+        ShellRouting::shared()->backToMainViewControllerWithAnimation(false);
+        settle();
+        tap(mainPage()->badgeButton());
+        time.advance(1);
+        settle();
+        auto center = std::dynamic_pointer_cast<ZQUserCenterViewController>(delegate->root()->userCenterViewController());
+        ASSERT_TRUE(center);
+        const QString balance = sandbox.merchant(SandboxProcess::demoUserId()).value("balance").toString();
+        auto shownBalance = [&] {
+            kit::TableView *table = center->tableView();
+            for (const kit::IndexPath &row : table->indexPathsForVisibleRows())
+                if (auto *cell = qobject_cast<ZQBidUserBalanceCell *>(table->cellForRow(row))) return cell->balanceNumberLabel()->text();
+            return QString();
+        };
+        // Asked again as the menu opens: the balance after the grab.
+        EXPECT_TRUE(until([&] { return shownBalance().toDouble() == balance.toDouble(); })) << qPrintable(shownBalance());
+        shot("usercenter");
+
+        // The settings page: the phone just bound.
+        center->didSelectRow(center->tableView(), {1, 0});
+        settle();
+        auto *settingsPage = top<ZQBidSettingViewController>();
+        ASSERT_TRUE(settingsPage);
+        EXPECT_EQ(settingsPage->currentPhoneLabel()->text(), "已绑定13912340000");
+        shot("settings");
+        mainNav()->popPage(false);
+        settle();
+
+        // Log out: asked, then the login page, and the sandbox hears it.
+        tap(mainPage()->badgeButton());
+        time.advance(1);
+        settle();
+        tap(center->logoutButton());
+        ASSERT_EQ(dialogs->open().size(), 1);
+        EXPECT_EQ(dialogs->open().first()->message, "确定要退出当前账号吗？");
+        ASSERT_TRUE(dialogs->tap(1));
+        settle();
+        EXPECT_FALSE(manager->isLogin());
+        EXPECT_EQ(window()->rootPage(), delegate->loginNavController());
+        EXPECT_EQ(window()->visiblePage(), delegate->loginController().get());
+        ASSERT_TRUE(until([&] { return !requestsTo("/api/logout").isEmpty(); }));
+        shot("logout");
+    }
 };
 
 TEST_F(MainRoad, FromTheFirstLaunchToTheLogout)
 {
-    launchProgram();
-    EXPECT_TRUE(window()->isVisible());
-    EXPECT_EQ(window()->windowTitle(), "Belvix");
+    walk(false);
+}
 
-    // First launch: the guide, then the login page over it.
-    throughTheGuide();
-    ASSERT_FALSE(HasFatalFailure());
-    shot("login");
-    signInWithTheCaptcha();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(requestsTo("/api/login").size(), 1) << "one business sign-in, after the account server's";
-
-    // Bind a phone: the main page, in service mode.
-    bindPhone(QStringLiteral("13912340000"));
-    ASSERT_FALSE(HasFatalFailure());
-    onTheMainPage();
-    ASSERT_FALSE(HasFatalFailure());
-
-    // A bid pops up; grab it: the outcome page, charged its fee once.
-    const qint64 before = balanceCents();
-    const QString bidId = popUpAndGrab();
-    ASSERT_TRUE(until([&] { return outcome() != nullptr; }));
-    EXPECT_EQ(outcome()->state(), ZQRobOrderWaitingViewController::kSuccess);
-    EXPECT_EQ(outcome()->title(), "抢单成功");
-    EXPECT_EQ(outcome()->successView()->upLabel()->text(), "恭喜您，抢单成功!");
-    EXPECT_FALSE(popUpShows());
-    EXPECT_EQ(takeDialogs(), QStringList());
-    const QJsonObject bid = bidRecord(bidId);
-    EXPECT_EQ(bid.value("takenBy").toString(), SandboxProcess::demoUserId());
-    const qint64 charged = before - balanceCents();
-    EXPECT_EQ(charged, feeCents(bid)) << "charged once";
-    const QString fee = QString::number(charged / 100);
-    const QString orderId = bid.value("orderId").toString();
-    ASSERT_FALSE(orderId.isEmpty());
-    // The grab result the sandbox pushes next is stored.
-    ASSERT_TRUE(until([&] { return manager->messageHistory()->getMessageHistory(101)->size() == 1; }));
-    shot("outcome");
-
-    // My orders, the waiting tab: the new order first.
-    tap(outcome()->successView()->checkButton());
-    settle();
-    auto *orders = top<ZQBiddingOrderCenterViewController>();
-    ASSERT_TRUE(orders);
-    OrderTabPage *waiting = orders->waitingViewController();
-    ASSERT_TRUE(until([&] { return !waiting->tableViewSource()->modelArray().isEmpty(); }));
-    EXPECT_TRUE(orders->menuView()->button(1)->isSelected());
-    EXPECT_EQ(std::static_pointer_cast<ZQOrderModel>(waiting->tableViewSource()->modelArray().first())->orderId(), orderId);
-    shot("orders");
-
-    // Its detail; call the customer.
-    tap(waiting->tableView()->cellForRow({0, 0}));
-    auto *detail = top<ZQBiddingOrderDetailViewController>();
-    ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->orderId(), orderId);
-    ASSERT_TRUE(until([&] { return detail->tableViewSource() && !detail->tableViewSource()->modelArray().isEmpty(); }));
-    auto findCell = [&]<class Cell>(Cell *) -> Cell * {
-        kit::TableView *table = detail->tableView();
-        for (const kit::IndexPath &row : table->indexPathsForVisibleRows())
-            if (auto *cell = qobject_cast<Cell *>(table->cellForRow(row))) return cell;
-        return nullptr;
-    };
-    auto *service = findCell(static_cast<ZQBiddingServiceTypeCell *>(nullptr));
-    ASSERT_TRUE(service);
-    const QString phone = service->clientPhoneLabel()->text();
-    ASSERT_FALSE(phone.isEmpty());
-    shot("detail");
-    tap(service->phoneButton());
-    ASSERT_EQ(dialogs->open().size(), 1) << "the call is confirmed first";
-    EXPECT_EQ(dialogs->open().first()->message, phone);
-    ASSERT_TRUE(dialogs->tap(1));
-    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl("tel:" + phone)});
-    ASSERT_TRUE(until([&] { return !requestsTo("/app/order/callPhone").isEmpty(); }));
-    EXPECT_EQ(requestsTo("/app/order/callPhone").first().value("query").toObject().value("orderId").toString(), orderId);
-    takeDialogs();
-
-    // The service opens the return for the order; the detail shows it on its next load.
-    ASSERT_TRUE(sandbox.controlPost("/orders/refund", {{"orderId", orderId}, {"refundState", 1}}).ok());
-    mainNav()->popPage(false);
-    settle();
-    tap(waiting->tableView()->cellForRow({0, 0}));
-    detail = top<ZQBiddingOrderDetailViewController>();
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(until([&] { return detail->tableViewSource() && !detail->tableViewSource()->modelArray().isEmpty(); }));
-    auto *price = findCell(static_cast<ZQBiddingBidPriceCell *>(nullptr));
-    ASSERT_TRUE(price);
-    ASSERT_TRUE(price->isReturnRowShown());
-    tap(price->cancelOrderButton());
-    auto *apply = top<ZQBidCancelOrderViewController>();
-    ASSERT_TRUE(apply);
-    ASSERT_TRUE(until([&] { return !apply->cancelOrderDataSource()->request()->isExecuting(); }));
-
-    // Two photos from the library, a reason, submitted.
-    QThreadPool::globalInstance()->waitForDone();
-    ASSERT_TRUE(until([&] { return library->pendingRequestCount() == 0; }));
-    emit apply->mediaControl()->addButton()->touchUpInside();
-    time.advance(0.6);
-    auto *pickerNav = qobject_cast<kit::NavigationController *>(apply->presentedPage());
-    ASSERT_TRUE(pickerNav && !pickerNav->pages().isEmpty()) << "the add tile opened the picker";
-    auto *browser = qobject_cast<PVPhotoBrowser *>(pickerNav->pages().first().get());
-    ASSERT_TRUE(browser);
-    QThreadPool::globalInstance()->waitForDone();
-    ASSERT_TRUE(until([&] { return library->pendingRequestCount() == 0; }));
-    ASSERT_EQ(browser->numberOfPhotos(), 2u);
-    for (int index : {0, 1}) {
-        kit::GridView *grid = browser->gridController()->collectionView();
-        auto *cell = qobject_cast<PVGridCell *>(grid->cellForItem({0, index}));
-        ASSERT_TRUE(cell);
-        tap(cell->selectedButton());
-    }
-    EXPECT_EQ(browser->doneCustomerButton()->title(), QStringLiteral("完成(2/9)"));
-    shot("picker");
-    browser->doneButtonPressed();
-    ASSERT_TRUE(until([&] { return !apply->presentedPage(); }));
-    ASSERT_EQ(apply->mediaModel()->source().size(), 2);
-    apply->cancelReasonsView()->clickSelect(apply->cancelReasonsView()->reasonButtonAtIndex(0));
-    apply->reasonDetailTextView()->setText(QStringLiteral("客户已另找他人"));
-    shot("return");
-    apply->applyToSubmit();
-    ASSERT_TRUE(until([&] { return !dialogs->shown.isEmpty(); }, 30000));
-    EXPECT_EQ(takeDialogs(), QStringList{"提示/提交成功，请耐心等待客服审核！"});
-    const QJsonObject stored = sandbox.controlGet("/returns?orderId=" + orderId).body;
-    EXPECT_EQ(stored.value("photos").toArray().size(), 2);
-    EXPECT_EQ(stored.value("refundState").toInt(), 2);
-
-    // The message center shows the grab's result.
-    ShellRouting::shared()->backToMainViewControllerWithAnimation(false);
-    settle();
-    ASSERT_EQ(topPage(), mainPage());
-    delegate->root()->showMessageCenterViewControllerWithAnimation(false);
-    settle();
-    auto *messages = top<ZQBiddingMessageViewController>();
-    ASSERT_TRUE(messages);
-    const QString grabRow = messageRows(messages).value(0);
-    EXPECT_TRUE(grabRow.startsWith("抢单结果提醒/抢单成功！")) << qPrintable(grabRow);
-    EXPECT_TRUE(grabRow.contains(QStringLiteral("系统扣费￥%1元").arg(fee))) << qPrintable(grabRow);
-    shot("messages");
-
-    // The user center in the slide: the balance the sandbox holds.
-    ShellRouting::shared()->backToMainViewControllerWithAnimation(false);
-    settle();
-    tap(mainPage()->badgeButton());
-    time.advance(1);
-    settle();
-    auto center = std::dynamic_pointer_cast<ZQUserCenterViewController>(delegate->root()->userCenterViewController());
-    ASSERT_TRUE(center);
-    const QString balance = sandbox.merchant(SandboxProcess::demoUserId()).value("balance").toString();
-    auto shownBalance = [&] {
-        kit::TableView *table = center->tableView();
-        for (const kit::IndexPath &row : table->indexPathsForVisibleRows())
-            if (auto *cell = qobject_cast<ZQBidUserBalanceCell *>(table->cellForRow(row))) return cell->balanceNumberLabel()->text();
-        return QString();
-    };
-    ASSERT_TRUE(until([&] { return !shownBalance().isEmpty() && shownBalance() != "0.00"; }));
-    EXPECT_EQ(shownBalance().toDouble(), balance.toDouble()) << qPrintable(shownBalance());
-    shot("usercenter");
-
-    // The settings page: the phone just bound.
-    center->didSelectRow(center->tableView(), {1, 0});
-    settle();
-    auto *settingsPage = top<ZQBidSettingViewController>();
-    ASSERT_TRUE(settingsPage);
-    EXPECT_EQ(settingsPage->currentPhoneLabel()->text(), "已绑定13912340000");
-    shot("settings");
-    mainNav()->popPage(false);
-    settle();
-
-    // Log out: asked, then the login page, and the sandbox hears it.
-    tap(mainPage()->badgeButton());
-    time.advance(1);
-    settle();
-    tap(center->logoutButton());
-    ASSERT_EQ(dialogs->open().size(), 1);
-    EXPECT_EQ(dialogs->open().first()->message, "确定要退出当前账号吗？");
-    ASSERT_TRUE(dialogs->tap(1));
-    settle();
-    EXPECT_FALSE(manager->isLogin());
-    EXPECT_EQ(window()->rootPage(), delegate->loginNavController());
-    EXPECT_EQ(window()->visiblePage(), delegate->loginController().get());
-    ASSERT_TRUE(until([&] { return !requestsTo("/api/logout").isEmpty(); }));
-    shot("logout");
+TEST_F(MainRoad, TheSameWalkThroughThreeNetworkDrops)
+{
+    walk(true);
 }
 
 } // namespace

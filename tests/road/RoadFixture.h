@@ -32,6 +32,7 @@
 #include "kit/ui/views/TextField.h"
 #include "kit/ui/UiTestSupport.h"
 #include "support/FakeSpeechEngine.h"
+#include "support/OfflineTransport.h"
 #include "support/PhotoFixtures.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/SandboxProcess.h"
@@ -43,11 +44,36 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QThreadPool>
 
 namespace roadtest {
 
 using kit::test::SandboxProcess;
+
+// The network gone for the life of this object: nothing answers at the business and account
+// servers' addresses and the transport's watch of the internet says it is unreachable (the push
+// channel is left alone). The addresses and the transport come back when it ends.
+class NetworkGone {
+public:
+    NetworkGone()
+    {
+        QTcpServer closed; // a port that was free a moment ago and listens no more
+        const bool listened = closed.listen(QHostAddress::LocalHost);
+        EXPECT_TRUE(listened);
+        const QString nowhere = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        auto settings = std::make_shared<ServerSettings>(*ServerSettings::shared());
+        settings->businessBase = nowhere;
+        settings->passportBase = nowhere;
+        servers_.emplace(settings);
+        EXPECT_EQ(ServerSettings::shared(), settings);
+    }
+
+private:
+    kit::test::OfflineTransport offline_;
+    std::optional<kit::test::ScopedService<ServerSettings>> servers_;
+};
 
 // The whole app launched in-process as the program launches it (every library registered, the
 // delegate's own shell and hooks installed) in a real X window, against a sandbox of its own,
@@ -115,15 +141,16 @@ protected:
         return ok;
     }
 
-    // Saves the window as <BELVIX_SCREENSHOT_DIR>/MainRoad.<Test>-NN-<step>.png when asked.
+    // Saves the window as <BELVIX_SCREENSHOT_DIR>/<Suite>.<Test>-NN-<step>.png when asked (and
+    // the pop-up's window beside it while that shows).
     void shot(const QString &step)
     {
         const QString dir = qEnvironmentVariable("BELVIX_SCREENSHOT_DIR");
         if (dir.isEmpty() || !delegate) return;
         settle();
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const QString name = QStringLiteral("MainRoad.%1-%2-%3.png")
-                                 .arg(QString::fromLatin1(info->name()))
+        const QString name = QStringLiteral("%1.%2-%3-%4.png")
+                                 .arg(QString::fromLatin1(info->test_suite_name()), QString::fromLatin1(info->name()))
                                  .arg(++shots_, 2, 10, QLatin1Char('0'))
                                  .arg(step);
         kit::ui::saveScreenshot(delegate->window(), QDir(dir).filePath(name));
