@@ -71,8 +71,10 @@ struct MoneyRow {
     const char *name;
     // Before the grab: the sandbox's state or faults for the pushed bid.
     std::function<void(SandboxProcess &, const QString &bidId)> prepare;
-    // After the tap: what moves the manual clock (a time-out, the wait for a result).
-    double wait;
+    // Seconds the manual clock moves once the sandbox has the grab (a time-out), and once the
+    // outcome page shows (its wait for the result).
+    double timeOut;
+    double confirmWait;
     QStringList seen;
     bool charged;
 };
@@ -85,36 +87,39 @@ TEST_F(GrabMoney, EveryAnswerShowsItsOutcomeAndChargesAtMostOnce)
     const QString grab = QStringLiteral("/app/order/bidding");
     const QList<MoneyRow> rows = {
         {"0 withdrawn",
-         [](SandboxProcess &s, const QString &bid) { ASSERT_TRUE(s.controlPost("/bids/withdraw", {{"bidId", bid}}).ok()); }, 0,
+         [](SandboxProcess &s, const QString &bid) { ASSERT_TRUE(s.controlPost("/bids/withdraw", {{"bidId", bid}}).ok()); }, 0, 0,
          {"抢单失败/抢单失败，请稍后再试!"}, false},
         {"1 sold out",
-         [](SandboxProcess &s, const QString &bid) { ASSERT_TRUE(s.controlPost("/bids/take", {{"bidId", bid}}).ok()); }, 0,
+         [](SandboxProcess &s, const QString &bid) { ASSERT_TRUE(s.controlPost("/bids/take", {{"bidId", bid}}).ok()); }, 0, 0,
          {"page 订单被抢走啦"}, false},
         {"2 no balance",
          [demo](SandboxProcess &s, const QString &) {
              ASSERT_TRUE(s.controlPost("/merchants/update", {{"userId", demo}, {"balanceCents", 0}}).ok());
          },
-         0, {"抢单失败/您的余额不足，请充值后再抢单!", "card"}, false},
-        {"3 grabbed", [](SandboxProcess &, const QString &) {}, 0, {"page 抢单成功"}, true},
+         0, 0, {"抢单失败/您的余额不足，请充值后再抢单!", "card"}, false},
+        {"3 grabbed", [](SandboxProcess &, const QString &) {}, 0, 0, {"page 抢单成功"}, true},
         {"4 grabbed before",
          [demo](SandboxProcess &s, const QString &bid) {
              ASSERT_TRUE(s.controlPost("/bids/take", {{"bidId", bid}, {"userId", demo}}).ok());
          },
-         0, {"抢单失败/您已抢过此单!", "card"}, false},
+         0, 0, {"抢单失败/您已抢过此单!", "card"}, false},
         {"5 failed",
          [demo](SandboxProcess &s, const QString &) {
              ASSERT_TRUE(s.controlPost("/merchants/update", {{"userId", demo}, {"kstExpired", true}}).ok());
          },
-         0, {"page 抢单失败"}, false},
+         0, 0, {"page 抢单失败"}, false},
         {"3 with a newer build",
-         [grab](SandboxProcess &s, const QString &) { ASSERT_NE(s.injectFault("version", "99", grab), 0); }, 0,
+         [grab](SandboxProcess &s, const QString &) { ASSERT_NE(s.injectFault("version", "99", grab), 0); }, 0, 0,
          {"page 抢单成功", "app有更新/您的版本不是最新版本！"}, true},
         {"3 answered after the time-out",
          [grab](SandboxProcess &s, const QString &) { ASSERT_NE(s.injectFault("slow", "3000", grab), 0); },
-         31, {"page 抢单成功"}, true},
+         31, 0, {"page 抢单成功"}, true},
+        {"3 lost after it was served",
+         [grab](SandboxProcess &s, const QString &) { ASSERT_NE(s.injectFault("lost", {}, grab, 0), 0); }, 0, 0,
+         {"page 抢单成功"}, true},
         {"dropped after it was read",
          [grab](SandboxProcess &s, const QString &) { ASSERT_NE(s.injectFault("drop", {}, grab, 0), 0); },
-         ZQRobOrderWaitingViewController::kConfirmSeconds, {"page 抢单结果未知"}, false},
+         0, ZQRobOrderWaitingViewController::kConfirmSeconds, {"page 抢单结果未知"}, false},
     };
     for (const MoneyRow &row : rows) {
         SCOPED_TRACE(row.name);
@@ -126,20 +131,27 @@ TEST_F(GrabMoney, EveryAnswerShowsItsOutcomeAndChargesAtMostOnce)
         const qint64 before = balanceCents();
         sandbox.clearRequests();
         tap(part<kit::Button>(card(), "robButton"));
-        ASSERT_TRUE(until([&] {
-            return !requestsTo(grab).isEmpty() && (outcome() || !dialogs->shown.isEmpty() || !popUpShows() || row.wait > 0);
-        }));
-        if (row.charged && row.wait > 0) {
-            // The sandbox took it and pushed its result before its answer came.
+        ASSERT_TRUE(until([&] { return !requestsTo(grab).isEmpty(); }));
+        if (row.charged) {
+            // The sandbox took it and pushes its result, also ahead of a late or lost answer.
             ASSERT_TRUE(until([&] { return grabResults() > resultsBefore; }));
         }
-        if (row.wait > 0) {
-            ASSERT_TRUE(until([&] { return outcome() != nullptr; }));
-            time.advance(row.wait);
-            settle();
+        if (row.timeOut > 0) {
+            EXPECT_EQ(outcome(), nullptr) << "still waiting for the answer";
+            // Only the grab still waits (the calls the push started are answered), so that the
+            // jump of the clock times out the grab alone.
+            ASSERT_TRUE(until([] { return kit::HttpTransport::shared()->runningCount() == 1; }));
+            time.advance(row.timeOut);
         }
         ASSERT_TRUE(until([&] { return outcome() || !dialogs->shown.isEmpty() || !popUpShows(); }));
-        until([] { return false; }, 200); // what may still come (a result push, a late alert)
+        if (row.confirmWait > 0) {
+            time.advance(row.confirmWait);
+            settle();
+        }
+        // A result that was pushed settles the page that confirmed it.
+        if (row.charged) {
+            EXPECT_TRUE(until([&] { return outcome() && outcome()->state() == ZQRobOrderWaitingViewController::kSuccess; }));
+        }
         const qint64 charged = before - balanceCents();
         shot(QString::fromLatin1(row.name).replace(u' ', u'-'));
         const QStringList shown = seen();
@@ -150,7 +162,11 @@ TEST_F(GrabMoney, EveryAnswerShowsItsOutcomeAndChargesAtMostOnce)
             EXPECT_EQ(record.value("takenBy").toString(), demo) << "charged for its own order";
             EXPECT_EQ(charged, feeCents(record)) << "charged once";
             EXPECT_FALSE(shown.join(u' ').contains(QStringLiteral("失败"))) << "charged and told it failed";
-            EXPECT_LE(requestsTo(grab).size(), 2) << "one grab, sent again at most once by the network layer";
+            // However often the network layer sent it again, it was one grab.
+            QSet<QString> grabIds;
+            for (const QJsonObject &r : requestsTo(grab)) grabIds << r.value("headers").toObject().value("requestid").toString();
+            EXPECT_EQ(grabIds.size(), 1) << requestsTo(grab).size() << " grab requests";
+            EXPECT_FALSE(grabIds.contains(QString())) << "each carries the grab's id";
         }
         reset();
         ASSERT_FALSE(HasFatalFailure());
