@@ -83,7 +83,8 @@ class RoadTest : public apptest::AppTest {
 protected:
     void SetUp() override
     {
-        if (display().isEmpty()) GTEST_SKIP() << "no X server: Xvfb is not installed (scripts/setup installs it)";
+        if (xvfbMissing()) GTEST_SKIP() << qPrintable(displayTrouble());
+        ASSERT_FALSE(display().isEmpty()) << "no X server: " << qPrintable(displayTrouble());
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         registerGrab();
         registerDetail();

@@ -23,6 +23,8 @@ namespace {
 // The X server of this run: started before the application, ended after it.
 pid_t xServer = -1;
 QString xDisplay;
+QString xTrouble;
+bool xMissing = false;
 
 // Starts Xvfb on a display number of its own choosing (it writes the number to a pipe once it
 // listens); false when it is not installed or did not come up within ten seconds.
@@ -30,6 +32,7 @@ bool startXvfb(QString *why)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
+        xMissing = true;
         *why = QStringLiteral("Xvfb is not installed (scripts/setup installs it)");
         return false;
     }
@@ -97,10 +100,13 @@ class DeferredDeletes : public ::testing::EmptyTestEventListener {
 } // namespace
 
 QString roadtest::display() { return xDisplay; }
+QString roadtest::displayTrouble() { return xTrouble; }
+bool roadtest::xvfbMissing() { return xMissing; }
 
 // The main road's program: its own X server (a private Xvfb display, the xcb platform) before the
 // application exists, then the shared test set-up: the app's integration, UTC, quiet debug lines
-// and animations that finish at once. Without Xvfb every test skips and says why.
+// and animations that finish at once. Without Xvfb every test skips and says why; an Xvfb that
+// does not start fails them.
 int main(int argc, char **argv)
 {
     kit::test::installIntegration();
@@ -114,7 +120,8 @@ int main(int argc, char **argv)
         qunsetenv("WAYLAND_DISPLAY");
     } else {
         stopXvfb();
-        if (!listing) std::fprintf(stderr, "main road: %s; its tests are skipped\n", qPrintable(why));
+        xTrouble = why;
+        if (!listing && xMissing) std::fprintf(stderr, "main road: %s; its tests are skipped\n", qPrintable(why));
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     int status = 0;
