@@ -323,12 +323,7 @@ protected:
         ASSERT_TRUE(until([&] { return !apply->presentedPage(); }));
         ASSERT_EQ(apply->mediaModel()->source().size(), 2);
         apply->cancelReasonsView()->clickSelect(apply->cancelReasonsView()->reasonButtonAtIndex(0));
-        QPlainTextEdit *reason = apply->reasonDetailTextView()->editor();
-        reason->setFocus();
-        for (const QChar c : QStringLiteral("客户已另找他人")) {
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(reason, &key);
-        }
+        typeKeys(apply->reasonDetailTextView()->editor(), QStringLiteral("客户已另找他人"));
         EXPECT_EQ(apply->limitNumsLabel()->text(), "293/300");
         shot("return");
         if (drops) {

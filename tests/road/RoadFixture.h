@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppFixture.h"
+#include "grab/PopUpParts.h"
 #include "road/RoadDisplay.h"
 
 #include "app/ZQBidUserGuideViewController.h"
@@ -50,6 +51,9 @@
 namespace roadtest {
 
 using kit::test::SandboxProcess;
+using grabtest::popUpCard;
+using grabtest::popUpIsShown;
+using grabtest::popUpMediator;
 
 // The network gone for the life of this object: nothing answers at the business and account
 // servers' addresses and the transport's watch of the internet says it is unreachable (the push
@@ -166,6 +170,12 @@ protected:
         editor->selectAll();
         QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QApplication::sendEvent(editor, &erase);
+        typeKeys(editor, text);
+    }
+    // One key press per character of `text`, to the editor that has the focus.
+    static void typeKeys(QWidget *editor, const QString &text)
+    {
+        editor->setFocus();
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(editor, &press);
@@ -218,20 +228,9 @@ protected:
     ZQRobOrderWaitingViewController *outcome() const { return top<ZQRobOrderWaitingViewController>(); }
 
     // --- the pop-up ---
-    std::shared_ptr<ZQRobOrderWindowImediator> mediator() const
-    {
-        return ZQBiddingAlertWindowWrapper::hasInstance() ? ZQBiddingAlertWindowWrapper::sharedInstance()->imediator() : nullptr;
-    }
-    ZQBiddingRobOrderView *card() const
-    {
-        const auto m = mediator();
-        return m ? m->subview() : nullptr;
-    }
-    bool popUpShows() const
-    {
-        const auto m = mediator();
-        return m && m->isShow() && m->alertWindow()->isVisible();
-    }
+    std::shared_ptr<ZQRobOrderWindowImediator> mediator() const { return popUpMediator(); }
+    ZQBiddingRobOrderView *card() const { return popUpCard(); }
+    bool popUpShows() const { return popUpIsShown(); }
     template <class T = kit::Label>
     static T *part(QWidget *widget, const char *name)
     {
