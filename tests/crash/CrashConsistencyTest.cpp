@@ -1,7 +1,8 @@
 // Kills a writer process with SIGKILL at random moments of its writes, again and again on the
 // same files, and after every kill reads the files in this process: each holds the state before
 // the interrupted step or after it, never a mix or a damaged file, and no temporary files pile
-// up. The seed of each test is printed; BELVIX_CRASH_SEED=N replays a run.
+// up. The seed of each test is printed; BELVIX_CRASH_SEED=N makes the same random choices again
+// (which steps, how long to wait), to replay a failure as closely as timing allows.
 
 #include "CrashSteps.h"
 #include "CrashWriterProcess.h"
@@ -43,9 +44,10 @@ enum class Landed { Before, After, Partly };
 // back and checked.
 class CrashSubject {
 public:
+    CrashSubject(const char *kind, QString path) : kind_(kind), path_(std::move(path)) {}
     virtual ~CrashSubject() = default;
-    virtual const char *kind() const = 0;
-    virtual QString path() const = 0;
+    const char *kind() const { return kind_; }
+    const QString &path() const { return path_; }
     // The step completed: the known state is the one after it.
     virtual void advance(qint64 step) = 0;
     // Reads the files after a kill during `step` (`finished`: the writer said it was done) and
@@ -57,11 +59,38 @@ public:
     // One more step written in this process; afterwards the folder holds only `finalFiles()`.
     virtual void writeOnce(qint64 step) = 0;
     virtual QSet<QString> finalFiles() const = 0;
+
+private:
+    const char *kind_;
+    QString path_;
+};
+
+// Files whose state is one whole step's: the number of that step, 0 before the first.
+class WholeStepSubject : public CrashSubject {
+public:
+    using CrashSubject::CrashSubject;
+    void advance(qint64 step) override { known_ = step; }
+
+protected:
+    // `found` must be the known step or the interrupted one (that one when it had finished).
+    Landed landed(qint64 found, qint64 step, bool finished)
+    {
+        EXPECT_TRUE(found == known_ || found == step) << "step " << found << " after a kill in step " << step;
+        if (finished) {
+            EXPECT_EQ(found, step);
+        }
+        known_ = found;
+        return found == step ? Landed::After : Landed::Before;
+    }
+
+private:
+    qint64 known_ = 0;
 };
 
 QSet<QString> filesIn(const QString &dir)
 {
-    const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList names =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return QSet<QString>(names.begin(), names.end());
 }
 
@@ -78,7 +107,8 @@ std::string describeFiles(const QSet<QString> &names)
 QTemporaryDir crashFolder()
 {
     const QFileInfo memory(QStringLiteral("/dev/shm"));
-    if (memory.isDir() && memory.isWritable()) return QTemporaryDir(memory.filePath() + QStringLiteral("/belvix-crash-XXXXXX"));
+    if (memory.isDir() && memory.isWritable())
+        return QTemporaryDir(memory.filePath() + QStringLiteral("/belvix-crash-XXXXXX"));
     return QTemporaryDir();
 }
 
@@ -94,7 +124,7 @@ quint64 crashSeed()
 void killAndCheck(CrashSubject &subject, int kills)
 {
     const quint64 seed = crashSeed();
-    std::printf("[ crash    ] %s: seed %llu (BELVIX_CRASH_SEED=%llu replays it)\n", subject.kind(),
+    std::printf("[ crash    ] %s: seed %llu (BELVIX_CRASH_SEED=%llu repeats its choices)\n", subject.kind(),
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
     std::fflush(stdout);
     SCOPED_TRACE(testing::Message() << subject.kind() << " seed " << seed);
@@ -119,8 +149,8 @@ void killAndCheck(CrashSubject &subject, int kills)
         // As many short waits as long ones (the same number in every power of ten), so that
         // kills also land in the short calls that write the bytes, not only in the long
         // preparations around them.
-        const auto spin = std::chrono::microseconds(
-            qint64(std::exp(std::uniform_real_distribution<double>(0, std::log(std::max(2.0, 1.2 * meanStepMicros)))(random))));
+        const auto spin = std::chrono::microseconds(qint64(std::exp(
+            std::uniform_real_distribution<double>(0, std::log(std::max(2.0, 1.2 * meanStepMicros)))(random))));
 
         // Reads until the writer began the target step and its number is known. The deadline
         // only ends a hung run.
@@ -163,10 +193,11 @@ void killAndCheck(CrashSubject &subject, int kills)
         ++landings[landed];
         next = landed == Landed::Before ? last : last + 1;
     }
-    std::printf("[ crash    ] %s: %d kills in %lld ms, %d inside a step (of %.0f us on average); the files held the state "
-                "before it %d times, after it %d times, part of it %d times\n",
-                subject.kind(), kills, static_cast<long long>(elapsed.elapsed()), inside, meanStepMicros, landings[Landed::Before],
-                landings[Landed::After], landings[Landed::Partly]);
+    std::printf(
+        "[ crash    ] %s: %d kills in %lld ms, %d inside a step (of %.0f us on average); the files held the state "
+        "before it %d times, after it %d times, part of it %d times\n",
+        subject.kind(), kills, static_cast<long long>(elapsed.elapsed()), inside, meanStepMicros,
+        landings[Landed::Before], landings[Landed::After], landings[Landed::Partly]);
     // The kills must have hit steps under way, or little was tested.
     EXPECT_GE(inside, kills / 10);
 
@@ -176,54 +207,41 @@ void killAndCheck(CrashSubject &subject, int kills)
 
 // --- keyed archive ---------------------------------------------------------------------------
 
-class ArchiveSubject : public CrashSubject {
+class ArchiveSubject : public WholeStepSubject {
 public:
-    explicit ArchiveSubject(const QString &dir) : path_(dir + QStringLiteral("/state.archive")) {}
-    const char *kind() const override { return crash::kArchive; }
-    QString path() const override { return path_; }
-    void advance(qint64 step) override { known_ = step; }
+    explicit ArchiveSubject(const QString &dir)
+        : WholeStepSubject(crash::kArchive, dir + QStringLiteral("/state.archive"))
+    {}
 
     Landed check(qint64 step, bool finished) override
     {
-        const QVariantMap values = kit::Archive::read(path_);
+        const QVariantMap values = kit::Archive::read(path());
         const qint64 found = values.isEmpty() ? 0 : values.value(QStringLiteral("step")).toLongLong();
-        EXPECT_TRUE(found == known_ || found == step) << "step " << found << " after a kill in step " << step;
-        if (finished) {
-            EXPECT_EQ(found, step);
-        }
         if (found > 0) {
             EXPECT_TRUE(values == crash::archiveValues(found)) << "the archive of step " << found << " differs";
         }
-        known_ = found;
-        return found == step ? Landed::After : Landed::Before;
+        return landed(found, step, finished);
     }
 
     // Not the file kept aside as unreadable: every archive must read.
     QSet<QString> allowedFiles() const override
     {
-        return {QStringLiteral("state.archive"), QFileInfo(kit::Paths::stagingPath(path_)).fileName()};
+        return {QStringLiteral("state.archive"), QFileInfo(kit::Paths::stagingPath(path())).fileName()};
     }
-    void writeOnce(qint64 step) override { EXPECT_TRUE(kit::Archive::write(path_, crash::archiveValues(step))); }
+    void writeOnce(qint64 step) override { EXPECT_TRUE(kit::Archive::write(path(), crash::archiveValues(step))); }
     QSet<QString> finalFiles() const override { return {QStringLiteral("state.archive")}; }
-
-private:
-    QString path_;
-    qint64 known_ = 0; // no file yet
 };
 
 // --- object store ----------------------------------------------------------------------------
 
-class StoreSubject : public CrashSubject {
+class StoreSubject : public WholeStepSubject {
 public:
-    explicit StoreSubject(const QString &dir) : path_(dir + QStringLiteral("/rows.sqlite")) {}
-    const char *kind() const override { return crash::kStore; }
-    QString path() const override { return path_; }
-    void advance(qint64 step) override { known_ = step; }
+    explicit StoreSubject(const QString &dir) : WholeStepSubject(crash::kStore, dir + QStringLiteral("/rows.sqlite")) {}
 
     Landed check(qint64 step, bool finished) override
     {
         kit::Error error;
-        auto store = kit::ObjectStore::open(path_, {crash::storeType()}, &error);
+        auto store = kit::ObjectStore::open(path(), {crash::storeType()}, &error);
         EXPECT_TRUE(store) << error.localizedDescription.toStdString();
         if (!store) return Landed::Before;
         const QList<QVariantMap> rows = store->query(crash::storeType().name, {}, &error);
@@ -232,24 +250,21 @@ public:
         store.reset();
 
         const qint64 found = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("step")).toLongLong();
-        EXPECT_TRUE(found == known_ || found == step) << "step " << found << " after a kill in step " << step;
-        if (finished) {
-            EXPECT_EQ(found, step);
-        }
         if (found > 0) {
             // Every row of that one step, each whole.
             QHash<QString, QVariantMap> expected;
-            for (const QVariantMap &row : crash::storeRows(found)) expected.insert(row.value(QStringLiteral("rowId")).toString(), row);
+            for (const QVariantMap &row : crash::storeRows(found))
+                expected.insert(row.value(QStringLiteral("rowId")).toString(), row);
             EXPECT_EQ(rows.size(), crash::kStoreRows);
             for (const QVariantMap &row : rows) {
                 if (row != expected.value(row.value(QStringLiteral("rowId")).toString())) {
-                    ADD_FAILURE() << "row " << row.value(QStringLiteral("rowId")).toString().toStdString() << " is not of step " << found;
+                    ADD_FAILURE() << "row " << row.value(QStringLiteral("rowId")).toString().toStdString()
+                                  << " is not of step " << found;
                     break;
                 }
             }
         }
-        known_ = found;
-        return found == step ? Landed::After : Landed::Before;
+        return landed(found, step, finished);
     }
 
     // The store's journal files may be left by a kill; no rollback journal of another mode.
@@ -259,7 +274,7 @@ public:
     }
     void writeOnce(qint64 step) override
     {
-        auto store = kit::ObjectStore::open(path_, {crash::storeType()});
+        auto store = kit::ObjectStore::open(path(), {crash::storeType()});
         ASSERT_TRUE(store);
         EXPECT_FALSE(store->upsert(crash::storeType().name, crash::storeRows(step)).error.isSet());
     }
@@ -270,42 +285,38 @@ private:
     {
         sqlite3 *db = nullptr;
         std::string result = "cannot open";
-        if (sqlite3_open_v2(path_.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(path().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt *s = nullptr;
-            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+                sqlite3_step(s) == SQLITE_ROW)
                 result = reinterpret_cast<const char *>(sqlite3_column_text(s, 0));
             sqlite3_finalize(s);
         }
         sqlite3_close_v2(db);
         return result;
     }
-
-    QString path_;
-    qint64 known_ = 0; // no rows yet
 };
 
 // --- log file --------------------------------------------------------------------------------
 
 class LogSubject : public CrashSubject {
 public:
-    explicit LogSubject(const QString &dir) : path_(dir + QStringLiteral("/log")) {}
-    const char *kind() const override { return crash::kLog; }
-    QString path() const override { return path_; }
+    explicit LogSubject(const QString &dir) : CrashSubject(crash::kLog, dir + QStringLiteral("/log")) {}
     void advance(qint64 step) override { known_ = after(known_, step); }
 
     // An append may end with part of its batch: records are independent, and the ones written
     // whole are kept. A torn record never stays.
     Landed check(qint64 step, bool finished) override
     {
-        const QByteArray text = LogFile::read(path_);
+        const QByteArray text = LogFile::read(path());
         const QByteArray next = after(known_, step);
         Landed landed = Landed::Before;
         if (text == next) {
             landed = Landed::After; // tested first: a trim that removes nothing leaves the text as it was
         } else if (text == known_) {
             landed = Landed::Before;
-        } else if (!crash::isLogTrim(step) && text.startsWith(known_) && text.endsWith("},")
-                   && crash::logBatch(step).startsWith(text.mid(known_.size()))) {
+        } else if (!crash::isLogTrim(step) && text.startsWith(known_) && text.endsWith("},") &&
+                   crash::logBatch(step).startsWith(text.mid(known_.size()))) {
             landed = Landed::Partly;
         } else {
             const QList<QByteArray> records = crash::logRecords(text);
@@ -321,13 +332,13 @@ public:
 
     QSet<QString> allowedFiles() const override
     {
-        return {QStringLiteral("log"), QFileInfo(kit::Paths::stagingPath(path_)).fileName()};
+        return {QStringLiteral("log"), QFileInfo(kit::Paths::stagingPath(path())).fileName()};
     }
     void writeOnce(qint64 step) override
     {
         const QByteArray head = crash::logTrimmedHead(known_, step + 3);
         EXPECT_FALSE(head.isEmpty());
-        EXPECT_TRUE(LogFile::removeSent(path_, head));
+        EXPECT_TRUE(LogFile::removeSent(path(), head));
     }
     QSet<QString> finalFiles() const override { return {QStringLiteral("log")}; }
 
@@ -338,35 +349,28 @@ private:
         return text.mid(crash::logTrimmedHead(text, step).size());
     }
 
-    QString path_;
     QByteArray known_; // no file yet
 };
+
+template <class Subject>
+void killAndCheckInNewFolder()
+{
+    const QTemporaryDir folder = crashFolder();
+    ASSERT_TRUE(folder.isValid());
+    Subject subject(folder.path());
+    killAndCheck(subject, kKillsPerKind);
+}
 
 } // namespace
 
 TEST(CrashConsistency, AnArchiveReadsAsBeforeOrAfterTheWriteAKillInterrupted)
 {
-    const QTemporaryDir folder = crashFolder();
-    ASSERT_TRUE(folder.isValid());
-    ArchiveSubject subject(folder.filePath(QStringLiteral("Library")));
-    killAndCheck(subject, kKillsPerKind);
+    killAndCheckInNewFolder<ArchiveSubject>();
 }
 
-TEST(CrashConsistency, AnUpsertIsWholeOrAbsentAfterAKill)
-{
-    const QTemporaryDir folder = crashFolder();
-    ASSERT_TRUE(folder.isValid());
-    StoreSubject subject(folder.filePath(QStringLiteral("Documents")));
-    killAndCheck(subject, kKillsPerKind);
-}
+TEST(CrashConsistency, AnUpsertIsWholeOrAbsentAfterAKill) { killAndCheckInNewFolder<StoreSubject>(); }
 
-TEST(CrashConsistency, TheLogKeepsWholeRecordsThroughKilledAppendsAndTrims)
-{
-    const QTemporaryDir folder = crashFolder();
-    ASSERT_TRUE(folder.isValid());
-    LogSubject subject(folder.filePath(QStringLiteral("Log")));
-    killAndCheck(subject, kKillsPerKind);
-}
+TEST(CrashConsistency, TheLogKeepsWholeRecordsThroughKilledAppendsAndTrims) { killAndCheckInNewFolder<LogSubject>(); }
 
 TEST(CrashConsistency, AnAppendCutShortByAFullDiskLeavesTheLogAsItWas)
 {

@@ -34,7 +34,8 @@ inline QVariantMap archiveValues(qint64 step)
 
 inline const kit::RecordType &storeType()
 {
-    static const kit::RecordType type{QStringLiteral("rows"), QStringLiteral("rowId"),
+    static const kit::RecordType type{QStringLiteral("rows"),
+                                      QStringLiteral("rowId"),
                                       {{QStringLiteral("stamp"), kit::ColumnType::Date},
                                        {QStringLiteral("step"), kit::ColumnType::Integer},
                                        {QStringLiteral("body"), kit::ColumnType::Text}},
@@ -69,8 +70,8 @@ inline QByteArray logBatch(qint64 step)
 {
     QByteArray batch;
     for (int i = 0; i < kLogRecordsPerBatch; ++i) {
-        batch += "{\"step\":" + QByteArray::number(step) + ",\"i\":" + QByteArray::number(i) + ",\"pad\":\""
-            + QByteArray(16 * 1024, char('a' + (step + i) % 26)) + "\"},";
+        batch += "{\"step\":" + QByteArray::number(step) + ",\"i\":" + QByteArray::number(i) + ",\"pad\":\"" +
+                 QByteArray(16 * 1024, char('a' + (step + i) % 26)) + "\"},";
     }
     return batch;
 }
@@ -81,7 +82,8 @@ inline QList<QByteArray> logRecords(const QByteArray &text)
 {
     QList<QByteArray> records;
     qsizetype from = 0;
-    for (qsizetype end; (end = text.indexOf("},", from)) >= 0; from = end + 2) records.append(text.mid(from, end + 2 - from));
+    for (qsizetype end; (end = text.indexOf("},", from)) >= 0; from = end + 2)
+        records.append(text.mid(from, end + 2 - from));
     if (from < text.size()) records.append(text.mid(from)); // a torn record, kept to be seen
     return records;
 }

@@ -32,8 +32,8 @@ CrashWriterProcess::CrashWriterProcess(const char *kind, const QString &path)
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     const QByteArray program = BELVIX_CRASH_WRITER;
     const QByteArray nativePath = QFile::encodeName(path);
-    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(kind), const_cast<char *>(nativePath.constData()),
-                    nullptr};
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(kind),
+                    const_cast<char *>(nativePath.constData()), nullptr};
     if (::posix_spawn(&pid_, program.constData(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
@@ -47,8 +47,7 @@ CrashWriterProcess::~CrashWriterProcess()
     if (in_ >= 0) ::close(in_); // the program ends with its input
     if (pid_ > 0) {
         int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     }
     if (out_ >= 0) ::close(out_);
 }
@@ -71,7 +70,10 @@ bool CrashWriterProcess::command(const QByteArray &line)
     return n == line.size();
 }
 
-bool CrashWriterProcess::startWriter(qint64 firstStep) { return command("start " + QByteArray::number(firstStep) + '\n'); }
+bool CrashWriterProcess::startWriter(qint64 firstStep)
+{
+    return command("start " + QByteArray::number(firstStep) + '\n');
+}
 
 bool CrashWriterProcess::killWriter(pid_t writer)
 {

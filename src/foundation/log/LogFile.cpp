@@ -99,7 +99,9 @@ void cutTornLogTail(const QString &path)
     file.close();
     if (whole < mark->size) {
         if (::truncate(nativePath.constData(), off_t(whole)) != 0) return;
-        kit::debugLine(QStringLiteral("log: %1 bytes of a torn record cut from %2").arg(mark->size - whole).arg(QFileInfo(path).fileName()));
+        kit::debugLine(QStringLiteral("log: %1 bytes of a torn record cut from %2")
+                           .arg(mark->size - whole)
+                           .arg(QFileInfo(path).fileName()));
     }
     if (const auto cut = logFileMark(nativePath)) wholeLogFiles().insert(path, *cut);
 }
@@ -118,14 +120,18 @@ bool appendWholly(const QString &path, const QByteArray &text)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
     for (qsizetype done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd, text.constData() + done, size_t(text.size() - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) ok = false;
         else done += n;
     }
-    if (!ok && st.st_size >= 0) (void)::ftruncate(fd, st.st_size);
+    if (!ok) (void)::ftruncate(fd, st.st_size);
     return ::close(fd) == 0 && ok;
 }
 } // namespace

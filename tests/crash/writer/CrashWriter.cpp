@@ -111,8 +111,7 @@ int main(int argc, char **argv)
             sayCrashWriter(pid > 0 ? "started" : "failed", pid);
         } else if (std::sscanf(command, "reap %lld", &number) == 1) {
             int status = 0;
-            while (::waitpid(pid_t(number), &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid_t(number), &status, 0) < 0 && errno == EINTR) {}
             sayCrashWriter("reaped", number);
         } else {
             std::fprintf(stderr, "unknown command %s", command);
