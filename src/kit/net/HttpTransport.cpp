@@ -56,8 +56,6 @@ bool isHeaderValue(const QString &value)
     return !value.contains('\r') && !value.contains('\n') && !value.contains(QChar(0));
 }
 
-// Quoted names in a part's Content-Disposition, escaped the way browsers do, so that a name can
-// neither end the quotes nor start another header line.
 QString mediaType(const QString &contentTypeHeader)
 {
     return contentTypeHeader.section(';', 0, 0).trimmed().toLower();

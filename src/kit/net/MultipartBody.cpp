@@ -7,6 +7,8 @@ namespace kit {
 
 namespace {
 
+// A name quoted for a Content-Disposition, escaped the way browsers do, so that it can neither
+// end the quotes nor start another header line.
 QByteArray multipartQuoted(const QString &name)
 {
     QByteArray out = name.toUtf8();
