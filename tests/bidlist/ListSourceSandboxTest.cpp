@@ -156,13 +156,19 @@ TEST_F(KeysetMode, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesAfterThe
                   {"version", "9F", "refreshError 2002"},
                   {"expired", "", "refreshError 2001"},
                   {"otherDevice", "", "refreshError 2000"},
-                  {"slow", "3000", "refreshError -1001", true}};
+                  {"slow", "60000", "refreshError -1001", true}};
     for (const auto &f : faults) {
         SCOPED_TRACE(f.kind);
         ASSERT_GT(sandbox->injectFault(f.kind, f.value, "/api/getBids", 1), 0);
         page.heard.clear();
+        const qsizetype asked = listQueries().size();
         source->refreshDataSource();
-        if (f.timesOut) time.advance(31);
+        if (f.timesOut) {
+            // Given up only once the sandbox holds it: a call given up before it has left may
+            // never arrive, and the slow answer meant for it would hold up the next call.
+            ASSERT_TRUE(kit::test::waitFor([&] { return listQueries().size() > asked; }));
+            time.advance(31);
+        }
         settle();
         ASSERT_FALSE(page.heard.isEmpty());
         EXPECT_EQ(page.heard.first(), "startRefresh");

@@ -1,26 +1,16 @@
-#include "SandboxClient.h"
+#include "TwoMerchants.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 
-using kit::test::SandboxProcess;
 using namespace sandboxtest;
 
 namespace {
 
 // The detail pages' calls: who may see which detail, and the call report's checks.
-class DetailCalls : public ::testing::Test {
+class DetailCalls : public TwoMerchants {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        demo = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword());
-        ASSERT_FALSE(demo.userId.isEmpty());
-        sandbox.addMerchant({{"userName", "rival"}, {"password", "pw-rival"}});
-        rival = client.signIn("rival", "pw-rival", "device-R");
-        ASSERT_FALSE(rival.userId.isEmpty());
-    }
     // A new bid of the kind taken by `userId`: its order id.
     QString orderOf(const QString &userId, int displayType = 5)
     {
@@ -33,11 +23,6 @@ protected:
         const QJsonObject env = a.json();
         return {env.value("status").toString(), env.value("result").toObject().value("data")};
     }
-
-    SandboxProcess sandbox;
-    Client client{sandbox};
-    Session demo;
-    Session rival;
 };
 
 TEST_F(DetailCalls, DetailsAndCallReportsAreTheirOwnersOnly)

@@ -96,25 +96,28 @@ TEST_F(UserRecord, UpdateChecksTheTypeOfEachKey)
     EXPECT_FALSE(user->isValid());
 }
 
-TEST_F(UserRecord, ArchiveRoundTripWithoutThePassword)
+TEST_F(UserRecord, ArchiveRoundTripWithoutTheSecrets)
 {
     auto user = makeUser("42", "the-ppu");
     user->updateUserInfo("pw-42", "userPassword");
+    user->updateUserInfo("tok-42", "userAccess_token");
     user->updateUserInfo(false, "hasValidated");
     user->updateUserInfo(kWhen, "userLastLogin");
     user->updateUserInfo(kWhen, "userBidListFreshTimestamp");
     user->updateUserInfo("13800000000", "userPhoneNumber");
     ASSERT_TRUE(user->storeSecrets());
 
+    // A signed-in record: its password, sign-in value and token live in the keychain only.
     const QVariantMap coder = user->archived();
-    EXPECT_FALSE(coder.contains("userPassword"));
-    EXPECT_FALSE(kit::json::write(coder).contains("pw-42"));
+    const QByteArray written = kit::json::write(coder);
+    for (const char *key : {"userPassword", "ppu", "userAccess_token"}) EXPECT_FALSE(coder.contains(key)) << key;
+    for (const char *secret : {"pw-42", "the-ppu", "tok-42"}) EXPECT_FALSE(written.contains(secret)) << secret;
 
     // Through the bytes of a real archive file.
     const QString path = root.file("user");
     ASSERT_TRUE(kit::Archive::write(path, coder));
     auto back = ZQBaseModel::decode<ZQBiddingUser>(kit::Archive::read(path));
-    for (const QString key : {"userId", "ppu", "hasValidated", "userLastLogin", "userBidListFreshTimestamp",
+    for (const QString key : {"userId", "ppu", "userAccess_token", "hasValidated", "userLastLogin", "userBidListFreshTimestamp",
                                "userPhoneNumber", "appInitLastTime", "kstExpiredMsg"})
         EXPECT_EQ(field(*back, key), field(*user, key)) << key.toStdString();
     EXPECT_EQ(back->userPassword(), "pw-42"); // from the keychain

@@ -368,6 +368,54 @@ TEST(HttpTransport, CancelIsDeliveredOnceAndReleasesTheHandlers)
     EXPECT_TRUE(done->response().ok());
 }
 
+// Calls given up on (timed out or cancelled) let go of their connections at once: with more of
+// them stuck on one host than Qt keeps connections to it, and the server never answering them,
+// the next call to that host still goes out and is answered. Given up on the wire or before
+// they left.
+TEST(HttpTransport, CallsGivenUpFreeTheirConnectionsForTheNextCall)
+{
+    constexpr int kStuck = 8; // Qt keeps six connections per host
+    const struct {
+        const char *name;
+        bool cancel;
+        bool onTheWire;
+    } cases[] = {{"timed out on the wire", false, true},
+                 {"cancelled on the wire", true, true},
+                 {"timed out before leaving", false, false},
+                 {"cancelled before leaving", true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ManualTime time;
+        HttpTestServer server([](const TestHttpRequest &r) {
+            return r.path == "/next" ? TestHttpResponse::json("{}") : TestHttpResponse::held();
+        });
+        ASSERT_TRUE(server.start());
+        HttpTransport transport;
+        int ended = 0;
+        std::vector<HttpCallPtr> stuck;
+        for (int i = 0; i < kStuck; ++i)
+            stuck.push_back(transport.send(get(server.url("/stuck")), {.finished = [&](const HttpResponse &) { ++ended; }}));
+        if (c.onTheWire) {
+            ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 6; }));
+        }
+        if (c.cancel) {
+            for (const HttpCallPtr &call : stuck) call->cancel();
+        } else {
+            time.advance(31);
+        }
+        ASSERT_TRUE(test::waitFor([&] { return ended == kStuck; }));
+
+        HttpResponse next;
+        bool answered = false;
+        transport.send(get(server.url("/next")), {.finished = [&](const HttpResponse &a) { next = a, answered = true; }});
+        ASSERT_TRUE(test::waitFor([&] { return answered; }));
+        EXPECT_TRUE(next.ok()) << next.error.code;
+        // Whatever of theirs reached the server was hung up on.
+        EXPECT_TRUE(test::waitFor([&] { return server.disconnectedHeldCount() == server.requestCount() - 1; }));
+        EXPECT_EQ(transport.runningCount(), 0);
+    }
+}
+
 TEST(HttpTransport, ReleasedOwnerHearsNothing)
 {
     HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::held(); });

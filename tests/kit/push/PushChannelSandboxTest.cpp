@@ -178,4 +178,28 @@ TEST_F(PushChannelSandbox, AGatewayWhoseCertificateIsNotTrustedIsRefused)
     EXPECT_TRUE(receiver.received.isEmpty());
 }
 
+TEST_F(PushChannelSandbox, AMessageBeyondTheSizeLimitIsRefusedAndTheChannelOpensAgain)
+{
+    trustSandbox();
+    ASSERT_FALSE(push.startChannel(sandbox.push(), SandboxProcess::demoUserId(), signIn(token)));
+    ASSERT_TRUE(waitWhileConnecting());
+    ASSERT_EQ(push.channel().state(), PushChannel::State::Open);
+
+    // The gateway sends it; the channel refuses to take it in and leaves the connection.
+    const QJsonObject huge{{"aps", QJsonObject{{"alert", "x"}}}, {"pad", QString(int(PushChannel::kMaxMessageBytes), QLatin1Char('x'))}};
+    ASSERT_EQ(sandbox.controlPost("/push", {{"payload", huge}, {"userId", SandboxProcess::demoUserId()}}).body.value("delivered").toInt(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return push.channel().state() == PushChannel::State::Waiting; }, 5000));
+    EXPECT_EQ(push.channel().lastError().code, PushConnectionFailed);
+    EXPECT_TRUE(receiver.received.isEmpty());
+
+    // A message within the limit comes once the channel is open again.
+    time.advance(push.channel().retryDelay());
+    ASSERT_TRUE(waitWhileConnecting());
+    ASSERT_EQ(push.channel().state(), PushChannel::State::Open);
+    const QJsonObject small{{"aps", QJsonObject{{"alert", "y"}}}};
+    ASSERT_EQ(sandbox.controlPost("/push", {{"payload", small}, {"userId", SandboxProcess::demoUserId()}}).body.value("delivered").toInt(), 1);
+    ASSERT_TRUE(test::waitFor([&] { return !receiver.received.isEmpty(); }, 5000));
+    EXPECT_EQ(receiver.received, QList<QVariantMap>{small.toVariantMap()});
+}
+
 } // namespace

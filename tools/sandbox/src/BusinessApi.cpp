@@ -35,6 +35,18 @@ QJsonObject BusinessApi::envelope(const ApiAnswer &a)
     return {{"status", a.status}, {"msg", a.msg}, {"result", result}};
 }
 
+QJsonArray BusinessApi::routes() const
+{
+    QStringList paths = routes_.keys();
+    paths.sort();
+    QJsonArray out;
+    for (const QString &path : std::as_const(paths)) {
+        const Route &r = routes_[path];
+        out.append(QJsonObject{{"path", path}, {"method", QString::fromLatin1(r.method)}, {"signedIn", r.access == Access::SignedIn}});
+    }
+    return out;
+}
+
 QJsonObject BusinessApi::expiredEnvelope()
 {
     return envelope(ApiAnswer::refused(QStringLiteral("ppu过期"), 2001));

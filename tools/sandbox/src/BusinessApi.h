@@ -6,6 +6,7 @@
 #include "State.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -63,6 +64,9 @@ public:
 
     // The returns the return calls took (ReturnCalls.cpp).
     ReturnBook &returns() { return returns_; }
+
+    // Every call served, as [{"path", "method", "signedIn"}] sorted by path.
+    QJsonArray routes() const;
 
 private:
     struct Route {

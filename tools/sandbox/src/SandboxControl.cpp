@@ -21,6 +21,7 @@
 //                              "token"} (a new single-device token)
 //   GET  /requests             POST /requests/clear
 //   GET  /push/devices         POST /push {"payload", "deviceToken" | "userId"} -> {"delivered"}
+//   GET  /routes               the business calls: {"routes": [{"path", "method", "signedIn"}]}
 // and the calls of bids, grabs and notifications in GrabControl.cpp, of orders in
 // OrderControl.cpp, of returns (and new orders) in ReturnCalls.cpp.
 namespace sandbox {
@@ -135,6 +136,8 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
         state_.clearRequests();
         return HttpResponse::json({});
     }
+
+    if (get && p == QLatin1String("/routes")) return HttpResponse::json({{"routes", api_.routes()}});
 
     if (get && p == QLatin1String("/push/devices"))
         return HttpResponse::json({{"devices", QJsonArray::fromStringList(push_->registeredTokens())}});

@@ -67,6 +67,17 @@ TEST_F(NavFixture, BarShowsTheTopPagesTitleItemsAndABackButton)
     EXPECT_EQ(titleView->parentWidget(), bar());
 }
 
+TEST_F(NavFixture, TitlesShowMarkupAsTheLettersItIsMadeOf)
+{
+    // Page titles come from servers (notices, web pages): markup in them is text, never rendered.
+    const QString markup = "<b>通知</b>&amp;<img src=x>";
+    nav->pushPage(page(markup), false);
+    auto *title = bar()->findChild<QLabel *>("kit.navigationBar.title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), markup);
+}
+
 TEST_F(NavFixture, BackButtonAndStandardBackItemPopAnimated)
 {
     auto second = page("second");
