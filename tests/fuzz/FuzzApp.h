@@ -9,6 +9,7 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/log/ZQLogPool.h"
+#include "foundation/network/ServerSettings.h"
 #include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/Debug.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <memory>
 
 // The app lives as long as the process and is never torn down (no QApplication ends under a
@@ -114,6 +116,15 @@ private:
 
     App()
     {
+        // Calls the targets start go nowhere: a closed loopback port, never a server's name
+        // to look up.
+        auto servers = std::make_shared<ServerSettings>(ServerSettings::defaults());
+        servers->businessBase = servers->passportBase = QStringLiteral("http://127.0.0.1:9");
+        servers->pushGateway.clear();
+        ServerSettings::replace(servers);
+        // The process ends without tearing the app down: the network threads of the calls it
+        // started would outlive Qt's own statics. (libFuzzer ends a crashed run with _Exit.)
+        std::atexit([] { std::_Exit(0); });
         kit::Keychain::replace(keychain);
         ZQBidDBManager::replace(nullptr);
         manager = std::make_shared<ZQBiddingSettingManager>();
