@@ -14,6 +14,10 @@
 #include "kit/ui/views/ScrollView.h"
 #include "kit/ui/windows/Screen.h"
 
+#include <QKeyEvent>
+
+#include <cmath>
+
 namespace {
 namespace guideStyle {
 const QColor background = kit::rgb(255, 0, 0);
@@ -34,6 +38,26 @@ void ZQBidUserGuideViewController::viewDidLoad()
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
     initGuide();
+}
+
+void ZQBidUserGuideViewController::viewDidAppear(bool animated)
+{
+    kit::Page::viewDidAppear(animated);
+    if (scrollView_ && !presentedPage()) scrollView_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ZQBidUserGuideViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scrollView_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const double w = scrollView_->bounds().width();
+        const bool onLastPage = w > 0 && std::lround(scrollView_->contentOffset().x() / w) == kPageCount - 1;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && onLastPage && !scrollView_->isDecelerating()) {
+            firstpressed();
+            return true;
+        }
+    }
+    return kit::Page::eventFilter(watched, event);
 }
 
 void ZQBidUserGuideViewController::initGuide()
@@ -73,6 +97,7 @@ void ZQBidUserGuideViewController::initGuide()
         make.size().equalTo(guideStyle::buttonSize);
     });
     connect(startButton_, &kit::Control::touchUpInside, this, &ZQBidUserGuideViewController::firstpressed);
+    scrollView_->installEventFilter(this);
     scrollView_->show();
 }
 

@@ -15,7 +15,9 @@
 // A plain page (no banner, no page statistics). The login page comes inside a navigation
 // controller whose bar it hides, so that its protocol link can open the protocol page; the
 // guide stays the window's root until the application delegate replaces it after the sign-in
-// (which also takes the presented login page away). Main thread only.
+// (which also takes the presented login page away). On a desktop the pages turn with the
+// arrow keys too (the scroll view has the focus once the guide appears), and Enter on the last
+// page is the start button. Main thread only.
 class ZQBidUserGuideViewController : public kit::Page {
     Q_OBJECT
 public:
@@ -32,6 +34,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<kit::ScrollView> scrollView_;

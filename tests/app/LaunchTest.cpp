@@ -105,6 +105,24 @@ TEST_F(Launch, TheGuidePagesThroughFourPicturesWithTheStartButtonOnTheLast)
     EXPECT_EQ(guide->startButton()->frame(), QRectF((375 - 100) / 2.0, 667 - 95 - 40, 100, 40));
 }
 
+TEST_F(Launch, TheGuideTurnsWithTheArrowKeysAndEnterStartsOnTheLastPage)
+{
+    launch();
+    auto guide = delegate->userGuideViewController();
+    kit::ScrollView *pages = guide->scrollView();
+    QApplication::setActiveWindow(window());
+    ASSERT_TRUE(pages->hasFocus()) << "the guide takes the keys once it appears";
+    kit::test::pressKey(Qt::Key_Return);
+    EXPECT_FALSE(guide->presentedPage()) << "Enter starts only where the start button is";
+    for (int page = 1; page <= 3; ++page) {
+        kit::test::pressKey(Qt::Key_Right);
+        time.advance(0.4);
+        EXPECT_EQ(pages->contentOffset(), QPointF(page * 375, 0));
+    }
+    kit::test::pressKey(Qt::Key_Return);
+    EXPECT_TRUE(guide->presentedPage()) << "the login page";
+}
+
 TEST_F(Launch, TheGuidesLoginIsDismissedWhenTheRootReplacesTheGuide)
 {
     launch();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PageFixture.h"
+#include "grab/PopUpParts.h"
 
 #include "grab/GrabRegistration.h"
 #include "grab/cards/RobOrderCards.h"
@@ -96,20 +97,9 @@ protected:
         return page;
     }
 
-    std::shared_ptr<ZQRobOrderWindowImediator> mediator() const
-    {
-        return ZQBiddingAlertWindowWrapper::hasInstance() ? ZQBiddingAlertWindowWrapper::sharedInstance()->imediator() : nullptr;
-    }
-    ZQBiddingRobOrderView *card() const
-    {
-        const auto m = mediator();
-        return m ? m->subview() : nullptr;
-    }
-    bool popUpShows() const
-    {
-        const auto m = mediator();
-        return m && m->isShow() && m->alertWindow()->isVisible();
-    }
+    std::shared_ptr<ZQRobOrderWindowImediator> mediator() const { return popUpMediator(); }
+    ZQBiddingRobOrderView *card() const { return popUpCard(); }
+    bool popUpShows() const { return popUpIsShown(); }
     // Hands a model to the pop-up as the router does (making the pop-up's wrapper as the
     // router's first new bid does).
     static void post(const std::shared_ptr<ZQBiddingRoborderModel> &model)

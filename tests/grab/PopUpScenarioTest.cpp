@@ -1,6 +1,7 @@
 #include "grab/GrabFixture.h"
 
 #include "grab/popup/ZQRobOrderWindow.h"
+#include "kit/ui/UiTestSupport.h"
 
 // The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
 // Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
@@ -14,7 +15,7 @@ using Reports = kit::test::FakeSpeechEngine::Reports;
 
 struct Step {
     double at;
-    enum Kind { Mute, Next, Close, Finish, Post } kind;
+    enum Kind { Mute, Next, Close, Escape, Finish, Post } kind;
     QString bid = {}; // Post
 };
 
@@ -72,6 +73,8 @@ const Scenario kScenarios[] = {
     {"CloseWithBidsWaitingDropsThemAndTheNextBidStartsAfresh", {"A", "B", "C"}, -1, Reports::Scheduled,
      {{2.5, Step::Close}, {4.5, Step::Post, "D"}},
      join({"A15 A14 - - D15", counting("D", 15, 14)}), {"A", "D"}, {"312"}}, // its first tick 1 s after it shows
+    {"EscapeClosesAsTheCloseButtonDoes", {"A", "B", "C"}, -1, Reports::Scheduled, {{2.5, Step::Escape}},
+     join({"A15 A14 - - -"}), {"A"}, {"312"}},
     {"SynchronousCompletionAfterCloseIsIgnored", {"A", "B"}, -1, Reports::Inline, {{17.5, Step::Close}},
      join({counting("A", 15), "A0 A0 - -"}), {"A"}, {"312"}},
     {"AsynchronousCompletionAfterCloseIsIgnored", {"A", "B"}, -1, Reports::Scheduled, {{17.5, Step::Close}},
@@ -95,6 +98,10 @@ protected:
         case Step::Mute: click(part<kit::Button>(card(), "speechButton")); break;
         case Step::Next: click(part<kit::Button>(card(), "nextButton")); break;
         case Step::Close: click(mediator()->alertWindow()->closeButton()); break;
+        case Step::Escape: // the key reaches the pop-up because it holds the focus
+            QApplication::setActiveWindow(kit::Window::mainWindow());
+            kit::test::pressKey(Qt::Key_Escape);
+            break;
         case Step::Finish: speech->finish(); break;
         case Step::Post: post(bid(step.bid, step.bid)); break;
         }

@@ -9,6 +9,8 @@
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/views/Button.h"
 
+#include <QKeyEvent>
+
 namespace {
 namespace popUpStyle {
 const QColor dim(0, 0, 0, 128);
@@ -33,8 +35,20 @@ void ZQRobOrderWindow::show()
     isShow_ = true;
 }
 
+void ZQRobOrderWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape is the desktop's way to close what pops up; a grab is never made by a key.
+    if (event->key() == Qt::Key_Escape && isShow_ && onClose_) {
+        auto onClose = onClose_;
+        onClose();
+        return;
+    }
+    kit::Window::keyPressEvent(event);
+}
+
 void ZQRobOrderWindow::dropCloseButton()
 {
+    onClose_ = nullptr;
     if (!closeButton_) return;
     kit::removeConstraints(closeButton_);
     closeButton_->hide();
@@ -48,6 +62,7 @@ void ZQRobOrderWindow::remakeCloseButton(QWidget *card, std::function<void()> on
     auto *button = new kit::Button(this);
     button->setObjectName(QStringLiteral("closeButton"));
     button->setBackgroundImage(OVCommonTools::imageNamed(kCloseImage), kit::ControlState::Normal);
+    onClose_ = onClose;
     connect(button, &kit::Button::touchUpInside, this, std::move(onClose));
     button->show();
     kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {

@@ -27,16 +27,20 @@ public:
     // Dims, becomes the key window and shows; isShow() is true.
     void show();
     // Puts a new close button (image "CloseButton", 20 × 20) over the card's top right corner;
-    // its tap runs `onClose`. The old one leaves the window.
+    // its tap, or Escape while the window is key, runs `onClose`. The old one leaves the window.
     void remakeCloseButton(QWidget *card, std::function<void()> onClose);
     // The end of every pop-up: logs event "312", hides the window and its close button, stops
     // the speech, drops the bids still waiting, isShow() false, and reports the statistics
     // event "ZQBidPopWindowCloseBtn". The card stays inside until the next card replaces it.
     void hideWindow();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void dropCloseButton();
 
     bool isShow_ = false;
     QPointer<kit::Button> closeButton_;
+    std::function<void()> onClose_;
 };

@@ -3,6 +3,7 @@
 #include "kit/ui/Geometry.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWheelEvent>
@@ -99,6 +100,16 @@ std::shared_ptr<int> countSignal(Object *object, Signal signal)
     auto count = std::make_shared<int>(0);
     QObject::connect(object, signal, [count] { ++*count; });
     return count;
+}
+
+// A key pressed as the window delivers it: to the focused widget, passed up to parents that
+// ignore it (Tab moves the focus the way the widgets decide).
+inline void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget();
+    if (!target) return;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(target, &press);
 }
 
 } // namespace kit::test

@@ -53,6 +53,8 @@ private:
     std::optional<HttpOutcome> controlOrders(const HttpRequest &request, const QJsonObject &body);
     // The control calls of orders and returns (ReturnCalls.cpp); nothing for others.
     std::optional<HttpOutcome> controlReturns(const HttpRequest &request, const QJsonObject &body);
+    // The control calls that change a merchant's account or orders (MerchantControl.cpp); nothing for others.
+    std::optional<HttpOutcome> controlMerchants(const HttpRequest &request, const QJsonObject &body);
     void sendDemoNotification();
     void loadState();
     // Saves the state on the next turn of the event loop (once for a burst of calls).

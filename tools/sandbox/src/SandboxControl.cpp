@@ -23,7 +23,8 @@
 //   GET  /push/devices         POST /push {"payload", "deviceToken" | "userId"} -> {"delivered"}
 //   GET  /routes               the business calls: {"routes": [{"path", "method", "signedIn"}]}
 // and the calls of bids, grabs and notifications in GrabControl.cpp, of orders in
-// OrderControl.cpp, of returns (and new orders) in ReturnCalls.cpp.
+// OrderControl.cpp, of returns (and new orders) in ReturnCalls.cpp, of merchants' accounts in
+// MerchantControl.cpp.
 namespace sandbox {
 
 namespace {
@@ -49,6 +50,7 @@ HttpOutcome Sandbox::control(const HttpRequest &r)
     if (auto answer = controlGrab(r, body)) return *answer;
     if (auto answer = controlOrders(r, body)) return *answer;
     if (auto answer = controlReturns(r, body)) return *answer;
+    if (auto answer = controlMerchants(r, body)) return *answer;
 
     if (get && p == QLatin1String("/info")) return HttpResponse::json(info());
 

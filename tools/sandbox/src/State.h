@@ -110,6 +110,8 @@ public:
     // Marks the bid taken by `userId` (an order of someone else's: no order is made) at `at`.
     void takeBid(Bid &bid, const QString &userId, const QDateTime &at = QDateTime::currentDateTimeUtc());
     Bid *bid(const QString &bidId);
+    // Forgets a bid, as when its customer withdraws it; false when there is none.
+    bool dropBid(const QString &bidId) { return bids_.remove(bidId) > 0; }
     QList<const Bid *> bids() const;
     QString newOrderId();
 

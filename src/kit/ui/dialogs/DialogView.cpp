@@ -3,7 +3,9 @@
 #include "kit/ui/windows/Window.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,6 +38,7 @@ protected:
     {
         QPainter p(this);
         if (isDown()) p.fillRect(rect(), QColor(0, 0, 0, 20));
+        else if (hasFocus()) p.fillRect(rect(), QColor(0, 122, 255, 18));
         p.setPen(kButtonColor);
         p.setFont(font());
         p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter,
@@ -94,11 +97,82 @@ void DialogView::choose(int index)
 {
     if (closed_ || index < 0 || index >= buttons_.size()) return;
     closed_ = true;
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
     hide();
     if (parentWidget()) parentWidget()->removeEventFilter(this);
+    if (hadFocus && focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
     deleteLater(); // we are inside the tapped button's signal
     auto handler = std::move(handler_);
     if (handler) handler(index);
+}
+
+int DialogView::preferredIndex() const
+{
+    if (highlighted_ >= 0 && highlighted_ < buttonViews_.size()) return highlighted_;
+    return int(buttonViews_.size()) - 1;
+}
+
+int DialogView::cancelIndex() const
+{
+    if (buttonViews_.size() == 1) return 0;
+    // Two buttons: the one beside the highlighted action cancels; without a highlighted one
+    // neither is known to be harmless, so Escape leaves the choice to the merchant.
+    if (buttonViews_.size() == 2 && highlighted_ >= 0 && highlighted_ < 2) return 1 - highlighted_;
+    return -1;
+}
+
+int DialogView::focusedIndex() const
+{
+    for (int i = 0; i < buttonViews_.size(); ++i)
+        if (buttonViews_.at(i)->hasFocus()) return i;
+    return -1;
+}
+
+void DialogView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QWidget *current = QApplication::focusWidget();
+    if (!isAncestorOf(current)) focusBefore_ = current;
+    if (QAbstractButton *preferred = buttonViews_.value(preferredIndex())) preferred->setFocus(Qt::PopupFocusReason);
+    else setFocus(Qt::PopupFocusReason);
+}
+
+void DialogView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const int focused = focusedIndex();
+        choose(focused >= 0 ? focused : preferredIndex());
+        return;
+    }
+    case Qt::Key_Escape:
+        choose(cancelIndex());
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusNextPrevChild(false);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextPrevChild(true);
+        return;
+    default:
+        break;
+    }
+    // Every other key stops here: nothing behind an open dialog is typed into.
+    event->accept();
+}
+
+bool DialogView::focusNextPrevChild(bool next)
+{
+    // Tab cycles within the dialog's own buttons, never to the page it covers.
+    const int n = int(buttonViews_.size());
+    if (n == 0) return true;
+    const int focused = focusedIndex();
+    const int target = focused < 0 ? preferredIndex() : (focused + (next ? 1 : n - 1)) % n;
+    buttonViews_.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void DialogView::layoutCard()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,6 +17,13 @@ namespace kit {
 // (title, text, a row of one or two buttons). Texts are shown as plain text. Tapping a button
 // (or choose()) closes the dialog, then runs its handler with the button's index. Made by
 // WidgetDialogPresenter; tests find it with host->findChildren<kit::DialogView *>().
+//
+// On a desktop the dialog holds the keyboard while it is open, so a key meant for it never
+// reaches the page below (Enter in a sign-in field must not sign in again behind an alert):
+// it takes the focus onto its preferred button (the highlighted one, else the last), Tab and
+// the arrow keys move between its buttons, Enter or Space chooses the focused one, and Escape
+// chooses the cancelling one (the only button, or the one beside the highlighted action).
+// The focus goes back where it was when the dialog closes.
 class DialogView : public QWidget {
     Q_OBJECT
 public:
@@ -37,10 +45,16 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutCard();
+    int preferredIndex() const;
+    int cancelIndex() const;
+    int focusedIndex() const;
 
     QString title_;
     QString message_;
@@ -51,6 +65,7 @@ private:
     QLabel *titleLabel_ = nullptr;
     QLabel *messageLabel_ = nullptr;
     QList<QAbstractButton *> buttonViews_;
+    QPointer<QWidget> focusBefore_;
     std::function<void(int)> handler_;
 };
 

@@ -8,6 +8,7 @@
 #include "kit/ui/pages/PageHooks.h"
 #include "kit/ui/pages/PageSupport.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -226,6 +227,21 @@ Page *Page::topPresentedPage() const
     return p;
 }
 
+// A presented page takes the keyboard from the page it covers, whose controls the merchant no
+// longer sees: its own first control gets the focus (a sign-in page its first field).
+void Page::takeFocusFromCoveredPage(QWidget *covered, QWidget *cover)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !covered->isAncestorOf(focused) || cover->isAncestorOf(focused)) return;
+    focused->clearFocus();
+    for (QWidget *w = cover->nextInFocusChain(); w && w != cover; w = w->nextInFocusChain()) {
+        if (cover->isAncestorOf(w) && w->isVisibleTo(cover) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void Page::presentPage(const PagePtr &page, bool animated, std::function<void()> completion)
 {
     if (!page || page->parent_ || page->presenting_ || page->presented_) {
@@ -246,6 +262,7 @@ void Page::presentPage(const PagePtr &page, bool animated, std::function<void()>
     detail::fillParent(v);
     v->show();
     v->raise();
+    takeFocusFromCoveredPage(host, v);
 
     const bool onScreen = context->appearance_ == PageAppearance::Appeared;
     QPointer<Page> ctx(context);

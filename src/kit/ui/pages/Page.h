@@ -133,6 +133,7 @@ protected:
     virtual QList<Page *> appearanceChildren() const;
 
 private:
+    static void takeFocusFromCoveredPage(QWidget *covered, QWidget *cover);
     friend class NavigationController;
     friend class Window;
     void detachChild(Page *child);

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -488,6 +489,41 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         animateOffset(target, kAnimation, true);
     else
         startDeceleration(velocity);
+}
+
+void ScrollView::setPagingEnabled(bool paging)
+{
+    paging_ = paging;
+    setFocusPolicy(paging ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void ScrollView::keyPressEvent(QKeyEvent *event)
+{
+    const bool horizontal = canScrollHorizontally();
+    if (!paging_ || !scrollEnabled_ || (!horizontal && !canScrollVertically())) {
+        View::keyPressEvent(event);
+        return;
+    }
+    const double page = horizontal ? bounds().width() : bounds().height();
+    const double at = horizontal ? offset_.x() : offset_.y();
+    const double last = horizontal ? maximumContentOffset().x() : maximumContentOffset().y();
+    const double first = horizontal ? minimumContentOffset().x() : minimumContentOffset().y();
+    double target = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: target = (std::round(at / page) - 1) * page; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: target = (std::round(at / page) + 1) * page; break;
+    case Qt::Key_Home: target = first; break;
+    case Qt::Key_End: target = last; break;
+    default: View::keyPressEvent(event); return;
+    }
+    if (page <= 0) return;
+    QPointF offset = offset_;
+    (horizontal ? offset.rx() : offset.ry()) = target;
+    if (clamped(offset) != offset_) animateOffset(clamped(offset), kAnimation, true);
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)

@@ -32,6 +32,9 @@
 // content is at once where the motion would end (a glide where it would come to rest), and the
 // delegate hears the same events in the same order.
 //
+// A paging view takes the keyboard focus on a click or Tab; the arrow keys, Page Up/Down and
+// Home/End then turn its pages along the axis it scrolls, as the wheel does.
+//
 // Zoom scales the delegate's viewForZooming() (or setZoomView()): its frame becomes its base
 // size × the zoom scale, and so does the content size. A view for zooming must draw in
 // proportion to its frame (an image view does). Ctrl + wheel zooms around the pointer.
@@ -80,7 +83,7 @@ public:
     void scrollRectToVisible(const QRectF &rect, bool animated);
 
     bool isPagingEnabled() const { return paging_; }
-    void setPagingEnabled(bool paging) { paging_ = paging; }
+    void setPagingEnabled(bool paging);
     bool bounces() const { return bounces_; }
     void setBounces(bool bounces) { bounces_ = bounces; }
     bool alwaysBounceVertical() const { return alwaysBounceV_; }
@@ -143,6 +146,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -5,7 +5,9 @@
 #include "kit/ui/windows/Keyboard.h"
 #include "kit/ui/windows/StatusBar.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -134,15 +136,50 @@ Window *Window::visibleWindow()
 
 void Window::makeKeyAndVisible()
 {
+    const bool wasShown = isVisible();
     show();
     if (isOverlay()) {
         restack();
+        if (!wasShown) takeKeyboard(); // a dialog opened above it since keeps the keys
     } else {
         raise();
         activateWindow();
     }
     keyHistory().removeAll(this);
     keyHistory().append(this);
+}
+
+void Window::takeKeyboard()
+{
+    QWidget *current = QApplication::focusWidget();
+    if (current && isAncestorOf(current)) return;
+    focusBefore_ = current;
+    setFocusPolicy(Qt::StrongFocus);
+    if (!focusNextPrevChild(true)) setFocus(Qt::PopupFocusReason);
+}
+
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    // An overlay keeps the keys it leaves unhandled from the pages it covers.
+    if (isOverlay()) event->accept();
+    else QWidget::keyPressEvent(event);
+}
+
+bool Window::focusNextPrevChild(bool next)
+{
+    if (!isOverlay()) return QWidget::focusNextPrevChild(next);
+    QList<QWidget *> controls;
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) controls.append(w);
+    if (controls.isEmpty()) {
+        setFocus(Qt::PopupFocusReason);
+        return false;
+    }
+    const qsizetype at = controls.indexOf(QApplication::focusWidget());
+    const qsizetype n = controls.size();
+    const qsizetype target = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void Window::setLevel(int level)
@@ -241,6 +278,12 @@ void Window::showEvent(QShowEvent *event)
 void Window::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (isOverlay() && !event->spontaneous()) {
+        QWidget *current = QApplication::focusWidget();
+        if ((!current || current == this || isAncestorOf(current)) && focusBefore_ && focusBefore_->isVisible())
+            focusBefore_->setFocus(Qt::OtherFocusReason);
+        focusBefore_ = nullptr;
+    }
     if (event->spontaneous() || !root_) return;
     detail::finishTransitions();
     Page *top = root_->topPresentedPage();

@@ -14,7 +14,9 @@ namespace kit {
 // than kMinimumSize: the phone screen the pages are laid out for, each once, from the window's
 // size when it loads. An overlay window (made with `over`) lies
 // inside another window at the same size and position, above it and everything shown there
-// before it; it covers input to the window below while visible.
+// before it; it covers input to the window below while visible: the pointer, and the keyboard
+// too (it takes the focus when made key, Tab stays among its own controls, keys it leaves
+// unhandled reach nothing below, and the focus goes back where it was when it hides).
 //
 //   auto window = new kit::Window;               // the main window
 //   window->setRootPage(loginNavigation);
@@ -78,6 +80,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
@@ -85,8 +89,10 @@ protected:
 
 private:
     void restack();
+    void takeKeyboard();
 
     QPointer<Window> over_;
+    QPointer<QWidget> focusBefore_;
     QWidget *statusStrip_ = nullptr;
     PagePtr root_;
     int level_ = 0;

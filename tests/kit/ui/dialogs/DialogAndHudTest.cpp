@@ -4,6 +4,7 @@
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
 #include "kit/ui/windows/Window.h"
 
+#include "kit/ui/UiTestSupport.h"
 #include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
 #include "support/RecordingDialogPresenter.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,47 @@ TEST(Dialogs, PopupReportsTheTappedButtonAndStacksOverTheKeyWindow)
     dialogs[1]->button(0)->click();
     dialogs[0]->button(1)->click();
     EXPECT_EQ(chosen, (QList<int>{10, 1}));
+}
+
+TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
+{
+    kit::Window window;
+    window.makeKeyAndVisible();
+    QApplication::setActiveWindow(&window);
+    auto *field = new QLineEdit(&window); // a sign-in field: Enter there would sign in again
+    field->show();
+    int fieldReturns = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&] { ++fieldReturns; });
+    kit::WidgetDialogPresenter presenter;
+    const QStringList one{"确定"}, two{"取消", "呼叫"}, plain{"甲", "乙"};
+    struct Case {
+        const char *name;
+        QStringList buttons;
+        int highlighted;
+        QList<int> keys;
+        int chosen;
+    } cases[] = {
+        {"Enter on an alert", one, 0, {Qt::Key_Return}, 0},
+        {"Escape on an alert", one, 0, {Qt::Key_Escape}, 0},
+        {"Enter takes the highlighted action", two, 1, {Qt::Key_Enter}, 1},
+        {"Escape takes the one beside it", two, 1, {Qt::Key_Escape}, 0},
+        {"Tab moves to the other button", two, 1, {Qt::Key_Tab, Qt::Key_Return}, 0},
+        {"Tab cycles within the dialog", two, 1, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 1},
+        {"the arrows move too", two, 1, {Qt::Key_Left, Qt::Key_Return}, 0},
+        {"without a highlighted one Escape waits", plain, -1, {Qt::Key_Escape, Qt::Key_Backtab, Qt::Key_Return}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setFocus();
+        int chosen = -1;
+        presenter.showPopup("提示", "网络连接失败", c.buttons, c.highlighted, [&](int i) { chosen = i; });
+        ASSERT_EQ(openDialogs(&window).size(), 1);
+        for (int key : c.keys) kit::test::pressKey(key);
+        EXPECT_EQ(chosen, c.chosen);
+        EXPECT_TRUE(openDialogs(&window).isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+    EXPECT_EQ(fieldReturns, 0) << "no key reached the page below";
 }
 
 TEST(Dialogs, PopupDetailAlignmentIsAppWide)

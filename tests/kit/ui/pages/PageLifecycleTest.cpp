@@ -5,7 +5,9 @@
 
 #include "kit/ui/pages/PageHooks.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -328,6 +330,25 @@ TEST(PageTree, KnowsItsNavigationControllerPresenterAndPresented)
     done = false;
     a->dismissPage(false, [&] { done = true; }); // nothing presented: completion still runs
     EXPECT_TRUE(done);
+}
+
+TEST(PageTree, APresentedPageTakesTheKeyboardFromThePageItCovers)
+{
+    Scene scene;
+    scene.show({"A"});
+    QApplication::setActiveWindow(scene.window.get());
+    auto a = scene.page("A"), m = scene.page("M");
+    auto *covered = new QLineEdit(a->view());
+    covered->show();
+    covered->setFocus();
+    ASSERT_TRUE(covered->hasFocus());
+    auto *label = new QWidget(m->view()); // not a keyboard stop
+    auto *first = new QLineEdit(m->view());
+    auto *second = new QLineEdit(m->view());
+    Q_UNUSED(label);
+    Q_UNUSED(second);
+    a->presentPage(m, false);
+    EXPECT_EQ(QApplication::focusWidget(), first) << "typing goes to the page on screen";
 }
 
 TEST(PageTree, RefusesPagesThatAreAlreadyPlaced)

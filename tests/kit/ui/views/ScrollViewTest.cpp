@@ -154,6 +154,28 @@ TEST(ScrollView, PagingStopsAtEveryPage)
     }
 }
 
+TEST(ScrollView, KeysTurnThePagesOfAPagingView)
+{
+    ScrollFixture f({375, 667});
+    f.scroll->setContentSize({4 * 375, 667});
+    f.scroll->setPagingEnabled(true);
+    QApplication::setActiveWindow(&f.window);
+    f.scroll->setFocus();
+    ASSERT_TRUE(f.scroll->hasFocus());
+    const struct {
+        int key;
+        double page;
+    } steps[] = {{Qt::Key_Right, 1}, {Qt::Key_PageDown, 2}, {Qt::Key_Down, 3}, {Qt::Key_Right, 3},
+                 {Qt::Key_Left, 2},  {Qt::Key_Home, 0},     {Qt::Key_Up, 0},   {Qt::Key_End, 3}};
+    for (const auto &step : steps) {
+        kit::test::pressKey(step.key);
+        f.time.advance(0.4);
+        EXPECT_EQ(f.scroll->contentOffset(), QPointF(step.page * 375, 0)) << step.key;
+    }
+    f.scroll->setPagingEnabled(false);
+    EXPECT_EQ(f.scroll->focusPolicy(), Qt::NoFocus) << "only a paging view is a keyboard stop";
+}
+
 TEST(ScrollView, AnimatedOffsetAndWheel)
 {
     ScrollFixture f;

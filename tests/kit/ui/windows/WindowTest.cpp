@@ -1,8 +1,11 @@
 #include "../pages/PageTestSupport.h"
 
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QWidget>
 
@@ -40,6 +43,38 @@ TEST(Window, MainWindowIsPhoneSizedAndOverlaysCoverIt)
     EXPECT_EQ(bigger.size(), QSize(414, 736));
     EXPECT_EQ(kit::Window::mainWindow(), &main); // the first one stays the main window
     kit::Window::setDefaultSize(before);
+}
+
+TEST(Window, AnOverlayHoldsTheKeyboardWhileShown)
+{
+    kit::Window main;
+    main.makeKeyAndVisible();
+    QApplication::setActiveWindow(&main);
+    auto *field = new QLineEdit(&main);
+    field->show();
+    field->setFocus();
+
+    kit::Window overlay(&main);
+    auto *first = new QPushButton(QStringLiteral("first"), &overlay);
+    auto *second = new QPushButton(QStringLiteral("second"), &overlay);
+    overlay.makeKeyAndVisible();
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    for (QWidget *expected : {static_cast<QWidget *>(second), static_cast<QWidget *>(first)}) {
+        kit::test::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << "Tab stays among the overlay's controls";
+    }
+    kit::test::pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    overlay.hide();
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    kit::Window bare(&main); // nothing to focus inside: it holds the focus itself
+    bare.makeKeyAndVisible();
+    EXPECT_EQ(QApplication::focusWidget(), &bare);
+    kit::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &bare);
+    bare.hide();
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 TEST(Window, VisibleWindowIsTheHighestShownTallWindow)
