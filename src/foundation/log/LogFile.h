@@ -8,6 +8,10 @@
 // One process-wide lock serialises these, so an upload never reads half a write and never
 // removes records written after it read the file.
 //
+// The file only ever holds whole records: an append that fails is undone, and the torn record
+// that a process killed during an append leaves at the end is cut off before the file is read
+// or written again (the whole records before it stay).
+//
 //   LogFile::write(path, "{\"co\":\"357\"},");
 //   QByteArray sent = LogFile::read(path);
 //   LogFile::removeSent(path, sent); // keeps what was appended meanwhile
