@@ -105,6 +105,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
         window_->installEventFilter(this);
         firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] { hooks_->firstFrameShown(); }));
     }
+    warmUp();
 
     auto lifecycle = kit::ApplicationLifecycle::shared();
     const QVariantMap notification = launchOptions.value(kit::ApplicationLifecycle::kRemoteNotificationKey).toMap();
@@ -130,6 +131,24 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
         kit::dispatchTo(this, [this] { hooks_->firstFrameShown(); });
     }
     return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::warmUp()
+{
+    if (!warmUpSteps_) return;
+    auto start = kit::guard(this, [this] { runWarmUpSteps(std::make_shared<QList<std::function<void()>>>(warmUpSteps_())); });
+    if (hooks_) hooks_->afterFirstFrame(start);
+    else start();
+}
+
+void AppDelegate::runWarmUpSteps(std::shared_ptr<QList<std::function<void()>>> steps)
+{
+    if (steps->isEmpty()) return;
+    kit::dispatchTo(this, [this, steps] {
+        const auto step = steps->takeFirst();
+        step();
+        runWarmUpSteps(steps);
+    });
 }
 
 // --- page switching ---
@@ -161,6 +180,8 @@ void AppDelegate::launchRoot()
     root_ = kit::make<ZQBiddingRootViewController>();
     rootNav_ = std::make_shared<kit::NavigationController>(root_);
     updatePushChannel();
+    // After a sign-in; a launch that opens on the root page warms up after its first frame.
+    if (hooks_ && hooks_->hasShownFirstFrame()) warmUp();
 }
 
 void AppDelegate::makeRootVisible() { window_->setRootPage(rootNav_); }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class FirstFrameHooks;
@@ -65,6 +66,13 @@ public:
     // The launch steps; answers true.
     bool didFinishLaunching(const QVariantMap &launchOptions);
 
+    // What makes the first bid as quick as later ones (GrabWarmUp::steps()): the steps run once
+    // the window has drawn its first frame, and again after a sign-in, one step per turn of the
+    // event loop, so that none holds a notification or a tap back for long and nothing a push
+    // waits for is made on its way. None unless set; set it before didFinishLaunching().
+    using WarmUpSteps = std::function<QList<std::function<void()>>()>;
+    void setWarmUpSteps(WarmUpSteps steps) { warmUpSteps_ = std::move(steps); }
+
     // --- page switching ---
     void launchGuide();
     void makeGuideVisible();
@@ -121,6 +129,8 @@ private slots:
 
 private:
     void notifyInTheBackground(const QVariantMap &payload);
+    void warmUp();
+    void runWarmUpSteps(std::shared_ptr<QList<std::function<void()>>> steps);
 
     std::unique_ptr<kit::Window> window_;
     std::shared_ptr<kit::NavigationController> rootNav_;
@@ -134,4 +144,5 @@ private:
     std::shared_ptr<FirstFrameHooks> hooks_;
     // Starts what waits for the first frame even when the window never paints.
     kit::Timer firstFrameFallback_;
+    WarmUpSteps warmUpSteps_;
 };

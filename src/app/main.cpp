@@ -8,6 +8,7 @@
 #include "bidlist/BidListRegistration.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
+#include "grab/GrabWarmUp.h"
 #include "messages/MessagesRegistration.h"
 #include "messages/notice/MessageWebPages.h"
 #include "myorders/MyOrdersRegistration.h"
@@ -189,6 +190,7 @@ int main(int argc, char **argv)
     {
         auto delegate = std::make_shared<AppDelegate>();
         delegate->install();
+        delegate->setWarmUpSteps(&GrabWarmUp::steps);
         QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
         delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
         status = QApplication::exec();

@@ -100,6 +100,7 @@ protected:
         manager = std::make_shared<ZQBiddingSettingManager>();
         ZQBiddingSettingManager::replace(manager);
         delegate = std::make_shared<AppDelegate>(firstFrameHooks);
+        delegate->setWarmUpSteps(warmUpSteps);
         appHooks->delegate = delegate;
         ShellRouting::replace(std::make_shared<AppShellRouting>(delegate));
         delegate->didFinishLaunching(options);
@@ -133,6 +134,7 @@ protected:
     std::shared_ptr<AppDelegate> delegate;
     // First-frame hooks for the next launch(); none by default (everything runs at once).
     std::shared_ptr<FirstFrameHooks> firstFrameHooks;
+    AppDelegate::WarmUpSteps warmUpSteps;
 };
 
 } // namespace apptest

@@ -154,6 +154,28 @@ TEST_F(DelegateServices, ADeviceTokenBeforeTheFirstFrameIsKeptAndSentOnceItIsDra
     EXPECT_EQ(manager->globalSetting()->pushToken(), "0d0e0f") << "at once after it";
 }
 
+TEST_F(DelegateServices, WarmUpStepsRunInOrderAfterTheFirstFrameAndAgainAfterASignIn)
+{
+    recordBuild();
+    firstFrameHooks = std::make_shared<FirstFrameHooks>();
+    QStringList ran;
+    warmUpSteps = [&ran] {
+        return QList<std::function<void()>>{[&ran] { ran << "speech"; }, [&ran] { ran << "faces"; }};
+    };
+    launch(); // signed out: the login page
+    EXPECT_FALSE(firstFrameHooks->hasShownFirstFrame());
+    EXPECT_TRUE(ran.isEmpty()) << "nothing before the first frame";
+    kit::test::drainEvents(); // the window draws its first frame
+    ASSERT_TRUE(firstFrameHooks->hasShownFirstFrame());
+    EXPECT_EQ(ran, (QStringList{"speech", "faces"}));
+
+    signInMerchant(QStringLiteral("10001"));
+    delegate->launchRoot();
+    delegate->makeRootVisible();
+    kit::test::drainEvents();
+    EXPECT_EQ(ran, (QStringList{"speech", "faces", "speech", "faces"}));
+}
+
 TEST_F(DelegateServices, NotificationsCarryZeroWhileAWindowIsShownAndTwoInTheBackground)
 {
     recordBuild();

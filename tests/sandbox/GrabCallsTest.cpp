@@ -192,6 +192,7 @@ TEST_F(GrabCalls, NotificationsOfEveryTypeAndEveryKindCarryWhatTheAppReads)
         const SandboxProcess::Reply r = sandbox.controlPost("/push/notification", {{"type", 100}, {"displayType", kind}, {"userId", demo.userId}});
         ASSERT_TRUE(r.ok()) << kind;
         EXPECT_EQ(r.body.value("delivered").toInt(), 1) << kind;
+        EXPECT_GT(r.body.value("sentAt").toString().toLongLong(), 0) << kind;
         const QJsonObject detail = r.body.value("payload").toObject().value("extMap").toObject().value("detail").toObject();
         EXPECT_FALSE(detail.value("voice").toString().isEmpty()) << kind;
         const QJsonObject info = detail.value("info").toObject();

@@ -95,6 +95,22 @@ const QColor ZQBiddingRobOrderView::kBorderRed = kit::rgb(215, 23, 42);
 const QColor ZQBiddingRobOrderView::kGrey = kit::rgb(128, 128, 128);
 const QColor ZQBiddingRobOrderView::kLightGrey = kit::rgb(166, 166, 166);
 
+QStringList ZQBiddingRobOrderView::imageNames()
+{
+    return {kRobButtonNormal, kRobButtonHighlighted, kNextButtonNormal, kNextButtonDisabled, kSpeechOn, kSpeechOff};
+}
+
+QList<double> ZQBiddingRobOrderView::fontSizes()
+{
+    return {cardStyle::titleFontSize, cardStyle::markerFontSize, cardStyle::timerFontSize, cardStyle::priceFontSize,
+            cardStyle::priceValueFontSize, AttributeItem::kDefaultFontSize};
+}
+
+QString ZQBiddingRobOrderView::fixedTexts()
+{
+    return cardStyle::marker + QStringLiteral("S后自动关闭!抢此单将花费元0123456789.") + kGrabbing;
+}
+
 ZQBiddingRobOrderView::ZQBiddingRobOrderView(QWidget *parent)
     : kit::View(parent), attriGrid_({.lineGap = kAttriLineGap, .captionSizeWhenEmpty = kAttriCaptionSizeWhenEmpty})
 {

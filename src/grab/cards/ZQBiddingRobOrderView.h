@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -52,6 +53,12 @@ public:
     void setDatasource(std::weak_ptr<ZQRobOrderWindowImediatorDelegate> datasource) { datasource_ = std::move(datasource); }
     std::shared_ptr<ZQBiddingRobOrderWindowViewDelegate> windowDelegate() const { return windowDelegate_.lock(); }
     void setWindowDelegate(std::weak_ptr<ZQBiddingRobOrderWindowViewDelegate> delegate) { windowDelegate_ = std::move(delegate); }
+
+    // The pictures and the font sizes of the parts every card has, and the texts they always
+    // show: what the pop-up makes ready before its first bid.
+    static QStringList imageNames();
+    static QList<double> fontSizes();
+    static QString fixedTexts();
 
     // 0 speaking, 1 muted.
     qint64 speechState() const { return speechState_; }

@@ -27,6 +27,8 @@ ZQRobOrderWindow::ZQRobOrderWindow(kit::Window *over) : kit::Window(over)
     setObjectName(QStringLiteral("ZQRobOrderWindow"));
 }
 
+QString ZQRobOrderWindow::closeImageName() { return kCloseImage; }
+
 void ZQRobOrderWindow::show()
 {
     setBackgroundColor(popUpStyle::dim);

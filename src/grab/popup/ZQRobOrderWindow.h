@@ -21,6 +21,9 @@ class ZQRobOrderWindow : public kit::Window {
 public:
     explicit ZQRobOrderWindow(kit::Window *over);
 
+    // The close button's picture.
+    static QString closeImageName();
+
     bool isShow() const { return isShow_; }
     kit::Button *closeButton() const { return closeButton_; }
 

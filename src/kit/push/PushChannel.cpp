@@ -35,6 +35,9 @@ PushChannel::~PushChannel()
 
 Error PushChannel::start(Credentials credentials)
 {
+    // The connection it already has or is opening is kept: dropping it would lose what the
+    // gateway sends before it notices, and that is counted there as delivered.
+    if ((state_ == State::Open || state_ == State::Connecting) && credentials == credentials_) return {};
     stop();
     if (credentials.gateway.scheme() != QLatin1String("wss") || credentials.gateway.host().isEmpty())
         return pushError(PushBadGateway, QStringLiteral("the push gateway must be a wss:// address"));

@@ -64,6 +64,7 @@ public:
         QByteArray deviceToken; // the raw token bytes
         QString userId;
         QString ppu; // the sign-in value; never written to a debug line
+        bool operator==(const Credentials &) const = default;
     };
 
     static constexpr double kFirstRetrySeconds = 1;
@@ -76,7 +77,8 @@ public:
     explicit PushChannel(std::function<void(const QVariantMap &payload)> deliver, QObject *parent = nullptr);
     ~PushChannel() override;
 
-    // Starts (or restarts, with new credentials) the channel. Fails, leaving it stopped, for a
+    // Starts (or restarts, with new credentials) the channel; a channel open or opening with the
+    // same credentials stays as it is. Fails, leaving it stopped, for a
     // gateway that is not a wss:// address with a host, an empty token, or no sign-in.
     Error start(Credentials credentials);
     void stop();

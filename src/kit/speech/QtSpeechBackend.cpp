@@ -3,6 +3,9 @@
 #include "kit/core/Debug.h"
 #include "kit/speech/SpeechEngine.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QPluginLoader>
 #include <QVoice>
 
 namespace kit {
@@ -26,6 +29,19 @@ bool isUnusable(QTextToSpeech::ErrorReason reason)
         || reason == QTextToSpeech::ErrorReason::Playback;
 }
 } // namespace
+
+void QtSpeechBackend::loadEngineLibraries()
+{
+    // Where Qt looks for the engines' plugins; a loaded library stays loaded for the process,
+    // and QTextToSpeech then finds it so.
+    for (const QString &root : QCoreApplication::libraryPaths()) {
+        const QDir folder(root + QStringLiteral("/texttospeech"));
+        for (const QString &file : folder.entryList(QDir::Files)) {
+            QPluginLoader loader(folder.filePath(file));
+            (void)loader.load();
+        }
+    }
+}
 
 std::unique_ptr<QtSpeechBackend> QtSpeechBackend::create()
 {

@@ -34,6 +34,10 @@ public:
 
     // The first engine that loads and has a Chinese voice, with its speaker; null when none does.
     static std::unique_ptr<QtSpeechBackend> create();
+    // Loads the libraries of the system's speech engines (and what they load: voices, audio),
+    // the slow part of create(), so that a create() that follows only makes the speaker. Any
+    // thread; a library that does not load is left to create(), which reports it.
+    static void loadEngineLibraries();
     // The index of the voice to use among `voices` (rules above); -1 when none is Chinese.
     static int chooseVoice(const QList<VoiceInfo> &voices, const QString &preferredName);
 

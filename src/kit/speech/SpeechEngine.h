@@ -55,6 +55,13 @@ public:
     virtual void speak(const QString &text, SpeechListener *listener) = 0;
     // Ends the utterance under way, if any.
     virtual void stop() = 0;
+    // Makes ready, ahead of time, what the first speak() would otherwise have to make (loading
+    // the system's engine can take a large part of a second), so that the first utterance
+    // starts at once. Returns at once: slow parts go to a worker, and what must be made on the
+    // main thread is made on a later turn of its event loop. Changes nothing that an engine
+    // reports; a speak() before it is done makes what is missing itself. Engines with nothing
+    // to make ignore it.
+    virtual void prepare() {}
     // True from speak() until its utterance completes.
     virtual bool isSpeaking() const = 0;
 };

@@ -5,6 +5,8 @@
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SilentSpeechBackend.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace kit {
 
 namespace {
@@ -125,6 +127,26 @@ void SystemSpeechEngine::speak(const QString &text, SpeechListener *listener)
         complete(speechError(SpeechFailed, QStringLiteral("the engine did not finish in time")));
     });
     backend().say(id, text);
+}
+
+void SystemSpeechEngine::prepare()
+{
+    if (backend_ || preparing_) return;
+    preparing_ = true;
+    const std::weak_ptr<int> alive = lifetime_;
+    const auto make = [this, alive] {
+        if (!alive.expired()) backend();
+    };
+    if (factory_) {
+        dispatchMain(make);
+        return;
+    }
+    // The engines' libraries load on a worker; the speaker, an object of the main thread, is
+    // made there afterwards.
+    (void)QtConcurrent::run([make] {
+        QtSpeechBackend::loadEngineLibraries();
+        dispatchMain(make);
+    });
 }
 
 void SystemSpeechEngine::stop()

@@ -33,7 +33,8 @@ class SystemSpeechEngine final : public SpeechEngine {
 public:
     using BackendFactory = std::function<std::unique_ptr<SpeechBackend>()>;
 
-    // The backend is made on the first speak(): by `factory` when given, else by systemBackend().
+    // The backend is made by prepare() or on the first speak(): by `factory` when given, else
+    // by systemBackend().
     explicit SystemSpeechEngine(BackendFactory factory = {});
     ~SystemSpeechEngine() override;
 
@@ -50,6 +51,7 @@ public:
 
     void speak(const QString &text, SpeechListener *listener) override;
     void stop() override;
+    void prepare() override;
     bool isSpeaking() const override { return current_ != 0; }
 
     // What speaks; empty before the first speak().
@@ -74,6 +76,9 @@ private:
 
     BackendFactory factory_;
     std::unique_ptr<SpeechBackend> backend_;
+    bool preparing_ = false;
+    // Lets work that prepare() queued know whether the engine still exists.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     bool silent_ = false;
     bool initialized_ = false;
     QString configuration_;

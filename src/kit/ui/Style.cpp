@@ -1,5 +1,7 @@
 #include "kit/ui/Style.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 #include <algorithm>
@@ -31,6 +33,16 @@ QFont systemFont(double size, QFont::Weight weight)
 }
 
 QFont boldSystemFont(double size) { return systemFont(size, QFont::Bold); }
+
+void prepareFont(const QFont &font, const QString &sample)
+{
+    // The format of the windows' backing stores, so that the glyphs go to the cache they use.
+    QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    painter.setFont(font);
+    painter.drawText(QPointF(0, 4), sample);
+}
 
 double fontSize(const QFont &font)
 {

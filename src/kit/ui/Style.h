@@ -17,4 +17,9 @@ QFont boldSystemFont(double size);
 // The point size a font was made with (its pixel size).
 double fontSize(const QFont &font);
 
+// Draws `sample` in `font` off screen, so that the face at that size, its shaping and the
+// sample's glyphs are loaded and cached before a view first draws them: the first view to use
+// a size otherwise pays for all of that in its frame. Main thread (fonts are drawn there).
+void prepareFont(const QFont &font, const QString &sample);
+
 } // namespace kit

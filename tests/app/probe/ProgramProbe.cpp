@@ -13,6 +13,14 @@
 //   minimise                   minimises the window once it shows ("belvix-probe: minimised"),
 //                              waits until something brings it back ("belvix-probe: raised"),
 //                              then asks the program to quit.
+//   bids:USER:PASSWORD         signs in as sign-in does when the login page shows, reports the
+//                              main page ("belvix-probe: main-page") and stays. Each bid card
+//                              that comes up is reported once its first frame is drawn:
+//                              "belvix-probe: card <ns>" (the monotonic clock at the end of that
+//                              frame). Takes commands on its standard input, a line each:
+//                              "close" taps the pop-up's close button ("belvix-probe: closed"),
+//                              "next" waits for the card's next button and taps it
+//                              ("belvix-probe: next"), "quit" asks the program to quit.
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 
 #include <QAbstractButton>
@@ -22,11 +30,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -103,7 +113,9 @@ private:
 
 class SignIn : public QObject {
 public:
-    SignIn(QString user, QString password) : user_(std::move(user)), password_(std::move(password))
+    // `stay`: the main page (or a dialog after the sign-in) ends the sign-in, not the program.
+    SignIn(QString user, QString password, bool stay = false)
+        : user_(std::move(user)), password_(std::move(password)), stay_(stay)
     {
         connect(&poll_, &QTimer::timeout, this, [this] { step(); });
         poll_.start(50);
@@ -156,6 +168,7 @@ private:
     void quitSoon()
     {
         poll_.stop();
+        if (stay_) return;
         QTimer::singleShot(200, qApp, [] {
             report(QStringLiteral("quit"));
             QCoreApplication::quit();
@@ -164,6 +177,7 @@ private:
 
     QString user_;
     QString password_;
+    bool stay_ = false;
     QTimer poll_;
     bool guided_ = false;
     bool typed_ = false;
@@ -200,6 +214,86 @@ private:
     bool minimised_ = false;
 };
 
+// Reports every bid card when its first frame is drawn and taps the pop-up's buttons on
+// command (see "bids:" above).
+class BidCards : public QObject {
+public:
+    BidCards()
+    {
+        qApp->installEventFilter(this);
+        commands_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(commands_, &QSocketNotifier::activated, this, [this] { readCommands(); });
+        connect(&nextPoll_, &QTimer::timeout, this, [this] { tapNext(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->inherits("ZQBiddingRobOrderView")) return false;
+        if (watched->property("belvixProbeSeen").toBool()) return false;
+        watched->setProperty("belvixProbeSeen", true);
+        // The card paints first, then its parts, then the frame is flushed: the stamp goes on
+        // the queue, behind the rest of this frame.
+        QMetaObject::invokeMethod(this, [] { report(QStringLiteral("card %1").arg(monotonicNanoseconds())); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static QWidget *visibleCard()
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->inherits("ZQBiddingRobOrderView") && w->isVisible()) return w;
+        return nullptr;
+    }
+
+    void readCommands()
+    {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            commands_->setEnabled(false); // the bench went away
+            return;
+        }
+        pending_ += QByteArray(buffer, int(n));
+        for (qsizetype end; (end = pending_.indexOf('\n')) >= 0;) {
+            const QByteArray command = pending_.left(end).trimmed();
+            pending_.remove(0, end + 1);
+            if (command == "close") {
+                QWidget *close = visibleWidget(QStringLiteral("closeButton"));
+                if (close) click(close);
+                report(close ? QStringLiteral("closed") : QStringLiteral("no close button"));
+            } else if (command == "next") {
+                nextPoll_.start(10);
+            } else if (command == "quit") {
+                QCoreApplication::quit();
+            } else {
+                report(QStringLiteral("unknown command %1").arg(QString::fromUtf8(command)));
+            }
+        }
+    }
+
+    // The next button shows at the countdown's tick once a bid waits.
+    void tapNext()
+    {
+        QWidget *card = visibleCard();
+        if (!card) return;
+        for (QWidget *button : card->findChildren<QWidget *>()) {
+            const QString name = button->objectName();
+            if ((name == QLatin1String("nextButton") || name == QLatin1String("showNextButton")) && button->isVisible()
+                && button->isEnabled()) {
+                nextPoll_.stop();
+                click(button);
+                report(QStringLiteral("next"));
+                return;
+            }
+        }
+    }
+
+    QSocketNotifier *commands_;
+    QByteArray pending_;
+    QTimer nextPoll_;
+};
+
 void startProbe()
 {
     const QString mode = qEnvironmentVariable("BELVIX_PROBE");
@@ -217,6 +311,10 @@ void startProbe()
     } else if (parts.value(0) == QLatin1String("sign-in") && parts.size() == 3) {
         report(QStringLiteral("started"));
         (new SignIn(parts[1], parts[2]))->setParent(qApp);
+    } else if (parts.value(0) == QLatin1String("bids") && parts.size() == 3) {
+        report(QStringLiteral("started"));
+        (new SignIn(parts[1], parts[2], true))->setParent(qApp);
+        (new BidCards)->setParent(qApp);
     } else if (mode == QLatin1String("minimise")) {
         (new MinimiseAndWait)->setParent(qApp);
     } else {

@@ -83,6 +83,14 @@ TEST_F(PushChannelSandbox, ReceivesNotificationsOnceRegisteredWithTokenAndSignIn
     EXPECT_EQ(receiver.received.first(), bid.body.value("payload").toObject().toVariantMap());
     EXPECT_EQ(receiver.states.first(), ApplicationState::Background);
 
+    // Started again as it runs (the app does so when a device token comes): the open connection
+    // stays, and a bid sent at once arrives.
+    ASSERT_FALSE(push.startChannel(sandbox.push(), SandboxProcess::demoUserId(), ppu));
+    EXPECT_EQ(push.channel().state(), PushChannel::State::Open);
+    ASSERT_EQ(sandbox.controlPost("/push/notification", {{"type", 100}, {"displayType", 1}, {"userId", SandboxProcess::demoUserId()}})
+                  .body.value("delivered").toInt(), 1);
+    EXPECT_TRUE(test::waitFor([&] { return receiver.received.size() == 2; }, 5000));
+
     // The channel ends when it is stopped: the gateway then has no device to send to.
     push.stopChannel();
     EXPECT_TRUE(test::waitFor([&] { return sandbox.pushDevices().isEmpty(); }, 5000));

@@ -170,6 +170,43 @@ TEST_F(SystemSpeech, InitialisesOnceAndPassesVolumeAndVoiceToTheBackend)
     EXPECT_EQ(engine.setting(SpeechSetting::EngineKind), "cloud");
 }
 
+TEST_F(SystemSpeech, PrepareMakesTheBackendOnceOnALaterTurnAndSpeakingUsesIt)
+{
+    int made = 0;
+    const auto counted = [&] {
+        ++made;
+        return std::make_unique<ScriptedBackend>(script);
+    };
+    {
+        SystemSpeechEngine prepared(counted);
+        prepared.setSetting(SpeechSetting::Volume, "50");
+        prepared.prepare();
+        prepared.prepare();
+        EXPECT_EQ(made, 0) << "never inside prepare()";
+        test::drainEvents();
+        EXPECT_EQ(made, 1);
+        EXPECT_EQ(prepared.description(), "scripted");
+        EXPECT_EQ(calls(), QStringList{"volume 0.5"}) << "the settings so far go to it";
+        prepared.speak("好", &listener);
+        EXPECT_EQ(calls(), QStringList{"say 1 好"});
+        EXPECT_EQ(made, 1);
+    }
+    // A speak() before the prepared turn makes the backend itself; the turn then makes no other.
+    made = 0;
+    SystemSpeechEngine early(counted);
+    early.prepare();
+    early.speak("好", &listener);
+    test::drainEvents();
+    EXPECT_EQ(made, 1);
+    // An engine gone before its prepared turn leaves nothing behind to run.
+    {
+        SystemSpeechEngine gone(counted);
+        gone.prepare();
+    }
+    test::drainEvents();
+    EXPECT_EQ(made, 1);
+}
+
 TEST(QtSpeechBackend, ChoosesTheNamedVoiceElseMandarinElseAnyChineseButNeverAnother)
 {
     using V = QtSpeechBackend::VoiceInfo;

@@ -14,7 +14,8 @@
 //   POST /push/notification {"type": 100…104, "displayType" (100, 101, 102: the kind of a new
 //        bid), "bidId" (an existing bid instead), "status" (101: 1 success, 0 failure),
 //        "noticeType" (103: 1 or 2), "value" (103: the text), "deviceToken" | "userId"}
-//        builds the payload of that type and sends it -> {"payload", "delivered", "bidId"}
+//        builds the payload of that type and sends it -> {"payload", "delivered", "bidId",
+//        "sentAt" (PushGateway::lastSentAt() when delivered)}
 //   POST /merchants/update {"userId", "balanceCents", "kstExpired"} -> the merchant
 //   GET  /receipts                 notification receipts: {"userId", "bidId", "bidType"}
 namespace sandbox {
@@ -102,6 +103,7 @@ std::optional<HttpOutcome> Sandbox::controlGrab(const HttpRequest &r, const QJso
         }
         QJsonObject answer{{"payload", payload}, {"delivered", delivered}};
         if (bid) answer.insert("bidId", bid->bidId);
+        if (delivered > 0) answer.insert("sentAt", QString::number(push_->lastSentAt()));
         return HttpOutcome(HttpResponse::json(answer));
     }
 

@@ -10,6 +10,8 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <ctime>
+
 namespace sandbox {
 
 namespace {
@@ -18,6 +20,13 @@ QString json(const QJsonObject &o)
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 constexpr int kMaxToken = 256;
+
+qint64 monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 } // namespace
 
 PushGateway::PushGateway(State &state, QObject *parent)
@@ -115,6 +124,7 @@ int PushGateway::deliver(const QJsonObject &payload, const QStringList &tokens)
             ended << c.socket;
             continue;
         }
+        lastSentAt_ = monotonicNanoseconds();
         c.socket->sendTextMessage(message);
         ++delivered;
     }

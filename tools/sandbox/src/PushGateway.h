@@ -45,6 +45,10 @@ public:
     // Sends `payload` to the registered devices of one merchant.
     int deliverToMerchant(const QString &userId, const QJsonObject &payload);
     QStringList registeredTokens() const;
+    // When the last notification was handed to a device's socket: the system's monotonic clock
+    // (CLOCK_MONOTONIC, shared by every process of the machine) in nanoseconds; 0 before any.
+    // Benchmarks time the way from here to the app's screen.
+    qint64 lastSentAt() const { return lastSentAt_; }
 
 private:
     struct Client {
@@ -62,6 +66,7 @@ private:
     State &state_;
     QWebSocketServer *server_;
     QList<Client> clients_;
+    qint64 lastSentAt_ = 0;
 };
 
 } // namespace sandbox

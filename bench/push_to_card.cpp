@@ -1,0 +1,252 @@
+// A new bid on the real road: the sandbox's push gateway sends it over the TLS WebSocket, the
+// running belvix program takes it through the push channel, the router and the pop-up, and its
+// card is drawn. The program runs as a person starts it (offscreen), with the probe preloaded
+// (tests/app/probe, mode "bids:"): the probe signs in through the login page, stamps the end of
+// each card's first frame with the monotonic clock and taps the pop-up's buttons on command. The
+// sandbox stamps the moment it hands the notification to the socket with the same clock, so a
+// bid's time runs from the gateway to the card on screen.
+//
+// Two sessions, each a process: the first signs in and gets its first bid as soon as its push
+// channel is registered; the second is a new start of the signed-in program (the main page
+// opens at once). In each, 100 bids come one at a time (the card is closed before the next), the
+// first of them being the first bid of the session. Then every way a bid goes is counted:
+// 5 bids at once (one shows, four wait and come up through the next button) and 2 at once
+// without a tap (the second comes up when the first one's time runs out). Every bid the gateway
+// delivered must show: a bid that does not is counted as lost, and the program then exits 1.
+//
+//   bench_push_to_card --benchmark_counters_tabular=true
+//
+// Targets: first_ms ≤ 50 (the first bid of a session), median_ms ≤ 10, p99_ms ≤ 16; lost 0.
+// Needs the whole build (the program, the sandbox and the probe of tests/app).
+
+#include "FrameStats.h"
+
+#include "support/SandboxProcess.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <numeric>
+#include <optional>
+
+namespace {
+
+const QString kBuild = QStringLiteral(BELVIX_TEST_BINARY_DIR);
+constexpr int kTimedBids = 100;
+constexpr int kQueuedBids = 5;
+constexpr int kCardMs = 5000;
+// A card's countdown (15 s) and the grace for its voice, with room to spare.
+constexpr int kExpiryMs = 25000;
+
+bool g_lostAny = false;
+
+// The belvix program under the probe, and what the probe says.
+class Program {
+public:
+    bool start(const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LD_PRELOAD"), kBuild + QStringLiteral("/tests/app/libbelvix_probe.so"));
+        env.insert(QStringLiteral("BELVIX_PROBE"), QStringLiteral("bids:%1:%2").arg(kit::test::SandboxProcess::demoUserName(),
+                                                                                  kit::test::SandboxProcess::demoPassword()));
+        env.insert(QStringLiteral("BELVIX_PROBE_DEADLINE_MS"), QStringLiteral("600000"));
+        env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
+        process_.setProcessEnvironment(env);
+        process_.start(kBuild + QStringLiteral("/src/app/belvix"), arguments);
+        return process_.waitForStarted(10000);
+    }
+    // The next probe line that starts with `prefix` (its text after "belvix-probe: "), skipping
+    // others; nothing when none came within `ms`.
+    std::optional<QString> waitFor(const QString &prefix, int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        for (;;) {
+            while (buffer_.contains('\n')) {
+                const qsizetype end = buffer_.indexOf('\n');
+                const QString line = QString::fromUtf8(buffer_.left(end));
+                buffer_.remove(0, end + 1);
+                if (line.startsWith(QLatin1String("belvix-probe: ")) && line.mid(14).startsWith(prefix)) return line.mid(14);
+            }
+            if (deadline.hasExpired() || process_.state() != QProcess::Running) return std::nullopt;
+            process_.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 100)));
+            buffer_ += process_.readAllStandardError();
+        }
+    }
+    void command(const char *line)
+    {
+        process_.write(QByteArray(line) + '\n');
+        process_.waitForBytesWritten(1000);
+    }
+    bool quit()
+    {
+        command("quit");
+        if (process_.waitForFinished(15000)) return true;
+        process_.kill();
+        process_.waitForFinished();
+        return false;
+    }
+
+private:
+    QProcess process_;
+    QByteArray buffer_;
+};
+
+// The sandbox, the program's data folder and its sandbox information file, shared by the
+// sessions.
+struct Road {
+    kit::test::SandboxProcess sandbox;
+    QTemporaryDir dir;
+    QStringList arguments;
+    QString error;
+
+    Road()
+    {
+        if (!sandbox.start()) {
+            error = QStringLiteral("the sandbox did not start: ") + sandbox.errorText();
+            return;
+        }
+        QFile info(dir.filePath(QStringLiteral("sandbox.json")));
+        if (!info.open(QIODevice::WriteOnly)) {
+            error = QStringLiteral("cannot write the sandbox information");
+            return;
+        }
+        info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
+        info.close();
+        arguments = {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--sandbox-info"),
+                     info.fileName()};
+    }
+
+    // Waits until the gateway has `count` registered devices (0 or 1).
+    bool devices(int count, int ms = 20000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (sandbox.pushDevices().size() == count) return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    // Sends a new bid; the gateway's send stamp, or nothing when no device got it.
+    std::optional<qint64> push(int kind)
+    {
+        const auto reply = sandbox.controlPost(QStringLiteral("/push/notification"),
+                                               {{"type", 100}, {"displayType", kind}, {"userId", kit::test::SandboxProcess::demoUserId()}});
+        if (!reply.ok() || reply.body.value(QLatin1String("delivered")).toInt() != 1) return std::nullopt;
+        return reply.body.value(QLatin1String("sentAt")).toString().toLongLong();
+    }
+};
+
+Road &road()
+{
+    static Road r;
+    return r;
+}
+
+qint64 stampOf(const QString &cardLine) { return cardLine.section(QLatin1Char(' '), 1, 1).toLongLong(); }
+
+// Every bid the gateway delivered, and every card that came up.
+struct Count {
+    int delivered = 0;
+    int shown = 0;
+    void card(const std::optional<QString> &line) { shown += line.has_value(); }
+};
+
+void session(benchmark::State &state)
+{
+    Road &r = road();
+    if (!r.error.isEmpty()) {
+        state.SkipWithError(qPrintable(r.error));
+        return;
+    }
+    for (auto _ : state) {
+        if (!r.devices(0)) {
+            state.SkipWithError("an earlier program is still registered");
+            return;
+        }
+        Program app;
+        if (!app.start(r.arguments) || !app.waitFor(QStringLiteral("main-page"), 60000) || !r.devices(1)) {
+            state.SkipWithError("the program did not reach the main page with its push channel open");
+            return;
+        }
+        Count count;
+        std::vector<double> ms;
+        int kind = 0;
+        const auto next = [&kind] { return kind++ % 7 + 1; };
+
+        // One at a time: the time to the screen.
+        for (int i = 0; i < kTimedBids; ++i) {
+            const auto sent = r.push(next());
+            if (!sent) continue;
+            ++count.delivered;
+            const auto card = app.waitFor(QStringLiteral("card "), kCardMs);
+            count.card(card);
+            if (!card) continue;
+            ms.push_back(double(stampOf(*card) - *sent) / 1e6);
+            app.command("close");
+            app.waitFor(QStringLiteral("closed"), kCardMs);
+        }
+        const double first = ms.empty() ? 0 : ms.front();
+
+        // Several at once: the first shows, the others wait and come up through "next".
+        int sentAtOnce = 0;
+        for (int i = 0; i < kQueuedBids; ++i) sentAtOnce += r.push(next()).has_value();
+        count.delivered += sentAtOnce;
+        if (sentAtOnce > 0) {
+            count.card(app.waitFor(QStringLiteral("card "), kCardMs));
+            for (int i = 1; i < sentAtOnce; ++i) {
+                app.command("next");
+                count.card(app.waitFor(QStringLiteral("card "), kCardMs));
+            }
+            app.command("close");
+            app.waitFor(QStringLiteral("closed"), kCardMs);
+        }
+
+        // Two at once, untouched: the second comes up when the first one's time is over.
+        sentAtOnce = int(r.push(next()).has_value()) + int(r.push(next()).has_value());
+        count.delivered += sentAtOnce;
+        if (sentAtOnce > 0) count.card(app.waitFor(QStringLiteral("card "), kCardMs));
+        if (sentAtOnce > 1) count.card(app.waitFor(QStringLiteral("card "), kExpiryMs));
+        app.command("close");
+        app.waitFor(QStringLiteral("closed"), kCardMs);
+        app.quit();
+
+        state.SetIterationTime(ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / 1e3);
+        benchframes::frameCounters(state, ms);
+        state.counters["first_ms"] = first;
+        state.counters["median_ms"] = benchframes::percentile(ms, 0.5);
+        state.counters["delivered"] = count.delivered;
+        state.counters["shown"] = count.shown;
+        state.counters["lost"] = count.delivered - count.shown;
+        if (count.delivered != count.shown) {
+            g_lostAny = true;
+            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 delivered bids never showed").arg(count.delivered - count.shown).arg(count.delivered)));
+        }
+    }
+}
+
+// The first process signs in; the second starts signed in.
+void BM_PushToCardAfterSignIn(benchmark::State &state) { session(state); }
+void BM_PushToCardAfterRestart(benchmark::State &state) { session(state); }
+
+} // namespace
+
+BENCHMARK(BM_PushToCardAfterSignIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PushToCardAfterRestart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv); // the sandbox runner needs the event loop
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_lostAny ? 1 : 0;
+}
