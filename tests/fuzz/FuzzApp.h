@@ -7,6 +7,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/QuietHooks.h"
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/log/ZQLogPool.h"
 #include "foundation/network/ServerSettings.h"
@@ -56,20 +57,7 @@ inline kit::HttpResponse answer(int status, const QVariantMap &headers, const QB
     return r;
 }
 
-// Hooks that start nothing: no version check, no log thread, no reachability watch, no sign-in
-// page.
-class QuietHooks : public ApplicationHooks, public AppShell {
-public:
-    std::shared_ptr<OVDataSource> startVersionCheck() override { return nullptr; }
-    void registerLogEngine() override {}
-    void startIssueReporter() override {}
-    void startCrashReporter() override {}
-    void startUsageStatistics(const QString &, bool) override {}
-    void savePushTokenToServer(const std::shared_ptr<ZQBiddingGlobalSetting> &) override {}
-    QString businessHost() override { return {}; }
-    void startReachabilityWatch(const QString &, bool, std::function<void(bool)>) override {}
-    void reLogin() override {}
-};
+using QuietHooks = testhooks::QuietHooks;
 
 // The app as the targets above kit need it, made once per process: the app's integration, an
 // offscreen QApplication, a private data folder, the manual clock, an in-memory keychain, an

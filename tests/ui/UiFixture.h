@@ -11,6 +11,7 @@
 #include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
+#include "foundation/QuietHooks.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "kit/ui/windows/Window.h"
@@ -34,21 +35,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace uitest {
 
-// Hooks that start nothing (no version check, no log thread, no reachability watch) and a shell
-// that counts re-logins.
-class QuietHooks : public ApplicationHooks, public AppShell {
-public:
-    std::shared_ptr<OVDataSource> startVersionCheck() override { return nullptr; }
-    void registerLogEngine() override {}
-    void startIssueReporter() override {}
-    void startCrashReporter() override {}
-    void startUsageStatistics(const QString &, bool) override {}
-    void savePushTokenToServer(const std::shared_ptr<ZQBiddingGlobalSetting> &) override {}
-    QString businessHost() override { return {}; }
-    void startReachabilityWatch(const QString &, bool, std::function<void(bool)>) override {}
-    void reLogin() override { ++reLogins; }
-    int reLogins = 0;
-};
+using QuietHooks = testhooks::QuietHooks;
 
 // A private library root, a prepared setting manager with nobody signed in, the manual clock
 // and scheduler, recording reporters and dialogs, and an empty event-log pool.
