@@ -58,6 +58,10 @@ public:
     // Cancels the running call; the delegate later hears requestCanceled().
     void cancel();
     bool isExecuting() const;
+    // Handles `response` as the answer of a call: parsed body, status and header fields, the
+    // delegate's message and the response cache, exactly as for an answer the transport hands
+    // over. For answers made in-process (tests, fuzzing); it sends nothing.
+    void takeResponse(const kit::HttpResponse &response) { handleResponse(response, delegate_.lock()); }
 
     std::shared_ptr<OVRequestDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<OVRequestDelegate> delegate) { delegate_ = std::move(delegate); }

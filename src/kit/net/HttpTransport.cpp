@@ -56,15 +56,6 @@ bool isHeaderValue(const QString &value)
     return !value.contains('\r') && !value.contains('\n') && !value.contains(QChar(0));
 }
 
-// Quoted names in a part's Content-Disposition, escaped the way browsers do, so that a name can
-// neither end the quotes nor start another header line.
-QByteArray quotedPartName(const QString &name)
-{
-    QByteArray out = name.toUtf8();
-    out.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
-    return '"' + out + '"';
-}
-
 QString mediaType(const QString &contentTypeHeader)
 {
     return contentTypeHeader.section(';', 0, 0).trimmed().toLower();
@@ -457,7 +448,7 @@ QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkReque
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     auto addText = [&](const QString &name, const QByteArray &value) {
         QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedPartName(name));
+        part.setRawHeader("Content-Disposition", MultipartBody::contentDisposition(MultipartBody::Part{name, {}, {}, {}, {}}));
         part.setBody(value);
         multipart->append(part);
     };
@@ -468,8 +459,7 @@ QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkReque
             continue;
         }
         QHttpPart part;
-        part.setRawHeader("Content-Disposition",
-                          "form-data; name=" + quotedPartName(p.name) + "; filename=" + quotedPartName(p.fileName));
+        part.setRawHeader("Content-Disposition", MultipartBody::contentDisposition(p));
         part.setRawHeader("Content-Type", p.contentType.toUtf8());
         if (!p.filePath.isEmpty()) {
             auto *file = new QFile(p.filePath, multipart.get());

@@ -5,6 +5,19 @@
 
 namespace kit {
 
+namespace {
+
+// A name quoted for a Content-Disposition, escaped the way browsers do, so that it can neither
+// end the quotes nor start another header line.
+QByteArray multipartQuoted(const QString &name)
+{
+    QByteArray out = name.toUtf8();
+    out.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + out + '"';
+}
+
+} // namespace
+
 void MultipartBody::appendText(const QString &name, const QString &value)
 {
     parts_.append(Part{name, QString(), QString(), value.toUtf8(), QString()});
@@ -43,6 +56,13 @@ QString MultipartBody::contentTypeForPath(const QString &path)
         if (type.isValid() && !type.isDefault()) return type.name();
     }
     return QStringLiteral("application/octet-stream");
+}
+
+QByteArray MultipartBody::contentDisposition(const Part &part)
+{
+    QByteArray out = "form-data; name=" + multipartQuoted(part.name);
+    if (part.isFile()) out += "; filename=" + multipartQuoted(part.fileName);
+    return out;
 }
 
 } // namespace kit

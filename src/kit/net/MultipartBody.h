@@ -38,6 +38,10 @@ public:
     bool isEmpty() const { return parts_.isEmpty(); }
 
     static QString contentTypeForPath(const QString &path);
+    // The part's Content-Disposition value as sent: `form-data; name="…"` and, for a file part,
+    // `; filename="…"`, with '"', CR and LF percent-encoded so that no name can end its quotes
+    // or its header line.
+    static QByteArray contentDisposition(const Part &part);
 
 private:
     QList<Part> parts_;

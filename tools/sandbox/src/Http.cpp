@@ -110,6 +110,23 @@ QMap<QString, QString> parseForm(const QByteArray &body)
     return out;
 }
 
+HttpRequest readRequest(const QString &server, const QByteArray &method, const QUrl &url,
+                        const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body)
+{
+    HttpRequest r;
+    r.server = server;
+    r.method = method;
+    r.path = url.path(QUrl::FullyDecoded);
+    const QUrlQuery query(url);
+    for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
+        if (!r.query.contains(item.first)) r.query.insert(item.first, item.second);
+    }
+    for (const auto &[name, value] : headers) r.headers.insert(name.toLower(), value);
+    r.body = body;
+    if (r.headers.value("content-type").startsWith("application/x-www-form-urlencoded")) r.form = parseForm(r.body);
+    return r;
+}
+
 HttpEndpoint::HttpEndpoint(QString name, Handler handler, QObject *parent)
     : QAbstractHttpServer(parent), name_(std::move(name)), handler_(std::move(handler))
 {
@@ -125,17 +142,7 @@ quint16 HttpEndpoint::start(const QHostAddress &address, quint16 port, const QSs
 
 bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
-    HttpRequest r;
-    r.server = name_;
-    r.method = methodName(request.method());
-    r.path = request.url().path(QUrl::FullyDecoded);
-    const QUrlQuery query = request.query();
-    for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
-        if (!r.query.contains(item.first)) r.query.insert(item.first, item.second);
-    }
-    for (const auto &[name, value] : request.headers()) r.headers.insert(name.toLower(), value);
-    r.body = request.body();
-    if (r.headers.value("content-type").startsWith("application/x-www-form-urlencoded")) r.form = parseForm(r.body);
+    const HttpRequest r = readRequest(name_, methodName(request.method()), request.url(), request.headers(), request.body());
     const bool close = r.headers.value("connection").toLower() == "close";
 
     const HttpOutcome outcome = handler_(r);

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QSslConfiguration>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -82,6 +83,12 @@ private:
     Handler handler_;
     quint16 port_ = 0;
 };
+
+// The request as the handlers see it, from what the HTTP parser read: query values
+// percent-decoded (the first of a repeated name counts), header names in lower case, and the
+// form of a URL-encoded body.
+HttpRequest readRequest(const QString &server, const QByteArray &method, const QUrl &url,
+                        const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
 
 // Decodes an application/x-www-form-urlencoded body ("+" is a blank, %XX a byte).
 QMap<QString, QString> parseForm(const QByteArray &body);

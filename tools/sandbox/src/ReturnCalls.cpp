@@ -1,4 +1,5 @@
 #include "BusinessApi.h"
+#include "Multipart.h"
 #include "Returns.h"
 #include "Sandbox.h"
 
@@ -39,61 +40,6 @@ QString reasonName(const QString &id)
     return {};
 }
 
-// One part of a multipart body.
-struct Part {
-    QString name;
-    QString fileName;
-    QByteArray contentType;
-    QByteArray data;
-    bool isFile = false;
-};
-
-// The parts of a multipart/form-data body; nothing when the body is not one.
-std::optional<QList<Part>> parseMultipart(const HttpRequest &r)
-{
-    const QByteArray type = r.headers.value("content-type");
-    if (!type.startsWith("multipart/form-data")) return std::nullopt;
-    const qsizetype at = type.indexOf("boundary=");
-    if (at < 0) return std::nullopt;
-    QByteArray boundary = type.mid(at + 9);
-    if (const qsizetype semi = boundary.indexOf(';'); semi >= 0) boundary.truncate(semi);
-    boundary = boundary.trimmed();
-    if (boundary.startsWith('"') && boundary.endsWith('"') && boundary.size() > 1) boundary = boundary.mid(1, boundary.size() - 2);
-    if (boundary.isEmpty()) return std::nullopt;
-    const QByteArray delimiter = "--" + boundary;
-    QList<Part> parts;
-    qsizetype pos = r.body.indexOf(delimiter);
-    if (pos < 0) return std::nullopt;
-    while (true) {
-        pos += delimiter.size();
-        if (r.body.mid(pos, 2) == "--") break; // the closing delimiter
-        if (r.body.mid(pos, 2) != "\r\n") return std::nullopt;
-        pos += 2;
-        const qsizetype headersEnd = r.body.indexOf("\r\n\r\n", pos);
-        if (headersEnd < 0) return std::nullopt;
-        const qsizetype next = r.body.indexOf("\r\n" + delimiter, headersEnd + 4);
-        if (next < 0) return std::nullopt;
-        Part part;
-        for (const QByteArray &line : r.body.mid(pos, headersEnd - pos).split('\n')) {
-            const QByteArray l = line.trimmed();
-            if (l.toLower().startsWith("content-type:")) part.contentType = l.mid(13).trimmed();
-            if (!l.toLower().startsWith("content-disposition:")) continue;
-            static const QRegularExpression name(QStringLiteral("[; ]name=\"([^\"]*)\""));
-            static const QRegularExpression file(QStringLiteral("filename=\"([^\"]*)\""));
-            const QString text = QString::fromUtf8(l);
-            if (const auto m = name.match(text); m.hasMatch()) part.name = m.captured(1);
-            if (const auto m = file.match(text); m.hasMatch()) {
-                part.fileName = m.captured(1);
-                part.isFile = true;
-            }
-        }
-        part.data = r.body.mid(headersEnd + 4, next - headersEnd - 4);
-        parts.append(part);
-        pos = next + 2;
-    }
-    return parts;
-}
-
 // What an upload sent: its text fields and its pictures, decoded.
 struct Upload {
     QMap<QString, QString> fields;
@@ -104,13 +50,13 @@ struct Upload {
 Upload readUpload(const HttpRequest &r)
 {
     Upload u;
-    const auto parts = parseMultipart(r);
+    const auto parts = parseMultipart(r.headers.value("content-type"), r.body);
     if (!parts) {
         u.fields = r.form;
         return u;
     }
     static const QRegularExpression imageName(QStringLiteral("^image[1-9][0-9]*$"));
-    for (const Part &p : *parts) {
+    for (const MultipartPart &p : *parts) {
         if (!p.isFile) {
             u.fields.insert(p.name, QString::fromUtf8(p.data));
             continue;

@@ -23,7 +23,7 @@ const QColor kButtonColor(0, 122, 255);
 
 class DialogButton final : public QAbstractButton {
 public:
-    DialogButton(const QString &text, bool highlighted, QWidget *parent) : QAbstractButton(parent), highlighted_(highlighted)
+    DialogButton(const QString &text, bool highlighted, QWidget *parent) : QAbstractButton(parent)
     {
         setText(text);
         setCursor(Qt::PointingHandCursor);
@@ -44,9 +44,6 @@ protected:
         p.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter,
                    fontMetrics().elidedText(text(), Qt::ElideRight, width() - 8));
     }
-
-private:
-    bool highlighted_;
 };
 
 QLabel *makeLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
