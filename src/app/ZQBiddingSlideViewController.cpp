@@ -107,6 +107,9 @@ void ZQBiddingSlideViewController::viewDidLoad()
         root->addSubview(left);
         kit::ui::setFrame(left, screen);
         addChildPage(leftViewController_);
+        // Fully covered while the menu is closed: hidden, so that nothing drawn over the main
+        // page (a pop-up's dim layer) paints it again beneath.
+        left->hide();
     }
     mainView_ = new MainView;
     mainView_->setObjectName(QStringLiteral("slideMainView"));
@@ -181,7 +184,9 @@ void ZQBiddingSlideViewController::setLeftTransform(double scale)
 
 void ZQBiddingSlideViewController::showSnapshot()
 {
-    if (!mainView_ || !mainView_->live()) return;
+    if (!mainView_) return;
+    if (QWidget *left = leftView()) left->show();
+    if (!mainView_->live()) return;
     kit::ImageView *snapshot = mainView_->snapshot();
     if (snapshot->isVisible()) return;
     snapshot->setImage(kit::Image(kit::ui::screenshot(mainView_->live())));
@@ -196,6 +201,7 @@ void ZQBiddingSlideViewController::hideSnapshot()
     if (!mainView_) return;
     mainView_->snapshot()->hide();
     mainView_->snapshot()->setImage(kit::Image());
+    if (QWidget *left = leftView()) left->hide(); // the main page covers it again
 }
 
 void ZQBiddingSlideViewController::addCover()

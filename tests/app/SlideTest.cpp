@@ -145,6 +145,7 @@ TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
     EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);
     EXPECT_FALSE(slide->tapGesture()->isEnabled());
     EXPECT_NEAR(kit::ui::alpha(slide->leftView()), 0.2, 1e-6);
+    EXPECT_FALSE(slide->leftView()->isVisible()) << "covered by the main page, so nothing above repaints it";
 
     reporters->lines.clear();
     kit::test::tapCenter(root->mainViewController()->badgeButton());
@@ -153,6 +154,7 @@ TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
     EXPECT_EQ(reporters->lines.filter("ZQUserCenterViewController"), QStringList{"begin ZQUserCenterViewController"});
     EXPECT_NEAR(mainX(), 300, 1);
     EXPECT_NEAR(kit::ui::alpha(slide->leftView()), 1, 1e-6);
+    EXPECT_TRUE(slide->leftView()->isVisible());
     EXPECT_TRUE(slide->tapGesture()->isEnabled());
     EXPECT_TRUE(slide->coverView()->isVisible());
     EXPECT_EQ(slide->coverView()->parentWidget(), slide->mainView());
@@ -172,6 +174,7 @@ TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
     EXPECT_FALSE(slide->tapGesture()->isEnabled());
     EXPECT_TRUE(leftBarItem()->isEnabled());
     EXPECT_EQ(kit::StatusBar::shared().style(), kit::StatusBarStyle::LightContent);
+    EXPECT_FALSE(slide->leftView()->isVisible());
     // The left view rests scaled after a close.
     EXPECT_EQ(kit::ui::transform(slide->leftView()), QTransform().scale(0.9, 0.9));
 

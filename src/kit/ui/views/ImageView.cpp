@@ -107,7 +107,36 @@ void ImageView::paintEvent(QPaintEvent *)
         painter.setClipPath(outlinePath());
     }
     // Stretchable images fill the bounds whatever the mode, as they are made to.
-    image_.draw(painter, image_.isResizable() ? bounds() : imageRect());
+    if (image_.isResizable()) {
+        image_.draw(painter, bounds());
+        return;
+    }
+    const QRectF target = imageRect();
+    if (const QImage &scaled = scaledFor(target, devicePixelRatioF()); !scaled.isNull())
+        painter.drawImage(target.topLeft(), scaled);
+    else
+        image_.draw(painter, target);
+}
+
+const QImage &ImageView::scaledFor(const QRectF &target, double pixelRatio)
+{
+    static const QImage none;
+    const QImage &source = image_.image();
+    const QSize pixels = (target.size() * pixelRatio).toSize();
+    // At its own size a picture is copied as it is; one far larger than the view (an aspect
+    // fill of a long picture) is not worth its memory.
+    const QSize shown = (bounds().size() * pixelRatio).toSize();
+    if (pixels.isEmpty() || pixels == source.size()
+        || qint64(pixels.width()) * pixels.height() > 4 * qint64(qMax(shown.width(), 1)) * qMax(shown.height(), 1)) {
+        scaled_ = QImage();
+        return none;
+    }
+    if (scaled_.isNull() || scaledKey_ != source.cacheKey() || scaled_.size() != pixels) {
+        scaled_ = source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled_.setDevicePixelRatio(pixelRatio);
+        scaledKey_ = source.cacheKey();
+    }
+    return scaled_;
 }
 
 } // namespace kit

@@ -56,8 +56,13 @@ protected:
 
 private:
     std::shared_ptr<ImageFetcher> fetcher() const;
+    // The picture at the pixel size it is drawn, made once per picture and size, so a repaint
+    // copies pixels instead of scaling them again; null when it is not worth keeping.
+    const QImage &scaledFor(const QRectF &target, double pixelRatio);
 
     Image image_;
+    QImage scaled_;
+    qint64 scaledKey_ = 0;
     ContentMode mode_ = ContentMode::ScaleToFill;
     QUrl url_;
     ImageFetcher::Ticket ticket_ = 0;

@@ -93,6 +93,38 @@ TEST(ImageView, ContentModesPlaceTheImage)
     EXPECT_NE(shot.pixelColor(30, 15), QColor(Qt::white));
 }
 
+// A scaled picture is kept between paints: what shows must still follow a new picture, a
+// picture changed in place, a new size and a new content mode.
+TEST(ImageView, ScaledPictureFollowsPictureSizeAndMode)
+{
+    kit::ImageView view(kit::Image(solid(Qt::red, QSize(4, 4))));
+    view.setBackgroundColor(Qt::white);
+    view.setFrame({0, 0, 20, 20});
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(15, 15), QColor(Qt::red));
+
+    view.setImage(kit::Image(solid(Qt::blue, QSize(4, 4))));
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(15, 15), QColor(Qt::blue));
+
+    QImage changing = solid(Qt::green, QSize(4, 4));
+    view.setImage(kit::Image(changing));
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(15, 15), QColor(Qt::green));
+    changing.fill(Qt::black); // a copy of the shown picture: the view keeps green
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(15, 15), QColor(Qt::green));
+
+    view.setFrame({0, 0, 40, 40});
+    const QImage grown = kit::ui::screenshot(&view);
+    EXPECT_EQ(grown.pixelColor(35, 35), QColor(Qt::green)) << "drawn at the old size";
+    EXPECT_EQ(grown.pixelColor(2, 2), QColor(Qt::green));
+
+    view.setImage(kit::Image(solid(Qt::red, QSize(4, 2))));
+    view.setContentMode(kit::ContentMode::AspectFit); // 40 x 20, centred
+    const QImage fit = kit::ui::screenshot(&view);
+    EXPECT_EQ(fit.pixelColor(20, 5), QColor(Qt::white));
+    EXPECT_EQ(fit.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(fit.pixelColor(39, 29), QColor(Qt::red));
+    EXPECT_EQ(fit.pixelColor(20, 35), QColor(Qt::white));
+}
+
 TEST(ImageView, NineSliceKeepsTheCorners)
 {
     // A 10 x 10 picture: red corners of 3 points, blue elsewhere.
