@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <memory>
 #include <optional>
@@ -17,6 +18,14 @@ namespace kit::test {
 //
 //   ASSERT_TRUE(kit::test::waitForLoad(web, 1));
 //   EXPECT_EQ(kit::test::runScript(web, "document.title").toString(), "帮助");
+// The engine's page behind `view` (null without the engine). Programs that include this header
+// link Qt WebEngine themselves; the app loads it as a module.
+inline QWebEnginePage *enginePage(const kit::WebView *view)
+{
+    auto *engine = view ? qobject_cast<QWebEngineView *>(view->engineView()) : nullptr;
+    return engine ? engine->page() : nullptr;
+}
+
 inline bool waitForLoad(kit::WebView *view, int loads = 1, int deadlineMs = 30000)
 {
     return view && waitFor([&] { return view->finishedLoads() >= loads; }, deadlineMs);
@@ -24,9 +33,10 @@ inline bool waitForLoad(kit::WebView *view, int loads = 1, int deadlineMs = 3000
 
 inline QVariant runScript(kit::WebView *view, const QString &script, int deadlineMs = 15000)
 {
-    if (!view) return {};
+    QWebEnginePage *page = enginePage(view);
+    if (!page) return {};
     auto result = std::make_shared<std::optional<QVariant>>();
-    view->page()->runJavaScript(script, [result](const QVariant &v) { *result = v; });
+    page->runJavaScript(script, [result](const QVariant &v) { *result = v; });
     waitFor([&] { return result->has_value(); }, deadlineMs);
     return result->value_or(QVariant());
 }

@@ -3,19 +3,13 @@
 #include "kit/core/Debug.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/web/WebCertificates.h"
+#include "kit/web/WebEngineModule.h"
 
 #include <QHostAddress>
+#include <QLabel>
 #include <QNetworkCookie>
-#include <QWebEngineCertificateError>
-#include <QWebEngineCookieStore>
-#include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlRequestJob>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
-
+#include <QPointer>
+#include <QVBoxLayout>
 
 namespace kit {
 
@@ -32,47 +26,7 @@ WebLinkSchemes &webLinkSchemes()
     return schemes;
 }
 
-// Link schemes never load: every request for them fails.
-class WebLinkSchemeRefusal final : public QWebEngineUrlSchemeHandler {
-public:
-    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-    void requestStarted(QWebEngineUrlRequestJob *job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
-};
-
-void registerWebLinkSchemesOnce()
-{
-    WebLinkSchemes &schemes = webLinkSchemes();
-    if (schemes.registered) return;
-    schemes.registered = true;
-    for (const QByteArray &name : schemes.names) {
-        // Path syntax keeps the address exactly as written ("pm://back" stays without a "/").
-        QWebEngineUrlScheme scheme(name);
-        scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(scheme);
-    }
-}
-
 } // namespace
-
-// The page: asks the view about every navigation, chooses no files, opens no windows.
-class WebViewPage final : public QWebEnginePage {
-public:
-    WebViewPage(QWebEngineProfile *profile, WebView *view) : QWebEnginePage(profile, view), view_(view) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (!view_) return false;
-        const auto kind = type == NavigationTypeLinkClicked ? WebView::NavigationType::LinkClicked
-                                                            : WebView::NavigationType::Other;
-        return view_->decideNavigation(url, kind, isMainFrame);
-    }
-    QStringList chooseFiles(FileSelectionMode, const QStringList &, const QStringList &) override { return {}; }
-    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
-
-private:
-    QPointer<WebView> view_;
-};
 
 void WebView::addLinkScheme(const QByteArray &scheme)
 {
@@ -85,71 +39,49 @@ void WebView::addLinkScheme(const QByteArray &scheme)
     if (!schemes.names.contains(name) && name != "http" && name != "https") schemes.names.append(name);
 }
 
-WebView::WebView(QWidget *parent) : QWebEngineView(parent)
+WebView::WebView(QWidget *parent) : QWidget(parent)
 {
-    registerWebLinkSchemesOnce();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
-    // No storage name: off the record, everything in memory, gone with the profile.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    profile_->setSpellCheckEnabled(false);
-    for (const QByteArray &name : webLinkSchemes().names)
-        profile_->installUrlSchemeHandler(name, new WebLinkSchemeRefusal(profile_));
-    connect(profile_, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadRequest *download) {
-        download->cancel();
-    });
+    const webengine::CreateFunction create = webengine::loadModule(&engineError_);
+    if (!create) {
+        debugLine(QStringLiteral("web view: %1").arg(engineError_));
+        // The page cannot be shown: say so where it would be, not in a blank view.
+        engineErrorLabel_ = new QLabel(QStringLiteral("无法打开网页：缺少网页组件，请重新安装应用"), this);
+        engineErrorLabel_->setObjectName(QStringLiteral("webEngineError"));
+        engineErrorLabel_->setAlignment(Qt::AlignCenter);
+        engineErrorLabel_->setWordWrap(true);
+        layout->addWidget(engineErrorLabel_);
+        return;
+    }
 
-    QWebEngineSettings *s = profile_->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
-    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-    s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
-    s->setAttribute(QWebEngineSettings::AllowGeolocationOnInsecureOrigins, false);
-    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    s->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    s->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-
-    page_ = new WebViewPage(profile_, this);
-    connect(page_, &QWebEnginePage::featurePermissionRequested, page_,
-            [page = page_.data()](const QUrl &origin, QWebEnginePage::Feature feature) {
-                page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
-            });
-    connect(page_, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &error) {
-        QWebEngineCertificateError answer = error;
-        const QString host = error.url().host();
-        const bool trusted = error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid
-                             && isAllowedTopLevel(error.url())
-                             && verifyCertificateChain(error.certificateChain(),
-                                                       HttpTransport::shared()->sslConfiguration(host).caCertificates(), host);
-        if (trusted) {
-            answer.acceptCertificate();
-            return;
-        }
-        answer.rejectCertificate();
-        emit certificateRefused(error.url());
-    });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        lastLoadOk_ = ok;
-        ++finishedLoads_;
-    });
-    setPage(page_);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
+    webLinkSchemes().registered = true;
+    webengine::Callbacks callbacks;
+    callbacks.decideNavigation = [this](const QUrl &url, bool linkClicked, bool isMainFrame) {
+        return decideNavigation(url, linkClicked ? NavigationType::LinkClicked : NavigationType::Other, isMainFrame);
+    };
+    callbacks.trustCertificate = [this](const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid) {
+        return trustCertificate(url, chain, authorityInvalid);
+    };
+    callbacks.loadFinished = [this](bool ok) { loadEnded(ok); };
+    engine_.reset(create(webLinkSchemes().names, std::move(callbacks)));
+    QWidget *engineWidget = engine_->widget();
+    engineWidget->setParent(this);
+    layout->addWidget(engineWidget);
+    setFocusProxy(engineWidget);
 }
 
 WebView::~WebView()
 {
-    // The page goes before its profile.
-    delete page_.data();
-    delete profile_.data();
+    // The engine's view goes first: nothing of it calls back into a view half gone.
+    engine_.reset();
+}
+
+QWidget *WebView::engineView() const
+{
+    return engine_ ? engine_->widget() : nullptr;
 }
 
 void WebView::setAllowedHosts(const QStringList &hosts)
@@ -201,9 +133,24 @@ bool WebView::decideNavigation(const QUrl &url, NavigationType type, bool isMain
     return false;
 }
 
+bool WebView::trustCertificate(const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid)
+{
+    const QString host = url.host();
+    const bool trusted = authorityInvalid && isAllowedTopLevel(url)
+                         && verifyCertificateChain(chain, HttpTransport::shared()->sslConfiguration(host).caCertificates(), host);
+    if (!trusted) emit certificateRefused(url);
+    return trusted;
+}
+
+void WebView::loadEnded(bool ok)
+{
+    lastLoadOk_ = ok;
+    ++finishedLoads_;
+}
+
 bool WebView::setSiteCookies(const QUrl &site, const QList<QPair<QByteArray, QByteArray>> &cookies)
 {
-    if (!isAllowedTopLevel(site) || !profile_) return false;
+    if (!isAllowedTopLevel(site) || !engine_) return false;
     const bool secure = site.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     QUrl origin;
     origin.setScheme(site.scheme());
@@ -216,7 +163,7 @@ bool WebView::setSiteCookies(const QUrl &site, const QList<QPair<QByteArray, QBy
         cookie.setHttpOnly(true);
         cookie.setSecure(secure);
         cookie.setSameSitePolicy(QNetworkCookie::SameSite::Strict);
-        profile_->cookieStore()->setCookie(cookie, origin);
+        engine_->setCookie(cookie, origin);
     }
     return true;
 }
@@ -228,12 +175,28 @@ void WebView::loadUrl(const QUrl &url)
         emit navigationRefused(url);
         return;
     }
-    load(url);
+    if (!engine_) {
+        // Nothing can load: the load ends at once, failed, and the view keeps saying why.
+        loadEnded(false);
+        return;
+    }
+    engine_->load(url);
+}
+
+QUrl WebView::url() const
+{
+    return engine_ ? engine_->url() : QUrl();
 }
 
 void WebView::setPageBackground(const QColor &color)
 {
-    if (page_) page_->setBackgroundColor(color);
+    if (engine_) engine_->setBackground(color);
+    if (engineErrorLabel_) {
+        QPalette palette = engineErrorLabel_->palette();
+        palette.setColor(QPalette::Window, color);
+        engineErrorLabel_->setPalette(palette);
+        engineErrorLabel_->setAutoFillBackground(true);
+    }
 }
 
 } // namespace kit

@@ -4,18 +4,21 @@
 #include <QColor>
 #include <QList>
 #include <QPair>
-#include <QPointer>
+#include <QSslCertificate>
 #include <QStringList>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QWebEngineProfile;
+class QLabel;
 
 namespace kit {
 
-class WebViewPage;
+namespace webengine {
+class EngineView;
+}
 
 // A view of the app's own web pages (help, protocol, notices, the order-receiving settings),
 // locked down: each view has a private, off-the-record profile of its own (nothing on disk, no
@@ -44,9 +47,14 @@ class WebViewPage;
 // host (HttpTransport::sslConfiguration): the system's plus a test authority for the sandbox's
 // loopback hosts. Anything else is a refused load, never a question to the user.
 //
+// The engine is a module of the program's own (kit/web/WebEngineModule.h), loaded when the
+// first view is made, so that start-up never pays for it. Without the module a view shows why
+// in place of the page, and every load ends at once as failed.
+//
 // Main thread only. Qt WebEngine needs, as root or in a container, the Chromium flags
-// "--no-sandbox" (QTWEBENGINE_CHROMIUM_FLAGS).
-class WebView : public QWebEngineView {
+// "--no-sandbox" (QTWEBENGINE_CHROMIUM_FLAGS), and Qt::AA_ShareOpenGLContexts set before the
+// application is made.
+class WebView : public QWidget {
     Q_OBJECT
 public:
     // How a navigation started: a tapped link, or anything else (the app's load, a script, a
@@ -76,6 +84,8 @@ public:
 
     // Loads the address as a plain request, under the rules above.
     void loadUrl(const QUrl &url);
+    // The shown page's address (empty before a load).
+    QUrl url() const;
     // Whether a main-frame load of `url` passes the view's own rule (not the delegate's).
     bool isAllowedTopLevel(const QUrl &url) const;
     static bool isLoopbackHost(const QString &host);
@@ -86,6 +96,11 @@ public:
     bool lastLoadSucceeded() const { return lastLoadOk_; }
     int finishedLoads() const { return finishedLoads_; }
 
+    // The engine's own view (a QWebEngineView, for tests that script the page), null without
+    // the engine; its error when the engine could not be loaded.
+    QWidget *engineView() const;
+    QString engineError() const { return engineError_; }
+
 signals:
     // A navigation (of the main frame, or a frame's non-web scheme) that did not happen.
     void navigationRefused(const QUrl &url);
@@ -93,11 +108,13 @@ signals:
     void certificateRefused(const QUrl &url);
 
 private:
-    friend class WebViewPage;
     bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
+    bool trustCertificate(const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid);
+    void loadEnded(bool ok);
 
-    QPointer<QWebEngineProfile> profile_;
-    QPointer<WebViewPage> page_;
+    std::unique_ptr<webengine::EngineView> engine_;
+    QLabel *engineErrorLabel_ = nullptr;
+    QString engineError_;
     QStringList allowedHosts_;
     Delegate delegate_;
     bool lastLoadOk_ = false;

@@ -3,12 +3,15 @@
 #include "DesktopRecorder.h"
 
 #include "kit/net/HttpTransport.h"
+#include "kit/web/WebEngineModule.h"
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
 #include "support/ScopedService.h"
 #include "support/TestAuthority.h"
+#include "support/WebPages.h"
 
 #include <QDesktopServices>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -79,7 +82,7 @@ protected:
     }
     static void click(kit::WebView *view, const char *id)
     {
-        view->page()->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
+        kit::test::enginePage(view)->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
     }
     int loadsAsked = 0;
     int requestsFor(const QByteArray &path) const
@@ -97,16 +100,16 @@ TEST_F(WebViewTest, EachViewHasAPrivateOffTheRecordProfileLockedDown)
 {
     auto a = makeView();
     auto b = makeView();
-    QWebEngineProfile *profile = a->page()->profile();
+    QWebEngineProfile *profile = kit::test::enginePage(a.get())->profile();
     EXPECT_TRUE(profile->isOffTheRecord());
-    EXPECT_NE(profile, b->page()->profile());
+    EXPECT_NE(profile, kit::test::enginePage(b.get())->profile());
     EXPECT_NE(profile, QWebEngineProfile::defaultProfile());
     EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
     const QWebEngineSettings *s = profile->settings();
     EXPECT_FALSE(s->testAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls));
     EXPECT_FALSE(s->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
     EXPECT_EQ(s->unknownUrlSchemePolicy(), QWebEngineSettings::DisallowUnknownUrlSchemes);
-    EXPECT_EQ(a->page()->webChannel(), nullptr) << "no bridge to native code";
+    EXPECT_EQ(kit::test::enginePage(a.get())->webChannel(), nullptr) << "no bridge to native code";
 }
 
 TEST_F(WebViewTest, TopLevelLoadsGoOnlyToAllowedWebHosts)
@@ -247,6 +250,31 @@ TEST_F(WebViewTest, SiteCookiesStayInTheirViewAndGoOnlyToTheirHost)
         if (r.path == "/") cookies.append(r.header("cookie"));
     EXPECT_TRUE(cookies.contains("ppu=secret"));
     EXPECT_TRUE(cookies.contains(QByteArray())) << "another view has no cookie of this one";
+}
+
+TEST_F(WebViewTest, WithoutTheEngineModuleAViewSaysSoAndEveryLoadFailsAtOnce)
+{
+    kit::webengine::setModuleFileNameForTesting(QStringLiteral("belvix_webengine_absent.so"));
+    auto view = makeView();
+    kit::webengine::setModuleFileNameForTesting(QString());
+
+    EXPECT_EQ(view->engineView(), nullptr);
+    EXPECT_TRUE(view->engineError().contains("not installed")) << qPrintable(view->engineError());
+    auto *label = view->findChild<QLabel *>(QStringLiteral("webEngineError"));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_FALSE(label->text().isEmpty());
+
+    view->setPageBackground(Qt::white);
+    EXPECT_FALSE(view->setSiteCookies(QUrl("http://127.0.0.1/"), {{"ppu", "x"}}));
+    view->loadUrl(QUrl("http://127.0.0.1/"));
+    EXPECT_EQ(view->finishedLoads(), 1) << "a waiting page is not left waiting";
+    EXPECT_FALSE(view->lastLoadSucceeded());
+    EXPECT_TRUE(view->url().isEmpty());
+
+    // The module is found again once it is there.
+    auto later = makeView();
+    EXPECT_NE(later->engineView(), nullptr) << qPrintable(later->engineError());
 }
 
 } // namespace
