@@ -124,9 +124,14 @@ protected:
         EXPECT_EQ(mainPage()->segmentControl()->selectedIndex(), 0);
         EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeService);
         EXPECT_TRUE(mainPage()->serviceController()->view()->isVisible());
-        ASSERT_TRUE(until([&] { return !sandbox.merchant(SandboxProcess::demoUserId()).value("pushTokens").toArray().isEmpty()
-                                     && !sandbox.pushDevices().isEmpty(); }))
-            << "the push channel is open";
+        // The channel can ask the gateway before the business server has the merchant's device
+        // token; refused, it tries again after its back-off, which runs on the app's clock.
+        ASSERT_TRUE(until([&] {
+            kit::PushChannel &channel = kit::PushCenter::shared()->channel();
+            if (channel.state() == kit::PushChannel::State::Waiting) time.advance(channel.retryDelay());
+            return !sandbox.merchant(SandboxProcess::demoUserId()).value("pushTokens").toArray().isEmpty()
+                && !sandbox.pushDevices().isEmpty();
+        })) << "the push channel is open";
         // A first start offers the order-receiving settings once.
         ASSERT_TRUE(until([&] { return !dialogs->open().isEmpty(); }));
         EXPECT_EQ(dialogs->open().first()->message, "是否现在进行“我的自定义接单”设置？设置后将提高订单匹配度，为您推送您最想要的订单。");
