@@ -1,5 +1,6 @@
 #include "kit/ui/dialogs/DialogView.h"
 
+#include "kit/ui/Focus.h"
 #include "kit/ui/windows/Window.h"
 
 #include <QAbstractButton>
@@ -167,11 +168,7 @@ void DialogView::keyPressEvent(QKeyEvent *event)
 bool DialogView::focusNextPrevChild(bool next)
 {
     // Tab cycles within the dialog's own buttons, never to the page it covers.
-    const int n = int(buttonViews_.size());
-    if (n == 0) return true;
-    const int focused = focusedIndex();
-    const int target = focused < 0 ? preferredIndex() : (focused + (next ? 1 : n - 1)) % n;
-    buttonViews_.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    cycleFocus(QList<QWidget *>(buttonViews_.cbegin(), buttonViews_.cend()), next, preferredIndex());
     return true;
 }
 

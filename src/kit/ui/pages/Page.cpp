@@ -1,6 +1,7 @@
 #include "kit/ui/pages/Page.h"
 
 #include "kit/core/Debug.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -234,12 +235,8 @@ void Page::takeFocusFromCoveredPage(QWidget *covered, QWidget *cover)
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !covered->isAncestorOf(focused) || cover->isAncestorOf(focused)) return;
     focused->clearFocus();
-    for (QWidget *w = cover->nextInFocusChain(); w && w != cover; w = w->nextInFocusChain()) {
-        if (cover->isAncestorOf(w) && w->isVisibleTo(cover) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    const QList<QWidget *> controls = tabStopsWithin(cover);
+    if (!controls.isEmpty()) controls.first()->setFocus(Qt::TabFocusReason);
 }
 
 void Page::presentPage(const PagePtr &page, bool animated, std::function<void()> completion)

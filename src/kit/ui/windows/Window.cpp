@@ -1,6 +1,7 @@
 #include "kit/ui/windows/Window.h"
 
 #include "kit/core/Debug.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/pages/PageSupport.h"
 #include "kit/ui/windows/Keyboard.h"
 #include "kit/ui/windows/StatusBar.h"
@@ -168,18 +169,10 @@ void Window::keyPressEvent(QKeyEvent *event)
 bool Window::focusNextPrevChild(bool next)
 {
     if (!isOverlay()) return QWidget::focusNextPrevChild(next);
-    QList<QWidget *> controls;
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) controls.append(w);
-    if (controls.isEmpty()) {
-        setFocus(Qt::PopupFocusReason);
-        return false;
-    }
-    const qsizetype at = controls.indexOf(QApplication::focusWidget());
-    const qsizetype n = controls.size();
-    const qsizetype target = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    const QList<QWidget *> controls = tabStopsWithin(this);
+    if (cycleFocus(controls, next, next ? 0 : controls.size() - 1)) return true;
+    setFocus(Qt::PopupFocusReason);
+    return false;
 }
 
 void Window::setLevel(int level)
