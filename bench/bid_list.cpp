@@ -10,6 +10,7 @@
 // ScrollEndToEnd: a reload, then from the top to the end at `step` points a frame; the worst
 // frame is the 99th percentile of all frames. Target: under 8 ms a frame.
 
+#include "BenchMain.h"
 #include "bidlist/BidListRegistration.h"
 #include "bidlist/list/ZQBidServiceListDataSource.h"
 #include "bidlist/list/ZQBidServiceListTableViewSource.h"
@@ -182,15 +183,4 @@ BENCHMARK(BM_ScrollEndToEnd)->Arg(120)->Iterations(3)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    registerBelvixIntegration();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kit::setDebugEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithApplication(argc, argv); }

@@ -7,6 +7,7 @@
 //
 // Target: 16 ms or less per bid (one frame at 60 frames a second).
 
+#include "BenchMain.h"
 #include "grab/GrabRegistration.h"
 #include "grab/popup/ZQBiddingAlertWindowWrapper.h"
 #include "grab/popup/ZQRobOrderWindowImediator.h"
@@ -162,14 +163,4 @@ BENCHMARK(BM_PushToCardOnScreen)->Iterations(140)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    registerBelvixIntegration();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithApplication(argc, argv); }

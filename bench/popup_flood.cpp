@@ -11,6 +11,7 @@
 // run lifts the queue's bound, to show what the bound saves (run it alone to see it alone:
 // --benchmark_filter=bounded:0).
 
+#include "BenchMain.h"
 #include "grab/GrabRegistration.h"
 #include "grab/popup/ZQBiddingAlertWindowWrapper.h"
 #include "grab/popup/ZQRobOrderWindowImediator.h"
@@ -117,15 +118,4 @@ BENCHMARK(BM_FloodOfLongPushes)->ArgName("bounded")->Arg(1)->Arg(0)->Iterations(
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    registerBelvixIntegration();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kit::setDebugEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithApplication(argc, argv); }

@@ -10,6 +10,7 @@
 // passes; the worst frame is the 99th percentile of all frames (the single maximum, which one
 // hiccup of the machine sets, is there too). Target: under 8 ms a frame.
 
+#include "BenchMain.h"
 #include "foundation/integration/BelvixIntegration.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/table/CellHeightCalculator.h"
@@ -183,14 +184,4 @@ BENCHMARK(BM_ScrollEndToEnd)->Arg(120)->Iterations(5)->Unit(benchmark::kMillisec
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    registerBelvixIntegration();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return runBenchmarksWithApplication(argc, argv); }
