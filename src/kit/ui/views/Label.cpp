@@ -205,6 +205,7 @@ Label::~Label() = default;
 void Label::textChanged()
 {
     intrinsic_.reset();
+    shown_.reset();
     invalidateIntrinsicContentSize();
     update();
 }
@@ -235,7 +236,9 @@ void Label::setTextColor(const QColor &color)
 
 void Label::setTextAlignment(TextAlignment alignment)
 {
+    if (alignment_ == alignment) return;
     alignment_ = alignment;
+    shown_.reset(); // justified text is laid out differently
     update();
 }
 
@@ -292,9 +295,19 @@ bool Label::adoptLayoutWidth(double width)
     return true;
 }
 
+const Label::Layout &Label::shownLayout() const
+{
+    const QSizeF size = bounds().size();
+    if (!shown_ || shownFor_ != size) {
+        shown_ = std::make_shared<Layout>(layoutFor(size.width(), size.height()));
+        shownFor_ = size;
+    }
+    return *shown_;
+}
+
 QString Label::displayedText() const
 {
-    const Layout l = layoutFor(bounds().width(), bounds().height());
+    const Layout &l = shownLayout();
     QString s;
     for (int i = 0; i < l.lines; ++i) {
         const QTextLine line = l.text->lineAt(i);
@@ -304,7 +317,7 @@ QString Label::displayedText() const
     return s;
 }
 
-int Label::displayedLineCount() const { return layoutFor(bounds().width(), bounds().height()).lines; }
+int Label::displayedLineCount() const { return shownLayout().lines; }
 
 void Label::paintEvent(QPaintEvent *)
 {
@@ -312,7 +325,7 @@ void Label::paintEvent(QPaintEvent *)
     paintBackground(painter);
     if (text_.isEmpty()) return;
     const QRectF b = bounds();
-    const Layout l = layoutFor(b.width(), b.height());
+    const Layout &l = shownLayout();
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(color_);
     // Centred also when the text is taller than the bounds: the line's room above and below

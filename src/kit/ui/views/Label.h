@@ -3,6 +3,7 @@
 #include "kit/ui/views/AttributedText.h"
 #include "kit/ui/views/View.h"
 
+#include <memory>
 #include <optional>
 
 // A label: plain or attributed text on one or more lines, truncated or wrapped.
@@ -69,6 +70,9 @@ protected:
 private:
     struct Layout;
     Layout layoutFor(double width, double maxHeight) const;
+    // The layout at the current bounds, kept between paints: shaping the text again on every
+    // repaint is what a list or a pop-up over it would pay for each frame.
+    const Layout &shownLayout() const;
     void textChanged();
 
     AttributedText text_;
@@ -78,6 +82,8 @@ private:
     LineBreakMode mode_ = LineBreakMode::TruncateTail;
     double preferredWidth_ = 0;
     mutable std::optional<QSizeF> intrinsic_;
+    mutable std::shared_ptr<Layout> shown_; // for shownFor_, dropped by any change to the text or its form
+    mutable QSizeF shownFor_;
 };
 
 } // namespace kit

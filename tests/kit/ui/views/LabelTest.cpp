@@ -196,3 +196,44 @@ TEST(Label, CentresALineTallerThanItsBounds)
     EXPECT_LT(ink.bottom(), 18) << "nor at the bottom";
     EXPECT_NEAR(ink.center().y(), 9.5, 2);
 }
+
+// What is drawn is laid out once and kept between paints; every change that alters it (text,
+// font, bounds, line count, line-break mode, justification) is followed.
+TEST(Label, KeptLayoutFollowsEveryChange)
+{
+    kit::Label label;
+    label.setFontSize(14);
+    label.setText("北京市朝阳区建国路八十八号");
+    const double full = label.intrinsicContentSize().width();
+    label.setFrame({0, 0, full + 10, 60});
+    EXPECT_EQ(label.displayedText(), "北京市朝阳区建国路八十八号");
+
+    label.setText("上海");
+    EXPECT_EQ(label.displayedText(), "上海");
+    label.setText("北京市朝阳区建国路八十八号");
+
+    label.setFrame({0, 0, full / 2, 60}); // narrower: cut with an ellipsis
+    const QString cut = label.displayedText();
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+
+    label.setFontSize(7); // smaller: fits again at the same width
+    EXPECT_EQ(label.displayedText(), "北京市朝阳区建国路八十八号");
+    label.setFontSize(14);
+    EXPECT_EQ(label.displayedText(), cut);
+
+    label.setNumberOfLines(0); // wraps onto two lines instead
+    EXPECT_EQ(label.displayedLineCount(), 2);
+    label.setNumberOfLines(1);
+    label.setLineBreakMode(kit::LineBreakMode::Clip);
+    EXPECT_FALSE(label.displayedText().endsWith(QChar(0x2026)));
+
+    // The picture follows too: a new text is drawn, not the kept one.
+    label.setTextColor(Qt::black);
+    label.setFrame({0, 0, full + 10, 60});
+    label.setText("一");
+    const int narrow = pixelsOf(&label, Qt::black).width();
+    label.setText("一二三四五");
+    EXPECT_GT(pixelsOf(&label, Qt::black).width(), 3 * narrow);
+    label.setTextAlignment(kit::TextAlignment::Right);
+    EXPECT_GT(pixelsOf(&label, Qt::black).left(), 10);
+}
