@@ -20,6 +20,7 @@ void ImageView::setImage(const Image &image)
     url_ = QUrl();
     const bool sizeChanged = image.size() != image_.size() || image.isNull() != image_.isNull();
     image_ = image;
+    composed_ = QImage(); // the same pixels may come with other cap insets
     if (sizeChanged) invalidateIntrinsicContentSize();
     update();
 }
@@ -59,6 +60,7 @@ void ImageView::setImageUrl(const QUrl &url, const Image &placeholder, LoadCompl
             result = Image(picture, 1.0);
             const bool sizeChanged = result.size() != image_.size();
             image_ = result;
+            composed_ = QImage();
             if (sizeChanged) invalidateIntrinsicContentSize();
             update();
         }
@@ -107,15 +109,42 @@ void ImageView::paintEvent(QPaintEvent *)
         painter.setClipPath(outlinePath());
     }
     // Stretchable images fill the bounds whatever the mode, as they are made to.
-    if (image_.isResizable()) {
-        image_.draw(painter, bounds());
-        return;
+    const QRectF target = image_.isResizable() ? bounds() : imageRect();
+    if (!image_.isResizable()) {
+        if (const QImage &scaled = scaledFor(target, devicePixelRatioF()); !scaled.isNull()) {
+            painter.drawImage(target.topLeft(), scaled);
+            return;
+        }
     }
-    const QRectF target = imageRect();
-    if (const QImage &scaled = scaledFor(target, devicePixelRatioF()); !scaled.isNull())
-        painter.drawImage(target.topLeft(), scaled);
+    if (const QImage &composed = composedFor(target, devicePixelRatioF()); !composed.isNull())
+        painter.drawImage(bounds().topLeft(), composed);
     else
         image_.draw(painter, target);
+}
+
+const QImage &ImageView::composedFor(const QRectF &target, double pixelRatio)
+{
+    static const QImage none;
+    // A full screen at three pixels a point; a zoomed photo beyond that is drawn directly.
+    constexpr qint64 kMostPixels = 1125 * 2001;
+    const QRectF b = bounds();
+    const QSize pixels = (b.size() * pixelRatio).toSize();
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMostPixels) {
+        composed_ = QImage();
+        return none;
+    }
+    const QRectF placed = target.translated(-b.topLeft());
+    const QImage &source = image_.image();
+    if (composed_.isNull() || composedKey_ != source.cacheKey() || composed_.size() != pixels || composedTarget_ != placed) {
+        composed_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        composed_.setDevicePixelRatio(pixelRatio);
+        composed_.fill(Qt::transparent);
+        QPainter p(&composed_);
+        image_.draw(p, placed);
+        composedKey_ = source.cacheKey();
+        composedTarget_ = placed;
+    }
+    return composed_;
 }
 
 const QImage &ImageView::scaledFor(const QRectF &target, double pixelRatio)

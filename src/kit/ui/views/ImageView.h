@@ -59,10 +59,18 @@ private:
     // The picture at the pixel size it is drawn, made once per picture and size, so a repaint
     // copies pixels instead of scaling them again; null when it is not worth keeping.
     const QImage &scaledFor(const QRectF &target, double pixelRatio);
+    // The picture as drawn into the bounds, for what cannot be copied as it is (a stretchable
+    // picture's slices, a picture at a position between pixels): made once per picture, bounds
+    // and placement, so a repaint copies pixels instead of blending the slices again; null for
+    // bounds too large to be worth keeping.
+    const QImage &composedFor(const QRectF &target, double pixelRatio);
 
     Image image_;
     QImage scaled_;
     qint64 scaledKey_ = 0;
+    QImage composed_;
+    QRectF composedTarget_;
+    qint64 composedKey_ = 0;
     ContentMode mode_ = ContentMode::ScaleToFill;
     QUrl url_;
     ImageFetcher::Ticket ticket_ = 0;

@@ -202,3 +202,38 @@ TEST(ImageView, LoadsFromAUrlWithAPlaceholder)
     EXPECT_EQ(fetcher->cancelled, 3);
     EXPECT_TRUE(fetcher->pending.isEmpty());
 }
+
+// A stretched picture is kept as drawn between paints; it follows a new size, new caps on the
+// same pixels, and a new picture.
+TEST(ImageView, KeptStretchedPictureFollowsSizeCapsAndPicture)
+{
+    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if ((x < 3 || x >= 7) && (y < 3 || y >= 7)) img.setPixelColor(x, y, Qt::red);
+    kit::ImageView view(kit::Image(img).resizable({3, 3, 3, 3}));
+    view.setFrame({0, 0, 100, 50});
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(98, 48), QColor(Qt::red));
+
+    view.setFrame({0, 0, 60, 80});
+    const QImage resized = kit::ui::screenshot(&view);
+    EXPECT_EQ(resized.pixelColor(58, 78), QColor(Qt::red)) << "drawn at the old size";
+    EXPECT_EQ(resized.pixelColor(58, 40), QColor(Qt::blue));
+
+    view.setImage(kit::Image(img).resizable({0, 0, 0, 0})); // same pixels, stretched whole
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(5, 5), QColor(Qt::red)) << "the old caps";
+
+    view.setImage(kit::Image(solid(Qt::green, QSize(10, 10))).resizable({3, 3, 3, 3}));
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(30, 40), QColor(Qt::green));
+
+    // A picture at its own size between two pixels is kept as drawn there, and follows moves.
+    kit::ImageView centred(kit::Image(solid(Qt::red, QSize(4, 4))));
+    centred.setContentMode(kit::ContentMode::Center);
+    centred.setBackgroundColor(Qt::white);
+    centred.setFrame({0, 0, 11, 11});
+    EXPECT_EQ(kit::ui::screenshot(&centred).pixelColor(5, 5), QColor(Qt::red));
+    centred.setFrame({0, 0, 31, 31});
+    EXPECT_EQ(kit::ui::screenshot(&centred).pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(kit::ui::screenshot(&centred).pixelColor(5, 5), QColor(Qt::white));
+}
