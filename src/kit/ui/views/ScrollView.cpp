@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -36,36 +37,60 @@ public:
     bool showHorizontal = true;
     bool active = false;
 
+    // Repaints where the bars were and where they go now, not the whole view: the view is
+    // transparent, so a whole repaint would draw everything beneath it again (a list moving by
+    // less than a pixel at the end of a scroll, too).
+    void refresh()
+    {
+        const QList<QRectF> next = bars();
+        QRegion dirty = painted_;
+        QRegion now;
+        for (const QRectF &r : next) now += r.toAlignedRect().adjusted(-1, -1, 1, 1);
+        dirty += now;
+        painted_ = now;
+        if (!dirty.isEmpty()) update(dirty);
+    }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!active) return;
+        const QList<QRectF> shown = bars();
+        if (shown.isEmpty()) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 90));
+        for (const QRectF &r : shown) {
+            p.drawRoundedRect(r, 1.25, 1.25);
+            painted_ += r.toAlignedRect().adjusted(-1, -1, 1, 1); // what shows until repainted
+        }
+    }
+
+private:
+    QList<QRectF> bars() const
+    {
+        QList<QRectF> out;
+        if (!active) return out;
         const QRectF b = rect();
         const QSizeF content = owner_->contentSize();
         const QPointF off = owner_->contentOffset();
-        const QColor color(0, 0, 0, 90);
         if (showVertical && content.height() > b.height() && b.height() > 0) {
             const double len = std::max(20.0, b.height() * b.height() / content.height());
             const double range = std::max(1.0, content.height() - b.height());
             const double y = std::clamp(off.y() / range, 0.0, 1.0) * (b.height() - len);
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            p.drawRoundedRect(QRectF(b.width() - 4.5, y + 1, 2.5, len - 2), 1.25, 1.25);
+            out.append(QRectF(b.width() - 4.5, y + 1, 2.5, len - 2));
         }
         if (showHorizontal && content.width() > b.width() && b.width() > 0) {
             const double len = std::max(20.0, b.width() * b.width() / content.width());
             const double range = std::max(1.0, content.width() - b.width());
             const double x = std::clamp(off.x() / range, 0.0, 1.0) * (b.width() - len);
-            p.setPen(Qt::NoPen);
-            p.setBrush(color);
-            p.drawRoundedRect(QRectF(x + 1, b.height() - 4.5, len - 2, 2.5), 1.25, 1.25);
+            out.append(QRectF(x + 1, b.height() - 4.5, len - 2, 2.5));
         }
+        return out;
     }
 
-private:
     ScrollView *owner_;
+    QRegion painted_;
 };
 
 ScrollView::ScrollView(QWidget *parent) : View(parent), content_(new View(this)), indicators_(new Indicators(this))
@@ -90,14 +115,14 @@ void ScrollView::setContentSize(const QSizeF &size)
     if (contentSize_ == s) return;
     contentSize_ = s;
     placeContent();
-    indicators_->update();
+    indicators_->refresh();
     emit contentSizeChanged();
 }
 
 void ScrollView::setContentInset(const EdgeInsets &inset)
 {
     inset_ = inset;
-    indicators_->update();
+    indicators_->refresh();
 }
 
 QPointF ScrollView::minimumContentOffset() const { return QPointF(-inset_.left, -inset_.top); }
@@ -154,7 +179,7 @@ void ScrollView::applyOffset(const QPointF &offset)
     if (offset == offset_) return;
     offset_ = offset;
     placeContent();
-    indicators_->update();
+    indicators_->refresh();
     offsetChanged();
     emit didScroll();
     if (auto *d = delegate_.get()) d->scrollViewDidScroll(this);
@@ -193,13 +218,13 @@ void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 void ScrollView::setShowsVerticalScrollIndicator(bool shows)
 {
     indicators_->showVertical = shows;
-    indicators_->update();
+    indicators_->refresh();
 }
 
 void ScrollView::setShowsHorizontalScrollIndicator(bool shows)
 {
     indicators_->showHorizontal = shows;
-    indicators_->update();
+    indicators_->refresh();
 }
 
 void ScrollView::setDecelerationRate(double rate) { decelerationRate_ = std::clamp(rate, 0.5, 0.9999); }
@@ -289,7 +314,7 @@ void ScrollView::tick()
             motion_ = Motion::None;
             zooming_ = false;
             indicators_->active = false;
-            indicators_->update();
+            indicators_->refresh();
             if (auto *d = delegate_.get()) d->scrollViewDidEndZooming(this, currentZoomView(), zoom_);
             emit didEndScrolling();
         }
@@ -305,7 +330,7 @@ void ScrollView::finishScrolling(bool wasAnimation)
     motion_ = Motion::None;
     decelerating_ = false;
     indicators_->active = false;
-    indicators_->update();
+    indicators_->refresh();
     if (decelerated) {
         if (auto *d = delegate_.get()) d->scrollViewDidEndDecelerating(this);
     } else if (wasAnimation) {
@@ -323,7 +348,7 @@ void ScrollView::stopScrolling()
     decelerating_ = false;
     zooming_ = false;
     indicators_->active = false;
-    indicators_->update();
+    indicators_->refresh();
     if (decelerated)
         if (auto *d = delegate_.get()) d->scrollViewDidEndDecelerating(this);
 }
@@ -479,7 +504,7 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     if (auto *d = delegate_.get()) d->scrollViewDidEndDragging(this, next != Stop);
     if (next == Stop) {
         indicators_->active = false;
-        indicators_->update();
+        indicators_->refresh();
         emit didEndScrolling();
         return;
     }

@@ -4,7 +4,10 @@
 #include "../UiTestSupport.h"
 #include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
+#include "support/ProcessEvents.h"
 
+#include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -308,4 +311,51 @@ TEST(ScrollView, ADragAlongAnAxisTheInnerViewCannotScrollMovesTheOuterOne)
     kit::test::wheel(list, {150, 300}, {-120, 0});
     f.time.advance(0.4);
     EXPECT_EQ(f.scroll->contentOffset(), QPointF(375, 0));
+}
+
+// The scroll bars repaint where they were and where they go, not the whole view: the view is
+// transparent, and a list moving by less than a pixel (the end of an eased scroll) would be
+// drawn again for nothing. Where a bar was is still cleaned up.
+TEST(ScrollView, ScrollBarsRepaintOnlyTheirOwnPlace)
+{
+    struct Counting : kit::View {
+        int paints = 0;
+        void paintEvent(QPaintEvent *event) override
+        {
+            ++paints;
+            kit::View::paintEvent(event);
+        }
+    };
+    ScrollFixture f;
+    f.window.setBackgroundColor(Qt::white);
+    f.scroll->setContentSize({300, 2000});
+    auto *row = new Counting;
+    row->setFrame({0, 0, 300, 2000});
+    f.scroll->addSubview(row);
+    row->show();
+    kit::test::drainEvents();
+    ASSERT_GT(row->paints, 0);
+
+    // Less than a pixel, at rest: nothing on screen changes.
+    row->paints = 0;
+    f.scroll->setContentOffset({0, 0.25});
+    kit::test::drainEvents();
+    EXPECT_EQ(row->paints, 0);
+
+    // A scroll shows a bar, moves the content, and leaves no bar behind when it ends.
+    f.scroll->setContentOffset({0, 600}, true);
+    f.time.advance(0.15);
+    kit::test::drainEvents();
+    EXPECT_GT(row->paints, 0);
+    // What the window shows: the pixels it last put on the screen, not a fresh drawing.
+    const auto onScreen = [&f] { return f.window.screen()->grabWindow(f.window.winId()).toImage(); };
+    const QImage moving = onScreen();
+    const int barX = 300 - 3;
+    bool barShown = false;
+    for (int y = 0; y < 400; ++y) barShown |= moving.pixelColor(barX, y) != QColor(Qt::white);
+    EXPECT_TRUE(barShown);
+    f.time.advance(0.3);
+    kit::test::drainEvents();
+    const QImage rest = onScreen();
+    for (int y = 0; y < 400; ++y) ASSERT_EQ(rest.pixelColor(barX, y), QColor(Qt::white)) << "a bar left at y " << y;
 }
