@@ -66,13 +66,13 @@ void ZQRobOrderWindow::remakeCloseButton(QWidget *card, std::function<void()> on
     button->setBackgroundImage(OVCommonTools::imageNamed(kCloseImage), kit::ControlState::Normal);
     onClose_ = onClose;
     connect(button, &kit::Button::touchUpInside, this, std::move(onClose));
-    button->show();
     kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {
         make.right().equalTo(kit::rightOf(card)).offset(popUpStyle::closeOverhang);
         make.top().equalTo(kit::topOf(card)).offset(-popUpStyle::closeOverhang);
         make.width().equalTo(popUpStyle::closeSize);
         make.height().equalTo(popUpStyle::closeSize);
     });
+    button->show(); // placed first: showing lays out what is pending, once
     closeButton_ = button;
 }
 

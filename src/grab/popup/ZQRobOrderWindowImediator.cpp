@@ -96,9 +96,10 @@ bool ZQRobOrderWindowImediator::updateView()
     card->configViewWithData(model);
     card->showCount(count_);
 
+    // Placed and laid out before it shows: shown first, it would be laid out once at a width
+    // of its own and again when its place and the close button are set.
     ZQRobOrderWindow *w = window();
     card->setParent(w);
-    card->show();
     kit::makeConstraints(card, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(w));
         make.left().equalTo(kit::leftOf(w)).offset(kCardMargin);
@@ -106,6 +107,7 @@ bool ZQRobOrderWindowImediator::updateView()
     });
     w->remakeCloseButton(card, [this] { closeWindow(); });
     kit::layoutIfNeeded(w);
+    card->show();
     currentSpeechStr_ = model->speechStr();
     return true;
 }
