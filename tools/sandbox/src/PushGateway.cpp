@@ -126,6 +126,9 @@ int PushGateway::deliver(const QJsonObject &payload, const QStringList &tokens)
         }
         lastSentAt_ = monotonicNanoseconds();
         c.socket->sendTextMessage(message);
+        // Out to the connection now, not when this event loop next comes round: a real gateway
+        // sends as it is told, and the send stamp above stays the moment it was handed over.
+        c.socket->flush();
         ++delivered;
     }
     for (const QPointer<QWebSocket> &s : ended) {
