@@ -15,7 +15,6 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QSslCertificate>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -94,18 +93,9 @@ bool isTransportError(int error)
     return (error >= 1 && error < 200) || (error >= 300 && error < 400);
 }
 
-// The system's authorities, read once per process. Reading and parsing them all takes a fifth of
-// a second or so; callers on several threads share the one reading. Kept to the end of the
-// process (never destroyed after Qt's TLS back end).
-const QList<QSslCertificate> &systemAuthorities()
-{
-    static const auto *all = new QList<QSslCertificate>(QSslConfiguration::systemCaCertificates());
-    return *all;
-}
-
 // Whether `bytes` hold a certificate, PEM or DER, as Qt reads them later with the same library.
-// Checked with OpenSSL directly, so that naming an authority at launch neither loads Qt's TLS
-// back end nor parses anything else on the main thread.
+// Checked with OpenSSL directly, so that naming an authority at launch does not load Qt's TLS
+// back end before the first call needs it.
 bool holdsCertificate(const QByteArray &bytes)
 {
     std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_mem_buf(bytes.constData(), int(bytes.size())), BIO_free);
@@ -119,11 +109,11 @@ bool holdsCertificate(const QByteArray &bytes)
     return bool(cert);
 }
 
-// The trust set of secure calls: the system's authorities plus the extra ones, made on a worker.
-QList<QSslCertificate> trustSet(const QList<QByteArray> &extraFiles)
+// The certificates of the extra authorities' files.
+QList<QSslCertificate> extraAuthorities(const QList<QByteArray> &files)
 {
-    QList<QSslCertificate> all = systemAuthorities();
-    for (const QByteArray &bytes : extraFiles) {
+    QList<QSslCertificate> all;
+    for (const QByteArray &bytes : files) {
         QList<QSslCertificate> certs = QSslCertificate::fromData(bytes, QSsl::Pem);
         if (certs.isEmpty()) certs = QSslCertificate::fromData(bytes, QSsl::Der);
         all += certs;
@@ -189,7 +179,11 @@ Error HttpTransport::checkCertificateAuthorities(const QStringList &files) { ret
 
 QSslConfiguration HttpTransport::sslConfiguration(const QString &host) const { return d->trust(host); }
 
-void HttpTransport::setReachability(std::shared_ptr<Reachability> internet) { d->reachability = std::move(internet); }
+void HttpTransport::setReachability(std::shared_ptr<Reachability> internet)
+{
+    d->reachability = std::move(internet);
+    d->reachabilityStarted = false;
+}
 
 int HttpTransport::runningCount() const { return int(d->running.size()); }
 
@@ -208,23 +202,25 @@ HttpTransportPrivate::HttpTransportPrivate() = default;
 void HttpTransportPrivate::setExtraAuthorities(QList<QByteArray> files, QStringList hosts)
 {
     trust_.reset();
-    authorities_.reset();
+    extraFiles_.clear();
     extraHosts_.clear();
     if (files.isEmpty() || hosts.isEmpty()) return;
+    extraFiles_ = std::move(files);
     extraHosts_ = std::move(hosts);
-    authorities_ = QtConcurrent::run([files = std::move(files)] { return trustSet(files); });
 }
 
 const QSslConfiguration &HttpTransportPrivate::trust(const QString &host)
 {
-    if (!authorities_ || !extraHosts_.contains(host, Qt::CaseInsensitive)) {
+    if (extraFiles_.isEmpty() || !extraHosts_.contains(host, Qt::CaseInsensitive)) {
         // Qt's default finds the system's authorities itself when a handshake needs them.
         if (!systemTrust_) systemTrust_ = QSslConfiguration::defaultConfiguration();
         return *systemTrust_;
     }
+    // Those hosts are servers of the extra authorities' own (a sandbox on this machine): no
+    // other authority vouches for them, and the system's whole store is never read for them.
     if (!trust_) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(authorities_->result());
+        tls.setCaCertificates(extraAuthorities(extraFiles_));
         trust_ = std::move(tls);
     }
     return *trust_;
@@ -272,6 +268,10 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         return;
     }
 
+    if (reachability && !reachabilityStarted) {
+        reachabilityStarted = true;
+        reachability->start();
+    }
     s.maxBodyBytes = r.maxBodyBytes > 0 ? r.maxBodyBytes : limits.maxBodyBytes;
     s.totalSeconds = r.totalTimeoutSeconds != 0 ? r.totalTimeoutSeconds : limits.totalSeconds;
     if (!open(call, url)) return;
@@ -592,8 +592,6 @@ template <>
 std::shared_ptr<kit::HttpTransport> kit::Service<kit::HttpTransport>::makeDefault()
 {
     auto transport = std::make_shared<HttpTransport>();
-    auto internet = Reachability::forInternet();
-    internet->start();
-    transport->setReachability(internet);
+    transport->setReachability(Reachability::forInternet()); // started by the first call
     return transport;
 }
