@@ -268,10 +268,6 @@ void HttpTransportPrivate::start(const HttpCallPtr &call)
         return;
     }
 
-    if (reachability && !reachabilityStarted) {
-        reachabilityStarted = true;
-        reachability->start();
-    }
     s.maxBodyBytes = r.maxBodyBytes > 0 ? r.maxBodyBytes : limits.maxBodyBytes;
     s.totalSeconds = r.totalTimeoutSeconds != 0 ? r.totalTimeoutSeconds : limits.totalSeconds;
     if (!open(call, url)) return;
@@ -513,16 +509,19 @@ void HttpTransportPrivate::onWatchdog()
     if (next >= 0) armWatchdog(next);
 }
 
-Error HttpTransportPrivate::transportError(const HttpCallPtr &call, int qtError, const QString &detail) const
+Error HttpTransportPrivate::transportError(const HttpCallPtr &call, int qtError, const QString &detail)
 {
     qint64 code = codeForQtError(qtError);
     const HttpCall::State &s = *call->d;
-    // Without a network, failing to find or reach a host is "no network".
-    if (reachability && !reachability->isReachable()
-        && (code == NetError::CannotFindHost || code == NetError::CannotConnect || code == NetError::TimedOut
-            || code == NetError::ConnectionLost)) {
-        code = NetError::NotConnected;
+    // Without a network, failing to find or reach a host is "no network". The watch is started
+    // the first time that is asked: a started watch is current at once.
+    const bool unreached = code == NetError::CannotFindHost || code == NetError::CannotConnect
+                           || code == NetError::TimedOut || code == NetError::ConnectionLost;
+    if (unreached && reachability && !reachabilityStarted) {
+        reachabilityStarted = true;
+        reachability->start();
     }
+    if (unreached && reachability && !reachability->isReachable()) code = NetError::NotConnected;
     QString text = detail;
     if (!s.tlsErrors.isEmpty()) text += QStringLiteral(" (") + s.tlsErrors.join(QStringLiteral("; ")) + ')';
     return networkError(code, text);

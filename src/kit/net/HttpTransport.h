@@ -86,9 +86,9 @@ public:
     QSslConfiguration sslConfiguration(const QString &host) const;
 
     // With a watch of the internet that says "not reachable", failures to find or reach a
-    // host become NetError::NotConnected. The watch is started when the next call goes out
-    // (starting a started watch is harmless), so a transport made early, before anything is
-    // sent, loads nothing of the system's network information.
+    // host become NetError::NotConnected. The watch is started when a failure first asks it
+    // (a started watch is current at once; starting a started one is harmless), so that a
+    // transport whose calls succeed never loads the system's network information.
     void setReachability(std::shared_ptr<Reachability> internet);
 
     int runningCount() const;

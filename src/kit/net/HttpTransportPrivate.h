@@ -39,7 +39,7 @@ public:
     QNetworkAccessManager nam;
     HttpTransport::Limits limits;
     std::shared_ptr<Reachability> reachability;
-    bool reachabilityStarted = false; // by the first call
+    bool reachabilityStarted = false; // by the first failure that asks it
     std::unordered_map<HttpCall *, std::weak_ptr<HttpCall>> running;
 
 private:
@@ -68,7 +68,7 @@ private:
     bool followRedirect(const HttpCallPtr &call);
     void armWatchdog(double due);
     void onWatchdog();
-    Error transportError(const HttpCallPtr &call, int qtError, const QString &detail) const;
+    Error transportError(const HttpCallPtr &call, int qtError, const QString &detail);
 };
 
 } // namespace kit

@@ -480,20 +480,29 @@ TEST(HttpTransport, FailuresWithoutAnAnswerMapToStableCodes)
     }
 }
 
-// The app's transport is made early (naming the sandbox's authority makes it); what it knows of
-// the network is loaded only when a call goes out.
-TEST(HttpTransport, TheInternetWatchStartsWithTheFirstCall)
+// The app's transport is made early (naming the sandbox's authority makes it): what it knows of
+// the network is loaded only when a failure asks it, and is current then.
+TEST(HttpTransport, TheInternetWatchStartsWhenAFailureFirstAsksIt)
 {
-    test::FakeReachabilityScope net;
+    test::FakeReachabilityScope net(Reachability::Status::NotReachable);
     HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::json("{}"); });
     ASSERT_TRUE(server.start());
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
     const auto previous = HttpTransport::replace(nullptr);
     const auto restore = qScopeGuard([&] { HttpTransport::replace(previous); });
     const auto transport = HttpTransport::shared(); // the app's own, as made on first use
     ASSERT_NE(net.last(), nullptr);
     EXPECT_FALSE(net.last()->started);
     EXPECT_TRUE(run(*transport, get(server.url("/x"))).response.ok());
+    EXPECT_FALSE(net.last()->started) << "an answer needs no watch";
+    const HttpResponse failed = run(*transport, get(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))).response;
     EXPECT_TRUE(net.last()->started);
+    EXPECT_EQ(failed.error.code, NetError::NotConnected) << "read when started";
 }
 
 TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
