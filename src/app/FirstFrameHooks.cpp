@@ -1,19 +1,29 @@
 #include "app/FirstFrameHooks.h"
 
 #include "foundation/account/ZQBiddingUpdateAppDataSource.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
 
 void FirstFrameHooks::afterFirstFrame(std::function<void()> work)
 {
-    if (shown_) work();
+    // Behind what still waits, so that the order holds.
+    if (shown_ && waiting_.isEmpty()) work();
     else waiting_.append(std::move(work));
 }
 
 void FirstFrameHooks::firstFrameShown()
 {
+    if (shown_) return;
     shown_ = true;
-    const auto waiting = std::exchange(waiting_, {});
-    for (const auto &work : waiting) work();
+    runNextWaiting();
+}
+
+void FirstFrameHooks::runNextWaiting()
+{
+    if (waiting_.isEmpty()) return;
+    const auto work = waiting_.takeFirst();
+    work();
+    if (!waiting_.isEmpty()) kit::dispatchTo(&turns_, [this] { runNextWaiting(); });
 }
 
 std::shared_ptr<OVDataSource> FirstFrameHooks::startVersionCheck()

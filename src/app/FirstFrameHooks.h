@@ -3,6 +3,7 @@
 #include "foundation/account/ApplicationHooks.h"
 
 #include <QList>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -26,14 +27,20 @@ public:
     void registerLogEngine() override;
     void startReachabilityWatch(const QString &host, bool asAddress, std::function<void(bool)> changed) override;
 
-    // Runs what waited for the first frame; from now on nothing waits.
+    // Runs what waited for the first frame, one piece a turn of the event loop (the first at
+    // once), so that the merchant's first keys and taps come between them; from now on nothing
+    // waits but behind those.
     void firstFrameShown();
     bool hasShownFirstFrame() const { return shown_; }
-    // Runs `work` once the first frame is drawn, or at once after that. Work of the app's own
-    // that shows nothing (the device token's keeping and upload) waits here too.
+    // Runs `work` once the first frame is drawn, or at once after that (behind what still
+    // waits). Work of the app's own that shows nothing (the device token's keeping and upload)
+    // waits here too.
     void afterFirstFrame(std::function<void()> work);
 
 private:
+    void runNextWaiting();
+
     bool shown_ = false;
     QList<std::function<void()>> waiting_;
+    QObject turns_; // the next turn's piece goes with the hooks
 };

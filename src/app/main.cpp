@@ -37,6 +37,7 @@
 #include <QFuture>
 #include <QIcon>
 #include <QScopeGuard>
+#include <QSslConfiguration>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -151,6 +152,11 @@ int main(int argc, char **argv)
     // Every way out waits for it: a worker reading the fonts after the application ended
     // crashes (a second start that only raises the running window leaves within milliseconds).
     const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
+    // The TLS back end, which the first call after the first frame needs (the version check):
+    // another worker loads and initialises it meanwhile, so that the main thread finds it ready.
+    // Qt's TLS set-up is made for any thread, and the back end's objects go to the main thread.
+    QFuture<void> tls = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); });
+    const auto joinTls = qScopeGuard([&tls] { tls.waitForFinished(); });
 
     // Every library's registrations, once, before the launch: the stand-ins first, so that the
     // parts that build the real pages register over them.

@@ -147,6 +147,7 @@ TEST_F(DelegateServices, ADeviceTokenBeforeTheFirstFrameIsKeptAndSentOnceItIsDra
     EXPECT_EQ(manager->globalSetting()->pushToken(), before) << "not before the first frame";
 
     firstFrameHooks->firstFrameShown();
+    kit::test::drainEvents(); // what waited, a piece a turn
     EXPECT_EQ(manager->globalSetting()->pushToken(), "0a0b0c");
     ASSERT_TRUE(kit::test::waitFor([&] { return !tokenUploads().isEmpty(); }));
     EXPECT_EQ(tokenUploads(), QStringList{"0a0b0c"});
@@ -226,9 +227,15 @@ TEST_F(DelegateServices, BackgroundServicesStartOnceTheFirstFrameIsDrawn)
     EXPECT_EQ(watches(), 0);
     EXPECT_TRUE(requestsTo("/app/getversion/ios").isEmpty());
 
+    // In the order asked, a piece a turn of the event loop, so that input comes between them.
     hooks.firstFrameShown();
-    EXPECT_EQ(watches(), 1);
+    EXPECT_EQ(watches(), 0) << "the version check first, alone in its turn";
     EXPECT_EQ(requestsTo("/app/getversion/ios", 1).size(), 1);
+    kit::test::drainEvents();
+    EXPECT_EQ(watches(), 1);
+    hooks.firstFrameShown(); // a second report (the fallback timer) runs nothing again
+    kit::test::drainEvents();
+    EXPECT_EQ(requestsTo("/app/getversion/ios").size(), 1);
     hooks.startVersionCheck(); // from now on at once
     EXPECT_EQ(requestsTo("/app/getversion/ios", 2).size(), 2);
 }

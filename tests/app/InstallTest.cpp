@@ -71,8 +71,10 @@ TEST_F(Installed, PutsTheProgramWhereTheDesktopFindsIt)
     const QString metainfo = path(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kInstalledId));
     const QString icon = path(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kInstalledId));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("bin/belvix"))).isExecutable());
-    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral(BELVIX_WEBENGINE_INSTALL_DIR "/belvix_webengine.so"))))
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral(BELVIX_MODULE_INSTALL_DIR "/belvix_webengine.so"))))
         << "the web pages' engine, loaded from beside bin/";
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral(BELVIX_MODULE_INSTALL_DIR "/belvix_movieplayer.so"))))
+        << "the movie player, loaded from beside bin/";
     for (const QString &file : {desktop, metainfo, icon, path(QStringLiteral("share/belvix/ios_public_key.der")),
                                 path(QStringLiteral("share/belvix/images/login_logo.svg"))})
         EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
@@ -138,12 +140,14 @@ TEST(Packaging, CPackBuildsADebianPackageOfTheProgram)
     EXPECT_TRUE(said.contains(QLatin1String("libqt6widgets6"))) << "libraries found by dpkg-shlibdeps: " << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("qt6-qpa-plugins"))) << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("libqt6webenginewidgets6"))) << "the web engine module's libraries: " << qPrintable(said);
+    EXPECT_TRUE(said.contains(QLatin1String("libqt6multimediawidgets6"))) << "the movie player module's libraries: " << qPrintable(said);
 
     ASSERT_EQ(runInstallTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, &said), 0) << qPrintable(said);
     for (const QString &file : {QStringLiteral("./usr/bin/belvix"), QStringLiteral("./usr/share/applications/%1.desktop").arg(kInstalledId),
                                 QStringLiteral("./usr/share/icons/hicolor/scalable/apps/%1.svg").arg(kInstalledId),
                                 QStringLiteral("./usr/share/metainfo/%1.metainfo.xml").arg(kInstalledId),
                                 QStringLiteral("./usr/share/belvix/ios_public_key.der"),
-                                QStringLiteral("./usr/" BELVIX_WEBENGINE_INSTALL_DIR "/belvix_webengine.so")})
+                                QStringLiteral("./usr/" BELVIX_MODULE_INSTALL_DIR "/belvix_webengine.so"),
+                                QStringLiteral("./usr/" BELVIX_MODULE_INSTALL_DIR "/belvix_movieplayer.so")})
         EXPECT_TRUE(said.contains(file)) << qPrintable(file);
 }

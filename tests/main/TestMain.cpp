@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
+
+#include <execinfo.h>
+#include <unistd.h>
+
 #include "kit/core/Debug.h"
 #include "kit/ui/anim/Animation.h"
 #include "main/TestIntegration.h"
@@ -19,6 +24,18 @@ class DeferredDeletes : public ::testing::EmptyTestEventListener {
     }
 };
 
+// A test program that dies of a signal (in a test or while the process ends) prints where, so
+// that a crash seen once in CI can be traced from its log alone.
+void printFatalSignal(int signal)
+{
+    static const char head[] = "\n*** fatal signal, the stack:\n";
+    (void)!::write(STDERR_FILENO, head, sizeof head - 1);
+    void *frames[64];
+    ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 } // namespace
 
 // Every test executable shares this main: its program's integration (TestIntegration.h), one
@@ -27,6 +44,12 @@ class DeferredDeletes : public ::testing::EmptyTestEventListener {
 // kit::test::AnimationFactor).
 int main(int argc, char **argv)
 {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(__clang__)
+    // (Sanitizer builds keep the sanitizers' own, better reports; the fuzz builds use clang.)
+    void *first[1];
+    (void)::backtrace(first, 1); // loads the unwinder now, not inside the handler
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, printFatalSignal);
+#endif
     kit::test::installIntegration();
     qputenv("TZ", "UTC");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

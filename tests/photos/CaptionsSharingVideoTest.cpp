@@ -10,6 +10,7 @@
 #include "support/RecordingUrlOpener.h"
 
 #include <QClipboard>
+#include <QMediaPlayer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -134,7 +135,11 @@ TEST_F(BrowserExtras, AVideoPlaysInThePlayerAndAFailedOneClosesASecondLater)
     ASSERT_TRUE(player->player());
     // The file is no film: the player reports an error (reported here for a backend that has not
     // yet), and it goes a second later.
-    if (!player->hasFinished()) emit player->player()->errorOccurred(QMediaPlayer::FormatError, QStringLiteral("not a film"));
+    if (!player->hasFinished()) {
+        auto *media = qobject_cast<QMediaPlayer *>(player->player());
+        ASSERT_TRUE(media);
+        emit media->errorOccurred(QMediaPlayer::FormatError, QStringLiteral("not a film"));
+    }
     EXPECT_TRUE(player->hasFinished());
     EXPECT_FALSE(browser->currentVideoPlayerViewController());
     EXPECT_EQ(browser->currentVideoIndex(), PVPhotoBrowser::kNoIndex);

@@ -10,6 +10,7 @@
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -260,6 +261,19 @@ void OVRequestCache::startWriter()
     // The files are disposable: they are written when the processor has nothing else to do,
     // never in the way of the main thread.
     writer_->thread()->setPriority(QThread::IdlePriority);
+    // The shared cache lives in a static, destroyed after the process's other statics may
+    // have gone: its writer finishes and ends with the application object instead, so no
+    // thread of ours runs while the process tears down.
+    static const bool stopsWithTheApplication = (qAddPostRoutine(&OVRequestCache::stopSharedWriter), true);
+    (void)stopsWithTheApplication;
+}
+
+void OVRequestCache::stopSharedWriter()
+{
+    if (!hasInstance()) return;
+    const std::shared_ptr<OVRequestCache> cache = shared();
+    cache->waitForPendingWrites();
+    cache->writer_->stop();
 }
 
 void OVRequestCache::drain()

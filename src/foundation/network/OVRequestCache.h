@@ -93,6 +93,8 @@ private:
     // Queues the files (path, value) of one answer; the writer is woken only when it sleeps.
     void queueWrites(const QList<std::pair<QString, QVariant>> &files);
     void startWriter();
+    // Writes what is queued and ends the shared cache's writer (a later write starts it again).
+    static void stopSharedWriter();
     // On the writer: writes the queued files, oldest first, until none is left.
     void drain();
 

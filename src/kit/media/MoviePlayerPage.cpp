@@ -1,11 +1,9 @@
 #include "kit/media/MoviePlayerPage.h"
 
+#include "kit/core/Debug.h"
 #include "kit/core/Integration.h"
+#include "kit/media/MoviePlayerModule.h"
 #include "kit/ui/views/Button.h"
-
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QVideoWidget>
 
 namespace kit {
 
@@ -35,21 +33,15 @@ protected:
 
 MoviePlayerPage::MoviePlayerPage(const QUrl &url) : url_(url) {}
 
-MoviePlayerPage::~MoviePlayerPage()
-{
-    if (player_) player_->stop();
-}
+MoviePlayerPage::~MoviePlayerPage() = default; // the player stops as it goes
+
+QObject *MoviePlayerPage::player() const { return player_ ? player_->mediaPlayer() : nullptr; }
 
 void MoviePlayerPage::loadView()
 {
     // Qt 6.4 picks GStreamer on Linux, whose decoders are often missing; FFmpeg brings its own.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     auto *view = new MoviePlayerView;
-    auto *video = new QVideoWidget(view);
-    video->setAspectRatioMode(Qt::KeepAspectRatio);
-    video->setAttribute(Qt::WA_TransparentForMouseEvents);
-    video->show();
-    view->video = video;
     auto *done = new Button(view);
     done->setTitle(phrase(Phrase::MoviePlayerDone));
     done->setTitleColor(Qt::white);
@@ -57,27 +49,27 @@ void MoviePlayerPage::loadView()
     connect(done, &Button::touchUpInside, this, &MoviePlayerPage::exit);
     view->done = done;
     done_ = done;
-    video_ = video;
 
-    player_ = new QMediaPlayer(this);
-    auto *audio = new QAudioOutput(player_);
-    player_->setAudioOutput(audio);
-    player_->setVideoOutput(video);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia) finish(FinishReason::PlaybackEnded);
-        if (status == QMediaPlayer::InvalidMedia) finish(FinishReason::PlaybackError);
-    });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
-        if (error != QMediaPlayer::NoError) finish(FinishReason::PlaybackError);
-    });
-    player_->setSource(url_);
+    if (const auto create = movieplayer::loadModule(&playerError_)) {
+        movieplayer::Callbacks callbacks;
+        callbacks.ended = [this] { finish(FinishReason::PlaybackEnded); };
+        callbacks.failed = [this] { finish(FinishReason::PlaybackError); };
+        player_.reset(create(url_, std::move(callbacks)));
+        QWidget *video = player_->videoWidget();
+        video->setParent(view);
+        video->show();
+        view->video = video;
+    } else {
+        debugLine(QStringLiteral("movie player: %1").arg(playerError_));
+    }
     setView(view);
 }
 
 void MoviePlayerPage::viewDidAppear(bool animated)
 {
     Page::viewDidAppear(animated);
-    if (player_ && !finished_) player_->play();
+    if (!player_) finish(FinishReason::PlaybackError); // the module is missing: nothing to play
+    else if (!finished_) player_->play();
 }
 
 void MoviePlayerPage::viewWillDisappear(bool animated)

@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QUrl>
 
-#include <QMediaPlayer>
-#include <QVideoWidget>
+#include <memory>
 
 namespace kit {
 
 class Button;
+namespace movieplayer {
+class Player;
+}
 
 // A page that plays one video full screen, on black, the picture scaled to fit, with a "Done"
 // button at the top (kit::Phrase::MoviePlayerDone).
@@ -19,9 +21,10 @@ class Button;
 //   connect(player.get(), &kit::MoviePlayerPage::playbackDidFinish, this, [this](auto reason) { … });
 //   browser->presentPage(player, true);    // plays when it has appeared
 //
-// It plays on Qt Multimedia once it has appeared (the FFmpeg backend unless QT_MEDIA_BACKEND
-// names another) and reports playbackDidFinish once: at the end of the video, when the video
-// cannot be played, or when Done is tapped. It never dismisses itself. Main thread only.
+// It plays on Qt Multimedia, from the movie player module (kit/media/MoviePlayerModule.h), once
+// it has appeared (the FFmpeg backend unless QT_MEDIA_BACKEND names another) and reports
+// playbackDidFinish once: at the end of the video, when the video cannot be played (the module
+// missing included), or when Done is tapped. It never dismisses itself. Main thread only.
 class MoviePlayerPage : public Page {
     Q_OBJECT
 public:
@@ -32,8 +35,8 @@ public:
     ~MoviePlayerPage() override;
 
     QUrl contentUrl() const { return url_; }
-    // Made with the view.
-    QMediaPlayer *player() const { return player_; }
+    // The Qt media player (a QMediaPlayer), made with the view; null without the module.
+    QObject *player() const;
     Button *doneButton() const { return done_; }
     bool hasFinished() const { return finished_; }
 
@@ -52,8 +55,8 @@ private:
     void finish(FinishReason reason);
 
     QUrl url_;
-    QPointer<QMediaPlayer> player_;
-    QPointer<QVideoWidget> video_;
+    std::unique_ptr<movieplayer::Player> player_;
+    QString playerError_; // why there is no player
     QPointer<Button> done_;
     bool finished_ = false;
 };

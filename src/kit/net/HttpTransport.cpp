@@ -15,7 +15,6 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QSslCertificate>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -94,18 +93,9 @@ bool isTransportError(int error)
     return (error >= 1 && error < 200) || (error >= 300 && error < 400);
 }
 
-// The system's authorities, read once per process. Reading and parsing them all takes a fifth of
-// a second or so; callers on several threads share the one reading. Kept to the end of the
-// process (never destroyed after Qt's TLS back end).
-const QList<QSslCertificate> &systemAuthorities()
-{
-    static const auto *all = new QList<QSslCertificate>(QSslConfiguration::systemCaCertificates());
-    return *all;
-}
-
 // Whether `bytes` hold a certificate, PEM or DER, as Qt reads them later with the same library.
-// Checked with OpenSSL directly, so that naming an authority at launch neither loads Qt's TLS
-// back end nor parses anything else on the main thread.
+// Checked with OpenSSL directly, so that naming an authority at launch does not load Qt's TLS
+// back end before the first call needs it.
 bool holdsCertificate(const QByteArray &bytes)
 {
     std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_mem_buf(bytes.constData(), int(bytes.size())), BIO_free);
@@ -119,11 +109,11 @@ bool holdsCertificate(const QByteArray &bytes)
     return bool(cert);
 }
 
-// The trust set of secure calls: the system's authorities plus the extra ones, made on a worker.
-QList<QSslCertificate> trustSet(const QList<QByteArray> &extraFiles)
+// The certificates of the extra authorities' files.
+QList<QSslCertificate> extraAuthorities(const QList<QByteArray> &files)
 {
-    QList<QSslCertificate> all = systemAuthorities();
-    for (const QByteArray &bytes : extraFiles) {
+    QList<QSslCertificate> all;
+    for (const QByteArray &bytes : files) {
         QList<QSslCertificate> certs = QSslCertificate::fromData(bytes, QSsl::Pem);
         if (certs.isEmpty()) certs = QSslCertificate::fromData(bytes, QSsl::Der);
         all += certs;
@@ -189,7 +179,11 @@ Error HttpTransport::checkCertificateAuthorities(const QStringList &files) { ret
 
 QSslConfiguration HttpTransport::sslConfiguration(const QString &host) const { return d->trust(host); }
 
-void HttpTransport::setReachability(std::shared_ptr<Reachability> internet) { d->reachability = std::move(internet); }
+void HttpTransport::setReachability(std::shared_ptr<Reachability> internet)
+{
+    d->reachability = std::move(internet);
+    d->reachabilityStarted = false;
+}
 
 int HttpTransport::runningCount() const { return int(d->running.size()); }
 
@@ -208,23 +202,25 @@ HttpTransportPrivate::HttpTransportPrivate() = default;
 void HttpTransportPrivate::setExtraAuthorities(QList<QByteArray> files, QStringList hosts)
 {
     trust_.reset();
-    authorities_.reset();
+    extraFiles_.clear();
     extraHosts_.clear();
     if (files.isEmpty() || hosts.isEmpty()) return;
+    extraFiles_ = std::move(files);
     extraHosts_ = std::move(hosts);
-    authorities_ = QtConcurrent::run([files = std::move(files)] { return trustSet(files); });
 }
 
 const QSslConfiguration &HttpTransportPrivate::trust(const QString &host)
 {
-    if (!authorities_ || !extraHosts_.contains(host, Qt::CaseInsensitive)) {
+    if (extraFiles_.isEmpty() || !extraHosts_.contains(host, Qt::CaseInsensitive)) {
         // Qt's default finds the system's authorities itself when a handshake needs them.
         if (!systemTrust_) systemTrust_ = QSslConfiguration::defaultConfiguration();
         return *systemTrust_;
     }
+    // Those hosts are servers of the extra authorities' own (a sandbox on this machine): no
+    // other authority vouches for them, and the system's whole store is never read for them.
     if (!trust_) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setCaCertificates(authorities_->result());
+        tls.setCaCertificates(extraAuthorities(extraFiles_));
         trust_ = std::move(tls);
     }
     return *trust_;
@@ -513,16 +509,19 @@ void HttpTransportPrivate::onWatchdog()
     if (next >= 0) armWatchdog(next);
 }
 
-Error HttpTransportPrivate::transportError(const HttpCallPtr &call, int qtError, const QString &detail) const
+Error HttpTransportPrivate::transportError(const HttpCallPtr &call, int qtError, const QString &detail)
 {
     qint64 code = codeForQtError(qtError);
     const HttpCall::State &s = *call->d;
-    // Without a network, failing to find or reach a host is "no network".
-    if (reachability && !reachability->isReachable()
-        && (code == NetError::CannotFindHost || code == NetError::CannotConnect || code == NetError::TimedOut
-            || code == NetError::ConnectionLost)) {
-        code = NetError::NotConnected;
+    // Without a network, failing to find or reach a host is "no network". The watch is started
+    // the first time that is asked: a started watch is current at once.
+    const bool unreached = code == NetError::CannotFindHost || code == NetError::CannotConnect
+                           || code == NetError::TimedOut || code == NetError::ConnectionLost;
+    if (unreached && reachability && !reachabilityStarted) {
+        reachabilityStarted = true;
+        reachability->start();
     }
+    if (unreached && reachability && !reachability->isReachable()) code = NetError::NotConnected;
     QString text = detail;
     if (!s.tlsErrors.isEmpty()) text += QStringLiteral(" (") + s.tlsErrors.join(QStringLiteral("; ")) + ')';
     return networkError(code, text);
@@ -592,8 +591,6 @@ template <>
 std::shared_ptr<kit::HttpTransport> kit::Service<kit::HttpTransport>::makeDefault()
 {
     auto transport = std::make_shared<HttpTransport>();
-    auto internet = Reachability::forInternet();
-    internet->start();
-    transport->setReachability(internet);
+    transport->setReachability(Reachability::forInternet()); // started by the first call
     return transport;
 }

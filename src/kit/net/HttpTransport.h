@@ -68,27 +68,27 @@ public:
     const Limits &limits() const;
 
     // Trusts these certificate authorities (PEM files, possibly several certificates each, or
-    // DER files) besides the system's, for calls sent from now on to `hosts` (names or
-    // addresses as a URL gives them, compared without regard to case); calls to any other host
-    // are checked against the system's authorities alone. Replaces the earlier list.
-    // Fails, and changes nothing, when a file cannot be read or holds no certificate (see
-    // checkCertificateAuthorities()). Returns without reading the system's authorities: a
-    // worker thread reads them, and the first call to one of `hosts` waits for it, so that no
-    // such call goes out with less.
+    // DER files), and only these, for calls sent from now on to `hosts` (names or addresses as a
+    // URL gives them, compared without regard to case): a server of its own whose certificates
+    // these authorities issue, such as a test server on this machine. Calls to any other host
+    // are checked against the system's authorities alone, which Qt reads when a handshake first
+    // needs them. Replaces the earlier list. Fails, and changes nothing, when a file cannot be
+    // read or holds no certificate (see checkCertificateAuthorities()). Reads only the files.
     Error setExtraCertificateAuthorities(const QStringList &files, const QStringList &hosts);
     // Whether every file can be read and holds a certificate, PEM or DER: the error
     // setExtraCertificateAuthorities() would give (NetError::FileNotReadable or
     // NetError::SecureConnectionFailed, the path in kNetErrorDetailKey), or none. Reads only
     // the files. Any thread.
     static Error checkCertificateAuthorities(const QStringList &files);
-    // The TLS configuration of calls to `host` sent now (the system's authorities, plus the
-    // extra ones where they apply to `host`); may wait for the system's authorities as the
-    // first such call does. The app's other channels to its servers (the push channel) take it
-    // too, so that every peer is checked the same way.
+    // The TLS configuration of calls to `host` sent now: the extra authorities alone where
+    // they apply to `host`, else the system's. The app's other channels to its servers (the
+    // push channel) take it too, so that every peer is checked the same way.
     QSslConfiguration sslConfiguration(const QString &host) const;
 
     // With a watch of the internet that says "not reachable", failures to find or reach a
-    // host become NetError::NotConnected.
+    // host become NetError::NotConnected. The watch is started when a failure first asks it
+    // (a started watch is current at once; starting a started one is harmless), so that a
+    // transport whose calls succeed never loads the system's network information.
     void setReachability(std::shared_ptr<Reachability> internet);
 
     int runningCount() const;

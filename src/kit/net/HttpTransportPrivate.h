@@ -7,10 +7,8 @@
 #include "kit/net/HttpTransport.h"
 
 #include <QByteArray>
-#include <QFuture>
 #include <QList>
 #include <QNetworkAccessManager>
-#include <QSslCertificate>
 #include <QSslConfiguration>
 
 #include <optional>
@@ -31,25 +29,25 @@ public:
     void start(const HttpCallPtr &call);
     void forget(HttpCall *call) { running.erase(call); }
 
-    // The TLS configuration of calls to `host`: the system's authorities, plus the extra ones
-    // when they apply to `host`. Made on first use, waiting for the worker that reads them if
-    // it has not finished.
+    // The TLS configuration of calls to `host`: the extra authorities alone when they apply to
+    // `host`, else Qt's default (the system's authorities). Made on first use.
     const QSslConfiguration &trust(const QString &host);
     // The contents of the extra authorities' files, already checked to hold certificates, and
-    // the hosts they apply to; a worker starts reading them and the system's authorities at once.
+    // the hosts they apply to.
     void setExtraAuthorities(QList<QByteArray> files, QStringList hosts);
 
     QNetworkAccessManager nam;
     HttpTransport::Limits limits;
     std::shared_ptr<Reachability> reachability;
+    bool reachabilityStarted = false; // by the first failure that asks it
     std::unordered_map<HttpCall *, std::weak_ptr<HttpCall>> running;
 
 private:
     // One timer for all calls, due at the earliest deadline among them (idle or total), so that
     // a call costs no timer of its own. Re-armed when a test has put another scheduler in place.
-    std::optional<QFuture<QList<QSslCertificate>>> authorities_; // none: Qt's default trust
-    QStringList extraHosts_; // the hosts the extra authorities apply to
-    std::optional<QSslConfiguration> trust_;       // with the extra authorities
+    QList<QByteArray> extraFiles_; // none: Qt's default trust everywhere
+    QStringList extraHosts_;       // the hosts the extra authorities apply to
+    std::optional<QSslConfiguration> trust_;       // with the extra authorities alone
     std::optional<QSslConfiguration> systemTrust_; // Qt's default
 
     Timer watchdog_;
@@ -70,7 +68,7 @@ private:
     bool followRedirect(const HttpCallPtr &call);
     void armWatchdog(double due);
     void onWatchdog();
-    Error transportError(const HttpCallPtr &call, int qtError, const QString &detail) const;
+    Error transportError(const HttpCallPtr &call, int qtError, const QString &detail);
 };
 
 } // namespace kit

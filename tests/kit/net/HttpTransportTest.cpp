@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -479,6 +480,31 @@ TEST(HttpTransport, FailuresWithoutAnAnswerMapToStableCodes)
     }
 }
 
+// The app's transport is made early (naming the sandbox's authority makes it): what it knows of
+// the network is loaded only when a failure asks it, and is current then.
+TEST(HttpTransport, TheInternetWatchStartsWhenAFailureFirstAsksIt)
+{
+    test::FakeReachabilityScope net(Reachability::Status::NotReachable);
+    HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::json("{}"); });
+    ASSERT_TRUE(server.start());
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    const auto previous = HttpTransport::replace(nullptr);
+    const auto restore = qScopeGuard([&] { HttpTransport::replace(previous); });
+    const auto transport = HttpTransport::shared(); // the app's own, as made on first use
+    ASSERT_NE(net.last(), nullptr);
+    EXPECT_FALSE(net.last()->started);
+    EXPECT_TRUE(run(*transport, get(server.url("/x"))).response.ok());
+    EXPECT_FALSE(net.last()->started) << "an answer needs no watch";
+    const HttpResponse failed = run(*transport, get(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort))).response;
+    EXPECT_TRUE(net.last()->started);
+    EXPECT_EQ(failed.error.code, NetError::NotConnected) << "read when started";
+}
+
 TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
 {
     QTemporaryDir dir;
@@ -538,11 +564,10 @@ TEST(HttpTransport, TlsAcceptsOnlyTrustedCertificatesForTheRightHost)
     EXPECT_FALSE(HttpTransport::checkCertificateAuthorities({dir.filePath("ca.pem"), dir.filePath("ca.der")}).isSet());
 }
 
-// The system's authorities are read off the main thread; whatever call comes first after the
-// extra authority is named (even a plain http one that a redirect takes to https) must already
-// be checked against the whole set, neither without the extra authority nor with fewer of the
-// system's.
-TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstTheWholeSet)
+// Whatever call comes first after the extra authority is named (even a plain http one that a
+// redirect takes to https) is checked against the authority of the host it reaches: the extra
+// one alone for the hosts it is named for, the system's for every other.
+TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstItsHostsAuthorities)
 {
     QTemporaryDir dir;
     test::TestAuthority trusted;
@@ -587,10 +612,9 @@ TEST(HttpTransport, TheFirstCallAfterNamingAnAuthorityIsCheckedAgainstTheWholeSe
 
     HttpTransport transport;
     ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}, {"127.0.0.1"}).isSet());
-    const QList<QSslCertificate> trust = transport.sslConfiguration("127.0.0.1").caCertificates();
-    EXPECT_TRUE(trust.contains(trusted.certificate()));
-    for (const QSslCertificate &system : QSslConfiguration::systemCaCertificates())
-        ASSERT_TRUE(trust.contains(system)) << system.subjectDisplayName().toStdString();
+    // No authority of the system's vouches for the sandbox's own hosts, and naming one never
+    // reads the system's whole store.
+    EXPECT_EQ(transport.sslConfiguration("127.0.0.1").caCertificates(), QList<QSslCertificate>{trusted.certificate()});
     EXPECT_FALSE(transport.sslConfiguration("push.example.test").caCertificates().contains(trusted.certificate()));
 }
 
