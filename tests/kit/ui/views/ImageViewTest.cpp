@@ -50,6 +50,17 @@ QImage solid(QColor c, QSize size = QSize(40, 20))
     return img;
 }
 
+// A 10 x 10 picture: red corners of 3 points, blue elsewhere.
+QImage cornerPicture()
+{
+    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            if ((x < 3 || x >= 7) && (y < 3 || y >= 7)) img.setPixelColor(x, y, Qt::red);
+    return img;
+}
+
 } // namespace
 
 TEST(ImageView, NamedImagesHaveTheirSizeInPoints)
@@ -127,12 +138,7 @@ TEST(ImageView, ScaledPictureFollowsPictureSizeAndMode)
 
 TEST(ImageView, NineSliceKeepsTheCorners)
 {
-    // A 10 x 10 picture: red corners of 3 points, blue elsewhere.
-    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::blue);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            if ((x < 3 || x >= 7) && (y < 3 || y >= 7)) img.setPixelColor(x, y, Qt::red);
+    const QImage img = cornerPicture();
     kit::ImageView view(kit::Image(img).resizable({3, 3, 3, 3}));
     view.setFrame({0, 0, 100, 50});
     const QImage shot = kit::ui::screenshot(&view);
@@ -207,11 +213,7 @@ TEST(ImageView, LoadsFromAUrlWithAPlaceholder)
 // same pixels, and a new picture.
 TEST(ImageView, KeptStretchedPictureFollowsSizeCapsAndPicture)
 {
-    QImage img(10, 10, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::blue);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            if ((x < 3 || x >= 7) && (y < 3 || y >= 7)) img.setPixelColor(x, y, Qt::red);
+    const QImage img = cornerPicture();
     kit::ImageView view(kit::Image(img).resizable({3, 3, 3, 3}));
     view.setFrame({0, 0, 100, 50});
     EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(98, 48), QColor(Qt::red));
