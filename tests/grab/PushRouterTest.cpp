@@ -71,7 +71,7 @@ TEST_F(PushRouter, DecisionTable)
         {.name = "no extMap", .payload = without(newBidPush("5001"), "extMap"), .stored = none},
         {.name = "extMap of the wrong kind", .payload = QVariantMap{{"aps", QVariantMap()}, {"extMap", "100"}}, .stored = none},
         {.name = "new bid in front, service mode", .payload = newBidPush("5001"), .receipts = {"5001/100"}, .stored = none,
-         .posted = {"banner:2", "popUp"}, .popUp = "5001"},
+         .posted = {"popUp", "banner:2"}, .popUp = "5001"},
         {.name = "new bid in rest mode", .payload = newBidPush("5002"), .mode = ZQUserServiceTypeRelax, .receipts = {"5002/100"},
          .stored = none, .posted = {"banner:2"}},
         {.name = "new bid over a page that refuses pop-ups", .payload = newBidPush("5003"), .pageAllowsPopUp = false,
@@ -81,9 +81,9 @@ TEST_F(PushRouter, DecisionTable)
         {.name = "new bid without a kind", .payload = newBidPush("5005", QVariant()), .receipts = {"5005/100"}, .stored = none,
          .posted = {"banner:2"}},
         {.name = "new bid without an id", .payload = newBidPush(QVariant()), .receipts = {"/100"}, .stored = none,
-         .posted = {"banner:2", "popUp"}, .popUp = ""},
+         .posted = {"popUp", "banner:2"}, .popUp = ""},
         {.name = "new bid of a number type and id", .payload = push(100.0, QVariantMap{{"voice", "x"}, {"info", order(5006, 7)}}),
-         .receipts = {"5006/100"}, .stored = none, .posted = {"banner:2", "popUp"}, .popUp = "5006"},
+         .receipts = {"5006/100"}, .stored = none, .posted = {"popUp", "banner:2"}, .popUp = "5006"},
         {.name = "new bid tapped", .payload = newBidPush("5007"), .state = 1, .receipts = {"5007/100"}, .stored = none,
          .opened = "detail:5007"},
         {.name = "new bid tapped without a detail", .payload = push(100, "x"), .state = 1, .receipts = {"/100"}, .stored = none},
@@ -133,6 +133,11 @@ TEST_F(PushRouter, DecisionTable)
         const QList<int> before = storedCounts();
 
         ZQBiddingHandlePushManager::sharedManager()->didReceivePush(row.payload, row.state);
+        // A card comes up at once; its banner (and the list refresh that starts) waits for the
+        // card's frame.
+        if (!row.popUp.isNull()) {
+            EXPECT_EQ(posted, QStringList{"popUp"});
+        }
 
         allReceipts << row.receipts;
         EXPECT_TRUE(kit::test::waitFor([&] { return receipts().size() >= allReceipts.size(); }, 5000));

@@ -21,6 +21,12 @@
 #include "kit/core/Values.h"
 #include "kit/ui/pages/NavigationController.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+#include <functional>
+
 namespace {
 
 const QString kAps = QStringLiteral("aps");
@@ -35,6 +41,43 @@ const QString kOrderId = QStringLiteral("orderId");
 // The text of a payload value for a stored message or a receipt: the empty text for an absent
 // or null one, so that nothing stored or sent reads "(null)".
 QString textOf(const QVariant &value) { return ZQMessageModel::textOf(value); }
+
+// Runs work behind the window updates that are already asked for. Qt queues a window's repaint
+// at low priority; a queued call posts the work at that priority one turn later, so it runs
+// after the frame and after whatever that frame's painting queued. Dropped with the
+// application.
+class PushManagerAfterFrame : public QObject {
+public:
+    static void run(std::function<void()> fn)
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app) return;
+        static QPointer<PushManagerAfterFrame> runner;
+        if (!runner) runner = new PushManagerAfterFrame(app);
+        QMetaObject::invokeMethod(
+            runner.data(),
+            [target = runner, fn = std::move(fn)]() mutable {
+                if (target) QCoreApplication::postEvent(target.data(), new Work(std::move(fn)), Qt::LowEventPriority);
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() != Work::kType) return QObject::event(e);
+        static_cast<Work *>(e)->fn();
+        return true;
+    }
+
+private:
+    explicit PushManagerAfterFrame(QObject *parent) : QObject(parent) {}
+    struct Work : QEvent {
+        static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 721);
+        explicit Work(std::function<void()> f) : QEvent(kType), fn(std::move(f)) {}
+        std::function<void()> fn;
+    };
+};
 
 } // namespace
 
@@ -65,14 +108,23 @@ void ZQBiddingHandlePushManager::didReceivePush(const QVariantMap &payload, qint
 
     const QVariant receiptId = type == ZQPushTypeSystem ? payload.value(QStringLiteral("id"))
                                                         : kit::lookup(kit::lookup(detail, kInfo), kBidId);
-    pushStatForMessage(receiptId, rawType);
-
     if (applicationState != 0) {
+        pushStatForMessage(receiptId, rawType);
         jumpToControllerWithModel(model, ZQBiddingTools::getCurrentVC());
         return;
     }
-    kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
-    if (type == ZQPushTypeNewBid) handlePopOverViewWithDic(payload);
+    if (type != ZQPushTypeNewBid) {
+        pushStatForMessage(receiptId, rawType);
+        kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
+        return;
+    }
+    // A merchant competes for a new bid: its card comes first. The receipt, the banner and the
+    // list refresh it starts wait until the card's frame is drawn, in their order.
+    handlePopOverViewWithDic(payload);
+    PushManagerAfterFrame::run([receiptId, rawType, model] {
+        kit::make<ZQBidGetPushCountDataSource>()->pushStatForMessage(textOf(receiptId), textOf(rawType));
+        kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
+    });
 }
 
 void ZQBiddingHandlePushManager::saveMessageWithType(qint64 type, const QVariant &messageDetail, const QVariant &pushTime)

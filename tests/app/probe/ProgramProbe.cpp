@@ -20,7 +20,10 @@
 //                              frame). Takes commands on its standard input, a line each:
 //                              "close" taps the pop-up's close button ("belvix-probe: closed"),
 //                              "next" waits for the card's next button and taps it
-//                              ("belvix-probe: next"), "quit" asks the program to quit.
+//                              ("belvix-probe: next"), "quit" asks the program to quit. A
+//                              reminder dialog that shows on the main page is put away with its
+//                              first button, as a merchant waiting for bids would
+//                              ("belvix-probe: dismissed MESSAGE").
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -229,6 +233,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("kit.dialog")) {
+            dismissLater(static_cast<QWidget *>(watched));
+            return false;
+        }
         if (event->type() != QEvent::Paint || !watched->inherits("ZQBiddingRobOrderView")) return false;
         if (watched->property("belvixProbeSeen").toBool()) return false;
         watched->setProperty("belvixProbeSeen", true);
@@ -239,6 +247,23 @@ protected:
     }
 
 private:
+    // Taps the dialog's first button once it is up; a dialog left open would stay under every
+    // card, and no merchant leaves it there.
+    void dismissLater(QWidget *dialog)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [dialog = QPointer<QWidget>(dialog)] {
+                if (!dialog || !dialog->isVisible()) return;
+                auto *button = dialog->findChild<QAbstractButton *>(QStringLiteral("kit.dialog.button.0"));
+                if (!button) return;
+                const auto *message = dialog->findChild<QWidget *>(QStringLiteral("kit.dialog.message"));
+                report(QStringLiteral("dismissed %1").arg(message ? message->property("text").toString() : QString()));
+                click(button);
+            },
+            Qt::QueuedConnection);
+    }
+
     static QWidget *visibleCard()
     {
         for (QWidget *w : QApplication::allWidgets())
