@@ -122,7 +122,7 @@ void ZQBiddingHandlePushManager::didReceivePush(const QVariantMap &payload, qint
     // list refresh it starts wait until the card's frame is drawn, in their order.
     handlePopOverViewWithDic(payload);
     PushManagerAfterFrame::run([receiptId, rawType, model] {
-        kit::make<ZQBidGetPushCountDataSource>()->pushStatForMessage(textOf(receiptId), textOf(rawType));
+        pushStatForMessage(receiptId, rawType);
         kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
     });
 }

@@ -49,7 +49,7 @@ public:
     void handlePopOverViewWithDic(const QVariantMap &payload);
     void saveMessageWithType(qint64 type, const QVariant &messageDetail, const QVariant &pushTime);
     // Starts the receipt; an absent id or type is sent as the empty text.
-    void pushStatForMessage(const QVariant &messageId, const QVariant &messageType);
+    static void pushStatForMessage(const QVariant &messageId, const QVariant &messageType);
 
     // The pop-up's wrapper, kept from the first new bid on.
     const std::shared_ptr<ZQBiddingAlertWindowWrapper> &decorationRobWraper() const { return decorationRobWraper_; }
