@@ -16,6 +16,11 @@
 //
 //   bench_push_to_card --benchmark_counters_tabular=true
 //
+// The sandbox stands for the gateway and the business server, which are other machines in use:
+// given two CPUs or more (taskset), the program runs on all but the last, the sandbox and this
+// bench on the last, so that the sandbox's own work after a send does not take the CPU the
+// program is woken on.
+//
 // Targets: first_ms ≤ 50 (the first bid of a session), median_ms ≤ 10, p99_ms ≤ 16; lost 0.
 // Needs the whole build (the program, the sandbox and the probe of tests/app).
 
@@ -35,6 +40,8 @@
 #include <numeric>
 #include <optional>
 
+#include <sched.h>
+
 namespace {
 
 const QString kBuild = QStringLiteral(BELVIX_TEST_BINARY_DIR);
@@ -45,6 +52,27 @@ constexpr int kCardMs = 5000;
 constexpr int kExpiryMs = 25000;
 
 bool g_lostAny = false;
+
+// The CPUs the program runs on (see the top: the sandbox saves its whole state after every
+// change, a few milliseconds once some hundred bids are in it).
+cpu_set_t g_programCpus;
+bool g_splitCpus = false;
+
+void splitCpus()
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    if (sched_getaffinity(0, sizeof all, &all) != 0 || CPU_COUNT(&all) < 2) return;
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) last = cpu;
+    g_programCpus = all;
+    CPU_CLR(last, &g_programCpus);
+    cpu_set_t server;
+    CPU_ZERO(&server);
+    CPU_SET(last, &server);
+    g_splitCpus = sched_setaffinity(0, sizeof server, &server) == 0;
+}
 
 // The belvix program under the probe, and what the probe says.
 class Program {
@@ -59,6 +87,7 @@ public:
         env.insert(QStringLiteral("BELVIX_PROBE_DEADLINE_MS"), QStringLiteral("600000"));
         env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
         process_.setProcessEnvironment(env);
+        if (g_splitCpus) process_.setChildProcessModifier([] { sched_setaffinity(0, sizeof g_programCpus, &g_programCpus); });
         process_.start(kBuild + QStringLiteral("/src/app/belvix"), arguments);
         return process_.waitForStarted(10000);
     }
@@ -243,6 +272,7 @@ BENCHMARK(BM_PushToCardAfterRestart)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
+    splitCpus(); // before the sandbox starts: it keeps the CPU it is started on
     QCoreApplication app(argc, argv); // the sandbox runner needs the event loop
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
