@@ -377,6 +377,18 @@ void postPass()
     QCoreApplication::postEvent(&LayoutEngine::instance(), new QEvent(kLayoutEvent));
 }
 
+// A view that was the root of its subviews' layout and has since been placed by constraints in
+// its parent: the parent's root lays it out with its subviews now (its constraints asked for
+// that pass), so its own pass is dropped with the solver it kept. Run, the stale pass would
+// solve the same subviews again and call the view's layoutSubviews() once more.
+bool joinedParentLayout(QWidget *w)
+{
+    if (!isConstraintDriven(w) || !layoutRootOf(w)) return false;
+    g_dirty.removeAll(QPointer<QWidget>(w));
+    if (WidgetData *d = findData(w); d && !g_passing.contains(w)) d->root.reset();
+    return true;
+}
+
 // Runs the pending passes that `accept` picks, outermost roots first.
 template <class Pred>
 void runDirty(Pred accept)
@@ -389,8 +401,11 @@ void runDirty(Pred accept)
         if (picked.isEmpty()) return;
         std::stable_sort(picked.begin(), picked.end(),
                          [](const QPointer<QWidget> &a, const QPointer<QWidget> &b) { return depthOf(a) < depthOf(b); });
-        for (const QPointer<QWidget> &w : std::as_const(picked))
-            if (w && g_dirty.contains(w)) runPass(w, Apply::Now, {}, false);
+        for (const QPointer<QWidget> &w : std::as_const(picked)) {
+            if (!w || !g_dirty.contains(w)) continue;
+            if (joinedParentLayout(w)) continue;
+            runPass(w, Apply::Now, {}, false);
+        }
     }
 }
 

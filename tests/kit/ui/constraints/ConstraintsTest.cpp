@@ -333,3 +333,51 @@ TEST(Constraints, AViewDeletedByAnotherViewsLayoutIsNotLaidOut)
         EXPECT_EQ(a ? layoutsOfB : layoutsOfA, 0);
     }
 }
+
+// A view made and filled on its own is the root of its subviews' layout until it is placed by
+// constraints in a parent: from then on the parent's pass places it and its subviews. Whether
+// the view or its subviews got their constraints first makes no difference, to the frames or to
+// how often the view is told to lay out.
+TEST(Constraints, AViewPlacedInItsParentsLayoutIsNoRootOfItsOwnAnyMore)
+{
+    struct Outcome {
+        QRectF card, dot;
+        int layouts = 0;
+    };
+    const auto build = [](bool subviewsFirst) {
+        Outcome out;
+        Root r(200, 100);
+        auto *card = new HookedView;
+        auto *dot = new kit::View(card);
+        const auto fillCard = [&] {
+            kit::makeConstraints(dot, [&](ConstraintMaker &m) {
+                m.left().top().equalTo(card).offset(5);
+                m.right().equalTo(card).offset(-5);
+                m.height().equalTo(10);
+            });
+        };
+        const auto placeCard = [&] {
+            r.root.addSubview(card);
+            kit::makeConstraints(card, [&](ConstraintMaker &m) { m.edges().equalTo(&r.root).insets({20, 10, 20, 10}); });
+        };
+        card->onLayout = [&] { ++out.layouts; };
+        if (subviewsFirst) {
+            fillCard();
+            placeCard();
+        } else {
+            placeCard();
+            fillCard();
+        }
+        kit::layoutIfNeeded(&r.root);
+        out.card = card->frame();
+        out.dot = dot->frame();
+        return out;
+    };
+    const Outcome placedFirst = build(false);
+    EXPECT_EQ(placedFirst.card, QRectF(10, 20, 180, 60));
+    EXPECT_EQ(placedFirst.dot, QRectF(5, 5, 170, 10));
+    const Outcome filledFirst = build(true);
+    EXPECT_EQ(filledFirst.card, placedFirst.card);
+    EXPECT_EQ(filledFirst.dot, placedFirst.dot);
+    EXPECT_EQ(filledFirst.layouts, placedFirst.layouts);
+}
