@@ -389,6 +389,14 @@ bool joinedParentLayout(QWidget *w)
     return true;
 }
 
+// A root hidden on purpose shows nothing: its pass waits until it is shown again (or laid out
+// by name, or with a view inside it), and is never run for a view on its way out (a replaced
+// card, hidden and deleted later, whose constraints were taken away).
+bool isPutAway(const QWidget *root)
+{
+    return root->isHidden() && root->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 // Runs the pending passes that `accept` picks, outermost roots first.
 template <class Pred>
 void runDirty(Pred accept)
@@ -490,7 +498,7 @@ bool LayoutEngine::event(QEvent *event)
 {
     if (event->type() == kLayoutEvent) {
         g_posted = false;
-        runDirty([](QWidget *) { return true; });
+        runDirty([](QWidget *root) { return !isPutAway(root); });
         return true;
     }
     return QObject::event(event);
@@ -572,7 +580,9 @@ void layoutIfNeeded(QWidget *view)
 {
     if (!view) return;
     deliverPendingResizes(view);
-    runDirty([view](QWidget *root) { return root == view || root->isAncestorOf(view) || view->isAncestorOf(root); });
+    runDirty([view](QWidget *root) {
+        return root == view || root->isAncestorOf(view) || (view->isAncestorOf(root) && !isPutAway(root));
+    });
 }
 
 QSizeF fittingSize(QWidget *root, double width)

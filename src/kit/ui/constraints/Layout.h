@@ -22,6 +22,10 @@ class QWidget;
 //  - at the next turn of the event loop after anything changed (a constraint, an intrinsic
 //    size, a view set to need layout);
 //  - at once when a root is resized or shown, and when layoutIfNeeded() is called.
+// A root hidden on purpose (hide()) waits for its pass until it is shown again, or until
+// layoutIfNeeded() names it or a view inside it: it shows nothing meanwhile, and a view on its
+// way out (hidden, deleted later) costs no pass. A view that joins its parent's layout (gets
+// constraints there) stops being a root: its parent's root lays it out from then on.
 //
 //   kit::remakeConstraints(icon, …);
 //   kit::layoutIfNeeded(page);             // frames are current now

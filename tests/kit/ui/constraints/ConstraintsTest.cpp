@@ -381,3 +381,36 @@ TEST(Constraints, AViewPlacedInItsParentsLayoutIsNoRootOfItsOwnAnyMore)
     EXPECT_EQ(filledFirst.dot, placedFirst.dot);
     EXPECT_EQ(filledFirst.layouts, placedFirst.layouts);
 }
+
+// A root hidden on purpose shows nothing: its pending pass waits until it is shown, or until it
+// (or a view inside it) is laid out by name; a pass of its parent, or the next turn's passes, do
+// not run it. So a card that is replaced (its constraints taken away, hidden, deleted later) costs
+// no pass on its way out.
+TEST(Constraints, AHiddenRootIsLaidOutWhenShownOrAskedFor)
+{
+    for (const char *how : {"shown", "laid out by name", "a view inside laid out"}) {
+        SCOPED_TRACE(how);
+        Root r(200, 100);
+        r.root.show();
+        auto *card = new HookedView;
+        r.root.addSubview(card);
+        card->setFrame({0, 0, 100, 50});
+        auto *dot = new kit::View;
+        card->addSubview(dot);
+        int layouts = 0;
+        card->onLayout = [&] { ++layouts; };
+        card->hide();
+        const QRectF unplaced = dot->frame();
+        kit::makeConstraints(dot, [&](ConstraintMaker &m) { m.edges().equalTo(card).insets({5, 5, 5, 5}); });
+        kit::layoutIfNeeded(&r.root);
+        kit::test::drainEvents();
+        EXPECT_EQ(layouts, 0);
+        EXPECT_EQ(dot->frame(), unplaced);
+
+        if (std::string(how) == "shown") card->show();
+        else if (std::string(how) == "laid out by name") kit::layoutIfNeeded(card);
+        else kit::layoutIfNeeded(dot);
+        EXPECT_EQ(dot->frame(), QRectF(5, 5, 90, 40));
+        EXPECT_EQ(layouts, 1);
+    }
+}
