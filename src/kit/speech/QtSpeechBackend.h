@@ -23,7 +23,9 @@ namespace kit {
 // Qt's engines do not number what they say, so the backend keeps one speaker per utterance
 // that it had to cut short: a stopped speaker is dropped with its connections, and whatever
 // it still had to tell is lost instead of being taken for the next utterance. A failure to
-// initialise, to configure or to play is reported as "unusable". Main thread only.
+// initialise, to configure or to play is reported as "unusable". Lives on, and is used from,
+// the thread that made it (the app's speech thread: SpeechThreadBackend), which needs an event
+// loop.
 class QtSpeechBackend final : public QObject, public SpeechBackend {
     Q_OBJECT
 public:

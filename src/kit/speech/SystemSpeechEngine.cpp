@@ -4,8 +4,7 @@
 #include "kit/core/Dispatch.h"
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SilentSpeechBackend.h"
-
-#include <QtConcurrent/QtConcurrentRun>
+#include "kit/speech/SpeechThreadBackend.h"
 
 namespace kit {
 
@@ -34,9 +33,10 @@ SystemSpeechEngine::~SystemSpeechEngine()
 
 std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemBackend()
 {
-    if (auto qt = QtSpeechBackend::create()) return qt;
-    debugLine(QStringLiteral("speech: no text-to-speech engine can speak here; speaking silently"));
-    return std::make_unique<SilentSpeechBackend>();
+    return std::make_unique<SpeechThreadBackend>([]() -> std::unique_ptr<SpeechBackend> {
+        QtSpeechBackend::loadEngineLibraries();
+        return QtSpeechBackend::create();
+    });
 }
 
 double SystemSpeechEngine::deadlineFor(const QString &text)
@@ -137,16 +137,7 @@ void SystemSpeechEngine::prepare()
     const auto make = [this, alive] {
         if (!alive.expired()) backend();
     };
-    if (factory_) {
-        dispatchMain(make);
-        return;
-    }
-    // The engines' libraries load on a worker; the speaker, an object of the main thread, is
-    // made there afterwards.
-    (void)QtConcurrent::run([make] {
-        QtSpeechBackend::loadEngineLibraries();
-        dispatchMain(make);
-    });
+    dispatchMain(make);
 }
 
 void SystemSpeechEngine::stop()

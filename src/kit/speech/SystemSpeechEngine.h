@@ -38,7 +38,8 @@ public:
     explicit SystemSpeechEngine(BackendFactory factory = {});
     ~SystemSpeechEngine() override;
 
-    // The system's engine when one loads (QtSpeechBackend::create()), else the silent one.
+    // The system's engine (QtSpeechBackend::create()) on a speech thread of its own; where no
+    // engine loads, the first utterance fails as unusable and the engine goes on silently.
     static std::unique_ptr<SpeechBackend> systemBackend();
     // The utterance deadline for `text`, in seconds.
     static double deadlineFor(const QString &text);
