@@ -10,6 +10,10 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <ctime>
 
 namespace sandbox {
@@ -43,6 +47,13 @@ quint16 PushGateway::start(const QHostAddress &address, quint16 port, const QSsl
     if (!address.isLoopback()) return 0;
     server_->setSslConfiguration(tls);
     if (!server_->listen(address, port)) return 0;
+    // A gateway sends each notification as it is told. Without this (the connections take it
+    // from the listening socket), a notification written while the device has not acknowledged
+    // the one before (the registration reply, say) waits for that acknowledgement, which the
+    // device may hold back by up to 40 ms.
+    const int on = 1;
+    if (::setsockopt(int(server_->socketDescriptor()), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
+        kit::debugLine(QStringLiteral("sandbox push: notifications may be held back (TCP_NODELAY refused)"));
     return server_->serverPort();
 }
 
