@@ -21,7 +21,8 @@
 // bench on the last, so that the sandbox's own work after a send does not take the CPU the
 // program is woken on.
 //
-// Targets: first_ms ≤ 50 (the first bid of a session), median_ms ≤ 10, p99_ms ≤ 16; lost 0.
+// Targets: first_ms ≤ 50 (the first bid of a session); median_ms ≤ 10 and p99_ms ≤ 16, both
+// over the later bids of the session (frames counts them); lost 0.
 // Needs the whole build (the program, the sandbox and the probe of tests/app).
 
 #include "FrameStats.h"
@@ -248,9 +249,11 @@ void session(benchmark::State &state)
         app.quit();
 
         state.SetIterationTime(ms.empty() ? 0 : std::accumulate(ms.begin(), ms.end(), 0.0) / 1e3);
-        benchframes::frameCounters(state, ms);
+        // The first bid has a target of its own; the other figures are those of the later bids.
+        const std::vector<double> later(ms.size() > 1 ? ms.begin() + 1 : ms.end(), ms.end());
+        benchframes::frameCounters(state, later);
         state.counters["first_ms"] = first;
-        state.counters["median_ms"] = benchframes::percentile(ms, 0.5);
+        state.counters["median_ms"] = benchframes::percentile(later, 0.5);
         state.counters["delivered"] = count.delivered;
         state.counters["shown"] = count.shown;
         state.counters["lost"] = count.delivered - count.shown;
