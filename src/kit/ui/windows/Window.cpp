@@ -7,6 +7,8 @@
 #include "kit/ui/windows/StatusBar.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPaintEvent>
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -17,6 +19,8 @@ namespace kit {
 namespace {
 
 QSize g_defaultSize(375, 667);
+
+const QEvent::Type kRedrawBeneath = QEvent::Type(QEvent::registerEventType());
 
 QList<QPointer<Window>> &allWindows()
 {
@@ -135,9 +139,25 @@ Window *Window::visibleWindow()
     return result;
 }
 
+bool Window::keepsScreenBeneath() const
+{
+    static const bool keptAsDrawn = QGuiApplication::platformName() == QLatin1String("xcb")
+                                    || QGuiApplication::platformName() == QLatin1String("offscreen");
+    QWidget *top = window();
+    const auto *main = qobject_cast<const Window *>(top);
+    return keptAsDrawn && over_ && main && main->drawn_ && top->isVisible() && geometry() == top->rect();
+}
+
 void Window::makeKeyAndVisible()
 {
     const bool wasShown = isVisible();
+    if (!wasShown && keepsScreenBeneath()) {
+        // What is due beneath is drawn now, so that the pixels kept for the first frame are
+        // the current ones.
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+        overScreen_ = true;
+        setAttribute(Qt::WA_OpaquePaintEvent, true);
+    }
     show();
     if (isOverlay()) {
         restack();
@@ -271,6 +291,10 @@ void Window::showEvent(QShowEvent *event)
 void Window::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (overScreen_) { // hidden before its first frame
+        overScreen_ = false;
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
     if (isOverlay() && !event->spontaneous()) {
         QWidget *current = QApplication::focusWidget();
         if ((!current || current == this || isAncestorOf(current)) && focusBefore_ && focusBefore_->isVisible())
@@ -284,11 +308,29 @@ void Window::hideEvent(QHideEvent *event)
     top->endAppearanceTransition();
 }
 
-void Window::paintEvent(QPaintEvent *)
+void Window::paintEvent(QPaintEvent *event)
 {
+    if (!isOverlay()) drawn_ = true;
+    if (overScreen_) {
+        // Drawn over the kept pixels; the next frame draws what lies beneath again.
+        overScreen_ = false;
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        QCoreApplication::postEvent(this, new QEvent(kRedrawBeneath), Qt::LowEventPriority);
+    }
     if (background_.alpha() == 0) return;
     QPainter p(this);
-    p.fillRect(rect(), background_);
+    p.fillRect(event->rect(), background_);
+}
+
+bool Window::event(QEvent *event)
+{
+    if (event->type() == kRedrawBeneath) {
+        if (isVisible() && !overScreen_) {
+            if (QWidget *top = window(); top != this) top->update(geometry());
+        }
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void Window::resizeEvent(QResizeEvent *event)

@@ -28,6 +28,12 @@ namespace kit {
 //   …
 //   popup->hide();                               // the previous key window is key again
 //
+// An overlay's first frame after it is shown draws its background over what the screen showed
+// beneath (what was due there is drawn first): nothing beneath is drawn again for that frame,
+// which would otherwise cost a whole window's drawing under a half-clear overlay. The frame after
+// draws everything beneath once more, so nothing that changed meanwhile stays hidden. Only on
+// platforms whose window pixels stay as drawn (X11, offscreen), and once the window has drawn.
+//
 // Appearance: the root page (or what it presents) appears when the window is shown and
 // disappears when it is hidden; replacing the root of a shown window makes the old visible page
 // disappear and the new root appear, in Page's fixed order, without animation. The old root,
@@ -83,6 +89,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +97,7 @@ protected:
 private:
     void restack();
     void takeKeyboard();
+    bool keepsScreenBeneath() const;
 
     QPointer<Window> over_;
     QPointer<QWidget> focusBefore_;
@@ -97,6 +105,8 @@ private:
     PagePtr root_;
     int level_ = 0;
     QColor background_;
+    bool drawn_ = false;       // a top-level window: its first frame is drawn
+    bool overScreen_ = false;  // an overlay: its next frame goes over the screen's pixels
 };
 
 } // namespace kit

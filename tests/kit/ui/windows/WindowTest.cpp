@@ -3,8 +3,12 @@
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
+#include "support/ProcessEvents.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QPushButton>
 #include <QSet>
 #include <QWidget>
@@ -75,6 +79,71 @@ TEST(Window, AnOverlayHoldsTheKeyboardWhileShown)
     EXPECT_EQ(QApplication::focusWidget(), &bare);
     bare.hide();
     EXPECT_EQ(QApplication::focusWidget(), field);
+}
+
+// A plain page that counts its drawing.
+struct Plain : QWidget {
+    using QWidget::QWidget;
+    QColor color = Qt::red;
+    int draws = 0;
+    void paintEvent(QPaintEvent *) override
+    {
+        ++draws;
+        QPainter(this).fillRect(rect(), color);
+    }
+};
+
+// What the screen shows: the window's pixels as drawn, not a fresh drawing of its widgets.
+QColor shownAt(QWidget *window, QPoint at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage().pixelColor(at);
+}
+
+void drawFrame(QWidget *window) { QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest); }
+
+// An overlay's first frame dims what the screen showed, without drawing the page beneath again;
+// a change beneath that this frame kept from the screen shows with the next one.
+TEST(Window, AnOverlaysFirstFrameDimsWhatTheScreenShowedAndTheNextDrawsBeneathAgain)
+{
+    kit::Window main;
+    auto *page = new Plain(&main);
+    page->setGeometry(main.rect());
+    main.makeKeyAndVisible();
+    kit::test::drainEvents();
+    drawFrame(&main);
+    ASSERT_EQ(shownAt(&main, {100, 300}), QColor(Qt::red));
+
+    kit::Window overlay(&main);
+    overlay.setBackgroundColor(QColor(0, 0, 0, 128));
+    const auto showOverlay = [&] {
+        overlay.hide();
+        kit::test::drainEvents();
+        drawFrame(&main);
+        ASSERT_EQ(shownAt(&main, {100, 300}), page->color);
+        overlay.makeKeyAndVisible();
+    };
+    overlay.makeKeyAndVisible(); // the widget's own first showing draws all
+    drawFrame(&main);
+    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(127, 0, 0));
+
+    showOverlay();
+    const int draws = page->draws;
+    drawFrame(&main);
+    EXPECT_EQ(page->draws, draws) << "the first frame drew nothing beneath";
+    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(127, 0, 0));
+    kit::test::drainEvents();
+    drawFrame(&main);
+    EXPECT_EQ(page->draws, draws + 1) << "the next frame draws beneath again";
+    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(127, 0, 0));
+
+    // Changed while the overlay comes up: at the latest the next frame shows it.
+    showOverlay();
+    page->color = Qt::blue;
+    page->update();
+    drawFrame(&main);
+    kit::test::drainEvents();
+    drawFrame(&main);
+    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(0, 0, 127));
 }
 
 TEST(Window, VisibleWindowIsTheHighestShownTallWindow)
