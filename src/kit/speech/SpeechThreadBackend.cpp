@@ -41,7 +41,7 @@ SpeechThreadBackend::SpeechThreadBackend(Maker make)
     worker_.start();
     worker_.post([this, shared = shared_, make = std::move(make)] {
         shared->inner = make ? make() : nullptr;
-        const QString described = shared->inner ? shared->inner->description() : QStringLiteral("no engine");
+        const QString described = shared->inner ? shared->inner->description() : QStringLiteral("system speech (no engine loads)");
         // Reports are queued to the main thread: home_ outlives every post, since the thread
         // has ended before it goes.
         if (shared->inner)

@@ -114,5 +114,5 @@ TEST(SpeechThreadBackend, WithoutAnEngineEveryUtteranceFailsAsUnusable)
     backend.say(7, "你好");
     ASSERT_TRUE(test::waitFor([&] { return !heard.reports.isEmpty(); }));
     EXPECT_EQ(heard.reports, QStringList{"finished 7 unusable"});
-    EXPECT_EQ(backend.description(), "no engine");
+    EXPECT_EQ(backend.description(), "system speech (no engine loads)");
 }
