@@ -1,5 +1,10 @@
 #include "grab/GrabFixture.h"
 
+#include "grab/GrabWarmUp.h"
+#include "support/ProcessEvents.h"
+
+#include <QApplication>
+
 #include "grab/cards/CategoryRobOrderView.h"
 #include "grab/cards/RobOrderCategory.h"
 #include "grab/cards/ZQBidCommonRobOrderModel.h"
@@ -253,3 +258,27 @@ TEST_F(RobOrderCard, TheTickShowsTheCountAndNextOnlyWhileABidWaits)
 }
 
 } // namespace
+
+// The warm-up draws one card ahead of time, off screen: it is never shown and gone when the
+// steps are done, and the steps touch no bid of the pop-up.
+TEST_F(RobOrderCard, TheWarmUpsCardIsDrawnOffScreenAndLetGo)
+{
+    int cardsShown = 0;
+    bool made = false;
+    const auto countShown = [&] {
+        for (QWidget *w : QApplication::allWidgets()) {
+            made |= w->inherits("ZQBiddingRobOrderView");
+            cardsShown += w->inherits("ZQBiddingRobOrderView") && w->isVisible();
+        }
+    };
+    for (const auto &step : GrabWarmUp::steps()) {
+        step();
+        countShown();
+    }
+    kit::test::drainEvents();
+    EXPECT_TRUE(made);
+    EXPECT_EQ(cardsShown, 0);
+    int left = 0;
+    for (QWidget *w : QApplication::allWidgets()) left += w->inherits("ZQBiddingRobOrderView");
+    EXPECT_EQ(left, 0);
+}

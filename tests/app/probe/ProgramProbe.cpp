@@ -238,6 +238,7 @@ protected:
             return false;
         }
         if (event->type() != QEvent::Paint || !watched->inherits("ZQBiddingRobOrderView")) return false;
+        if (!static_cast<QWidget *>(watched)->isVisible()) return false; // drawn off screen, ahead of time
         if (watched->property("belvixProbeSeen").toBool()) return false;
         watched->setProperty("belvixProbeSeen", true);
         // The card paints first, then its parts, then the frame is flushed: the stamp goes on
