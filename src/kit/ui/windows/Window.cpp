@@ -7,10 +7,9 @@
 #include "kit/ui/windows/StatusBar.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QPaintEvent>
 #include <QChildEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -141,8 +140,8 @@ Window *Window::visibleWindow()
 
 bool Window::keepsScreenBeneath() const
 {
-    static const bool keptAsDrawn = QGuiApplication::platformName() == QLatin1String("xcb")
-                                    || QGuiApplication::platformName() == QLatin1String("offscreen");
+    static const bool keptAsDrawn = QApplication::platformName() == QLatin1String("xcb")
+                                    || QApplication::platformName() == QLatin1String("offscreen");
     QWidget *top = window();
     const auto *main = qobject_cast<const Window *>(top);
     return keptAsDrawn && over_ && main && main->drawn_ && top->isVisible() && geometry() == top->rect();
