@@ -36,6 +36,7 @@
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QUrl>
 
@@ -102,7 +103,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     }
     window_->makeKeyAndVisible();
     if (hooks_) {
-        window_->installEventFilter(this);
+        // Any view of the window counts: a page that covers it all draws where the window
+        // itself never does.
+        QCoreApplication::instance()->installEventFilter(this);
         firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] { hooks_->firstFrameShown(); }));
     }
     warmUp();
@@ -124,9 +127,9 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == window_.get() && event->type() == QEvent::Paint) {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == window_.get()) {
         // The first frame is being drawn: what waited for it starts on the next turn.
-        window_->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
         firstFrameFallback_.stop();
         kit::dispatchTo(this, [this] { hooks_->firstFrameShown(); });
     }

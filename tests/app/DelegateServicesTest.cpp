@@ -177,6 +177,29 @@ TEST_F(DelegateServices, WarmUpStepsRunInOrderAfterTheFirstFrameAndAgainAfterASi
     EXPECT_EQ(ran, (QStringList{"speech", "faces", "speech", "faces"}));
 }
 
+TEST_F(DelegateServices, TheFirstFrameIsSeenWhicheverPageCoversTheWindow)
+{
+    // The guide, the login page and the main page each cover the whole window, so that the
+    // window itself may never draw: the frame counts when anything in it draws.
+    int ran = 0;
+    warmUpSteps = [&ran] { return QList<std::function<void()>>{[&ran] { ++ran; }}; };
+    const std::pair<const char *, std::function<void()>> firstPages[] = {
+        {"guide", [] {}},
+        {"login", [this] { recordBuild(); }},
+        {"main", [this] { signInMerchant(QStringLiteral("10001")); }},
+    };
+    for (const auto &[page, before] : firstPages) {
+        before();
+        firstFrameHooks = std::make_shared<FirstFrameHooks>();
+        ran = 0;
+        launch();
+        EXPECT_FALSE(firstFrameHooks->hasShownFirstFrame()) << page;
+        kit::test::drainEvents(); // the first frame; the fallback's seconds never pass here
+        EXPECT_TRUE(firstFrameHooks->hasShownFirstFrame()) << page;
+        EXPECT_EQ(ran, 1) << page;
+    }
+}
+
 TEST_F(DelegateServices, NotificationsCarryZeroWhileAWindowIsShownAndTwoInTheBackground)
 {
     recordBuild();
