@@ -55,7 +55,11 @@ Image Image::named(const QString &name)
     Image result;
     if (QString path = Bundle::resourcePath(name, QStringLiteral("svg")); !path.isEmpty()) {
         QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) result = Image(renderSvg(f.readAll(), Display::scale()), Display::scale());
+        if (f.open(QIODevice::ReadOnly)) {
+            const QByteArray svg = f.readAll();
+            result = Image(renderSvg(svg, Display::scale()), Display::scale());
+            if (!result.isNull()) result.svg_ = svg;
+        }
     } else {
         const struct {
             const char *suffix;
@@ -87,7 +91,9 @@ Image Image::fromData(const QByteArray &data, double scale)
     if (data.isEmpty()) return {};
     if (looksLikeSvg(data)) {
         const double s = Display::scale();
-        return Image(renderSvg(data, s), s);
+        Image result(renderSvg(data, s), s);
+        if (!result.isNull()) result.svg_ = data;
+        return result;
     }
     QBuffer buffer;
     buffer.setData(data);

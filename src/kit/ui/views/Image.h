@@ -47,6 +47,9 @@ public:
     bool isResizable() const { return resizable_; }
     EdgeInsets capInsets() const { return caps_; }
 
+    // The SVG the picture was drawn from, so that it can be drawn again at another size; empty
+    // for any other picture, which can only be scaled.
+    const QByteArray &svgSource() const { return svg_; }
     // Draws the image into `target` (stretching by its caps when resizable).
     void draw(QPainter &painter, const QRectF &target) const;
 
@@ -55,6 +58,7 @@ public:
 
 private:
     QImage image_;
+    QByteArray svg_;
     double scale_ = 1.0;
     QString name_;
     bool resizable_ = false;

@@ -3,6 +3,7 @@
 #include "kit/core/Guard.h"
 
 #include <QPainter>
+#include <QSvgRenderer>
 
 namespace kit {
 
@@ -111,6 +112,7 @@ void ImageView::paintEvent(QPaintEvent *)
     // Stretchable images fill the bounds whatever the mode, as they are made to.
     const QRectF target = image_.isResizable() ? bounds() : imageRect();
     if (!image_.isResizable()) {
+        if (drawSvg(painter, target)) return;
         if (const QImage &scaled = scaledFor(target, devicePixelRatioF()); !scaled.isNull()) {
             painter.drawImage(target.topLeft(), scaled);
             return;
@@ -145,6 +147,22 @@ const QImage &ImageView::composedFor(const QRectF &target, double pixelRatio)
         composedTarget_ = placed;
     }
     return composed_;
+}
+
+bool ImageView::drawSvg(QPainter &painter, const QRectF &target)
+{
+    const QByteArray &svg = image_.svgSource();
+    if (svg.isEmpty() || (target.size() * devicePixelRatioF()).toSize() == image_.image().size()) return false;
+    if (!svg_ || svgKey_ != image_.image().cacheKey()) {
+        svg_ = std::make_unique<QSvgRenderer>(svg);
+        svgKey_ = image_.image().cacheKey();
+    }
+    if (!svg_->isValid()) return false;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    svg_->render(&painter, target);
+    painter.restore();
+    return true;
 }
 
 const QImage &ImageView::scaledFor(const QRectF &target, double pixelRatio)

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QSvgRenderer;
+
 // Shows an image: stretched, fitted or filled into its bounds, by name or from a URL.
 //
 //   auto *photo = new kit::ImageView(cell);
@@ -56,6 +58,11 @@ protected:
 
 private:
     std::shared_ptr<ImageFetcher> fetcher() const;
+    // An SVG shown at another size than its pixels is drawn again from its source, straight
+    // onto the view: sharper than its pixels scaled, and nothing of the view's size is made
+    // (a screen-sized copy of the login page's background took longer to make than to draw).
+    // False when the picture is no SVG or is shown at its own size.
+    bool drawSvg(QPainter &painter, const QRectF &target);
     // The picture at the pixel size it is drawn, made once per picture and size, so a repaint
     // copies pixels instead of scaling them again; null when it is not worth keeping.
     const QImage &scaledFor(const QRectF &target, double pixelRatio);
@@ -66,6 +73,8 @@ private:
     const QImage &composedFor(const QRectF &target, double pixelRatio);
 
     Image image_;
+    std::unique_ptr<QSvgRenderer> svg_;
+    qint64 svgKey_ = 0;
     QImage scaled_;
     qint64 scaledKey_ = 0;
     QImage composed_;

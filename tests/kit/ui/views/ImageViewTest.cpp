@@ -136,6 +136,29 @@ TEST(ImageView, ScaledPictureFollowsPictureSizeAndMode)
     EXPECT_EQ(fit.pixelColor(20, 35), QColor(Qt::white));
 }
 
+// An SVG is drawn again at the size it is shown, not scaled from its pixels: a hard edge
+// stays hard however far the picture is stretched.
+TEST(ImageView, StretchedSvgIsDrawnAtItsShownSize)
+{
+    const QByteArray halves = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"1\" viewBox=\"0 0 2 1\">"
+                              "<rect width=\"1\" height=\"1\" fill=\"#ff0000\"/>"
+                              "<rect x=\"1\" width=\"1\" height=\"1\" fill=\"#0000ff\"/></svg>";
+    const kit::Image svg = kit::Image::fromData(halves);
+    ASSERT_FALSE(svg.isNull());
+    EXPECT_EQ(svg.svgSource(), halves);
+    EXPECT_TRUE(kit::Image(solid(Qt::red)).svgSource().isEmpty());
+
+    kit::ImageView view(svg);
+    view.setFrame({0, 0, 100, 10});
+    const QImage shot = kit::ui::screenshot(&view);
+    EXPECT_EQ(shot.pixelColor(49, 5), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(50, 5), QColor(Qt::blue));
+
+    // Another picture in the same view is drawn, not the first one kept.
+    view.setImage(kit::Image::fromData(QByteArray(halves).replace("#ff0000", "#00ff00")));
+    EXPECT_EQ(kit::ui::screenshot(&view).pixelColor(49, 5), QColor(Qt::green));
+}
+
 TEST(ImageView, NineSliceKeepsTheCorners)
 {
     const QImage img = cornerPicture();
