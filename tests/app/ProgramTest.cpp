@@ -169,3 +169,17 @@ TEST_F(Program, RefusesSandboxInformationItCannotUse)
         EXPECT_FALSE(QFileInfo::exists(dataHome() + QStringLiteral("/belvix"))) << "nothing is made before the check";
     }
 }
+
+// The libraries the program takes up only when a feature first needs them (the web engine, the
+// movie player, OpenSSL) are not loaded and relocated at every start.
+TEST(ProgramLibraries, NoneOfThoseLoadedOnFirstUseIsLinked)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(BELVIX_PROGRAM)});
+    if (!ldd.waitForStarted()) GTEST_SKIP() << "ldd is not installed";
+    ASSERT_TRUE(ldd.waitForFinished());
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains(QLatin1String("libQt6Widgets"))) << qPrintable(libraries);
+    for (const char *name : {"libcrypto.so", "libssl.so", "libQt6WebEngineCore", "libQt6Multimedia"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(name))) << name;
+}

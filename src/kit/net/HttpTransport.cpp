@@ -10,15 +10,12 @@
 #include "kit/net/NetError.h"
 #include "kit/net/Reachability.h"
 #include "kit/net/SystemReachability.h"
+#include "kit/security/OpenSsl.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QSslCertificate>
-
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 
 #include <memory>
 #include <utility>
@@ -95,17 +92,20 @@ bool isTransportError(int error)
 
 // Whether `bytes` hold a certificate, PEM or DER, as Qt reads them later with the same library.
 // Checked with OpenSSL directly, so that naming an authority at launch does not load Qt's TLS
-// back end before the first call needs it.
+// back end before the first call needs it. Without OpenSSL no file is usable (nor is TLS).
 bool holdsCertificate(const QByteArray &bytes)
 {
-    std::unique_ptr<BIO, decltype(&BIO_free)> pem(BIO_new_mem_buf(bytes.constData(), int(bytes.size())), BIO_free);
+    const openssl::Functions *ssl = openssl::functions();
+    if (!ssl) return false;
+    std::unique_ptr<BIO, decltype(ssl->BIO_free)> pem(ssl->BIO_new_mem_buf(bytes.constData(), int(bytes.size())), ssl->BIO_free);
     if (pem) {
-        std::unique_ptr<X509, decltype(&X509_free)> first(PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr), X509_free);
+        std::unique_ptr<X509, decltype(ssl->X509_free)> first(ssl->PEM_read_bio_X509(pem.get(), nullptr, nullptr, nullptr),
+                                                              ssl->X509_free);
         if (first) return true;
     }
     const auto *der = reinterpret_cast<const unsigned char *>(bytes.constData());
-    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &der, long(bytes.size())), X509_free);
-    ERR_clear_error(); // the failed reading above leaves its reasons queued
+    std::unique_ptr<X509, decltype(ssl->X509_free)> cert(ssl->d2i_X509(nullptr, &der, long(bytes.size())), ssl->X509_free);
+    ssl->ERR_clear_error(); // the failed reading above leaves its reasons queued
     return bool(cert);
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
+// OpenSSL's libcrypto, loaded the first time one of its functions is needed. Linked into the
+// program, its loading and relocation would cost every start-up before the first frame, for
+// what only a sign-in, a web page's certificate or a named authority needs (Qt's TLS back end
+// loads the same library off the main thread when the first connection is made ready).
+//
+//   const kit::openssl::Functions *ssl = kit::openssl::functions(&why);
+//   if (!ssl) return fail(why);
+//   X509 *cert = ssl->d2i_X509(nullptr, &p, size);
+//
+// The headers give the types; the functions are only those below, taken from the library the
+// headers belong to. Callable from any thread.
+namespace kit::openssl {
+
+#define KIT_OPENSSL_FUNCTIONS(F)                                                                                       \
+    F(BIO_free)                                                                                                        \
+    F(BIO_new_mem_buf)                                                                                                 \
+    F(ERR_clear_error)                                                                                                 \
+    F(EVP_PKEY_CTX_free)                                                                                               \
+    F(EVP_PKEY_CTX_new)                                                                                                \
+    F(EVP_PKEY_CTX_set_rsa_padding)                                                                                    \
+    F(EVP_PKEY_encrypt)                                                                                                \
+    F(EVP_PKEY_encrypt_init)                                                                                           \
+    F(EVP_PKEY_free)                                                                                                   \
+    F(EVP_PKEY_get_base_id)                                                                                            \
+    F(EVP_PKEY_get_size)                                                                                               \
+    F(OPENSSL_sk_new_null)                                                                                             \
+    F(OPENSSL_sk_pop_free)                                                                                             \
+    F(OPENSSL_sk_push)                                                                                                 \
+    F(PEM_read_bio_X509)                                                                                               \
+    F(X509_STORE_CTX_free)                                                                                             \
+    F(X509_STORE_CTX_get0_param)                                                                                       \
+    F(X509_STORE_CTX_init)                                                                                             \
+    F(X509_STORE_CTX_new)                                                                                              \
+    F(X509_STORE_add_cert)                                                                                             \
+    F(X509_STORE_free)                                                                                                 \
+    F(X509_STORE_new)                                                                                                  \
+    F(X509_VERIFY_PARAM_set1_host)                                                                                     \
+    F(X509_VERIFY_PARAM_set1_ip_asc)                                                                                   \
+    F(X509_VERIFY_PARAM_set_purpose)                                                                                   \
+    F(X509_free)                                                                                                       \
+    F(X509_get_pubkey)                                                                                                 \
+    F(X509_verify_cert)                                                                                                \
+    F(d2i_X509)
+
+struct Functions {
+#define KIT_OPENSSL_DECLARE(name) decltype(&::name) name = nullptr;
+    KIT_OPENSSL_FUNCTIONS(KIT_OPENSSL_DECLARE)
+#undef KIT_OPENSSL_DECLARE
+};
+
+// The functions, loaded at the first call; null when the library or one of them is missing,
+// with why in *why (the same answer every time).
+const Functions *functions(QString *why = nullptr);
+
+} // namespace kit::openssl
