@@ -25,6 +25,7 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
+#include "kit/core/Bundle.h"
 #include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
@@ -36,8 +37,10 @@
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QUrl>
 
 namespace {
@@ -108,6 +111,15 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
         QCoreApplication::instance()->installEventFilter(this);
         firstFrameFallback_.start(kFirstFrameFallbackSeconds, kit::guard(this, [this] { hooks_->firstFrameShown(); }));
     }
+    // The app's icon is drawn from its SVG by Qt's icon plugin, which is loaded for it: nothing
+    // the first frame shows.
+    auto icon = [] {
+        QApplication::setWindowIcon(QIcon(kit::Bundle::resourcePath(QStringLiteral("images/app_icon.svg"))));
+    };
+    if (hooks_)
+        hooks_->afterFirstFrame(icon);
+    else
+        icon();
     warmUp();
 
     auto lifecycle = kit::ApplicationLifecycle::shared();
