@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
 #include "app/DataFolderMigration.h"
+#include "app/FirstFrameHooks.h"
 #include "app/StandInPages.h"
 #include "bidlist/BidListRegistration.h"
 #include "detail/DetailRegistration.h"
@@ -35,7 +36,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFuture>
-#include <QIcon>
 #include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QtConcurrent/QtConcurrentRun>
@@ -140,7 +140,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Belvix"));
     QApplication::setApplicationVersion(kit::Bundle::shortVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral(BELVIX_DESKTOP_ID));
-    QApplication::setWindowIcon(QIcon(kit::Bundle::resourcePath(QStringLiteral("images/app_icon.svg"))));
     // The app's own font for every widget, so that no other family is loaded for defaults.
     QApplication::setFont(kit::systemFont(kDefaultFontSize));
 
@@ -152,10 +151,11 @@ int main(int argc, char **argv)
     // Every way out waits for it: a worker reading the fonts after the application ended
     // crashes (a second start that only raises the running window leaves within milliseconds).
     const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
-    // The TLS back end, which the first call after the first frame needs (the version check):
-    // another worker loads and initialises it meanwhile, so that the main thread finds it ready.
+    // The TLS back end, which the first call after the first frame needs (the version check): a
+    // worker loads and initialises it (OpenSSL with it) as the first thing after the first frame,
+    // so that the main thread finds it ready, and it takes no processor from the first frame.
     // Qt's TLS set-up is made for any thread, and the back end's objects go to the main thread.
-    QFuture<void> tls = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); });
+    QFuture<void> tls;
     const auto joinTls = qScopeGuard([&tls] { tls.waitForFinished(); });
 
     // Every library's registrations, once, before the launch: the stand-ins first, so that the
@@ -194,7 +194,10 @@ int main(int argc, char **argv)
 
     int status = 0;
     {
-        auto delegate = std::make_shared<AppDelegate>();
+        auto hooks = std::make_shared<FirstFrameHooks>();
+        hooks->afterFirstFrame(
+            [&tls] { tls = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); }); });
+        auto delegate = std::make_shared<AppDelegate>(hooks);
         delegate->install();
         delegate->setWarmUpSteps(&GrabWarmUp::steps);
         QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
