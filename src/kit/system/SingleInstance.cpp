@@ -5,12 +5,21 @@
 #include "kit/core/Paths.h"
 #include "kit/core/Timer.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -25,19 +34,20 @@ constexpr qsizetype kInstanceMaxSocketPath = 100;
 } // namespace
 
 SingleInstance::SingleInstance(QString folder, QObject *parent)
-    : QObject(parent), folder_(QDir(folder).absolutePath()), lock_(QDir(folder_).filePath(QStringLiteral("instance.lock")))
+    : QObject(parent), folder_(QDir(folder).absolutePath()), lockPath_(QDir(folder_).filePath(QStringLiteral("instance.lock")))
 {
-    lock_.setStaleLockTime(0); // only a lock whose process is gone is stale
     socketPath_ = makeSocketPath();
 }
 
 SingleInstance::~SingleInstance()
 {
     if (server_) server_->close();
-    if (holder_) lock_.unlock();
+    // The file stays: removing it would let a process that opened it just before lock the
+    // removed file while the next one makes a new file and locks that too.
+    if (lockFile_ >= 0) ::close(lockFile_);
 }
 
-QString SingleInstance::lockPath() const { return lock_.fileName(); }
+QString SingleInstance::lockPath() const { return lockPath_; }
 
 QString SingleInstance::makeSocketPath() const
 {
@@ -52,9 +62,11 @@ QString SingleInstance::makeSocketPath() const
 
 qint64 SingleInstance::holderProcessId() const
 {
-    qint64 pid = 0;
-    QString host, app;
-    return lock_.getLockInfo(&pid, &host, &app) ? pid : 0;
+    QFile file(lockPath_);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    bool ok = false;
+    const qint64 pid = file.readLine(32).trimmed().toLongLong(&ok);
+    return ok && pid > 0 ? pid : 0;
 }
 
 SingleInstance::Result SingleInstance::acquire()
@@ -64,12 +76,26 @@ SingleInstance::Result SingleInstance::acquire()
         error_ = QStringLiteral("cannot make the folder %1").arg(folder_);
         return Failed;
     }
-    if (!lock_.tryLock(0)) {
-        if (lock_.error() == QLockFile::LockFailedError) return HeldByAnother;
-        error_ = QStringLiteral("cannot lock %1").arg(lock_.fileName());
+    // The kernel's lock rather than a file made and synced to disk: it costs no wait for the
+    // disk at start-up, and nothing of it can outlive its process.
+    const int fd = ::open(QFile::encodeName(lockPath_).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error_ = QStringLiteral("cannot open %1: %2").arg(lockPath_, QString::fromLocal8Bit(std::strerror(errno)));
         return Failed;
     }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int why = errno;
+        ::close(fd);
+        if (why == EWOULDBLOCK) return HeldByAnother;
+        error_ = QStringLiteral("cannot lock %1: %2").arg(lockPath_, QString::fromLocal8Bit(std::strerror(why)));
+        return Failed;
+    }
+    lockFile_ = fd;
     holder_ = true;
+    // Who holds it, for a second start to name.
+    const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size())
+        debugLine(QStringLiteral("instance: cannot write %1").arg(lockPath_));
 
     // A socket left by a holder that died goes; nobody else listens while we hold the lock.
     const QString path = socketPath();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -24,8 +23,9 @@ namespace kit {
 //       return 2;                                // instance.errorText() says why
 //   }
 //
-// The holder keeps a lock file (QLockFile, "instance.lock" in the folder; a lock left by a
-// process that died is taken over) and listens on a local socket of mode 0600 ("instance.socket"
+// The holder keeps the kernel's lock on a file ("instance.lock" in the folder, which names its
+// process; the lock goes with the process however it ends, so a dead holder's file is simply
+// taken over; the file stays) and listens on a local socket of mode 0600 ("instance.socket"
 // in the folder, or, when that path is too long for a socket, a name derived from it in the
 // per-user runtime folder). Over the socket it accepts one request only: the line "raise",
 // answered "raised" after raiseRequested; anything else closes the connection. Both the lock
@@ -63,7 +63,8 @@ private:
 
     QString folder_;
     QString socketPath_;
-    QLockFile lock_;
+    QString lockPath_;
+    int lockFile_ = -1;
     std::unique_ptr<QLocalServer> server_;
     bool holder_ = false;
     QString error_;
