@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 // The web view's rules against real pages in the real engine: which links and loads go
 // through, that nothing reaches the desktop, the TLS trust of the transport, and the private
 // profile of each view.
@@ -80,9 +82,23 @@ protected:
         }
         return false;
     }
-    static void click(kit::WebView *view, const char *id)
+    // Clicks the element once the page holds it: under load, a page can report its load ended
+    // before the document that has the element is the one shown.
+    static bool click(kit::WebView *view, const char *id)
     {
-        kit::test::enginePage(view)->runJavaScript(QStringLiteral("document.getElementById('%1').click();").arg(QLatin1String(id)));
+        const QString script = QStringLiteral("(function() { const e = document.getElementById('%1'); "
+                                              "if (!e) return false; e.click(); return true; })()")
+                                   .arg(QLatin1String(id));
+        auto state = std::make_shared<int>(0); // 0 asked, 1 clicked, -1 not there yet
+        auto ask = [view, script, state] {
+            *state = 0;
+            kit::test::enginePage(view)->runJavaScript(script, [state](const QVariant &done) { *state = done.toBool() ? 1 : -1; });
+        };
+        ask();
+        return kit::test::waitFor([&] {
+            if (*state == -1) ask();
+            return *state == 1;
+        });
     }
     int loadsAsked = 0;
     int requestsFor(const QByteArray &path) const
@@ -163,13 +179,13 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
         ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/")))) << link.id;
         const qsizetype before = refused.size();
         const int loads = view->finishedLoads();
-        click(view.get(), link.id);
+        ASSERT_TRUE(click(view.get(), link.id)) << link.id;
         if (link.refusedByTheView)
             EXPECT_TRUE(kit::test::waitFor([&] { return refused.size() > before; })) << link.id;
         else // the engine's own refusal, or a blank page, ends here
             kit::test::waitFor([&] { return view->finishedLoads() > loads; }, 3000);
     }
-    click(view.get(), "next");
+    ASSERT_TRUE(click(view.get(), "next"));
     EXPECT_TRUE(kit::test::waitFor([&] { return requestsFor("/next") == 1; })) << "a link to an allowed host loads";
     QStringList linkTaps;
     for (const auto &[url, type] : asked)
@@ -194,7 +210,7 @@ TEST_F(WebViewTest, TheDelegateMayRefuseANavigation)
     ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/"))));
     bool refused = false;
     QObject::connect(view.get(), &kit::WebView::navigationRefused, [&] { refused = true; });
-    click(view.get(), "next");
+    ASSERT_TRUE(click(view.get(), "next"));
     ASSERT_TRUE(kit::test::waitFor([&] { return refused; }));
     EXPECT_EQ(requestsFor("/next"), 0);
 }
