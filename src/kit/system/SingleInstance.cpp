@@ -101,14 +101,17 @@ SingleInstance::Result SingleInstance::acquire()
     const QString path = socketPath();
     QLocalServer::removeServer(path);
     server_ = std::make_unique<QLocalServer>();
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // No access option: its folder (the data folder, or the runtime folder) is the user's alone
+    // (0700), so nobody else can reach the socket even before its own mode is set below. Qt's
+    // option would make and remove a folder of its own for it, and the removal waits for the
+    // disk (2-5 ms of some starts here).
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::accept);
     if (!server_->listen(path)) {
         // The lock still keeps others out; they only cannot ask for the window.
         debugLine(QStringLiteral("instance: cannot listen on %1 (%2)").arg(path, server_->errorString()));
         return Acquired;
     }
-    // Made for this user alone (0700); nothing there is to run.
+    // Made for this user alone (0600); nothing there is to run.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return Acquired;
 }
