@@ -5,7 +5,7 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Paths.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 ZQBiddingPathManager &ZQBiddingPathManager::sharedManager()
 {
@@ -15,8 +15,12 @@ ZQBiddingPathManager &ZQBiddingPathManager::sharedManager()
 
 bool ZQBiddingPathManager::isUsableUserId(const QString &userId)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    return pattern.match(userId).hasMatch();
+    // Checked by hand: a pattern would be compiled on the way to the first page, and its "$"
+    // would also let a trailing line break through.
+    if (userId.isEmpty() || userId.size() > 64) return false;
+    return std::all_of(userId.begin(), userId.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+    });
 }
 
 QString ZQBiddingPathManager::pathForApplicationRoot() const { return kit::Paths::library(); }

@@ -65,6 +65,7 @@ TEST_F(PathManager, UserIdsThatCannotNameAFolderGiveNoUserPaths)
     } cases[] = {
         {"42", true}, {"merchant_A-9", true}, {QString(64, 'a'), true}, {QString(65, 'a'), false},
         {"..", false}, {"a/b", false}, {"../../etc", false}, {"a b", false}, {"商家", false}, {"", false},
+        {"42\n", false},
     };
     for (const Case &c : cases) EXPECT_EQ(ZQBiddingPathManager::isUsableUserId(c.id), c.usable) << c.id.toStdString();
 
