@@ -1,5 +1,7 @@
 // Time from process start to the first frame of the login page: the real belvix program against
-// the sandbox, and, as the floor, a bare Qt window program started the same way. Both run under
+// the sandbox, and, as the floor, a bare Qt window program started the same way; and both side
+// by side, one start of each in turn, so that a machine that speeds up or slows down meanwhile
+// does not move their ratio. Both run under
 // the offscreen platform with the probe preloaded (tests/app/probe), which stamps the first
 // paint of the named widget with the monotonic clock and quits; the time counts from just before
 // the process is started. Targets: belvix at most twice the bare program, and at most 300 ms.
@@ -18,8 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -122,11 +126,45 @@ void BM_BareWindowFirstFrame(benchmark::State &state)
     measure(state, kBuild + QStringLiteral("/tests/app/belvix_bare_window"), {}, QStringLiteral("bare"));
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration starts the bare window, then belvix; its time is belvix's. The counters give
+// the medians of both and belvix's as a multiple of the bare window's.
+void BM_BelvixAgainstBareSideBySide(benchmark::State &state)
+{
+    static BelvixSetUp setUp(false);
+    if (!setUp.ready) {
+        state.SkipWithError("the first launch did not come up");
+        return;
+    }
+    std::vector<double> bare, belvix;
+    for (auto _ : state) {
+        const auto floor = firstFrame(kBuild + QStringLiteral("/tests/app/belvix_bare_window"), {}, QStringLiteral("bare"));
+        const auto login = firstFrame(BelvixSetUp::belvix(), setUp.arguments, QStringLiteral("ZQBiddingLoginViewController"));
+        if (!floor || !login) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        bare.push_back(*floor * 1e3);
+        belvix.push_back(*login * 1e3);
+        state.SetIterationTime(*login);
+    }
+    state.counters["bare_ms"] = median(bare);
+    state.counters["belvix_ms"] = median(belvix);
+    state.counters["ratio"] = median(bare) > 0 ? median(belvix) / median(bare) : 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BelvixLoginFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_BelvixLoginFirstFrameWithSandbox)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BelvixAgainstBareSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char **argv)
 {
