@@ -15,6 +15,7 @@
 #include "myorders/MyOrdersRegistration.h"
 #include "photos/PhotosRegistration.h"
 #include "returns/ReturnsRegistration.h"
+#include "ui/screens/ZQBiddingLoginViewController.h"
 #include "usercenter/UserCenterRegistration.h"
 #include "usercenter/web/UserCenterWebPages.h"
 
@@ -151,6 +152,8 @@ int main(int argc, char **argv)
     // Every way out waits for it: a worker reading the fonts after the application ended
     // crashes (a second start that only raises the running window leaves within milliseconds).
     const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
+    // Most launches open on the login page: another worker draws its pictures meanwhile.
+    ZQBiddingLoginViewController::preparePictures();
     // The TLS back end, which the first call after the first frame needs (the version check): a
     // worker loads and initialises it (OpenSSL with it) as the first thing after the first frame,
     // so that the main thread finds it ready, and it takes no processor from the first frame.

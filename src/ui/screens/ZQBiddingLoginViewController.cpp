@@ -357,6 +357,16 @@ void ZQBiddingLoginViewController::login()
                                                }));
 }
 
+void ZQBiddingLoginViewController::preparePictures()
+{
+    // The pictures buildViews() and initPageStyle() name.
+    kit::Image::prepare({QStringLiteral("login_logo"), QStringLiteral("login_username_icon"),
+                         QStringLiteral("login_password_icon"), QStringLiteral("check_checkbox"),
+                         QStringLiteral("nocheck_checkbox"),
+                         OVCommonTools::deviceImageNameForModel(QStringLiteral("login_background"),
+                                                                OVCommonTools::getCurrentDeviceModel())});
+}
+
 void ZQBiddingLoginViewController::validCodeClickRefresh() { loginManager_->ZQPassportValidCodeImage(); }
 
 void ZQBiddingLoginViewController::protocolCheckButtonClick()

@@ -63,6 +63,9 @@ public:
 
     // The alert of every failure: the title, the message and one button "确定".
     static void showAlertViewWithTitle(const QString &title, const QString &message);
+    // Starts drawing the page's pictures on a worker (kit::Image::prepare), for a launch that is
+    // about to show it.
+    static void preparePictures();
     // What an account-server failure says, by its code.
     static QString passportFailureText(const kit::Error &error);
 

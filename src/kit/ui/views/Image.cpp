@@ -5,10 +5,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFuture>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -20,6 +22,13 @@ QHash<QString, Image> &cache()
 {
     static QHash<QString, Image> c;
     return c;
+}
+
+// Pictures being drawn on a worker (prepare()), until named() takes them.
+QHash<QString, QFuture<Image>> &pending()
+{
+    static QHash<QString, QFuture<Image>> p;
+    return p;
 }
 
 QImage renderSvg(const QByteArray &data, double scale)
@@ -47,17 +56,15 @@ bool looksLikeSvg(const QByteArray &data)
 
 Image::Image(const QImage &image, double scale) : image_(image), scale_(scale > 0 ? scale : 1.0) {}
 
-Image Image::named(const QString &name)
+// The picture of that name drawn at `scale`; callable from any thread.
+Image Image::load(const QString &name, double scale)
 {
-    if (name.isEmpty()) return {};
-    auto it = cache().constFind(name);
-    if (it != cache().constEnd()) return *it;
     Image result;
     if (QString path = Bundle::resourcePath(name, QStringLiteral("svg")); !path.isEmpty()) {
         QFile f(path);
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray svg = f.readAll();
-            result = Image(renderSvg(svg, Display::scale()), Display::scale());
+            result = Image(renderSvg(svg, scale), scale);
             if (!result.isNull()) result.svg_ = svg;
         }
     } else {
@@ -80,8 +87,32 @@ Image Image::named(const QString &name)
             if (!result.isNull()) break;
         }
     }
+    if (!result.isNull()) result.name_ = name;
+    return result;
+}
+
+void Image::prepare(const QStringList &names)
+{
+    const double scale = Display::scale();
+    for (const QString &name : names) {
+        if (name.isEmpty() || cache().contains(name) || pending().contains(name)) continue;
+        pending().insert(name, QtConcurrent::run([name, scale] { return load(name, scale); }));
+    }
+}
+
+Image Image::named(const QString &name)
+{
+    if (name.isEmpty()) return {};
+    auto it = cache().constFind(name);
+    if (it != cache().constEnd()) return *it;
+    Image result;
+    if (auto ready = pending().find(name); ready != pending().end()) {
+        result = ready->result(); // drawn on a worker, or waited for
+        pending().erase(ready);
+    } else {
+        result = load(name, Display::scale());
+    }
     if (result.isNull()) return {};
-    result.name_ = name;
     cache().insert(name, result);
     return result;
 }
@@ -103,7 +134,12 @@ Image Image::fromData(const QByteArray &data, double scale)
     return Image(reader.read(), scale);
 }
 
-void Image::clearCache() { cache().clear(); }
+void Image::clearCache()
+{
+    for (QFuture<Image> &drawing : pending()) drawing.waitForFinished();
+    pending().clear();
+    cache().clear();
+}
 
 QSizeF Image::size() const
 {

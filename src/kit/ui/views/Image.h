@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
@@ -29,6 +30,9 @@ public:
 
     // Null when there is no such resource.
     static Image named(const QString &name);
+    // Starts drawing the named pictures on a worker, for a page about to be built while the main
+    // thread does other work: named() then takes each one as drawn (waiting for it if need be).
+    static void prepare(const QStringList &names);
     // Decodes PNG, JPEG, SVG … data.
     static Image fromData(const QByteArray &data, double scale = 1.0);
     static void clearCache();
@@ -57,6 +61,8 @@ public:
     bool operator==(const Image &other) const;
 
 private:
+    static Image load(const QString &name, double scale);
+
     QImage image_;
     QByteArray svg_;
     double scale_ = 1.0;

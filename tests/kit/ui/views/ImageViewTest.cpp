@@ -79,6 +79,24 @@ TEST(ImageView, NamedImagesHaveTheirSizeInPoints)
     EXPECT_LT(view.intrinsicContentSize().width(), 0);
 }
 
+// Pictures drawn ahead on a worker are the ones named() would draw itself.
+TEST(ImageView, PreparedPicturesAreThoseNamedWouldDraw)
+{
+    kit::Image::clearCache();
+    const QImage drawn = kit::Image::named("kit_picture").image();
+    kit::Image::clearCache();
+    kit::Image::prepare({"kit_picture", "no_such_image", ""});
+    const kit::Image prepared = kit::Image::named("kit_picture");
+    EXPECT_EQ(prepared.image(), drawn);
+    EXPECT_EQ(prepared.name(), "kit_picture");
+    EXPECT_FALSE(prepared.svgSource().isEmpty());
+    EXPECT_TRUE(kit::Image::named("no_such_image").isNull());
+    // A picture still being drawn when the cache is emptied is waited for, not left running.
+    kit::Image::prepare({"kit_picture"});
+    kit::Image::clearCache();
+    EXPECT_EQ(kit::Image::named("kit_picture").image(), drawn);
+}
+
 TEST(ImageView, ContentModesPlaceTheImage)
 {
     kit::ImageView view(kit::Image::named("kit_picture")); // 120 x 80
