@@ -44,7 +44,7 @@ SingleInstance::~SingleInstance()
     if (server_) server_->close();
     // The file stays: removing it would let a process that opened it just before lock the
     // removed file while the next one makes a new file and locks that too.
-    if (lockFile_ >= 0) ::close(lockFile_);
+    if (isHolder()) ::close(lockFile_);
 }
 
 QString SingleInstance::lockPath() const { return lockPath_; }
@@ -71,7 +71,7 @@ qint64 SingleInstance::holderProcessId() const
 
 SingleInstance::Result SingleInstance::acquire()
 {
-    if (holder_) return Acquired;
+    if (isHolder()) return Acquired;
     if (!Paths::makePrivateDir(folder_)) {
         error_ = QStringLiteral("cannot make the folder %1").arg(folder_);
         return Failed;
@@ -91,7 +91,6 @@ SingleInstance::Result SingleInstance::acquire()
         return Failed;
     }
     lockFile_ = fd;
-    holder_ = true;
     // Who holds it, for a second start to name.
     const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size())

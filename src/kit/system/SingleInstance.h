@@ -41,7 +41,7 @@ public:
 
     // Takes the folder's lock (making the folder, mode 0700, when missing) and starts listening.
     Result acquire();
-    bool isHolder() const { return holder_; }
+    bool isHolder() const { return lockFile_ >= 0; }
     // Why acquire() failed.
     QString errorText() const { return error_; }
     // The process that holds the lock, as its lock file says (0 when unknown).
@@ -64,9 +64,8 @@ private:
     QString folder_;
     QString socketPath_;
     QString lockPath_;
-    int lockFile_ = -1;
+    int lockFile_ = -1; // held while open
     std::unique_ptr<QLocalServer> server_;
-    bool holder_ = false;
     QString error_;
 };
 
