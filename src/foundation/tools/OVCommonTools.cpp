@@ -282,7 +282,12 @@ QString OVCommonTools::deviceImageNameForModel(const QString &name, const QStrin
 
 kit::Image OVCommonTools::imageNamedDependentDeviceImage(const QString &name)
 {
-    return imageNamed(deviceImageNameForModel(name, getCurrentDeviceModel()));
+    return imageNamed(dependentDeviceImageName(name));
+}
+
+QString OVCommonTools::dependentDeviceImageName(const QString &name)
+{
+    return deviceImageNameForModel(name, getCurrentDeviceModel());
 }
 
 void OVCommonTools::setStatusBarHidden(bool hidden) { kit::Screen::setStatusBarHidden(hidden); }

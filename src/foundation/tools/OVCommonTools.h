@@ -90,6 +90,8 @@ public:
     // Full-screen backgrounds drawn per device height: "NAME_960" on the 3.5-inch models,
     // "NAME_1334" on the 4.7-inch one, NAME elsewhere.
     static kit::Image imageNamedDependentDeviceImage(const QString &name);
+    // The name imageNamedDependentDeviceImage() loads on this device.
+    static QString dependentDeviceImageName(const QString &name);
     static QString deviceImageNameForModel(const QString &name, const QString &model);
     static void setStatusBarHidden(bool hidden);
     // 0 light marks, 1 dark marks, both without a backing strip; 2 light marks on a black strip,

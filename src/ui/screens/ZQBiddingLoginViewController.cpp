@@ -32,6 +32,13 @@ namespace {
 
 // The look of the screen, in one place.
 namespace loginStyle {
+// The pictures, named once for the page and for preparePictures().
+const QString logoPicture = QStringLiteral("login_logo");
+const QString backgroundPicture = QStringLiteral("login_background"); // drawn per device
+const QString userNamePicture = QStringLiteral("login_username_icon");
+const QString passwordPicture = QStringLiteral("login_password_icon");
+const QString checkedPicture = QStringLiteral("check_checkbox");
+const QString uncheckedPicture = QStringLiteral("nocheck_checkbox");
 const QColor background = kit::rgb(224, 61, 77);
 const QColor rowBorder = kit::rgb(250, 250, 250);
 const QColor fieldText = Qt::white;
@@ -114,8 +121,8 @@ void ZQBiddingLoginViewController::viewDidLoad()
 
     setNeedShowMesageBar(false);
 
-    protocolCheckButton_->setImage(kit::Image::named(QStringLiteral("check_checkbox")), kit::ControlState::Selected);
-    protocolCheckButton_->setImage(kit::Image::named(QStringLiteral("nocheck_checkbox")), kit::ControlState::Normal);
+    protocolCheckButton_->setImage(kit::Image::named(loginStyle::checkedPicture), kit::ControlState::Selected);
+    protocolCheckButton_->setImage(kit::Image::named(loginStyle::uncheckedPicture), kit::ControlState::Normal);
     protocolCheckButton_->setSelected(true);
     protocolFrontLabel_->setTextAlignment(kit::TextAlignment::Left);
     protocolFrontLabel_->setText(QStringLiteral("已阅读并接受"));
@@ -138,7 +145,7 @@ void ZQBiddingLoginViewController::buildViews()
     root->addSubview(backgroundView_);
     kit::makeConstraints(backgroundView_, [&](kit::ConstraintMaker &make) { make.edges().equalTo(root); });
 
-    logoImageView_ = new kit::ImageView(kit::Image::named(QStringLiteral("login_logo")));
+    logoImageView_ = new kit::ImageView(kit::Image::named(loginStyle::logoPicture));
     named(logoImageView_, "logoImageView");
     root->addSubview(logoImageView_);
     kit::makeConstraints(logoImageView_, [&](kit::ConstraintMaker &make) {
@@ -261,13 +268,13 @@ void ZQBiddingLoginViewController::buildViews()
 
 void ZQBiddingLoginViewController::initPageStyle()
 {
-    backgroundView_->setImage(OVCommonTools::imageNamedDependentDeviceImage(QStringLiteral("login_background")));
+    backgroundView_->setImage(OVCommonTools::imageNamedDependentDeviceImage(loginStyle::backgroundPicture));
     for (kit::View *row : {userNameFieldView_.data(), passwordFieldView_.data(), passportValidCodeView_.data()}) {
         row->setCornerRadius(loginStyle::cornerRadius);
         row->setBorder(loginStyle::borderWidth, loginStyle::rowBorder);
     }
-    userNameIconView_->setImage(kit::Image::named(QStringLiteral("login_username_icon")));
-    passwordIconView_->setImage(kit::Image::named(QStringLiteral("login_password_icon")));
+    userNameIconView_->setImage(kit::Image::named(loginStyle::userNamePicture));
+    passwordIconView_->setImage(kit::Image::named(loginStyle::passwordPicture));
     loginButton_->setCornerRadius(loginStyle::cornerRadius);
 
     prefill();
@@ -359,12 +366,9 @@ void ZQBiddingLoginViewController::login()
 
 void ZQBiddingLoginViewController::preparePictures()
 {
-    // The pictures buildViews() and initPageStyle() name.
-    kit::Image::prepare({QStringLiteral("login_logo"), QStringLiteral("login_username_icon"),
-                         QStringLiteral("login_password_icon"), QStringLiteral("check_checkbox"),
-                         QStringLiteral("nocheck_checkbox"),
-                         OVCommonTools::deviceImageNameForModel(QStringLiteral("login_background"),
-                                                                OVCommonTools::getCurrentDeviceModel())});
+    kit::Image::prepare({loginStyle::logoPicture, OVCommonTools::dependentDeviceImageName(loginStyle::backgroundPicture),
+                         loginStyle::userNamePicture, loginStyle::passwordPicture, loginStyle::checkedPicture,
+                         loginStyle::uncheckedPicture});
 }
 
 void ZQBiddingLoginViewController::validCodeClickRefresh() { loginManager_->ZQPassportValidCodeImage(); }
