@@ -1,10 +1,10 @@
 // Time from process start to the first frame of the login page: the real belvix program against
 // the sandbox, and, as the floor, a bare Qt window program started the same way; and both side
 // by side, one start of each in turn, so that a machine that speeds up or slows down meanwhile
-// does not move their ratio. Both run under
-// the offscreen platform with the probe preloaded (tests/app/probe), which stamps the first
-// paint of the named widget with the monotonic clock and quits; the time counts from just before
-// the process is started. Targets: belvix at most twice the bare program, and at most 300 ms.
+// does not move their ratio. Both run under the offscreen platform with the probe preloaded
+// (tests/app/probe), which stamps the first paint of the named widget with the monotonic clock
+// and quits; the time counts from just before the process is started. Targets: belvix at most
+// twice the bare program, and at most 300 ms.
 //
 //   bench_StartupBench --benchmark_repetitions=5
 //
@@ -109,11 +109,16 @@ void belvixLogin(benchmark::State &state, BelvixSetUp &setUp)
     measure(state, BelvixSetUp::belvix(), setUp.arguments, QStringLiteral("ZQBiddingLoginViewController"));
 }
 
-void BM_BelvixLoginFirstFrame(benchmark::State &state)
+// Belvix with its built-in addresses, shared by the benchmarks that start it so.
+BelvixSetUp &plainSetUp()
 {
     static BelvixSetUp setUp(false);
-    belvixLogin(state, setUp);
+    return setUp;
 }
+
+QString bareWindow() { return kBuild + QStringLiteral("/tests/app/belvix_bare_window"); }
+
+void BM_BelvixLoginFirstFrame(benchmark::State &state) { belvixLogin(state, plainSetUp()); }
 
 void BM_BelvixLoginFirstFrameWithSandbox(benchmark::State &state)
 {
@@ -121,10 +126,7 @@ void BM_BelvixLoginFirstFrameWithSandbox(benchmark::State &state)
     belvixLogin(state, setUp);
 }
 
-void BM_BareWindowFirstFrame(benchmark::State &state)
-{
-    measure(state, kBuild + QStringLiteral("/tests/app/belvix_bare_window"), {}, QStringLiteral("bare"));
-}
+void BM_BareWindowFirstFrame(benchmark::State &state) { measure(state, bareWindow(), {}, QStringLiteral("bare")); }
 
 double median(std::vector<double> values)
 {
@@ -137,14 +139,14 @@ double median(std::vector<double> values)
 // the medians of both and belvix's as a multiple of the bare window's.
 void BM_BelvixAgainstBareSideBySide(benchmark::State &state)
 {
-    static BelvixSetUp setUp(false);
+    const BelvixSetUp &setUp = plainSetUp();
     if (!setUp.ready) {
         state.SkipWithError("the first launch did not come up");
         return;
     }
     std::vector<double> bare, belvix;
     for (auto _ : state) {
-        const auto floor = firstFrame(kBuild + QStringLiteral("/tests/app/belvix_bare_window"), {}, QStringLiteral("bare"));
+        const auto floor = firstFrame(bareWindow(), {}, QStringLiteral("bare"));
         const auto login = firstFrame(BelvixSetUp::belvix(), setUp.arguments, QStringLiteral("ZQBiddingLoginViewController"));
         if (!floor || !login) {
             state.SkipWithError("no first frame");
