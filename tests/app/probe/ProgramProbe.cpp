@@ -4,8 +4,9 @@
 // stderr in lines "belvix-probe: …". The program knows nothing of it.
 //
 // BELVIX_PROBE selects what it does:
-//   frame:NAME                 stamps the first paint of the widget named NAME with the monotonic
-//                              clock ("belvix-probe: frame <ns>") and asks the program to quit.
+//   frame:NAME                 stamps the end of the first frame that paints the widget named
+//                              NAME with the monotonic clock ("belvix-probe: frame <ns>") and
+//                              asks the program to quit.
 //   sign-in:USER:PASSWORD      passes the guide if it shows, signs in through the login page,
 //                              waits for the main page ("belvix-probe: main-page") or a dialog
 //                              ("belvix-probe: dialog MESSAGE [BUTTON|…]"), which it also reports
@@ -104,9 +105,15 @@ protected:
     {
         if (done_ || event->type() != QEvent::Paint || watched->objectName() != name_) return false;
         done_ = true;
-        const qint64 at = monotonicNanoseconds();
-        report(QStringLiteral("frame %1").arg(at));
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        // The widget paints first, then its parts, then the frame is flushed: the stamp goes on
+        // the next turn of the event loop, when the whole frame is drawn.
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                report(QStringLiteral("frame %1").arg(monotonicNanoseconds()));
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 
