@@ -28,6 +28,7 @@
 #include "kit/net/NetError.h"
 #include "kit/push/PushCenter.h"
 #include "kit/system/ApplicationLifecycle.h"
+#include "kit/system/HeapWarmUp.h"
 #include "kit/system/SingleInstance.h"
 #include "kit/ui/Style.h"
 
@@ -47,6 +48,9 @@
 namespace {
 
 constexpr double kDefaultFontSize = 14;
+// About what the main thread allocates up to the login page's first frame (4 MiB; more costs
+// more to map than it saves).
+constexpr std::size_t kLaunchHeapBytes = std::size_t(4) << 20;
 
 void print(FILE *stream, const QString &text)
 {
@@ -104,6 +108,8 @@ int main(int argc, char **argv)
     case AppOptions::Fail: print(stderr, QStringLiteral("belvix: %1\nTry 'belvix --help'.\n").arg(options.error)); return 2;
     case AppOptions::Run: break;
     }
+    // The launch's fresh memory is made resident in one call rather than page by page.
+    kit::warmUpHeap(kLaunchHeapBytes);
 
     // The servers: the sandbox's when named (checked here, so that a wrong file is an error
     // rather than a quiet fall-back to the built-in addresses), else the built-in ones.
