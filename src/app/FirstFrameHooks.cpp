@@ -4,6 +4,9 @@
 #include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
 
+#include <QSslConfiguration>
+#include <QtConcurrent/QtConcurrentRun>
+
 void FirstFrameHooks::afterFirstFrame(std::function<void()> work)
 {
     // Behind what still waits, so that the order holds.
@@ -15,7 +18,31 @@ void FirstFrameHooks::firstFrameShown()
 {
     if (shown_) return;
     shown_ = true;
+    tlsSettle_.start(kTlsSettleSeconds, [this] { readyTls(); });
     runNextWaiting();
+}
+
+void FirstFrameHooks::afterTlsReady(std::function<void()> work)
+{
+    if (tlsReady_) afterFirstFrame(std::move(work));
+    else waitingForTls_.append(std::move(work));
+}
+
+void FirstFrameHooks::readyTls()
+{
+    // Qt's TLS set-up is made for any thread; the back end's objects go to the main thread.
+    QObject::connect(&tlsWatcher_, &QFutureWatcher<void>::finished, &turns_, [this] {
+        tlsReady_ = true;
+        for (auto &work : std::exchange(waitingForTls_, {})) afterFirstFrame(std::move(work));
+    });
+    tls_ = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); });
+    tlsWatcher_.setFuture(tls_);
+}
+
+void FirstFrameHooks::finishBackgroundWork()
+{
+    tlsSettle_.stop();
+    tls_.waitForFinished();
 }
 
 void FirstFrameHooks::runNextWaiting()
@@ -29,7 +56,7 @@ void FirstFrameHooks::runNextWaiting()
 std::shared_ptr<OVDataSource> FirstFrameHooks::startVersionCheck()
 {
     auto check = kit::make<ZQBiddingUpdateAppDataSource>();
-    afterFirstFrame([check] { check->checkUpdate(); });
+    afterTlsReady([check] { check->checkUpdate(); });
     return check;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "foundation/account/ApplicationHooks.h"
+#include "kit/core/Timer.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 
@@ -18,6 +21,12 @@
 //   ApplicationHooks::replace(hooks);
 //   …                                  // the launch; the window draws its first frame
 //   hooks->firstFrameShown();
+//
+// The TLS back end (Qt's, with OpenSSL) is readied on a worker a moment after the first frame:
+// loading and setting it up takes longer than the whole login page, and neither that page, the
+// merchant's first keys nor a quit right after the first frame should wait for it. The version
+// check, the first call that needs it, waits for it as well: made on the main thread's way it
+// would set the back end up there.
 //
 // The version check's data source is made at once (the setting manager keeps it); only its
 // request waits. Main thread only.
@@ -36,11 +45,25 @@ public:
     // waits). Work of the app's own that shows nothing (the device token's keeping and upload)
     // waits here too.
     void afterFirstFrame(std::function<void()> work);
+    // Runs `work` once the TLS back end is ready (as a piece after the first frame).
+    void afterTlsReady(std::function<void()> work);
+    // Waits for the TLS back end's worker if it runs: before the application ends, since the
+    // back end ends with it.
+    void finishBackgroundWork();
+
+    // Seconds from the first frame to the TLS back end's worker.
+    static constexpr double kTlsSettleSeconds = 0.5;
 
 private:
     void runNextWaiting();
+    void readyTls();
 
     bool shown_ = false;
     QList<std::function<void()>> waiting_;
+    bool tlsReady_ = false;
+    QList<std::function<void()>> waitingForTls_;
+    kit::Timer tlsSettle_;
+    QFuture<void> tls_;
+    QFutureWatcher<void> tlsWatcher_;
     QObject turns_; // the next turn's piece goes with the hooks
 };

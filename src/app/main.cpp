@@ -39,7 +39,6 @@
 #include <QFontDatabase>
 #include <QFuture>
 #include <QScopeGuard>
-#include <QSslConfiguration>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
@@ -160,12 +159,6 @@ int main(int argc, char **argv)
     const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
     // Most launches open on the login page: another worker draws its pictures meanwhile.
     ZQBiddingLoginViewController::preparePictures();
-    // The TLS back end, which the first call after the first frame needs (the version check): a
-    // worker loads and initialises it (OpenSSL with it) as the first thing after the first frame,
-    // so that the main thread finds it ready, and it takes no processor from the first frame.
-    // Qt's TLS set-up is made for any thread, and the back end's objects go to the main thread.
-    QFuture<void> tls;
-    const auto joinTls = qScopeGuard([&tls] { tls.waitForFinished(); });
 
     // Every library's registrations, once, before the launch: the stand-ins first, so that the
     // parts that build the real pages register over them.
@@ -204,8 +197,8 @@ int main(int argc, char **argv)
     int status = 0;
     {
         auto hooks = std::make_shared<FirstFrameHooks>();
-        hooks->afterFirstFrame(
-            [&tls] { tls = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); }); });
+        // The TLS back end's worker, readied after the first frame, ends before the application.
+        const auto joinTls = qScopeGuard([&hooks] { hooks->finishBackgroundWork(); });
         auto delegate = std::make_shared<AppDelegate>(hooks);
         delegate->install();
         delegate->setWarmUpSteps(&GrabWarmUp::steps);

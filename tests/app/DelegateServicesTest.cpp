@@ -250,17 +250,23 @@ TEST_F(DelegateServices, BackgroundServicesStartOnceTheFirstFrameIsDrawn)
     EXPECT_EQ(watches(), 0);
     EXPECT_TRUE(requestsTo("/app/getversion/ios").isEmpty());
 
-    // In the order asked, a piece a turn of the event loop, so that input comes between them.
+    // In the order asked, a piece a turn of the event loop, so that input comes between them;
+    // the version check also waits for the TLS back end, readied a moment after the frame.
     hooks.firstFrameShown();
-    EXPECT_EQ(watches(), 0) << "the version check first, alone in its turn";
-    EXPECT_EQ(requestsTo("/app/getversion/ios", 1).size(), 1);
-    kit::test::drainEvents();
     EXPECT_EQ(watches(), 1);
+    kit::test::drainEvents();
+    time.advance(FirstFrameHooks::kTlsSettleSeconds - 0.01);
+    kit::test::drainEvents();
+    EXPECT_TRUE(requestsTo("/app/getversion/ios").isEmpty()) << "no TLS back end yet";
+    time.advance(0.01);
+    EXPECT_EQ(requestsTo("/app/getversion/ios", 1).size(), 1);
     hooks.firstFrameShown(); // a second report (the fallback timer) runs nothing again
+    time.advance(FirstFrameHooks::kTlsSettleSeconds);
     kit::test::drainEvents();
     EXPECT_EQ(requestsTo("/app/getversion/ios").size(), 1);
     hooks.startVersionCheck(); // from now on at once
     EXPECT_EQ(requestsTo("/app/getversion/ios", 2).size(), 2);
+    hooks.finishBackgroundWork();
 }
 
 TEST_F(DelegateServices, ThePushChannelRunsWhileAMerchantIsSignedIn)
