@@ -180,6 +180,6 @@ TEST(ProgramLibraries, NoneOfThoseLoadedOnFirstUseIsLinked)
     ASSERT_TRUE(ldd.waitForFinished());
     const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
     ASSERT_TRUE(libraries.contains(QLatin1String("libQt6Widgets"))) << qPrintable(libraries);
-    for (const char *name : {"libcrypto.so", "libssl.so", "libQt6WebEngineCore", "libQt6Multimedia"})
+    for (const char *name : {"libcrypto.so", "libssl.so", "libsqlite3", "libQt6WebEngineCore", "libQt6Multimedia"})
         EXPECT_FALSE(libraries.contains(QLatin1String(name))) << name;
 }

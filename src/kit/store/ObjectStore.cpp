@@ -5,6 +5,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Values.h"
+#include "kit/store/Sqlite.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -12,8 +13,6 @@
 #include <QSet>
 
 #include <optional>
-
-#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,9 +23,12 @@ namespace {
 
 const QString kDomain = QStringLiteral("kit.store");
 
+// SQLite's functions: a connection is only made once they are loaded (Connection::open).
+const sqlite::Functions &api() { return *sqlite::functions(); }
+
 Error storeError(sqlite3 *db, int code, const QString &what)
 {
-    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const QString message = db ? QString::fromUtf8(api().sqlite3_errmsg(db)) : QString::fromUtf8(api().sqlite3_errstr(code));
     return Error{kDomain, code, what + QStringLiteral(": ") + message, {}};
 }
 
@@ -59,32 +61,33 @@ public:
 
     Error open(const QString &path)
     {
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (QString why; !sqlite::functions(&why)) return Error{kDomain, SQLITE_CANTOPEN, QStringLiteral("open: ") + why, {}};
+        const int rc = api().sqlite3_open_v2(path.toUtf8().constData(), &db_,
+                                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             Error e = storeError(db_, rc, QStringLiteral("open"));
             close();
             return e;
         }
-        sqlite3_busy_timeout(db_, 5000);
+        api().sqlite3_busy_timeout(db_, 5000);
         return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
 
     void close()
     {
-        for (sqlite3_stmt *s : std::as_const(statements_)) sqlite3_finalize(s);
+        for (sqlite3_stmt *s : std::as_const(statements_)) api().sqlite3_finalize(s);
         statements_.clear();
-        if (db_) sqlite3_close_v2(db_);
+        if (db_) api().sqlite3_close_v2(db_);
         db_ = nullptr;
     }
 
     Error exec(const QByteArray &sql)
     {
         char *message = nullptr;
-        const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
+        const int rc = api().sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
         Error e;
-        if (rc != SQLITE_OK) e = Error{kDomain, rc, QString::fromUtf8(message ? message : sqlite3_errstr(rc)), {}};
-        sqlite3_free(message);
+        if (rc != SQLITE_OK) e = Error{kDomain, rc, QString::fromUtf8(message ? message : api().sqlite3_errstr(rc)), {}};
+        api().sqlite3_free(message);
         return e;
     }
 
@@ -93,7 +96,7 @@ public:
     {
         if (sqlite3_stmt *s = statements_.value(sql)) return s;
         sqlite3_stmt *s = nullptr;
-        const int rc = sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        const int rc = api().sqlite3_prepare_v3(db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
         if (rc != SQLITE_OK) {
             if (error) *error = storeError(db_, rc, QStringLiteral("prepare"));
             return nullptr;
@@ -115,8 +118,8 @@ struct StatementReset {
     ~StatementReset()
     {
         if (s) {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
+            api().sqlite3_reset(s);
+            api().sqlite3_clear_bindings(s);
         }
     }
 };
@@ -125,7 +128,7 @@ struct StatementReset {
 void bindValue(sqlite3_stmt *s, int index, ColumnType type, const QVariant &v, QList<QByteArray> &keep)
 {
     if (!v.isValid() || isNull(v)) {
-        sqlite3_bind_null(s, index);
+        api().sqlite3_bind_null(s, index);
         return;
     }
     switch (type) {
@@ -133,15 +136,15 @@ void bindValue(sqlite3_stmt *s, int index, ColumnType type, const QVariant &v, Q
         if (v.typeId() == QMetaType::QByteArray) keep.append(v.toByteArray());
         else keep.append(isString(v) ? v.toString().toUtf8() : describe(v).toUtf8());
         const QByteArray &bytes = keep.constLast();
-        sqlite3_bind_text(s, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        api().sqlite3_bind_text(s, index, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
         return;
     }
-    case ColumnType::Integer: sqlite3_bind_int64(s, index, integerValue(v)); return;
-    case ColumnType::Real: sqlite3_bind_double(s, index, doubleValue(v)); return;
+    case ColumnType::Integer: api().sqlite3_bind_int64(s, index, integerValue(v)); return;
+    case ColumnType::Real: api().sqlite3_bind_double(s, index, doubleValue(v)); return;
     case ColumnType::Date: {
         const QDateTime date = v.toDateTime();
-        if (v.typeId() == QMetaType::QDateTime && date.isValid()) sqlite3_bind_int64(s, index, date.toMSecsSinceEpoch());
-        else sqlite3_bind_null(s, index);
+        if (v.typeId() == QMetaType::QDateTime && date.isValid()) api().sqlite3_bind_int64(s, index, date.toMSecsSinceEpoch());
+        else api().sqlite3_bind_null(s, index);
         return;
     }
     }
@@ -149,16 +152,16 @@ void bindValue(sqlite3_stmt *s, int index, ColumnType type, const QVariant &v, Q
 
 QVariant columnValue(sqlite3_stmt *s, int index, ColumnType type)
 {
-    switch (sqlite3_column_type(s, index)) {
+    switch (api().sqlite3_column_type(s, index)) {
     case SQLITE_NULL: return {};
     default: break;
     }
     switch (type) {
     case ColumnType::Text:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, index)), sqlite3_column_bytes(s, index));
-    case ColumnType::Integer: return QVariant(qint64(sqlite3_column_int64(s, index)));
-    case ColumnType::Real: return sqlite3_column_double(s, index);
-    case ColumnType::Date: return QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(s, index), Qt::UTC);
+        return QString::fromUtf8(reinterpret_cast<const char *>(api().sqlite3_column_text(s, index)), api().sqlite3_column_bytes(s, index));
+    case ColumnType::Integer: return QVariant(qint64(api().sqlite3_column_int64(s, index)));
+    case ColumnType::Real: return api().sqlite3_column_double(s, index);
+    case ColumnType::Date: return QDateTime::fromMSecsSinceEpoch(api().sqlite3_column_int64(s, index), Qt::UTC);
     }
     return {};
 }
@@ -255,9 +258,9 @@ struct ObjectStore::Impl {
         {
             StatementReset reset{s};
             const QByteArray table = t.name.toUtf8();
-            sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_STATIC);
-            while (sqlite3_step(s) == SQLITE_ROW)
-                existing.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))).toLower());
+            api().sqlite3_bind_text(s, 1, table.constData(), int(table.size()), SQLITE_STATIC);
+            while (api().sqlite3_step(s) == SQLITE_ROW)
+                existing.insert(QString::fromUtf8(reinterpret_cast<const char *>(api().sqlite3_column_text(s, 0))).toLower());
         }
         for (const Column &c : t.columns) {
             if (existing.contains(c.name.toLower())) continue;
@@ -296,7 +299,7 @@ struct ObjectStore::Impl {
         sqlite3_stmt *s = main.statement("PRAGMA data_version", nullptr);
         if (!s) return -1;
         StatementReset reset{s};
-        return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+        return api().sqlite3_step(s) == SQLITE_ROW ? api().sqlite3_column_int64(s, 0) : -1;
     }
 
     // The end of the page before this one, when the query continues it and nothing changed.
@@ -329,15 +332,15 @@ struct ObjectStore::Impl {
         for (int i = 0; i < t.columns.size(); ++i)
             if (t.columns[i].name == t.sortColumn) sortIndex = i + 1;
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        while ((rc = api().sqlite3_step(s)) == SQLITE_ROW) {
             QVariantMap row;
             QString key = columnValue(s, 0, ColumnType::Text).toString();
             for (int i = 0; i < t.columns.size(); ++i) {
                 QVariant v = columnValue(s, i + 1, t.columns[i].type);
                 if (v.isValid()) row.insert(t.columns[i].name, std::move(v));
             }
-            *lastSort = sqlite3_column_type(s, sortIndex) == SQLITE_NULL ? std::nullopt
-                                                                          : std::optional<qint64>(sqlite3_column_int64(s, sortIndex));
+            *lastSort = api().sqlite3_column_type(s, sortIndex) == SQLITE_NULL ? std::nullopt
+                                                                          : std::optional<qint64>(api().sqlite3_column_int64(s, sortIndex));
             *lastKey = key;
             row.insert(t.primaryKey, std::move(key));
             out.append(std::move(row));
@@ -426,7 +429,7 @@ UpsertResult ObjectStore::upsert(const QString &typeName, const QList<QVariantMa
         StatementReset reset{s};
         bindValue(s, 1, ColumnType::Text, key, keep);
         for (int i = 0; i < t->columns.size(); ++i) bindValue(s, i + 2, t->columns[i].type, row.value(t->columns[i].name), keep);
-        const int rc = sqlite3_step(s);
+        const int rc = api().sqlite3_step(s);
         if (rc != SQLITE_DONE) {
             result.error = storeError(d->main.db(), rc, QStringLiteral("upsert"));
             break;
@@ -482,8 +485,8 @@ QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery 
         QList<QByteArray> keep;
         int next = d->bindFilters(s, *t, q.filters, keep);
         if (bindMore) next = bindMore(s, next);
-        sqlite3_bind_int64(s, next, limit);
-        sqlite3_bind_int64(s, next + 1, std::max(0, offset));
+        api().sqlite3_bind_int64(s, next, limit);
+        api().sqlite3_bind_int64(s, next + 1, std::max(0, offset));
         err = d->readRows(s, *t, out, &lastSort, &lastKey);
     };
 
@@ -492,13 +495,13 @@ QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery 
         // (newest first, then key), then the undated ones by key.
         const QByteArray lastKeyUtf8 = before->lastKey.toUtf8();
         auto bindKey = [&](sqlite3_stmt *s, int index) {
-            sqlite3_bind_text(s, index, lastKeyUtf8.constData(), int(lastKeyUtf8.size()), SQLITE_STATIC);
+            api().sqlite3_bind_text(s, index, lastKeyUtf8.constData(), int(lastKeyUtf8.size()), SQLITE_STATIC);
             return index + 1;
         };
         if (before->lastSort) {
             run("(" + sort + ", " + key + ") < (?, ?)",
                 [&](sqlite3_stmt *s, int index) {
-                    sqlite3_bind_int64(s, index, *before->lastSort);
+                    api().sqlite3_bind_int64(s, index, *before->lastSort);
                     return bindKey(s, index + 1);
                 },
                 q.limit, 0);
@@ -532,12 +535,12 @@ qint64 ObjectStore::count(const QString &typeName, const QList<StoreFilter> &fil
     StatementReset reset{s};
     QList<QByteArray> keep;
     d->bindFilters(s, *t, filters, keep);
-    const int rc = sqlite3_step(s);
+    const int rc = api().sqlite3_step(s);
     if (rc != SQLITE_ROW) {
         err = storeError(d->main.db(), rc, QStringLiteral("count"));
         return 0;
     }
-    return sqlite3_column_int64(s, 0);
+    return api().sqlite3_column_int64(s, 0);
 }
 
 void ObjectStore::removeInBackground(const QString &typeName, const QString &key,
@@ -569,13 +572,13 @@ void ObjectStore::removeInBackground(const QString &typeName, const QString &key
         }
         StatementReset reset{s};
         const QByteArray k = key.toUtf8();
-        sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(s);
+        api().sqlite3_bind_text(s, 1, k.constData(), int(k.size()), SQLITE_STATIC);
+        const int rc = api().sqlite3_step(s);
         if (rc != SQLITE_DONE) {
             report(false, storeError(connection->db(), rc, QStringLiteral("delete")));
             return;
         }
-        report(sqlite3_changes(connection->db()) > 0, Error{});
+        report(api().sqlite3_changes(connection->db()) > 0, Error{});
     });
 }
 
