@@ -22,6 +22,7 @@
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/ServerSettings.h"
 #include "kit/core/Bundle.h"
+#include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/ImageLoader.h"
@@ -153,7 +154,12 @@ int main(int argc, char **argv)
     // it while the main thread prepares the application. The faces themselves are not warmed
     // there: Qt keeps loaded faces per thread, so the main thread would load them again, and it
     // would wait for the font database's lock meanwhile.
-    QFuture<void> fonts = QtConcurrent::run([] { (void)QFontDatabase::families(); });
+    // It first compiles the patterns that mask debug lines, for the launch's first line (the
+    // version check's request is logged as it is made, before the fonts are needed).
+    QFuture<void> fonts = QtConcurrent::run([] {
+        kit::prepareRedaction();
+        (void)QFontDatabase::families();
+    });
     // Every way out waits for it: a worker reading the fonts after the application ended
     // crashes (a second start that only raises the running window leaves within milliseconds).
     const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });

@@ -139,12 +139,38 @@ bool isPersonalKey(const QString &key)
 
 QVariantMap redacted(const QVariantMap &values) { return redactValue(values, 0).toMap(); }
 
+namespace {
+
+// A key, an optional closing quote (JSON), then "=", ":" or a percent-encoded "=". The value of a
+// key that is not masked is searched for further pairs (the query after "requestURL:http:").
+const QRegularExpression &pairPattern()
+{
+    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)(["']?)[ \t]*(=|:|%3[Dd])[ \t]*)"));
+    return pair;
+}
+
+// Phone numbers wherever they stand: mobile numbers (with or without the country code, in groups
+// or not) and fixed lines with their area code. Longer runs of digits (time stamps, ids) are no
+// phone numbers.
+const QRegularExpression &phonePattern()
+{
+    static const QRegularExpression phone(QStringLiteral(
+        R"((?<![A-Za-z0-9_+])(?:(?:\+|00)?86[ -]?)?1[3-9][0-9](?:[ -]?[0-9]{4}){2}(?![A-Za-z0-9_]))"
+        R"(|(?<![A-Za-z0-9_])0[1-9][0-9]{1,2}-[2-9][0-9]{6,7}(?![A-Za-z0-9_]))"));
+    return phone;
+}
+
+} // namespace
+
+void prepareRedaction()
+{
+    pairPattern().optimize();
+    phonePattern().optimize();
+}
+
 QString redactedText(const QString &text)
 {
-    // A key, an optional closing quote (JSON), then "=", ":" or a percent-encoded "=". The value
-    // of a key that is not masked is searched for further pairs (the query after
-    // "requestURL:http:").
-    static const QRegularExpression pair(QStringLiteral(R"(([A-Za-z0-9_\-]+)(["']?)[ \t]*(=|:|%3[Dd])[ \t]*)"));
+    const QRegularExpression &pair = pairPattern();
     const auto isHex = [](QChar c) { return c.isDigit() || (c.toLower() >= u'a' && c.toLower() <= u'f'); };
     QString out;
     out.reserve(text.size());
@@ -181,13 +207,7 @@ QString redactedText(const QString &text)
     }
     out += QStringView(text).mid(last);
 
-    // Phone numbers wherever they stand: mobile numbers (with or without the country code, in
-    // groups or not) and fixed lines with their area code. Longer runs of digits (time stamps,
-    // ids) are no phone numbers.
-    static const QRegularExpression phone(QStringLiteral(
-        R"((?<![A-Za-z0-9_+])(?:(?:\+|00)?86[ -]?)?1[3-9][0-9](?:[ -]?[0-9]{4}){2}(?![A-Za-z0-9_]))"
-        R"(|(?<![A-Za-z0-9_])0[1-9][0-9]{1,2}-[2-9][0-9]{6,7}(?![A-Za-z0-9_]))"));
-    out.replace(phone, kMask);
+    out.replace(phonePattern(), kMask);
     return out;
 }
 

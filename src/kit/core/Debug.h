@@ -37,5 +37,8 @@ QVariantMap redacted(const QVariantMap &values);
 // ("Cookie: …", "Authorization: Bearer …" to the end of its line) and JSON numbers
 // ("mobile": 138…). Phone numbers are masked wherever they stand, keyed or not.
 QString redactedText(const QString &text);
+// Compiles the patterns redactedText() uses, which otherwise happens on its first call (about a
+// millisecond): for a worker to do ahead of the launch's first debug line. Any thread.
+void prepareRedaction();
 
 } // namespace kit
