@@ -36,9 +36,15 @@ qint64 monotonicNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Starts `program` with the probe stamping the first paint of `widget`; the seconds from the
-// start to that paint, or nothing when it did not come.
-std::optional<double> firstFrame(const QString &program, const QStringList &arguments, const QString &widget)
+// Seconds from a process's start to its first frame, and to its end (it quits at that frame).
+struct Start {
+    double frame = 0;
+    double whole = 0;
+};
+
+// Starts `program` with the probe stamping the first frame that draws `widget`; nothing when it
+// did not come.
+std::optional<Start> firstFrame(const QString &program, const QStringList &arguments, const QString &widget)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -54,9 +60,10 @@ std::optional<double> firstFrame(const QString &program, const QStringList &argu
         process.waitForFinished();
         return std::nullopt;
     }
+    const qint64 ended = monotonicNanoseconds();
     for (const QByteArray &line : process.readAllStandardError().split('\n')) {
         if (!line.startsWith("belvix-probe: frame ")) continue;
-        return double(line.mid(20).toLongLong() - started) / 1e9;
+        return Start{double(line.mid(20).toLongLong() - started) / 1e9, double(ended - started) / 1e9};
     }
     return std::nullopt;
 }
@@ -91,12 +98,12 @@ struct BelvixSetUp {
 void measure(benchmark::State &state, const QString &program, const QStringList &arguments, const QString &widget)
 {
     for (auto _ : state) {
-        const auto seconds = firstFrame(program, arguments, widget);
-        if (!seconds) {
+        const auto start = firstFrame(program, arguments, widget);
+        if (!start) {
             state.SkipWithError("no first frame");
             return;
         }
-        state.SetIterationTime(*seconds);
+        state.SetIterationTime(start->frame);
     }
 }
 
@@ -136,7 +143,8 @@ double median(std::vector<double> values)
 }
 
 // Each iteration starts the bare window, then belvix; its time is belvix's. The counters give
-// the medians of both and belvix's as a multiple of the bare window's.
+// the medians of both and belvix's as a multiple of the bare window's, to the first frame and
+// for the whole process (which quits at that frame).
 void BM_BelvixAgainstBareSideBySide(benchmark::State &state)
 {
     const BelvixSetUp &setUp = plainSetUp();
@@ -144,7 +152,7 @@ void BM_BelvixAgainstBareSideBySide(benchmark::State &state)
         state.SkipWithError("the first launch did not come up");
         return;
     }
-    std::vector<double> bare, belvix;
+    std::vector<double> bare, belvix, bareWhole, belvixWhole;
     for (auto _ : state) {
         const auto floor = firstFrame(bareWindow(), {}, QStringLiteral("bare"));
         const auto login = firstFrame(BelvixSetUp::belvix(), setUp.arguments, QStringLiteral("ZQBiddingLoginViewController"));
@@ -152,13 +160,21 @@ void BM_BelvixAgainstBareSideBySide(benchmark::State &state)
             state.SkipWithError("no first frame");
             return;
         }
-        bare.push_back(*floor * 1e3);
-        belvix.push_back(*login * 1e3);
-        state.SetIterationTime(*login);
+        bare.push_back(floor->frame * 1e3);
+        belvix.push_back(login->frame * 1e3);
+        bareWhole.push_back(floor->whole * 1e3);
+        belvixWhole.push_back(login->whole * 1e3);
+        state.SetIterationTime(login->frame);
     }
+    const auto ratio = [](const std::vector<double> &of, const std::vector<double> &to) {
+        return median(to) > 0 ? median(of) / median(to) : 0;
+    };
     state.counters["bare_ms"] = median(bare);
     state.counters["belvix_ms"] = median(belvix);
-    state.counters["ratio"] = median(bare) > 0 ? median(belvix) / median(bare) : 0;
+    state.counters["ratio"] = ratio(belvix, bare);
+    state.counters["bare_whole_ms"] = median(bareWhole);
+    state.counters["belvix_whole_ms"] = median(belvixWhole);
+    state.counters["whole_ratio"] = ratio(belvixWhole, bareWhole);
 }
 
 } // namespace
