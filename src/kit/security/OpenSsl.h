@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/SystemLibrary.h"
+
 #include <QString>
 
 #include <openssl/bio.h>
@@ -56,9 +58,7 @@ namespace kit::openssl {
     F(d2i_X509)
 
 struct Functions {
-#define KIT_OPENSSL_DECLARE(name) decltype(&::name) name = nullptr;
-    KIT_OPENSSL_FUNCTIONS(KIT_OPENSSL_DECLARE)
-#undef KIT_OPENSSL_DECLARE
+    KIT_OPENSSL_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
 };
 
 // The functions, loaded at the first call; null when the library or one of them is missing,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/SystemLibrary.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -41,9 +43,7 @@ namespace kit::sqlite {
     F(sqlite3_step)
 
 struct Functions {
-#define KIT_SQLITE_DECLARE(name) decltype(&::name) name = nullptr;
-    KIT_SQLITE_FUNCTIONS(KIT_SQLITE_DECLARE)
-#undef KIT_SQLITE_DECLARE
+    KIT_SQLITE_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
 };
 
 // The functions, loaded at the first call; null when the library or one of them is missing,
