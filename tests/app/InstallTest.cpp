@@ -139,6 +139,7 @@ TEST(Packaging, CPackBuildsADebianPackageOfTheProgram)
     EXPECT_TRUE(said.contains(QLatin1String("Package: belvix"))) << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("libqt6widgets6"))) << "libraries found by dpkg-shlibdeps: " << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("qt6-qpa-plugins"))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(QLatin1String("libsqlite3-0"))) << "loaded when first needed, not linked: " << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("libqt6webenginewidgets6"))) << "the web engine module's libraries: " << qPrintable(said);
     EXPECT_TRUE(said.contains(QLatin1String("libqt6multimediawidgets6"))) << "the movie player module's libraries: " << qPrintable(said);
 
