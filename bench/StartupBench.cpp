@@ -2,9 +2,9 @@
 // the sandbox, and, as the floor, a bare Qt window program started the same way; and both side
 // by side, one start of each in turn, so that a machine that speeds up or slows down meanwhile
 // does not move their ratio. Both run under the offscreen platform with the probe preloaded
-// (tests/app/probe), which stamps the first paint of the named widget with the monotonic clock
-// and quits; the time counts from just before the process is started. Targets: belvix at most
-// twice the bare program, and at most 300 ms.
+// (tests/app/probe), which stamps the end of the first frame that draws the named widget with
+// the monotonic clock and quits; the time counts from just before the process is started.
+// Targets: belvix at most twice the bare program, and at most 300 ms.
 //
 //   bench_StartupBench --benchmark_repetitions=5
 //

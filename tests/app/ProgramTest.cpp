@@ -171,7 +171,7 @@ TEST_F(Program, RefusesSandboxInformationItCannotUse)
 }
 
 // The libraries the program takes up only when a feature first needs them (the web engine, the
-// movie player, OpenSSL) are not loaded and relocated at every start.
+// movie player, OpenSSL, SQLite) are not loaded and relocated at every start.
 TEST(ProgramLibraries, NoneOfThoseLoadedOnFirstUseIsLinked)
 {
     QProcess ldd;
