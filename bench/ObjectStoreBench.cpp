@@ -101,7 +101,7 @@ void ManagerUpsert10k(benchmark::State &state)
         state.PauseTiming();
         auto manager = std::make_unique<Manager>();
         state.ResumeTiming();
-        manager->db->createOrUpdateWithArray(rows, ZQBidDBModelBid);
+        if (manager->db->createOrUpdateWithArray(rows, ZQBidDBModelBid)) state.SkipWithError("not stored");
         state.PauseTiming();
         manager.reset();
         state.ResumeTiming();
@@ -131,7 +131,7 @@ void StoreUpsert10k(benchmark::State &state)
 void ManagerPageThrough10k(benchmark::State &state)
 {
     Manager manager;
-    manager.db->createOrUpdateWithArray(serverRows10k(), ZQBidDBModelBid);
+    if (manager.db->createOrUpdateWithArray(serverRows10k(), ZQBidDBModelBid)) state.SkipWithError("not stored");
     for (auto _ : state) {
         qsizetype seen = 0;
         for (int page = 1; page <= kRows / kPage; ++page) seen += manager.db->objectsForModel(ZQBidDBModelBid, page, kPage)->size();
@@ -160,8 +160,8 @@ void StorePageThrough10k(benchmark::State &state)
 void ManagerDeepPagesOf100k(benchmark::State &state)
 {
     static Manager deep; // filled once: that takes a while
-    static const bool filled = (deep.db->createOrUpdateWithArray(serverRows(kDeepRows), ZQBidDBModelBid), true);
-    Q_UNUSED(filled);
+    static const bool filled = !deep.db->createOrUpdateWithArray(serverRows(kDeepRows), ZQBidDBModelBid);
+    if (!filled) state.SkipWithError("not stored");
     Manager *manager = &deep;
     const int first = kDeepRows / kPage - kDeepPages;
     for (auto _ : state) {

@@ -7,10 +7,13 @@
 #include "bidlist/list/ZQBidServiceListTableViewSource.h"
 
 #include "foundation/network/ServerSettings.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "kit/net/HttpTransport.h"
 #include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
+#include "support/ScopedService.h"
+#include "support/StoreWriteLock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -247,6 +250,52 @@ TEST_F(IncrementalMode, NothingChangedAndNothingStoredIsAnEmptyList)
     EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
     EXPECT_TRUE(ids().isEmpty());
     EXPECT_FALSE(source->canLoadMore());
+}
+
+} // namespace
+
+namespace {
+
+// A sync whose bids cannot be stored (another process holds the database's write lock) ends as a
+// failure: the rows shown and the time stamp stay, and the next refresh asks again from that
+// time, so the new bid is not lost. Without any database the refresh fails the same way.
+TEST_F(IncrementalMode, ASyncWhoseBidsCannotBeStoredFailsAndIsAskedForAgain)
+{
+    const QDateTime firstSent = time.clock->now();
+    refresh();
+    ASSERT_EQ(ids().size(), 10);
+    const QStringList shown = ids();
+    const QString added = sandbox->controlPost("/bids", {{"displayType", 3}}).body.value("bidId").toString();
+    ASSERT_FALSE(added.isEmpty());
+    time.clock->setNow(QDateTime::currentDateTimeUtc().addSecs(1));
+
+    {
+        kit::test::StoreWriteLock lock(ZQBidDBManager::shareDBManager()->databasePath());
+        ASSERT_TRUE(lock.held()) << qPrintable(lock.why());
+        page.heard.clear();
+        refresh();
+        EXPECT_EQ(page.heard, (QStringList{"startRefresh", "hasError 2", "refreshError 2"}));
+        EXPECT_EQ(ids(), shown);
+        EXPECT_EQ(stamp(), firstSent) << "nothing was stored: the time stamp stays";
+    }
+    {
+        kit::test::ScopedService<ZQBidDBManager> noDatabase(std::make_shared<ZQBidDBManager>());
+        page.heard.clear();
+        refresh();
+        EXPECT_EQ(page.heard, (QStringList{"startRefresh", "hasError 1", "refreshError 1"}));
+        EXPECT_EQ(ids(), shown);
+        EXPECT_EQ(stamp(), firstSent);
+    }
+
+    const QDateTime thirdSent = time.clock->now();
+    page.heard.clear();
+    refresh();
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
+    EXPECT_EQ(listQueries().last(), (QJsonObject{{"timestamp", firstSent.toString("yyyy-MM-dd HH:mm:ss") + " +0000"}}))
+        << "asked again from the time of the last stored sync";
+    ASSERT_FALSE(ids().isEmpty());
+    EXPECT_EQ(ids().first(), added);
+    EXPECT_EQ(stamp(), thirdSent);
 }
 
 } // namespace

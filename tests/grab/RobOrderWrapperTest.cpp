@@ -232,9 +232,9 @@ TEST_F(RobOrderWrapper, AGrabbedBidLeavesTheCacheInIncrementalModeOnly)
     manager->prepareApplication();
     auto db = ZQBidDBManager::shareDBManager();
     auto cached = [&] { return db->objectsForModel(ZQBidDBModelBid, 1, 10).value_or(QVariantList()).size(); };
-    db->createOrUpdateWithArray({QVariantMap{{"bidId", "b1"}, {"bidTime", "2026-03-01 10:00:00"}},
-                                 QVariantMap{{"bidId", "b2"}, {"bidTime", "2026-03-01 10:00:01"}}},
-                                ZQBidDBModelBid);
+    ASSERT_FALSE(db->createOrUpdateWithArray({QVariantMap{{"bidId", "b1"}, {"bidTime", "2026-03-01 10:00:00"}},
+                                              QVariantMap{{"bidId", "b2"}, {"bidTime", "2026-03-01 10:00:01"}}},
+                                             ZQBidDBModelBid));
     ASSERT_EQ(cached(), 2);
 
     answer(grab("b1"), QVariantMap{{"data", QVariantMap{{"status", 3}}}});

@@ -9,8 +9,11 @@
 
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/Values.h"
 #include "support/HttpTestServer.h"
+#include "support/ScopedService.h"
+#include "support/StoreWriteLock.h"
 
 using namespace orderstest;
 
@@ -296,6 +299,43 @@ TEST_F(OrderListSource, AFailedSyncKeepsTheRowsAndTheTimeStamp)
     EXPECT_EQ(source->modelArray().size(), 2);
     EXPECT_EQ(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), synced)
         << "what changed meanwhile is asked for again next time";
+}
+
+// An order moved to "in service" whose sync cannot be stored (another process holds the
+// database's write lock) is not lost: the sync fails, the rows and the time stamp stay, and the
+// next sync brings it. With no database open the tab fails the same way (it is not emptied).
+TEST_F(OrderListSource, ASyncWhoseOrdersCannotBeStoredFailsAndIsAskedForAgain)
+{
+    const QStringList ids = merchantWithOrders({1, 1});
+    setIncremental(true);
+    auto waiting = sourceFor<ZQBidWaitOrderViewSource>(&events);
+    auto serving = sourceFor<ZQBidServiceOrderViewSource>(&events);
+    refresh(*waiting);
+    ASSERT_EQ(orderIdsOf(*waiting).size(), 2);
+    const QDateTime synced = manager->userHistory()->currentUser()->userOrderListFreshTimestamp();
+
+    time.clock->setNow(QDateTime::currentDateTimeUtc().addSecs(1));
+    moveOrder(ids[0], 2);
+    {
+        kit::test::StoreWriteLock lock(ZQBidDBManager::shareDBManager()->databasePath());
+        ASSERT_TRUE(lock.held()) << qPrintable(lock.why());
+        EXPECT_EQ(refresh(*waiting), (QStringList{"start refresh", "error", "refresh failed"}));
+        EXPECT_EQ(orderIdsOf(*waiting).size(), 2);
+        EXPECT_EQ(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), synced);
+    }
+    {
+        kit::test::ScopedService<ZQBidDBManager> noDatabase(std::make_shared<ZQBidDBManager>());
+        EXPECT_EQ(refresh(*waiting), (QStringList{"start refresh", "error", "refresh failed"}));
+        EXPECT_EQ(orderIdsOf(*waiting).size(), 2) << "the tab is not emptied";
+        EXPECT_EQ(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), synced);
+    }
+
+    sandbox().clearRequests();
+    EXPECT_EQ(refresh(*serving), (QStringList{"start refresh", "refreshed"}));
+    EXPECT_EQ(orderListRequests(), QStringList{"/app/order/orderList?timestamp=" + ZQBiddingURLProxy::timestampText(synced)});
+    EXPECT_EQ(orderIdsOf(*serving), QStringList{ids[0]}) << "the order that moved to in service";
+    refresh(*waiting);
+    EXPECT_EQ(orderIdsOf(*waiting), QStringList{ids[1]});
 }
 
 // --- answers the source cannot show, without the sandbox ---

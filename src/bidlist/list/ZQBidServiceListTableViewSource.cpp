@@ -3,8 +3,6 @@
 #include "bidlist/list/ZQBidModel.h"
 #include "bidlist/list/ZQBidServiceListDataSource.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/Registry.h"
@@ -74,21 +72,23 @@ void ZQBidServiceListTableViewSource::loadMoreDataSource()
         ZQBaseTableViewSource::loadMoreDataSource();
         return;
     }
-    // No request: the next page of the database, reported as the last request's answer.
-    const std::optional<QVariantList> page = databasePage();
-    if (page) appendRows(parseBidCellModelArray(*page));
-    if (page)
-        updateLoadMore();
-    else
-        setLoadMore(false); // without a database nothing more can come
+    // No request: the next page of the database, reported as the last request's answer (or,
+    // when it cannot be read, as its failure: the rows stay and the footer is offered again).
+    kit::Error error;
+    const std::optional<QVariantList> page = databasePage(&error);
+    if (!page) {
+        failAnswer(call, error);
+        return;
+    }
+    appendRows(parseBidCellModelArray(*page));
+    updateLoadMore();
     updateCellTypes();
     ZQBaseTableViewSource::dataSourceDidFinish(call);
 }
 
-std::optional<QVariantList> ZQBidServiceListTableViewSource::databasePage() const
+std::optional<QVariantList> ZQBidServiceListTableViewSource::databasePage(kit::Error *error) const
 {
-    const auto database = ZQBidDBManager::shareDBManager();
-    return database ? database->objectsForModel(ZQBidDBModelBid, pageNumber(), kPageSize) : std::nullopt;
+    return ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, pageNumber(), kPageSize, error);
 }
 
 // --- answers ---
@@ -122,18 +122,13 @@ void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSo
         rejectAnswer(dataSource);
         return;
     }
-    const auto database = ZQBidDBManager::shareDBManager();
-    if (database) database->createOrUpdateWithArray(rows, ZQBidDBModelBid);
-    const std::optional<QVariantList> page = databasePage();
-    if (!page) { // no database: nothing was stored, so the time stamp stays
-        rejectAnswer(dataSource);
-        return;
-    }
-    // Only now that the rows are stored: the next refresh asks for what changed since this
-    // request was sent (a change made while the answer travelled comes again, never lost).
-    const QDateTime sent = listDataSource()->incrementalRequestTime();
-    if (const auto history = ZQBiddingSettingManager::sharedManager()->userHistory(); history && sent.isValid())
-        history->updateUserInfo(sent, kBidListTimestampKey);
+    // The time stamp moves only once the rows are stored: the next refresh asks for what changed
+    // since this request was sent (a change made while the answer travelled comes again), and a
+    // sync whose rows could not be stored fails and is asked for again, never lost.
+    const std::optional<QVariantList> page = storeSyncedRows(
+        dataSource, rows, ZQBidDBModelBid, [this](kit::Error *error) { return databasePage(error); },
+        kBidListTimestampKey, listDataSource()->incrementalRequestTime());
+    if (!page) return;
     replaceRows(parseBidCellModelArray(*page));
     updateLoadMore();
     updateCellTypes();

@@ -29,7 +29,9 @@ class ZQBidServiceListDataSource;
 // More can be loaded while the row count is a positive multiple of 10. An answer without a row
 // list, and an answer of a load-more request in incremental mode (sent before the switch went
 // on), are rejected: they end as failures, so the page ends its header and footer and keeps its
-// rows. Main thread only.
+// rows. So does an incremental refresh whose bids could not be stored, or a database page that
+// could not be read (no database open, a busy file): the failure is the database's, and the
+// time stamp stays, so the next refresh asks for those bids again. Main thread only.
 class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
 public:
     static constexpr int kPageSize = 10;
@@ -59,6 +61,6 @@ public:
 
 private:
     void takeIncrementalAnswer(OVDataSource *dataSource, const QVariantList &rows);
-    // The rows of database page pageNumber(); nothing without a database.
-    std::optional<QVariantList> databasePage() const;
+    // The rows of database page pageNumber(); nullopt with why in *error when unreadable.
+    std::optional<QVariantList> databasePage(kit::Error *error) const;
 };

@@ -140,6 +140,20 @@ QVariant rowOfRecord(qint64 type, const QVariantMap &record)
     }
 }
 
+// A failure of the database as the merchant reads it, with the store's own words for the log.
+kit::Error databaseError(qint64 code, const kit::Error &cause = {})
+{
+    QString text;
+    switch (code) {
+    case ZQBidDBErrorNotOpen: text = QStringLiteral("本地数据无法打开，请重新登录"); break;
+    case ZQBidDBErrorWriteFailed: text = QStringLiteral("数据保存失败，请稍后重试"); break;
+    default: text = QStringLiteral("数据读取失败，请稍后重试"); break;
+    }
+    QVariantMap info;
+    if (cause) info.insert(QStringLiteral("reason"), cause.localizedDescription);
+    return kit::Error{ZQBidDBErrorDomain, code, text, info};
+}
+
 } // namespace
 
 ZQBidDBManager::ZQBidDBManager() = default;
@@ -167,46 +181,61 @@ void ZQBidDBManager::initDefault()
     if (!store_) kit::debugLine(QStringLiteral("database: cannot open: %1").arg(error.localizedDescription));
 }
 
-void ZQBidDBManager::createOrUpdateWithArray(const QVariantList &rows, qint64 type)
+kit::Error ZQBidDBManager::createOrUpdateWithArray(const QVariantList &rows, qint64 type)
 {
     const kit::RecordType *recordType = ::recordType(type);
-    if (rows.isEmpty() || !recordType || !store_) return;
+    if (rows.isEmpty() || !recordType) return {};
+    if (!store_) return databaseError(ZQBidDBErrorNotOpen);
     QList<QVariantMap> records;
     records.reserve(rows.size());
     const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const QVariant &row : rows) records.append(recordOfRow(type, kit::toMap(row), zone));
     const kit::UpsertResult result = store_->upsert(recordType->name, records);
-    if (result.error) kit::debugLine(QStringLiteral("database: %1").arg(result.error.localizedDescription));
+    if (!result.error) return {};
+    kit::debugLine(QStringLiteral("database: %1").arg(result.error.localizedDescription));
+    return databaseError(ZQBidDBErrorWriteFailed, result.error);
 }
 
-std::optional<QVariantList> ZQBidDBManager::objectsForModel(qint64 type, qint64 pageNum, qint64 pageSize)
+std::optional<QVariantList> ZQBidDBManager::objectsForModel(qint64 type, qint64 pageNum, qint64 pageSize, kit::Error *error)
 {
-    return searchResultArray(type, {}, pageNum, pageSize);
+    return searchResultArray(type, {}, pageNum, pageSize, error);
 }
 
-std::optional<QVariantList> ZQBidDBManager::objectsForOrderModelWithState(qint64 state, qint64 pageNum, qint64 pageSize)
+std::optional<QVariantList> ZQBidDBManager::objectsForOrderModelWithState(qint64 state, qint64 pageNum, qint64 pageSize,
+                                                                          kit::Error *error)
 {
     QVariantList states;
     switch (state) {
     case 1: states = {1}; break;
     case 2: states = {2}; break;
     case 3: states = {3, 31, 32}; break;
-    default: return std::nullopt;
+    default:
+        if (error) *error = databaseError(ZQBidDBErrorReadFailed);
+        return std::nullopt;
     }
-    return searchResultArray(ZQBidDBModelOrder, {kit::StoreFilter{"orderState", states}}, pageNum, pageSize);
+    return searchResultArray(ZQBidDBModelOrder, {kit::StoreFilter{"orderState", states}}, pageNum, pageSize, error);
 }
 
 std::optional<QVariantList> ZQBidDBManager::searchResultArray(qint64 type, const QList<kit::StoreFilter> &filters,
-                                                              qint64 pageNum, qint64 pageSize)
+                                                              qint64 pageNum, qint64 pageSize, kit::Error *error)
 {
+    const auto fail = [error](kit::Error e) -> std::optional<QVariantList> {
+        if (error) *error = std::move(e);
+        return std::nullopt;
+    };
+    if (error) *error = kit::Error{};
     const kit::RecordType *recordType = ::recordType(type);
-    if (pageNum < 1 || pageSize < 1 || pageSize > INT_MAX || !recordType || !store_) return std::nullopt;
+    if (pageNum < 1 || pageSize < 1 || pageSize > INT_MAX || !recordType) return fail(databaseError(ZQBidDBErrorReadFailed));
+    if (!store_) return fail(databaseError(ZQBidDBErrorNotOpen));
     if (pageNum - 1 > INT_MAX / pageSize) return QVariantList(); // far past any end
     const qint64 offset = (pageNum - 1) * pageSize;
+    kit::Error failure;
+    const auto records = store_->query(recordType->name, {filters, int(pageSize), int(offset)}, &failure);
+    if (failure) {
+        kit::debugLine(QStringLiteral("database: %1").arg(failure.localizedDescription));
+        return fail(databaseError(ZQBidDBErrorReadFailed, failure));
+    }
     QVariantList page;
-    kit::Error error;
-    const auto records = store_->query(recordType->name, {filters, int(pageSize), int(offset)}, &error);
-    if (error) kit::debugLine(QStringLiteral("database: %1").arg(error.localizedDescription));
     for (const QVariantMap &record : records) page.append(rowOfRecord(type, record));
     return page;
 }

@@ -69,7 +69,10 @@ public:
             close();
             return e;
         }
-        api().sqlite3_busy_timeout(db_, 5000);
+        // Another connection's write lock is waited for only briefly: the main thread's
+        // connection must never stall the window, so a write that meets a longer one fails
+        // (SQLITE_BUSY) and its caller hears it. Our own writes hold the lock for milliseconds.
+        api().sqlite3_busy_timeout(db_, ObjectStore::kBusyTimeoutMs);
         return exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     }
 

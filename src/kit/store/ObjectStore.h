@@ -57,8 +57,14 @@ struct UpsertResult {
 // open/upsert/query/count run on the thread that opened the store (the main thread) with its
 // connection; removeInBackground runs on the store's worker with a second connection, and its
 // commit is seen by every query that starts after it.
+//
+// A connection waits at most kBusyTimeoutMs for the write lock of another (another process, or
+// the store's own worker); past that the write fails with SQLITE_BUSY in UpsertResult::error and
+// nothing of it is written. So the main thread never waits longer than that on a busy file.
 class ObjectStore : public std::enable_shared_from_this<ObjectStore> {
 public:
+    static constexpr int kBusyTimeoutMs = 100;
+
     static std::shared_ptr<ObjectStore> open(const QString &path, const QList<RecordType> &types, Error *error = nullptr);
     ~ObjectStore(); // finishes the queued background work first
     ObjectStore(const ObjectStore &) = delete;

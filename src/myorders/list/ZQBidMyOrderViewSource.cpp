@@ -2,9 +2,6 @@
 
 #include "myorders/list/ZQBidMyOrderDataSource.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
-#include "foundation/network/ErrorDomain.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/Registry.h"
@@ -80,7 +77,7 @@ void ZQBidMyOrderViewSource::takePlainAnswer(OVDataSource *ds)
 {
     const auto parsed = parseOrderCellModelArray(kit::lookup(ds->data(), kOrderRowsKey));
     if (!parsed) {
-        failUnreadable(ds);
+        rejectAnswer(ds);
         return;
     }
     if (ds->networkTag() == EZQNetworkRefreshTag)
@@ -102,40 +99,37 @@ void ZQBidMyOrderViewSource::takeIncrementalAnswer(OVDataSource *ds, qint64 stat
     }
     const QVariant changed = kit::lookup(ds->data(), kOrderRowsKey);
     if (!kit::isList(changed)) {
-        failUnreadable(ds);
+        rejectAnswer(ds);
         return;
     }
-    const auto db = ZQBidDBManager::shareDBManager();
-    db->createOrUpdateWithArray(changed.toList(), ZQBidDBModelOrder);
-    // The next sync asks from when this one was sent, once its rows are stored; without a
-    // database nothing was stored and the time stamp stays.
+    // The next sync asks from when this one was sent, once its rows are stored; orders that
+    // could not be stored fail the sync and come again with the next one.
     const auto call = dynamic_cast<ZQBidMyOrderDataSource *>(ds);
-    const std::optional<QVariantList> page = db->objectsForOrderModelWithState(state, pageNumber(), kPageSize);
-    if (page && call && call->incrementalSentAt().isValid())
-        if (const auto history = ZQBiddingSettingManager::sharedManager()->userHistory())
-            history->updateUserInfo(call->incrementalSentAt(), kOrderSyncTimestampKey);
-    replaceRows(parseRows(page.value_or(QVariantList()), orderKindOf));
+    const std::optional<QVariantList> page = storeSyncedRows(
+        ds, changed.toList(), ZQBidDBModelOrder, [this, state](kit::Error *error) { return storedPage(state, error); },
+        kOrderSyncTimestampKey, call ? call->incrementalSentAt() : QDateTime());
+    if (!page) return;
+    replaceRows(parseRows(*page, orderKindOf));
     updateLoadMore();
     updateCellTypes();
     ZQBaseTableViewSource::dataSourceDidFinish(ds);
 }
 
-QVariantList ZQBidMyOrderViewSource::storedPage(qint64 state) const
+std::optional<QVariantList> ZQBidMyOrderViewSource::storedPage(qint64 state, kit::Error *error) const
 {
-    return ZQBidDBManager::shareDBManager()
-        ->objectsForOrderModelWithState(state, pageNumber(), kPageSize)
-        .value_or(QVariantList());
+    return ZQBidDBManager::shareDBManager()->objectsForOrderModelWithState(state, pageNumber(), kPageSize, error);
 }
 
 void ZQBidMyOrderViewSource::loadStoredPage(qint64 state)
 {
-    appendRows(parseRows(storedPage(state), orderKindOf));
+    kit::Error error;
+    const std::optional<QVariantList> page = storedPage(state, &error);
+    if (!page) {
+        failAnswer(dataSource().get(), error);
+        return;
+    }
+    appendRows(parseRows(*page, orderKindOf));
     updateLoadMore();
     updateCellTypes();
     ZQBaseTableViewSource::dataSourceDidFinish(dataSource().get());
-}
-
-void ZQBidMyOrderViewSource::failUnreadable(OVDataSource *ds)
-{
-    ZQBaseTableViewSource::dataSourceFailed(ds, appError(0, UnknownErrorText));
 }

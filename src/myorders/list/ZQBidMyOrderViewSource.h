@@ -33,7 +33,9 @@
 // turn of the event loop it appends the next page of 10 from the database and ends like a
 // refresh (the tag of the last request). More can be loaded while the row count is a positive
 // multiple of 10. A load-more answer from the server is dropped (the page hears that the load
-// more ended).
+// more ended). Orders that cannot be stored, or a stored page that cannot be read (no database
+// open, a busy file), end the sync or the load more as a failure of the database: the rows, the
+// paging and the time stamp stay, so the next refresh asks for those orders again.
 //
 // The mode is read at every request, answer and load more. Failures: the table-source base.
 // Main thread.
@@ -69,10 +71,9 @@ private:
     void takePlainAnswer(OVDataSource *ds);
     void takeIncrementalAnswer(OVDataSource *ds, qint64 state);
     void loadStoredPage(qint64 state);
-    // The stored orders of the state, page pageNumber(); empty without a database.
-    QVariantList storedPage(qint64 state) const;
-    // An answer that cannot be shown: the rows stay and the page hears a failure.
-    void failUnreadable(OVDataSource *ds);
+    // The stored orders of the state, page pageNumber(); nullopt with why in *error when they
+    // cannot be read (no database open, a broken file).
+    std::optional<QVariantList> storedPage(qint64 state, kit::Error *error) const;
 
     kit::Timer storedPageRead_;
 };

@@ -2,8 +2,6 @@
 
 #include "ui/table/SyncedListDataSource.h"
 
-#include "foundation/account/ZQBiddingSettingManager.h"
-#include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/Dispatch.h"
@@ -22,7 +20,8 @@ SyncedListSource::~SyncedListSource() = default;
 ZQBaseTableViewSource::ParsedRows SyncedListSource::parseModelArray(const QVariantList &rows) const
 {
     const QString component = rowComponent();
-    return parseRows(rows, [&component](const QVariant &) { return component; });
+    // A row that is no object would be a row of empty texts: it makes no row at all.
+    return parseRows(rows, [&component](const QVariant &row) { return kit::isDictionary(row) ? component : QString(); });
 }
 
 void SyncedListSource::updateLoadMore(qint64 pageRows)
@@ -81,28 +80,32 @@ void SyncedListSource::takePage(OVDataSource *dataSource)
 
 void SyncedListSource::takeChanges(SyncedListDataSource *dataSource)
 {
-    const auto db = ZQBidDBManager::shareDBManager();
-    db->createOrUpdateWithArray(kit::toList(kit::lookup(dataSource->data(), syncedlist::rowsKey)), recordType());
-    const std::optional<QVariantList> page = db->objectsForModel(recordType(), pageNumber(), kPageSize);
-    // The next sync asks from when this one was sent, and only once its records are stored
-    // (without a database nothing was).
-    if (page && dataSource->syncSentAt().isValid())
-        if (const auto history = ZQBiddingSettingManager::sharedManager()->userHistory())
-            history->updateUserInfo(dataSource->syncSentAt(), syncMarkKey());
-    const ParsedRows parsed = parseModelArray(page.value_or(QVariantList()));
+    // The next sync asks from when this one was sent, and only once its records are stored;
+    // records that could not be stored fail the sync and come again with the next one.
+    const std::optional<QVariantList> page =
+        storeSyncedRows(dataSource, kit::toList(kit::lookup(dataSource->data(), syncedlist::rowsKey)), recordType(),
+                        [this](kit::Error *error) { return storedPage(error); }, syncMarkKey(), dataSource->syncSentAt());
+    if (!page) return;
+    const ParsedRows parsed = parseModelArray(*page);
     replaceRows(parsed);
     updateLoadMore(parsed.rows.size());
     ZQBaseTableViewSource::dataSourceDidFinish(dataSource);
 }
 
-QVariantList SyncedListSource::storedPage() const
+std::optional<QVariantList> SyncedListSource::storedPage(kit::Error *error) const
 {
-    return ZQBidDBManager::shareDBManager()->objectsForModel(recordType(), pageNumber(), kPageSize).value_or(QVariantList());
+    return ZQBidDBManager::shareDBManager()->objectsForModel(recordType(), pageNumber(), kPageSize, error);
 }
 
 void SyncedListSource::appendStoredPage()
 {
-    const ParsedRows parsed = parseModelArray(storedPage());
+    kit::Error error;
+    const std::optional<QVariantList> page = storedPage(&error);
+    if (!page) {
+        failAnswer(dataSource().get(), error);
+        return;
+    }
+    const ParsedRows parsed = parseModelArray(*page);
     appendRows(parsed);
     updateLoadMore(parsed.rows.size());
     ZQBaseTableViewSource::dataSourceDidFinish(dataSource().get());

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class SyncedListDataSource;
 
 // The table source of a server list in two modes (the system notices, the consumption
@@ -35,8 +37,10 @@ class SyncedListDataSource;
 //
 // Every answer ends the page's controls: an empty page or stored page, or an answer without a
 // "data" list, is a list of no rows (the empty view after a refresh, no footer after a load
-// more). An answer is taken in the mode it was asked in. Failures are the base's: rows, paging,
-// stored records and the mark stay. Main thread only.
+// more). Rows that are no objects are dropped. An answer is taken in the mode it was asked in.
+// Failures are the base's: rows, paging, stored records and the mark stay. Records that cannot
+// be stored, or a stored page that cannot be read (no database open, a busy file), are such a
+// failure too, so the next refresh asks for them again. Main thread only.
 class SyncedListSource : public ZQBaseTableViewSource {
 public:
     using ZQBaseTableViewSource::ZQBaseTableViewSource;
@@ -65,8 +69,8 @@ public:
 private:
     void takePage(OVDataSource *dataSource);
     void takeChanges(SyncedListDataSource *dataSource);
-    // The stored page pageNumber() (empty without a database).
-    QVariantList storedPage() const;
+    // The stored page pageNumber(); nullopt with why in *error when it cannot be read.
+    std::optional<QVariantList> storedPage(kit::Error *error) const;
     void appendStoredPage();
 
     // A stored page is to be read on the next turn of the event loop.

@@ -3,9 +3,12 @@
 #include "ui/cells/ZQBaseCell.h"
 
 #include "foundation/account/StandardErrorReaction.h"
+#include "foundation/account/ZQBiddingSettingManager.h"
+#include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/ErrorDomain.h"
 #include "foundation/network/OVListDataSource.h"
 #include "foundation/network/OVNetworkTag.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBaseModel.h"
 #include "kit/core/Registry.h"
@@ -192,7 +195,26 @@ void ZQBaseTableViewSource::dataSourceFailed(OVDataSource *dataSource, const kit
 
 void ZQBaseTableViewSource::dataSourceCancelled(OVDataSource *dataSource) { restoreShownPaging(dataSource); }
 
-void ZQBaseTableViewSource::rejectAnswer(OVDataSource *dataSource)
+void ZQBaseTableViewSource::rejectAnswer(OVDataSource *dataSource) { failAnswer(dataSource, appError(0, UnknownErrorText)); }
+
+void ZQBaseTableViewSource::failAnswer(OVDataSource *dataSource, const kit::Error &error)
 {
-    dataSourceFailed(dataSource, appError(0, UnknownErrorText));
+    ZQBaseTableViewSource::dataSourceFailed(dataSource, error);
+}
+
+std::optional<QVariantList> ZQBaseTableViewSource::storeSyncedRows(OVDataSource *dataSource, const QVariantList &rows,
+                                                                   qint64 recordType, const StoredPageReader &readPage,
+                                                                   const QString &markKey, const QDateTime &sentAt)
+{
+    kit::Error error = ZQBidDBManager::shareDBManager()->createOrUpdateWithArray(rows, recordType);
+    std::optional<QVariantList> page;
+    if (!error) page = readPage(&error);
+    if (!page) {
+        failAnswer(dataSource, error);
+        return std::nullopt;
+    }
+    if (sentAt.isValid())
+        if (const auto history = ZQBiddingSettingManager::sharedManager()->userHistory())
+            history->updateUserInfo(sentAt, markKey);
+    return page;
 }

@@ -5,10 +5,12 @@
 
 #include "foundation/network/OVDataSourceDelegate.h"
 
+#include <QDateTime>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 class OVListDataSource;
 
@@ -142,6 +144,22 @@ protected:
     // one belongs): the call ends as a failure with "未知错误" (error code 0), so the rows stay,
     // a refresh's paging goes back and the page ends its header and footer.
     void rejectAnswer(OVDataSource *dataSource);
+    // The same with the failure that kept the answer out (the page shows its text).
+    void failAnswer(OVDataSource *dataSource, const kit::Error &error);
+
+    // One stored page of the per-user object database (a ZQBidDBManager query): nullopt with
+    // *error set when it could not be read.
+    using StoredPageReader = std::function<std::optional<QVariantList>(kit::Error *error)>;
+    // Takes in the answer of an incremental sync: stores `rows` as records of `recordType`
+    // (ZQBidDBModelType), reads the stored page with `readPage`, and only when both went well
+    // moves the signed-in merchant's time stamp `markKey` to `sentAt`, when the request was sent
+    // (an invalid `sentAt` moves nothing). Returns that page. When the rows could not be stored
+    // or the page not read (no database open, a busy or broken file) the call ends as a failure
+    // with the database's error (failAnswer) and nullopt comes back: the rows shown, the paging
+    // and the time stamp stay, so the next sync asks again from the same time and loses nothing.
+    std::optional<QVariantList> storeSyncedRows(OVDataSource *dataSource, const QVariantList &rows, qint64 recordType,
+                                                const StoredPageReader &readPage, const QString &markKey,
+                                                const QDateTime &sentAt);
 
 private:
     struct Paging {

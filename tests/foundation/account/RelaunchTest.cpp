@@ -52,9 +52,9 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
     manager->userSetting()->setUserServiceType(ZQUserServiceTypeRelax);
     manager->messageHistory()->addNewMessageWithModel(grabResult("O-1"));
     manager->messageHistory()->addNewMessageWithModel(grabResult("O-2"));
-    ZQBidDBManager::shareDBManager()->createOrUpdateWithArray(
+    ASSERT_FALSE(ZQBidDBManager::shareDBManager()->createOrUpdateWithArray(
         {QVariantMap{{"orderId", "O-1"}, {"orderTime", "2026-04-05 06:07:08"}, {"displayType", 3}, {"orderState", 31}}},
-        ZQBidDBModelOrder);
+        ZQBidDBModelOrder));
 
     launch();
     EXPECT_FALSE(manager->isNewVersion());

@@ -1,6 +1,7 @@
 #include "../FoundationFixture.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "support/ProcessEvents.h"
+#include "support/StoreWriteLock.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST_F(ObjectDatabase, PagesOfTenNewestFirst)
     auto db = ZQBidDBManager::shareDBManager();
     QVariantList rows;
     for (int i = 0; i < 15; ++i) rows.append(bid(i));
-    db->createOrUpdateWithArray(rows, ZQBidDBModelBid);
+    ASSERT_FALSE(db->createOrUpdateWithArray(rows, ZQBidDBModelBid));
 
     EXPECT_EQ(ids(db->objectsForModel(ZQBidDBModelBid, 1, 10), "bidId"),
               (QStringList{"b14", "b13", "b12", "b11", "b10", "b9", "b8", "b7", "b6", "b5"}));
@@ -58,10 +59,10 @@ TEST_F(ObjectDatabase, InsertOrUpdateKeepsOneRowPerId)
     launch();
     signIn("42");
     auto db = ZQBidDBManager::shareDBManager();
-    db->createOrUpdateWithArray({bid(1, "first")}, ZQBidDBModelBid);
-    db->createOrUpdateWithArray({bid(1, "later"), QVariantMap{{"title", "no id"}}}, ZQBidDBModelBid);
-    db->createOrUpdateWithArray({}, ZQBidDBModelBid);
-    db->createOrUpdateWithArray({bid(2)}, 7); // unknown kind: nothing
+    ASSERT_FALSE(db->createOrUpdateWithArray({bid(1, "first")}, ZQBidDBModelBid));
+    ASSERT_FALSE(db->createOrUpdateWithArray({bid(1, "later"), QVariantMap{{"title", "no id"}}}, ZQBidDBModelBid));
+    ASSERT_FALSE(db->createOrUpdateWithArray({}, ZQBidDBModelBid));
+    ASSERT_FALSE(db->createOrUpdateWithArray({bid(2)}, 7)); // unknown kind: nothing
     const auto page = db->objectsForModel(ZQBidDBModelBid, 1, 10);
     ASSERT_EQ(page->size(), 1);
     EXPECT_EQ(page->first().toMap().value("title"), "later");
@@ -72,9 +73,9 @@ TEST_F(ObjectDatabase, OrdersPageByState)
     launch();
     signIn("42");
     auto db = ZQBidDBManager::shareDBManager();
-    db->createOrUpdateWithArray({order("w", 1, 1), order("s", 2, 2), order("f3", 3, 3), order("f31", 31, 4),
+    ASSERT_FALSE(db->createOrUpdateWithArray({order("w", 1, 1), order("s", 2, 2), order("f3", 3, 3), order("f31", 31, 4),
                                  order("f32", "32", 5), order("other", 4, 6)},
-                                ZQBidDBModelOrder);
+                                ZQBidDBModelOrder));
     struct Case {
         qint64 state;
         QStringList ids;
@@ -91,12 +92,12 @@ TEST_F(ObjectDatabase, NoticesAndCostRecordsComeBackAsTexts)
     launch();
     signIn("42");
     auto db = ZQBidDBManager::shareDBManager();
-    db->createOrUpdateWithArray({QVariantMap{{"sysId", "n1"}, {"title", "T"}, {"content", "C"}, {"time", timeText(5)},
+    ASSERT_FALSE(db->createOrUpdateWithArray({QVariantMap{{"sysId", "n1"}, {"title", "T"}, {"content", "C"}, {"time", timeText(5)},
                                              {"sysType", 2}, {"url", "https://example.test/n1"}},
                                  QVariantMap{{"sysId", 77}}},
-                                ZQBidDBModelSysInfo);
-    db->createOrUpdateWithArray({QVariantMap{{"costId", "c1"}, {"costTime", timeText(7)}, {"title", "抢单"}, {"cost", "25.00"}}},
-                                ZQBidDBModelCostRecord);
+                                ZQBidDBModelSysInfo));
+    ASSERT_FALSE(db->createOrUpdateWithArray({QVariantMap{{"costId", "c1"}, {"costTime", timeText(7)}, {"title", "抢单"}, {"cost", "25.00"}}},
+                                ZQBidDBModelCostRecord));
 
     const auto notices = db->objectsForModel(ZQBidDBModelSysInfo, 1, 10).value();
     ASSERT_EQ(notices.size(), 2);
@@ -130,7 +131,7 @@ TEST_F(ObjectDatabase, TimeTextsOfTheServer)
     QVariantList rows;
     for (int i = 0; i < int(std::size(cases)); ++i)
         rows.append(QVariantMap{{"sysId", QString::number(i)}, {"time", QString::fromUtf8(cases[i].text)}});
-    db->createOrUpdateWithArray(rows, ZQBidDBModelSysInfo);
+    ASSERT_FALSE(db->createOrUpdateWithArray(rows, ZQBidDBModelSysInfo));
     QHash<QString, QString> stored;
     const QVariantList notices = db->objectsForModel(ZQBidDBModelSysInfo, 1, 20).value();
     for (const QVariant &row : notices)
@@ -143,7 +144,7 @@ TEST_F(ObjectDatabase, DeletionRunsInTheBackground)
     launch();
     signIn("42");
     auto db = ZQBidDBManager::shareDBManager();
-    db->createOrUpdateWithArray({bid(1), bid(2), bid(3)}, ZQBidDBModelBid);
+    ASSERT_FALSE(db->createOrUpdateWithArray({bid(1), bid(2), bid(3)}, ZQBidDBModelBid));
     db->deleteObjectForModel(ZQBidDBModelBid, "not-stored");
     db->deleteObjectForModel(ZQBidDBModelBid, "b2");
     db->deleteObjectForModel(9, "b1");
@@ -156,14 +157,45 @@ TEST_F(ObjectDatabase, EachUserHasAFileOfTheirOwn)
     launch();
     EXPECT_EQ(ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 10), std::nullopt); // nobody yet
     signIn("A");
-    ZQBidDBManager::shareDBManager()->createOrUpdateWithArray({bid(1)}, ZQBidDBModelBid);
+    ASSERT_FALSE(ZQBidDBManager::shareDBManager()->createOrUpdateWithArray({bid(1)}, ZQBidDBModelBid));
     signIn("B");
     EXPECT_EQ(ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 10), QVariantList());
-    ZQBidDBManager::shareDBManager()->createOrUpdateWithArray({bid(2)}, ZQBidDBModelBid);
+    ASSERT_FALSE(ZQBidDBManager::shareDBManager()->createOrUpdateWithArray({bid(2)}, ZQBidDBModelBid));
     signIn("A");
     EXPECT_EQ(ids(ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 10), "bidId"), QStringList{"b1"});
     EXPECT_EQ(ZQBidDBManager::shareDBManager()->databasePath(), kit::Paths::documents() + "/A.sqlite");
     EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/A.sqlite"), 0600);
     EXPECT_EQ(kit::test::posixMode(kit::Paths::documents() + "/B.sqlite"), 0600);
     EXPECT_EQ(kit::test::posixMode(kit::Paths::documents()), 0700);
+}
+
+// A write that cannot be kept (another process holds the file's write lock, or no database is
+// open) says so to its caller, and nothing of it is written; reads go on while the lock is held.
+TEST_F(ObjectDatabase, AWriteThatCannotBeKeptIsReported)
+{
+    launch();
+    auto db = ZQBidDBManager::shareDBManager();
+    kit::Error error;
+    EXPECT_EQ(db->objectsForModel(ZQBidDBModelBid, 1, 10, &error), std::nullopt);
+    EXPECT_EQ(error.domain, ZQBidDBErrorDomain);
+    EXPECT_EQ(error.code, ZQBidDBErrorNotOpen) << "nobody signed in yet: no database";
+    const kit::Error notOpen = db->createOrUpdateWithArray({bid(1)}, ZQBidDBModelBid);
+    EXPECT_EQ(notOpen.code, ZQBidDBErrorNotOpen);
+    EXPECT_FALSE(notOpen.localizedDescription.isEmpty());
+
+    signIn("42");
+    ASSERT_FALSE(db->createOrUpdateWithArray({bid(1)}, ZQBidDBModelBid));
+    kit::test::StoreWriteLock lock(db->databasePath());
+    ASSERT_TRUE(lock.held()) << qPrintable(lock.why());
+    const kit::Error busy = db->createOrUpdateWithArray({bid(2), bid(3)}, ZQBidDBModelBid);
+    EXPECT_EQ(busy.domain, ZQBidDBErrorDomain);
+    EXPECT_EQ(busy.code, ZQBidDBErrorWriteFailed);
+    EXPECT_EQ(busy.localizedDescription, "数据保存失败，请稍后重试");
+    EXPECT_TRUE(busy.userInfo.value("reason").toString().contains("locked")) << qPrintable(busy.userInfo.value("reason").toString());
+    EXPECT_EQ(ids(db->objectsForModel(ZQBidDBModelBid, 1, 10, &error), "bidId"), QStringList{"b1"}) << "nothing of it";
+    EXPECT_FALSE(error);
+
+    lock.release();
+    ASSERT_FALSE(db->createOrUpdateWithArray({bid(2), bid(3)}, ZQBidDBModelBid));
+    EXPECT_EQ(ids(db->objectsForModel(ZQBidDBModelBid, 1, 10), "bidId"), (QStringList{"b3", "b2", "b1"}));
 }

@@ -2,9 +2,11 @@
 #include "ui/RecordingListPage.h"
 #include "ui/TestComponents.h"
 
+#include "ui/table/SyncedListSource.h"
 #include "ui/table/ZQBaseStaticTableViewSource.h"
 
 #include "foundation/network/ErrorDomain.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "kit/net/NetError.h"
 #include "kit/ui/table/TableView.h"
 
@@ -275,6 +277,34 @@ TEST_F(TableSourceTest, StaticSourceBuildsItsSectionsAtCreationAndOnRequest)
     staticSource->getModelArray();
     table.reloadData();
     EXPECT_EQ(table.numberOfRows(0), 2);
+}
+
+// The synced lists (system notices, consumption records) show one row per object of the answer:
+// anything else in the list (a number, a text, null, a list) is no row, not a blank one.
+class SyncedRows : public SyncedListSource {
+public:
+    using SyncedListSource::SyncedListSource;
+    std::shared_ptr<OVListDataSource> createDataSource() override
+    {
+        return kit::make<FakeListDataSource>(dataSourceDelegate());
+    }
+    Components registerComponents() override { return {{kRowStem, kRowStem}}; }
+    QString rowComponent() const override { return kRowStem; }
+    qint64 recordType() const override { return ZQBidDBModelSysInfo; }
+    QString syncMarkKey() const override { return QStringLiteral("userSysInfoListFreshTimestamp"); }
+};
+
+TEST_F(TableSourceTest, SyncedListsDropRowsThatAreNoObjects)
+{
+    auto synced = kit::make<SyncedRows>(&page);
+    synced->refreshDataSource();
+    static_cast<FakeListDataSource *>(synced->dataSource().get())
+        ->answer({row("a"), 5, QStringLiteral("x"), QVariant::fromValue(nullptr), QVariantList{row("b")}, QVariant(), row("c")});
+    EXPECT_EQ(page.heard.last(), "finishRefresh");
+    ASSERT_EQ(synced->modelArray().size(), 2);
+    ASSERT_EQ(synced->rows().size(), 2);
+    EXPECT_EQ(std::static_pointer_cast<RowModel>(synced->modelArray().at(0))->title(), "订单 a");
+    EXPECT_EQ(std::static_pointer_cast<RowModel>(synced->modelArray().at(1))->title(), "订单 c");
 }
 
 } // namespace
