@@ -80,6 +80,29 @@ TEST_F(LocalLists, GrabResultsMakeLinkPlainOrNoRowsAndOpeningMarksThemRead)
     kit::test::screenshotIfAsked(&window);
 }
 
+// Whether a list holds messages is decided by the stored messages of its kind, not by its rows:
+// grab results that all make no row are still marked read and can be cleared, so the kind's
+// badge does not stay for good.
+TEST_F(LocalLists, StoredMessagesThatMakeNoRowAreMarkedReadAndCanBeCleared)
+{
+    store(101, grabResult(2, "O-1", "a"));
+    store(101, grabResult(5, "O-2", "b"));
+    ASSERT_EQ(manager->userSetting()->userNewMessageDetainCount(), 2);
+    NotificationLog log;
+    auto page = openList("ZQBiddingDetainViewController");
+    EXPECT_EQ(page->tableView()->numberOfRows(0), 0);
+    EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 0);
+    EXPECT_EQ(log.names, QStringList{"userNewDetainMessageCountChanged"});
+    EXPECT_FALSE(emptyShown(page.get())) << "the kind holds messages";
+    ASSERT_TRUE(hasCleanButton(page.get()));
+
+    page->cleanData();
+    ASSERT_TRUE(dialogs->tap(0)); // 确定
+    EXPECT_TRUE(manager->messageHistory()->getMessageHistory(101).value_or(QVariantList()).isEmpty());
+    EXPECT_TRUE(emptyShown(page.get()));
+    EXPECT_FALSE(hasCleanButton(page.get()));
+}
+
 TEST_F(LocalLists, RowsAndLinksOpenTheirOrderThroughTheRoot)
 {
     store(101, grabResult(1, "O-1", "成功"));

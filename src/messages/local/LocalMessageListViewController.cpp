@@ -65,7 +65,9 @@ void LocalMessageListViewController::viewDidLoad()
     ZQBaseStaticViewController::viewDidLoad();
     if (kit::View *v = pageView()) v->setBackgroundColor(Qt::white);
     setTitle(kind_.title);
-    if (messageSource() && messageSource()->rowCount() > 0) {
+    // The kind holds messages when it has stored ones, whether or not each makes a row (a grab
+    // result of another outcome makes none): the kind is marked read and can be cleared.
+    if (holdsMessages()) {
         installCleanButton();
         MessageCounters::markRead(kind_.kind);
     } else {
@@ -114,16 +116,21 @@ void LocalMessageListViewController::userReceiveNewMessage()
 {
     auto *source = messageSource();
     if (!source) return;
-    const bool wasEmpty = source->rowCount() == 0;
+    const bool clearOffered = navigationItem()->rightItem() != nullptr;
     source->getModelArray();
     source->updateCellHeightCacheWithSize(source->storedMessages().size() - 1);
     if (tableView()) tableView()->reloadData();
-    // A list opened empty becomes a list with messages.
-    if (wasEmpty && source->rowCount() > 0) {
+    // A list opened empty (or cleared) becomes a list with messages.
+    if (!clearOffered && holdsMessages()) {
         hideEmptyIndicatorView();
         installCleanButton();
     }
     MessageCounters::markRead(kind_.kind);
+}
+
+bool LocalMessageListViewController::holdsMessages() const
+{
+    return messageSource() && !messageSource()->storedMessages().isEmpty();
 }
 
 void LocalMessageListViewController::didSelectRow(kit::TableView *table, const kit::IndexPath &indexPath)

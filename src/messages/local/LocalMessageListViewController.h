@@ -7,11 +7,12 @@
 class LocalMessageTableViewSource;
 
 // What the two lists of stored messages (grab results, contact reminders) share. A list opened
-// with messages marks its kind as read and offers the clear button; opened empty it shows
-// "暂无消息". A message of its kind arriving while it is open shows at once and keeps the kind
-// read; the first one also hides the empty view and offers the clear button. Clearing asks
-// first, then empties the list and the stored kind (the unread counter stays). A row, or its
-// link, opens the order of its message through the root's detail page.
+// while its kind holds stored messages (also ones that make no row) marks the kind as read and
+// offers the clear button; opened with none it shows "暂无消息". A message of its kind arriving
+// while it is open shows at once and keeps the kind read; the first one also hides the empty
+// view and offers the clear button. Clearing asks first, then empties the list and the stored
+// kind (the unread counter stays). A row, or its link, opens the order of its message through
+// the root's detail page.
 //
 // A list says its kind's values (Kind) and makes its source:
 //
@@ -56,6 +57,8 @@ public:
 
     LocalMessageTableViewSource *messageSource() const;
     const Kind &kind() const { return kind_; }
+    // Whether the kind has stored messages (some may make no row).
+    bool holdsMessages() const;
 
 protected:
     explicit LocalMessageListViewController(Kind kind);
