@@ -165,8 +165,10 @@ void RefreshHeader::endRefreshing()
     setState(RefreshState::Idle);
     if (!scroll_) return;
     addInset(-addedTop_, 0);
+    // Where the content is going counts: a scroll still on its way up to the header's place
+    // would otherwise come to rest with a gap where the header was.
     const double rest = -scroll_->contentInset().top;
-    if (!scroll_->isDragging() && scroll_->contentOffset().y() < rest)
+    if (!scroll_->isDragging() && scroll_->targetContentOffset().y() < rest)
         scroll_->setContentOffset(QPointF(scroll_->contentOffset().x(), rest), true);
 }
 
@@ -232,6 +234,11 @@ void LoadMoreFooter::beginRefreshing()
     if (state() != RefreshState::Idle) return;
     setState(RefreshState::Refreshing);
     fire();
+}
+
+void LoadMoreFooter::tapped()
+{
+    if (state() == RefreshState::Idle) beginRefreshing();
 }
 
 void LoadMoreFooter::endRefreshing()

@@ -21,8 +21,8 @@
 //
 // States: Idle (1), Pulling (2, pulled far enough: releasing refreshes), Refreshing (3),
 // NoMoreData (5, footer only). Each state shows its own title. Entering Refreshing, by a
-// release or by beginRefreshing() from code, runs the action once; endRefreshing() returns to
-// Idle. Main thread only.
+// release, by a tap on an idle footer or by beginRefreshing() from code, runs the action once;
+// endRefreshing() returns to Idle. Main thread only.
 namespace kit {
 
 enum class RefreshState { Idle = 1, Pulling = 2, Refreshing = 3, WillRefresh = 4, NoMoreData = 5 };
@@ -105,6 +105,9 @@ public:
     void endRefreshing() override;
     void endRefreshingWithNoMoreData();
     void resetNoMoreData();
+    // A tap on the footer (the table passes it on, so that a drag that starts on the footer
+    // still scrolls): while idle it loads more, as its title offers; otherwise nothing.
+    void tapped();
 
 protected:
     void place() override;

@@ -105,6 +105,18 @@ void TableView::reloadData()
     unhighlight();
     cells_.recycleAll();
     relayout(false);
+    keepOffsetInContent();
+}
+
+void TableView::keepOffsetInContent()
+{
+    if (isDragging()) return; // the rubber band springs back on release
+    const QPointF min = minimumContentOffset(), max = maximumContentOffset();
+    const auto inside = [&](const QPointF &o) {
+        return QPointF(std::clamp(o.x(), min.x(), max.x()), std::clamp(o.y(), min.y(), max.y()));
+    };
+    const QPointF target = targetContentOffset();
+    if (inside(target) != target) setContentOffset(inside(target), false);
 }
 
 void TableView::relayout(bool reposition)
@@ -418,6 +430,10 @@ QList<IndexPath> TableView::indexPathsForSelectedRows() const
 
 void TableView::tapped(const QPointF &contentPoint)
 {
+    if (footer_ && footer_->isVisible() && frameOf(footer_).contains(contentPoint - contentOffset())) {
+        footer_->tapped();
+        return;
+    }
     if (!allowsSelection_) return;
     const IndexPath p = indexPathForRowAt(contentPoint);
     if (!p.isValid()) return;

@@ -40,6 +40,13 @@
 // edge moves the offset with it (also during a drag or a glide), and a reload keeps the first
 // row on screen where it was. Until a row is measured, rectForRow() and indexPathForRowAt()
 // use its estimate.
+//
+// A reload that leaves the offset outside the new content (fewer rows than the offset had
+// scrolled past) brings it back to the nearest end, unless the user is dragging or an animation
+// is on its way to an offset inside: a shorter list never shows an empty screen or a gap.
+//
+// A load-more footer (setLoadMoreFooter()) is a control under the last row: a tap on it while
+// it is idle loads more, as reaching it does.
 namespace kit {
 
 class TableView;
@@ -163,6 +170,8 @@ protected:
     void offsetChanged() override;
     void layoutSubviews() override;
     void tapped(const QPointF &contentPoint) override;
+    // After a reload: an offset outside the content goes to its nearest end.
+    void keepOffsetInContent();
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 

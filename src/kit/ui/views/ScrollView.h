@@ -75,6 +75,8 @@ public:
     void setContentSize(const QSizeF &size);
     QPointF contentOffset() const { return offset_; }
     void setContentOffset(const QPointF &offset, bool animated = false);
+    // Where the offset is going: the end of a running scroll animation, else where it is.
+    QPointF targetContentOffset() const { return motion_ == Motion::Animation ? toOffset_ : offset_; }
     EdgeInsets contentInset() const { return inset_; }
     void setContentInset(const EdgeInsets &inset);
     QPointF minimumContentOffset() const;
