@@ -4,10 +4,12 @@
 
 #include "ui/banner/ZQBiddingMessageBar.h"
 #include "ui/empty/ZQEmptyActionIndicatorView.h"
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
 
 #include "foundation/log/ZQLogKey.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "kit/ui/UiTestSupport.h"
+#include "kit/ui/constraints/Layout.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/ImageView.h"
@@ -144,6 +146,47 @@ TEST_P(BidListPages, AnEmptyListShowsTheIconAndTwoLinesWithoutAButton)
     EXPECT_FALSE(empty->button()->isVisibleTo(empty));
     EXPECT_EQ(empty->frame().center(), QPointF(375 / 2.0, m.emptyCentreY));
     EXPECT_EQ(page->refreshFooter(), nullptr) << "nothing to load more";
+}
+
+// Coming back to the page after scrolling far down: the refreshed first page shows its rows
+// (never an empty screen past its end), and at the end of the list the footer says all is
+// loaded. A refresh that fails keeps the rows and tells why for a moment.
+TEST_P(BidListPages, BackFromFarDownShowsRowsAndAFailureKeepsThem)
+{
+    rows = mixedRows(35);
+    auto page = openPage();
+    waitForList(page.get());
+    for (int call = 2; call <= 4; ++call) {
+        page->refreshViewBeginLoadMore();
+        waitForList(page.get(), call);
+    }
+    kit::TableView *table = page->tableView();
+    ASSERT_EQ(table->numberOfRows(0), 35);
+    table->setContentOffset(table->maximumContentOffset());
+    kit::layoutIfNeeded(page->view());
+    ASSERT_NE(page->refreshFooter(), nullptr);
+    EXPECT_EQ(page->refreshFooter()->currentTitle(), "已经全部加载完毕");
+    EXPECT_TRUE(page->refreshFooter()->isVisible());
+    EXPECT_LE(page->refreshFooter()->frame().bottom(), table->height() + 0.5) << "in sight at the end";
+
+    nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
+    nav->popPage(false);
+    waitForList(page.get(), 5);
+    kit::layoutIfNeeded(page->view());
+    EXPECT_EQ(table->numberOfRows(0), 10);
+    EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y());
+    EXPECT_FALSE(table->visibleCells().isEmpty()) << "rows in sight, not the space past their end";
+
+    listStatus = 500;
+    nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
+    nav->popPage(false);
+    waitForList(page.get(), 6);
+    EXPECT_EQ(table->numberOfRows(0), 10) << "the rows stay";
+    EXPECT_TRUE(page->emptyIndicatorView()->isHidden());
+    EXPECT_TRUE(page->emtpyErrorRefreshView()->isHidden());
+    const QList<kit::Hud *> notices = kit::Hud::huds(page->view());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first()->text(), "服务器内部错误");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BidListPages,

@@ -1,7 +1,9 @@
 #include "BidListPageFixture.h"
 
 #include "ui/banner/ZQBiddingMessageBar.h"
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
 #include "ui/empty/ZQEmptyIndicatorView.h"
+#include "kit/ui/views/Label.h"
 
 #include "kit/ui/Screenshot.h"
 #include "support/Screenshots.h"
@@ -63,7 +65,10 @@ TEST_F(BidListScreenshots, EmptyAndErrorStates)
         listStatus = 500;
         auto page = open<ZQBiddingRelaxStateViewController>();
         waitForList(page.get());
-        EXPECT_FALSE(page->emptyIndicatorView()->isHidden());
+        // A failed call is no empty list: the failure shows, never "暂无订单数据".
+        EXPECT_TRUE(page->emptyIndicatorView()->isHidden());
+        EXPECT_FALSE(page->emtpyErrorRefreshView()->isHidden());
+        EXPECT_EQ(page->emtpyErrorRefreshView()->label()->text(), "服务器内部错误");
         EXPECT_EQ(page->refreshFooter(), nullptr);
         EXPECT_FALSE(page->refreshHeader()->isRefreshing());
         EXPECT_NE(page->headerView(), nullptr) << "the note stays";

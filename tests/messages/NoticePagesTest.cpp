@@ -86,7 +86,7 @@ protected:
 
 } // namespace
 
-TEST_F(NoticeEnds, ExactlyTwentyStoredNoticesEndWithTheFooterRemoved)
+TEST_F(NoticeEnds, ExactlyTwentyStoredNoticesEndWithTheFooterSayingAllIsLoaded)
 {
     manager->globalSetting()->setSupportAutoIncr(true);
     answers << QJsonObject{{"data", noticeRows(0, 20)}};
@@ -101,7 +101,9 @@ TEST_F(NoticeEnds, ExactlyTwentyStoredNoticesEndWithTheFooterRemoved)
     page->refreshViewBeginLoadMore();
     kit::test::drainEvents();
     EXPECT_EQ(rows(page.get()), 20);
-    EXPECT_FALSE(page->refreshFooter());
+    ASSERT_TRUE(page->refreshFooter());
+    EXPECT_EQ(page->refreshFooter()->state(), kit::RefreshState::NoMoreData);
+    EXPECT_EQ(page->refreshFooter()->currentTitle(), "已经全部加载完毕");
 }
 
 TEST_F(NoticeEnds, EmptyOrMissingListsEndWithTheEmptyView)
@@ -143,7 +145,8 @@ TEST_F(NoticeEnds, PageModeOffersMoreByThePageCount)
         answers << QJsonObject{{"data", noticeRows(0, 10)}, {"other", c.other}};
         auto page = openList();
         EXPECT_EQ(rows(page.get()), 10) << c.name;
-        EXPECT_EQ(page->refreshFooter() != nullptr, c.more) << c.name;
+        ASSERT_TRUE(page->refreshFooter()) << c.name;
+        EXPECT_EQ(page->refreshFooter()->state() != kit::RefreshState::NoMoreData, c.more) << c.name;
         nav->popPage(false);
     }
 }

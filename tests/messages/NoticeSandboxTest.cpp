@@ -5,12 +5,17 @@
 #include "messages/notices/ZQBidSystemInfoViewController.h"
 #include "messages/notices/ZQBidTextDetailViewController.h"
 
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
+#include "ui/empty/ZQEmptyIndicatorView.h"
+
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "kit/core/Clock.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
+#include "support/ScopedService.h"
 #include "support/Screenshots.h"
+#include "support/StoreWriteLock.h"
 
 // The notice list against the sandbox (23 notices, newest first; every fifth a web notice) in
 // both modes, and the notice pages it opens.
@@ -123,6 +128,39 @@ TEST_F(NoticeSandbox, AFailedRefreshKeepsRowsStoredNoticesAndTheMark)
         sandbox->clearFaults();
         nav->popPage(false);
     }
+}
+
+// Notices that cannot be stored (another process holds the database's write lock) fail the sync
+// and show why, not "还没有通知哦~"; the mark stays, so the next sync asks for them again.
+TEST_F(NoticeSandbox, ASyncWhoseNoticesCannotBeStoredFailsAndIsAskedForAgain)
+{
+    setIncremental(true);
+    const QDateTime before = manager->userHistory()->currentUser()->userSysInfoListFreshTimestamp();
+    std::shared_ptr<ZQBidSystemInfoViewController> page;
+    {
+        kit::test::StoreWriteLock lock(ZQBidDBManager::shareDBManager()->databasePath());
+        ASSERT_TRUE(lock.held()) << qPrintable(lock.why());
+        page = openList();
+        EXPECT_EQ(rows(page.get()), 0);
+        EXPECT_TRUE(page->emptyIndicatorView()->isHidden());
+        EXPECT_FALSE(page->emtpyErrorRefreshView()->isHidden());
+        EXPECT_EQ(page->emtpyErrorRefreshView()->label()->text(), "数据保存失败，请稍后重试");
+        EXPECT_EQ(manager->userHistory()->currentUser()->userSysInfoListFreshTimestamp(), before);
+    }
+    {
+        kit::test::ScopedService<ZQBidDBManager> noDatabase(std::make_shared<ZQBidDBManager>());
+        page->refreshWithoutDrag();
+        settle(page.get());
+        EXPECT_EQ(page->emtpyErrorRefreshView()->label()->text(), "本地数据无法打开，请重新登录");
+        EXPECT_TRUE(page->emptyIndicatorView()->isHidden());
+    }
+    page->refreshWithoutDrag();
+    settle(page.get());
+    EXPECT_EQ(rows(page.get()), 10);
+    EXPECT_TRUE(page->emtpyErrorRefreshView()->isHidden());
+    const QList<QJsonObject> asked = queriesTo("/app/sysNotice/list");
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].value("timestamp"), asked[0].value("timestamp")) << "asked again from the old mark";
 }
 
 TEST_F(NoticeSandbox, ANoticeOpensTheTextOrTheWebPage)

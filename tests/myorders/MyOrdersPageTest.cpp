@@ -9,9 +9,12 @@
 
 #include "ui/banner/ZQBiddingMessageBar.h"
 #include "ui/empty/ZQEmptyActionIndicatorView.h"
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
 #include "ui/table/ZQBaseTableViewSource.h"
 
+#include "foundation/account/StandardErrorReaction.h"
 #include "kit/ui/views/Button.h"
+#include "kit/ui/views/Label.h"
 
 using namespace orderstest;
 
@@ -213,6 +216,44 @@ TEST_F(MyOrdersPage, AnEmptyTabOffersTheWayBackToTheGrabbableOrders)
 
     kit::test::tapCenter(empty->button());
     EXPECT_EQ(nav->topPage(), root.get());
+}
+
+// A tab whose call failed says so, never "您还没有…的订单呢!": after "稍后再说" on the update
+// notice (every call then fails with 2002 and no alert says it again) and after a server error.
+TEST_F(MyOrdersPage, ATabWhoseCallFailedShowsTheFailureNotTheEmptyView)
+{
+    merchantWithOrders({1, 2});
+    StandardErrorReaction::setUpdateAlertShown(true); // "稍后再说" was chosen earlier in this run
+    const std::shared_ptr<void> putBack(nullptr, [](void *) { StandardErrorReaction::setUpdateAlertShown(false); });
+    ASSERT_GT(sandbox().injectFault("version", "9", "/app/order/orderlist", 1), 0);
+    ASSERT_GT(sandbox().injectFault("http", "500", "/app/order/orderlist", 1), 0);
+    const auto settle = [](OrderTabPage *tab) {
+        EXPECT_TRUE(kit::test::waitFor([tab] { return !tab->tableViewSource()->isLoading(); }));
+        kit::test::drainEvents();
+    };
+    open();
+    const struct {
+        int menu;
+        QString text;
+    } tabs[] = {{1, "app不是最新版本"}, {2, "服务器内部错误"}};
+    for (const auto &t : tabs) {
+        if (t.menu != 1) tapMenu(t.menu);
+        OrderTabPage *tab = t.menu == 1 ? page->waitingViewController() : page->serviceViewController();
+        settle(tab);
+        EXPECT_EQ(rows(tab), 0) << t.menu;
+        EXPECT_TRUE(tab->emptyIndicatorView()->isHidden()) << t.menu;
+        EXPECT_FALSE(tab->emtpyErrorRefreshView()->isHidden()) << t.menu;
+        EXPECT_EQ(tab->emtpyErrorRefreshView()->label()->text(), t.text);
+        EXPECT_FALSE(tab->refreshHeader()->isRefreshing());
+    }
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    // The next pull brings the orders and takes the failure away.
+    OrderTabPage *serving = page->serviceViewController();
+    serving->refreshWithoutDrag();
+    settle(serving);
+    EXPECT_EQ(rows(serving), 1);
+    EXPECT_TRUE(serving->emtpyErrorRefreshView()->isHidden());
 }
 
 TEST_F(MyOrdersPage, AReturnReloadsTheWaitingTabEvenUnderTheDetail)

@@ -78,7 +78,16 @@ protected:
     }
     kit::Page *top() const { return nav ? nav->topPage() : nullptr; }
     static int rows(ZQListBaseViewController *page) { return page->tableView()->numberOfRows(0); }
-    static bool footerOffered(ZQListBaseViewController *page) { return page->refreshFooter() != nullptr; }
+    // The footer offers more (after the last page it stays and says so, see footerSaysAllLoaded).
+    static bool footerOffered(ZQListBaseViewController *page)
+    {
+        return page->refreshFooter() && page->refreshFooter()->state() != kit::RefreshState::NoMoreData;
+    }
+    static bool footerSaysAllLoaded(ZQListBaseViewController *page)
+    {
+        return page->refreshFooter() && page->refreshFooter()->state() == kit::RefreshState::NoMoreData
+            && page->refreshFooter()->currentTitle() == "已经全部加载完毕";
+    }
     static void loadMore(ZQListBaseViewController *page)
     {
         page->refreshViewBeginLoadMore();

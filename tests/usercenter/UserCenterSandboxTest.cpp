@@ -11,6 +11,8 @@
 #include "usercenter/wallet/ZQBidConsumeRecordViewController.h"
 #include "usercenter/wallet/ZQBidMyWalletViewController.h"
 
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
+#include "ui/empty/ZQEmptyIndicatorView.h"
 #include "ui/pages/PageFactory.h"
 #include "ui/pages/ShellRouting.h"
 
@@ -23,6 +25,7 @@
 #include "kit/ui/views/Badge.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
+#include "support/ScopedService.h"
 #include "support/Screenshots.h"
 
 #include <QMouseEvent>
@@ -213,6 +216,33 @@ TEST_F(UserCenterSandbox, TheWalletOpensTheRecords)
     kit::test::screenshotIfAsked(&window, "records");
 }
 
+// Records whose call failed show the failure, never "暂无记录"; in incremental mode also when
+// no database is open (the records could not be kept), and the mark stays.
+TEST_F(UserCenterSandbox, RecordsWhoseCallFailedShowTheFailureNotTheEmptyView)
+{
+    const struct {
+        bool incremental;
+        const char *path;
+        QString text;
+    } cases[] = {{false, "/app/costRecord", "服务器内部错误"}, {true, "/app/costRecords", "本地数据无法打开，请重新登录"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        setIncremental(c.incremental);
+        const QDateTime mark = manager->userHistory()->currentUser()->userCostRecordListFreshTimestamp();
+        std::optional<kit::test::ScopedService<ZQBidDBManager>> noDatabase;
+        if (c.incremental) noDatabase.emplace(std::make_shared<ZQBidDBManager>());
+        else ASSERT_GT(sandbox->injectFault("http", "500", c.path, 1), 0);
+        auto page = kit::make<ZQBidConsumeRecordViewController>();
+        show(page);
+        ASSERT_TRUE(settle(page.get()));
+        EXPECT_EQ(rows(page.get()), 0);
+        EXPECT_TRUE(page->emptyIndicatorView()->isHidden());
+        EXPECT_FALSE(page->emtpyErrorRefreshView()->isHidden());
+        EXPECT_EQ(page->emtpyErrorRefreshView()->label()->text(), c.text);
+        EXPECT_EQ(manager->userHistory()->currentUser()->userCostRecordListFreshTimestamp(), mark);
+    }
+}
+
 TEST_F(UserCenterSandbox, RecordsInBothModesPageToTheEnd)
 {
     for (const bool incremental : {false, true}) {
@@ -241,6 +271,7 @@ TEST_F(UserCenterSandbox, RecordsInBothModesPageToTheEnd)
             for (const QJsonObject &q : queriesTo("/app/costRecord")) pages << q.value("pageNum").toString();
             EXPECT_EQ(pages, (QStringList{"1", "2", "3"}));
         }
+        EXPECT_TRUE(footerSaysAllLoaded(page.get())) << incremental << ": the footer stays at the end and says so";
         const auto first = std::dynamic_pointer_cast<ZQBidConsumeRecordModel>(page->tableViewSource()->modelAt({0, 0}));
         const auto last = std::dynamic_pointer_cast<ZQBidConsumeRecordModel>(page->tableViewSource()->modelAt({0, 24}));
         ASSERT_TRUE(first && last);

@@ -1,17 +1,26 @@
 #include "ui/pages/ZQListBaseViewController.h"
 
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
 #include "ui/statistics/UsageEventRecord.h"
 #include "ui/table/ZQBaseTableViewSource.h"
 
 #include "foundation/log/ZQLogEventManager.h"
+#include "foundation/network/ErrorDomain.h"
 #include "kit/core/Guard.h"
+#include "kit/net/NetError.h"
 #include "kit/system/Reporters.h"
+#include "kit/ui/dialogs/Hud.h"
+#include "kit/ui/views/Label.h"
 
 namespace {
 
 const QString kListRefreshEvent = QStringLiteral("ZQBidLPDownRefreshBtn");
 constexpr qint64 kPullDownEventType = 1;
 const QString kPullDownEventCode = QStringLiteral("302");
+
+namespace listpage {
+constexpr double noticeSeconds = 2.0;
+} // namespace listpage
 
 constexpr kit::RefreshState kFooterStates[] = {kit::RefreshState::Idle, kit::RefreshState::Pulling,
                                                kit::RefreshState::Refreshing, kit::RefreshState::WillRefresh,
@@ -175,47 +184,70 @@ void ZQListBaseViewController::tableSourceDidFinishRefresh(ZQBaseTableViewSource
     hideEmptyRefreshView();
     hideEmptyErrorRefreshView();
     needShowNoContentView();
-    if (needFooter_) {
-        if (source && source->canLoadMore()) addFooter();
-        else removeFooter();
-    }
+    showFooterFor(source, true);
     if (tableView()) tableView()->reloadData();
     endHeader();
 }
 
 void ZQListBaseViewController::tableSourceDidFinishLoadMore(ZQBaseTableViewSource *source)
 {
-    if (needFooter_ && source && !source->canLoadMore()) removeFooter();
     endFooter();
+    showFooterFor(source, false);
     if (tableView()) tableView()->reloadData();
 }
 
-void ZQListBaseViewController::tableSourceLoadMoreError(ZQBaseTableViewSource *source, const kit::Error &)
+void ZQListBaseViewController::tableSourceLoadMoreError(ZQBaseTableViewSource *source, const kit::Error &error)
 {
     endFooter();
-    if (!needFooter_) return;
-    if (source && source->canLoadMore()) addFooter();
-    else removeFooter();
+    showFooterFor(source, false);
+    if (hasRows()) showFailureNotice(error);
 }
 
-void ZQListBaseViewController::tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &)
+void ZQListBaseViewController::tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error)
 {
-    const bool rowsVisible = tableView() && !tableView()->visibleCells().isEmpty();
-    if (rowsVisible && source && source->canLoadMore()) {
-        endHeader();
-        if (needFooter_) addFooter();
+    hideEmptyRefreshView();
+    endHeader();
+    if (hasRows()) {
+        // What the page showed stays; the failure is told over it for a moment.
+        showFooterFor(source, true);
+        showFailureNotice(error);
         return;
     }
-    if (!rowsVisible) {
-        hideEmptyRefreshView();
-        hideEmptyIndicatorView();
-        if (needEmptyErrorRefresh_) {
-            showEmptyErrorRefreshView();
-        } else {
-            setEmptyIndicatorViewImage(emptyErrorImage_);
-            showEmptyIndicatorView();
-        }
-    }
-    endHeader();
+    // Nothing to show: the failure, never the empty view, which would say there is nothing.
+    hideEmptyIndicatorView();
+    emtpyErrorRefreshView()->label()->setText(failureText(error));
+    showEmptyErrorRefreshView();
     removeFooter();
+}
+
+void ZQListBaseViewController::showFooterFor(ZQBaseTableViewSource *source, bool fresh)
+{
+    if (!needFooter_) return;
+    if (!hasRows()) {
+        removeFooter();
+        return;
+    }
+    const bool more = source && source->canLoadMore();
+    if (fresh || !refreshFooter()) addFooter();
+    kit::LoadMoreFooter *footer = refreshFooter();
+    if (!footer) return;
+    if (more) footer->resetNoMoreData();
+    else footer->endRefreshingWithNoMoreData();
+}
+
+void ZQListBaseViewController::showFailureNotice(const kit::Error &error)
+{
+    QWidget *v = viewIfLoaded();
+    if (!v || !v->isVisible()) return; // a page out of sight shows its failure with its next one
+    // A passing notice that lets taps through to the rows under it.
+    kit::Hud::hideAll(v, false);
+    if (kit::Hud *notice = kit::Hud::showText(v, failureText(error), listpage::noticeSeconds, true))
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString ZQListBaseViewController::failureText(const kit::Error &error)
+{
+    if (error.code == ErrorCodeNoNetwork || error.domain == kit::kNetworkErrorDomain)
+        return QStringLiteral("网络连接异常，请检查网络设置");
+    return error.localizedDescription.isEmpty() ? UnknownErrorText : error.localizedDescription;
 }

@@ -49,23 +49,28 @@ class ZQBaseTableViewSource;
 //   auto page = kit::make<ZQBidFinishViewController>();   // any other way stops the program
 //
 // viewDidLoad() runs the page base's part, then initTableView(), initTableViewSource() and
-// createAttachmentObject() (all empty here). The footer is made anew as paging goes on (removed
-// when a refresh starts, added again after it while more can be loaded, removed after the last
-// page); the state titles a page set on the footer carry over to every new footer.
+// createAttachmentObject() (all empty here). The footer follows the rows: removed when a refresh
+// starts, made anew after it; while more can be loaded it offers more ("点击或上拉加载更多": a
+// tap, or reaching it, loads); after the last page it stays under the rows and says so ("已经
+// 全部加载完毕"); a list without rows has none. The state titles a page set on the footer carry
+// over to every new footer.
 //
 // Reactions to the source:
 //   refresh starts      no rows: error and indicator views hidden, loading placeholder shown
 //                       (needEmptyRefresh); the footer removed (needFooter)
 //   refresh finished    placeholders hidden; the indicator with emptyImage() when no rows;
-//                       footer by canLoadMore(); table reloaded; header ended
-//   load more finished  footer removed when nothing more can load, else ended; table reloaded
-//   refresh failed      rows visible and more to load: header ended, footer offered again;
-//                       otherwise, with no row visible, the error placeholder
-//                       (needEmptyErrorRefresh) or the indicator with emptyErrorImage(); the
-//                       header ended and the footer removed
-//   load more failed    footer ended, then kept or removed by canLoadMore()
+//                       a fresh footer by the rows and canLoadMore(); table reloaded; header ended
+//   load more finished  footer ended, idle or "no more data" by canLoadMore(); table reloaded
+//   refresh failed      header and loading placeholder ended; rows shown: they stay, the
+//                       footer is offered again as before the refresh, and a notice tells the
+//                       failure (failureText()) for two seconds; no rows: the error placeholder
+//                       with the failure's text, never the indicator (the empty view would say
+//                       there is nothing, which a failed call does not know); no footer
+//   load more failed    footer ended and offered again by canLoadMore(); the failure's notice
 // Every failure reaches these reactions (see ZQBaseTableViewSource), so the header, the footer
-// and the loading placeholder always end. Main thread only.
+// and the loading placeholder always end. needEmptyErrorRefresh() and emptyErrorImage() are kept
+// for the pages that set them; every failed refresh without rows shows the error placeholder.
+// Main thread only.
 class ZQListBaseViewController : public TablePage, public ZQBaseTableViewSourceDelegate {
     Q_OBJECT
 public:
@@ -109,6 +114,9 @@ public:
     void setNeedEmptyErrorRefresh(bool need) { needEmptyErrorRefresh_ = need; }
     // Rows: the indicator hidden; none: the table clear and the indicator shown with emptyImage().
     void needShowNoContentView();
+    // The words a list shows for a failure: the network trouble text for every network error,
+    // else the error's own text ("未知错误" when it has none).
+    static QString failureText(const kit::Error &error);
 
     // --- refreshing ---
     // Logs usage event "302" (type 1) and starts the header's refresh, which refreshes the source.
@@ -140,6 +148,11 @@ private:
     void endFooter();
     void keepFooterTitles();
     bool hasRows() const;
+    // The footer as the rows and the paging stand: none without rows; idle while more can load;
+    // "no more data" after the last page. `fresh`: a new footer (after a refresh).
+    void showFooterFor(ZQBaseTableViewSource *source, bool fresh);
+    // A failure over rows that stay: a notice for two seconds (taps go through to the rows).
+    void showFailureNotice(const kit::Error &error);
 
     std::shared_ptr<ZQBaseTableViewSource> tableViewSource_;
     bool needHeader_ = false;

@@ -4,11 +4,17 @@
 #include "ui/empty/ZQEmptyErrorRefreshView.h"
 #include "ui/empty/ZQEmptyRefreshView.h"
 
+#include "foundation/account/StandardErrorReaction.h"
 #include "foundation/network/ErrorDomain.h"
+#include "foundation/storage/ZQBidDBManager.h"
 #include "kit/net/NetError.h"
 #include "kit/ui/UiTestSupport.h"
+#include "kit/ui/constraints/Layout.h"
+#include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/ActivityIndicator.h"
+#include "kit/ui/views/Label.h"
 #include "support/AnimationFactor.h"
+#include "support/ProcessEvents.h"
 
 using namespace uitest;
 
@@ -31,12 +37,13 @@ protected:
     std::shared_ptr<ListPage> page;
 };
 
-// What the page shows at one moment.
+// What the page shows at one moment. The footer: none, offering more, or saying there is no more.
+enum Footer { NoFooter, More, NoMore };
 struct Shows {
     bool loading = false;
     bool error = false;
     bool empty = false;
-    bool footer = false;
+    Footer footer = NoFooter;
     bool headerRefreshing = false;
     bool footerRefreshing = false;
     int rows = 0;
@@ -69,8 +76,9 @@ protected:
     Shows shows()
     {
         kit::LoadMoreFooter *footer = page->refreshFooter();
-        return {loadingShown(), errorShown(), emptyShown(), footer != nullptr, headerRefreshing(),
-                footer && footer->isRefreshing(), page->tableView()->numberOfRows(0)};
+        const Footer f = !footer ? NoFooter : footer->state() == kit::RefreshState::NoMoreData ? NoMore : More;
+        return {loadingShown(), errorShown(), emptyShown(), f, headerRefreshing(), footer && footer->isRefreshing(),
+                page->tableView()->numberOfRows(0)};
     }
 };
 
@@ -99,36 +107,168 @@ const kit::Error kNoNetworkError{kit::kNetworkErrorDomain, kit::NetError::NotCon
 INSTANTIATE_TEST_SUITE_P(
     Steps, ListPageStates,
     ::testing::Values(
-        Step{"EmptyListLoadsThenShowsTheEmptyView", false, 0, Start::Pull, {true, false, false, false, true, false, 0}, 0, {},
-             {false, false, true, false, false, false, 0}},
-        Step{"EmptyListLoadsAFullPage", false, 0, Start::Pull, {true, false, false, false, true, false, 0}, 3, {},
-             {false, false, false, true, false, false, 3}},
+        Step{"EmptyListLoadsThenShowsTheEmptyView", false, 0, Start::Pull, {true, false, false, NoFooter, true, false, 0}, 0,
+             {}, {false, false, true, NoFooter, false, false, 0}},
+        Step{"EmptyListLoadsAFullPage", false, 0, Start::Pull, {true, false, false, NoFooter, true, false, 0}, 3, {},
+             {false, false, false, More, false, false, 3}},
         Step{"RefreshWithRowsRemovesTheFooterThenOffersAFreshOne", false, 3, Start::Pull,
-             {false, false, false, false, true, false, 3}, 3, {}, {false, false, false, true, false, false, 3}},
-        Step{"RefreshBringsTheLastPage", false, 3, Start::Pull, {false, false, false, false, true, false, 3}, 2, {},
-             {false, false, false, false, false, false, 2}},
-        Step{"LoadMoreFullPage", false, 3, Start::LoadMore, {false, false, false, true, false, true, 3}, 3, {},
-             {false, false, false, true, false, false, 6}},
-        Step{"LoadMoreLastPageRemovesTheFooter", false, 3, Start::LoadMore, {false, false, false, true, false, true, 3}, 1, {},
-             {false, false, false, false, false, false, 4}},
-        Step{"RefreshFailsWithRowsVisible", false, 3, Start::Pull, {false, false, false, false, true, false, 3}, -1,
-             kBusiness, {false, false, false, true, false, false, 3}},
-        Step{"RefreshFailsWithRowsVisibleOnTheLastPage", false, 2, Start::Pull, {false, false, false, false, true, false, 2},
-             -1, kBusiness, {false, false, false, false, false, false, 2}},
-        Step{"RefreshFailsEmptyWithTheErrorPlaceholder", true, 0, Start::Pull, {true, false, false, false, true, false, 0},
-             -1, kBusiness, {false, true, false, false, false, false, 0}},
-        Step{"RefreshFailsEmptyWithTheEmptyView", false, 0, Start::Pull, {true, false, false, false, true, false, 0}, -1,
-             kBusiness, {false, false, true, false, false, false, 0}},
-        // Failures that the source answers with an alert or a re-login end everything too.
-        Step{"NoNetworkEndsTheHeaderAndThePlaceholder", true, 0, Start::Pull, {true, false, false, false, true, false, 0},
-             -1, kNoNetworkError, {false, true, false, false, false, false, 0}},
-        Step{"UpdateRequiredEndsTheHeader", false, 3, Start::Pull, {false, false, false, false, true, false, 3}, -1,
-             appError(ErrorCodeUpdate, ""), {false, false, false, true, false, false, 3}},
-        Step{"ExpiredSignInEndsTheFooter", false, 3, Start::LoadMore, {false, false, false, true, false, true, 3}, -1,
-             appError(ErrorCodeExpired, ""), {false, false, false, true, false, false, 3}},
-        Step{"LoadMoreFailsAndIsOfferedAgain", false, 3, Start::LoadMore, {false, false, false, true, false, true, 3}, -1,
-             kBusiness, {false, false, false, true, false, false, 3}}),
+             {false, false, false, NoFooter, true, false, 3}, 3, {}, {false, false, false, More, false, false, 3}},
+        Step{"RefreshBringsTheLastPageAndTheFooterSaysSo", false, 3, Start::Pull,
+             {false, false, false, NoFooter, true, false, 3}, 2, {}, {false, false, false, NoMore, false, false, 2}},
+        Step{"LoadMoreFullPage", false, 3, Start::LoadMore, {false, false, false, More, false, true, 3}, 3, {},
+             {false, false, false, More, false, false, 6}},
+        Step{"LoadMoreLastPageLeavesTheFooterSayingSo", false, 3, Start::LoadMore,
+             {false, false, false, More, false, true, 3}, 1, {}, {false, false, false, NoMore, false, false, 4}},
+        Step{"RefreshFailsWithRowsVisible", false, 3, Start::Pull, {false, false, false, NoFooter, true, false, 3}, -1,
+             kBusiness, {false, false, false, More, false, false, 3}},
+        Step{"RefreshFailsWithRowsVisibleOnTheLastPage", false, 2, Start::Pull,
+             {false, false, false, NoFooter, true, false, 2}, -1, kBusiness, {false, false, false, NoMore, false, false, 2}},
+        Step{"RefreshFailsEmptyWithTheErrorPlaceholder", true, 0, Start::Pull, {true, false, false, NoFooter, true, false, 0},
+             -1, kBusiness, {false, true, false, NoFooter, false, false, 0}},
+        // A failed call never says "nothing here": the failure, also where a page has no error
+        // placeholder of its own, and for failures that an alert (or nothing, after "稍后再说")
+        // answers as well.
+        Step{"RefreshFailsEmptyShowsTheFailureNotTheEmptyView", false, 0, Start::Pull,
+             {true, false, false, NoFooter, true, false, 0}, -1, kBusiness, {false, true, false, NoFooter, false, false, 0}},
+        Step{"NoNetworkEmptyShowsTheFailure", false, 0, Start::Pull, {true, false, false, NoFooter, true, false, 0}, -1,
+             kNoNetworkError, {false, true, false, NoFooter, false, false, 0}},
+        Step{"UpdateRequiredEmptyShowsTheFailure", false, 0, Start::Pull, {true, false, false, NoFooter, true, false, 0},
+             -1, appError(ErrorCodeUpdate, "app不是最新版本"), {false, true, false, NoFooter, false, false, 0}},
+        Step{"NoNetworkEndsTheHeaderAndThePlaceholder", true, 0, Start::Pull, {true, false, false, NoFooter, true, false, 0},
+             -1, kNoNetworkError, {false, true, false, NoFooter, false, false, 0}},
+        Step{"UpdateRequiredEndsTheHeader", false, 3, Start::Pull, {false, false, false, NoFooter, true, false, 3}, -1,
+             appError(ErrorCodeUpdate, ""), {false, false, false, More, false, false, 3}},
+        Step{"ExpiredSignInEndsTheFooter", false, 3, Start::LoadMore, {false, false, false, More, false, true, 3}, -1,
+             appError(ErrorCodeExpired, ""), {false, false, false, More, false, false, 3}},
+        Step{"LoadMoreFailsAndIsOfferedAgain", false, 3, Start::LoadMore, {false, false, false, More, false, true, 3}, -1,
+             kBusiness, {false, false, false, More, false, false, 3}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A failure is told in its own words: in the error placeholder when there is nothing to keep, in
+// a passing notice over the rows that stay (taps go through it to the rows).
+TEST_F(ListPageTest, AFailureIsToldInItsOwnWords)
+{
+    const struct {
+        const char *name;
+        kit::Error error;
+        QString text;
+    } cases[] = {
+        {"business", kBusiness, "服务器忙"},
+        {"server", appError(500, "服务器内部错误"), "服务器内部错误"},
+        {"no network", appError(ErrorCodeNoNetwork, "网络连接失败"), "网络连接异常，请检查网络设置"},
+        {"other network", {kit::kNetworkErrorDomain, kit::NetError::TimedOut, "timed out", {}}, "网络连接异常，请检查网络设置"},
+        {"update put off", appError(ErrorCodeUpdate, "app不是最新版本"), "app不是最新版本"},
+        {"store", {ZQBidDBErrorDomain, ZQBidDBErrorWriteFailed, "数据保存失败，请稍后重试", {}}, "数据保存失败，请稍后重试"},
+        {"no words", appError(7, ""), "未知错误"},
+    };
+    open();
+    StandardErrorReaction::setUpdateAlertShown(true); // "稍后再说" was chosen: no alert says it
+    const std::shared_ptr<void> putBack(nullptr, [](void *) { StandardErrorReaction::setUpdateAlertShown(false); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        page->refreshWithoutDrag();
+        page->call()->fail(c.error);
+        EXPECT_TRUE(errorShown());
+        EXPECT_EQ(page->emtpyErrorRefreshView()->label()->text(), c.text);
+        EXPECT_TRUE(kit::Hud::huds(page->view()).isEmpty()) << "nothing over an empty list";
+
+        page->loadRows(3);
+        page->dragToRefresh();
+        page->call()->fail(c.error);
+        EXPECT_EQ(page->tableView()->numberOfRows(0), 3);
+        EXPECT_FALSE(errorShown());
+        const QList<kit::Hud *> notices = kit::Hud::huds(page->view());
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first()->text(), c.text);
+        EXPECT_TRUE(notices.first()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        time.advance(3);
+        kit::test::drainEvents();
+        EXPECT_TRUE(kit::Hud::huds(page->view()).isEmpty()) << "a passing notice";
+
+        page->refreshWithoutDrag();
+        page->call()->answer({}); // back to an empty list for the next case
+    }
+}
+
+// The footer under the last row is a control: a tap loads more, as its title offers; after the
+// last page it stays and says so, and a tap there loads nothing.
+TEST_F(ListPageTest, TheFooterIsATappableControlThatSaysWhenAllIsLoaded)
+{
+    open();
+    page->loadRows(3);
+    kit::TableView *table = page->tableView();
+    table->setContentOffset(table->maximumContentOffset());
+    kit::layoutIfNeeded(page->view());
+    kit::LoadMoreFooter *footer = page->refreshFooter();
+    ASSERT_NE(footer, nullptr);
+    ASSERT_EQ(footer->state(), kit::RefreshState::Idle);
+    EXPECT_EQ(footer->currentTitle(), "点击或上拉加载更多");
+    const QRectF inTable = footer->frame();
+    EXPECT_GE(inTable.top(), 0);
+    EXPECT_LE(inTable.bottom(), table->height() + 0.5) << "in sight at the end of the list";
+
+    kit::test::tap(table, inTable.center());
+    ASSERT_EQ(page->call()->requested.size(), 2);
+    EXPECT_EQ(page->call()->requested.last(), (QPair<qint64, qint64>{EZQNetworkLoadMoreTag, 2}));
+    EXPECT_TRUE(page->refreshFooter()->isRefreshing());
+    page->call()->answer(rowsFrom(3, 1)); // the last page
+
+    table->setContentOffset(table->maximumContentOffset());
+    kit::layoutIfNeeded(page->view());
+    footer = page->refreshFooter();
+    ASSERT_NE(footer, nullptr) << "the footer stays at the end";
+    EXPECT_EQ(footer->state(), kit::RefreshState::NoMoreData);
+    EXPECT_EQ(footer->currentTitle(), "已经全部加载完毕");
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_LE(footer->frame().bottom(), table->height() + 0.5);
+    kit::test::tap(table, footer->frame().center());
+    EXPECT_EQ(page->call()->requested.size(), 2) << "nothing more to load";
+}
+
+// A reload with fewer rows than the offset had scrolled past shows rows, never an empty screen
+// or a gap under the header, also when the reload comes while the header's scroll to the top
+// is still on its way.
+TEST_F(ListPageTest, AReloadKeepsTheOffsetInsideTheNewRows)
+{
+    open();
+    page->loadRows(3);
+    for (int first = 3; first < 30; first += 3) {
+        page->refreshViewBeginLoadMore();
+        page->call()->answer(rowsFrom(first, 3));
+    }
+    kit::TableView *table = page->tableView();
+    ASSERT_EQ(table->numberOfRows(0), 30);
+    const auto scrollToEnd = [&] {
+        table->setContentOffset(table->maximumContentOffset());
+        kit::layoutIfNeeded(page->view());
+        ASSERT_GT(table->contentOffset().y(), 1000);
+    };
+    const auto showsRows = [&](const char *when) {
+        kit::layoutIfNeeded(page->view());
+        EXPECT_GE(table->contentOffset().y(), table->minimumContentOffset().y()) << when;
+        EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y()) << when;
+        EXPECT_FALSE(table->visibleCells().isEmpty()) << when;
+    };
+
+    scrollToEnd();
+    page->refreshWithoutDrag(); // back on the page: page 1 again
+    page->call()->answer(rowsFrom(0, 3));
+    showsRows("a refresh without the header");
+
+    for (int first = 3; first < 30; first += 3) {
+        page->refreshViewBeginLoadMore();
+        page->call()->answer(rowsFrom(first, 3));
+    }
+    scrollToEnd();
+    kit::test::AnimationFactor animated(1.0);
+    page->dragToRefresh(); // a banner's refresh: the header scrolls to the top
+    time.advance(0.05);
+    page->call()->answer(rowsFrom(0, 3)); // answered on the way
+    time.advance(1);
+    showsRows("a refresh with the header");
+    EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y()) << "at the top, no gap";
+    EXPECT_EQ(page->refreshHeader()->state(), kit::RefreshState::Idle);
+}
 
 TEST_F(ListPageTest, FooterTitlesCarryOverToEveryNewFooter)
 {
