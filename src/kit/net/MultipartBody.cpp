@@ -16,6 +16,10 @@ QByteArray multipartQuoted(const QString &name)
     return '"' + out + '"';
 }
 
+// A NUL ends a path for the system, so a path holding one names another file than it shows;
+// Qt's type lookup does not survive one either.
+bool holdsNul(const QString &path) { return path.contains(QChar(0)); }
+
 } // namespace
 
 void MultipartBody::appendText(const QString &name, const QString &value)
@@ -39,8 +43,9 @@ bool MultipartBody::appendFile(const QString &name, const QString &path)
 bool MultipartBody::appendFile(const QString &name, const QString &path, const QString &fileName,
                                const QString &contentType)
 {
+    if (path.isEmpty() || holdsNul(path)) return false;
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || !info.isReadable()) return false;
+    if (!info.isFile() || !info.isReadable()) return false;
     parts_.append(Part{name, fileName.isEmpty() ? info.fileName() : fileName,
                        contentType.isEmpty() ? QStringLiteral("application/octet-stream") : contentType, QByteArray(),
                        info.absoluteFilePath()});
@@ -49,6 +54,7 @@ bool MultipartBody::appendFile(const QString &name, const QString &path, const Q
 
 QString MultipartBody::contentTypeForPath(const QString &path)
 {
+    if (holdsNul(path)) return QStringLiteral("application/octet-stream");
     static const QMimeDatabase db;
     const QString suffix = QFileInfo(path).suffix();
     if (!suffix.isEmpty()) {

@@ -15,7 +15,8 @@ namespace kit {
 //
 // File parts are read from disk when the request is sent (streamed, never loaded whole). A file
 // that cannot be read at append time adds no part (appendFile returns false); one that vanishes
-// before sending fails the request with NetError::FileNotReadable. Not thread-safe; a value.
+// before sending fails the request with NetError::FileNotReadable. A path holding a NUL
+// character is refused (no part; the octet-stream type). Not thread-safe; a value.
 class MultipartBody {
 public:
     struct Part {

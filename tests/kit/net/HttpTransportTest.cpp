@@ -189,6 +189,25 @@ TEST(HttpTransport, MultipartSendsTextPartsThenFilePartsWithUploadProgress)
     EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end()));
 }
 
+// A NUL ends a path for the system: "a.jpg<NUL>x" would name a.jpg, another file than the one
+// shown. Such a path adds no part and has no type of its own (Qt's type lookup crashed on it).
+TEST(MultipartBody, APathHoldingNulIsRefused)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("a.jpg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const QString nul(QChar(0));
+    for (const QString &path : {f.fileName() + nul + "x", f.fileName() + nul, nul + f.fileName(), dir.filePath("b" + nul + ".jpg")}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(MultipartBody::contentTypeForPath(path), "application/octet-stream");
+        MultipartBody body;
+        EXPECT_FALSE(body.appendFile("image1", path));
+        EXPECT_TRUE(body.isEmpty());
+    }
+}
+
 TEST(HttpTransport, MultipartWhoseFileVanishedFailsLater)
 {
     QTemporaryDir dir;
