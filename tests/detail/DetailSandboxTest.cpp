@@ -291,6 +291,8 @@ TEST_F(DetailSandbox, EveryOrderDetailComponentAndTheCustomerCall)
     ASSERT_TRUE(kit::test::waitFor([&] { return !requestsTo("/app/order/callPhone").isEmpty(); }));
     const QJsonObject report = requestsTo("/app/order/callPhone").first().value("query").toObject();
     EXPECT_EQ(report, (QJsonObject{{"orderId", callOrder}, {"source", "1"}}));
+    EXPECT_FALSE(requestsTo("/app/order/callPhone").first().value("headers").toObject().value("requestid").toString().isEmpty())
+        << "a report names itself, so that a repeat of it counts once";
     kit::test::screenshotIfAsked(&window);
 }
 

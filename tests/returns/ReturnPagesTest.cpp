@@ -279,6 +279,67 @@ TEST_F(ReturnPages, TheOneEvidenceUpload)
     EXPECT_EQ(record.value("refundState").toInt(), 3);
 }
 
+// The upload is stored, then its answer is lost with the connection: the network layer sends it
+// again by itself, and the server answers that repeat (same request id) with its first answer.
+// The merchant reads success, one return is stored, the temporary files go.
+TEST_F(ReturnPages, AnUploadWhoseAnswerWasLostIsOneStoredSuccess)
+{
+    struct Case {
+        const char *name;
+        QString path;
+        int refundState;
+        QString recordKey; // the pictures of the return record
+    };
+    const Case cases[] = {
+        {"application", QStringLiteral("/app/submitCancelOrder"), 1, QStringLiteral("photos")},
+        {"evidence upload", QStringLiteral("/app/addEvidenceOrder"), 2, QStringLiteral("evidence")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString orderId = newOrder(c.refundState);
+        std::shared_ptr<ZQBidCancelOrderViewController> application;
+        std::shared_ptr<ZQBidCancelStatusViewController> status;
+        ZQBidMediaModel *model = nullptr;
+        if (c.refundState == 1) {
+            application = openApplication(orderId);
+            application->cancelReasonsView()->clickSelect(application->cancelReasonsView()->reasonButtonAtIndex(2));
+            application->reasonDetailTextView()->setText(QStringLiteral("客户信息虚假"));
+            addPhotos(application->mediaControl(), 2);
+            model = application->mediaModel().get();
+        } else {
+            status = openStatus(orderId, true);
+            addPhotos(status->mediaControl(), 2);
+            model = status->mediaModel().get();
+        }
+        ASSERT_EQ(model->source().size(), 2);
+        QStringList files;
+        for (const auto &item : model->source()) files << item->fileURL();
+        ASSERT_GT(sandbox->injectFault("lost", {}, c.path, 1), 0);
+        const int before = int(dialogs->shown.size());
+        const int postsBefore = posts;
+
+        if (application) {
+            application->applyToSubmit();
+        } else {
+            status->submitOrder();
+            dialogs->tap(1); // 确定
+        }
+        ASSERT_TRUE(waitForDialogs(before + (application ? 1 : 2)));
+        EXPECT_EQ(lastMessage(), QStringLiteral("提交成功，请耐心等待客服审核！"));
+        EXPECT_EQ(posts, postsBefore + 1);
+        for (const QString &file : files) EXPECT_FALSE(QFile::exists(file)) << "uploaded files go";
+        EXPECT_EQ(returnOf(orderId).value(c.recordKey).toArray().size(), 2) << "stored once, with its pictures";
+        const QList<QJsonObject> sent = requestsTo(c.path);
+        ASSERT_GE(sent.size(), 2) << "sent again after the lost answer";
+        const QString id = sent.first().value("headers").toObject().value("requestid").toString();
+        EXPECT_FALSE(id.isEmpty());
+        for (const QJsonObject &r : sent) EXPECT_EQ(r.value("headers").toObject().value("requestid").toString(), id);
+        dialogs->tap(0);
+        kit::test::drainEvents();
+        sandbox->clearRequests();
+    }
+}
+
 TEST_F(ReturnPages, TheStatusPageWaitsForTheReturnId)
 {
     const QString orderId = newOrder(2);

@@ -138,6 +138,14 @@ TEST_F(GrabCalls, AGrabSentAgainWithItsRequestIdGetsItsFirstAnswerAndIsChargedOn
     EXPECT_EQ(demoMerchant().value("balance").toString(), charged);
     EXPECT_EQ(send(bidId, demo, "grab-2").data().value("status").toInt(), 4) << "another grab of the same bid";
 
+    // The id of that grab on a grab of another bid is no repeat: refused, and the bid stays free.
+    const QString other = newBid(2).value("bidId").toString();
+    const Answer reused = send(other, demo, "grab-1");
+    EXPECT_EQ(reused.json().value("status").toString(), "1");
+    EXPECT_NE(reused.data().value("status").toInt(), 3);
+    EXPECT_EQ(demoMerchant().value("balance").toString(), charged);
+    EXPECT_EQ(grab(other, demo).data().value("status").toInt(), 3) << "nobody took it";
+
     // A request id is the merchant's own: another merchant's grab with it is served as new.
     sandbox.addMerchant({{"userName", "rival"}, {"password", "pw-rival"}, {"balanceCents", 100000}});
     const Session rival = client.signIn("rival", "pw-rival", "device-R");

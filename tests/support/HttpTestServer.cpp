@@ -185,6 +185,13 @@ TestHttpResponse TestHttpResponse::held()
     return r;
 }
 
+TestHttpResponse TestHttpResponse::hungUp()
+{
+    TestHttpResponse r;
+    r.hangUp = true;
+    return r;
+}
+
 TestHttpResponse TestHttpResponse::streamed(qint64 bytes, bool announceLength)
 {
     TestHttpResponse r;
@@ -264,6 +271,11 @@ void HttpTestServer::onReadable(QTcpSocket *socket)
         if (response.hold) {
             held_.insert(request.index, socket);
             continue;
+        }
+        if (response.hangUp) {
+            buffers_.remove(socket);
+            socket->disconnectFromHost();
+            return;
         }
         answer(socket, response);
     }

@@ -54,6 +54,7 @@ struct TestHttpResponse {
     HeaderList headers;
     QByteArray body;
     bool hold = false;
+    bool hangUp = false; // close the connection without answering (the request was read whole)
     qint64 streamBytes = 0;
     bool announceLength = false; // streamed with a Content-Length; otherwise chunked
 
@@ -66,6 +67,7 @@ struct TestHttpResponse {
     static TestHttpResponse json(const QByteArray &body, int status = 200);
     static TestHttpResponse withType(const QByteArray &contentType, const QByteArray &body, int status = 200);
     static TestHttpResponse held();
+    static TestHttpResponse hungUp();
     static TestHttpResponse streamed(qint64 bytes, bool announceLength);
 };
 

@@ -13,6 +13,7 @@ void ZQBidCallPhoneDataSource::createRequest()
     OVDataSource::createRequest();
     request()->setRequestMethod(0);
     request()->setAutoCancelWhenRelease(false);
+    request()->setChangesServerState(true);
 }
 
 void ZQBidCallPhoneDataSource::callPhone(const QString &orderId, qint64 source)

@@ -7,7 +7,8 @@
 // The report of a call to an order's customer: GET "/app/order/callPhone?orderId=…&source=…",
 // source 0 for a call from a row of my orders, 1 for one from the order detail page. Nobody
 // hears the answer: the caller makes it without a delegate, starts it once and lets it go; the
-// request runs to its end on its own, and a failure is silent.
+// request runs to its end on its own, and a failure is silent. Each report carries a request id
+// of its own (OVBaseRequest::changesServerState), so a repeat of it counts once.
 //
 //   kit::make<ZQBidCallPhoneDataSource>()->callPhone(orderId, 1);
 //

@@ -12,6 +12,7 @@ bool ZQLogoutDataSource::startLogout()
     const auto user = history ? history->currentUser() : nullptr;
     setNetworkTag(EZQNetworkLogoutTag);
     request()->setRequestMethod(0);
+    request()->setChangesServerState(true);
     request()->setRequestURL(ZQBiddingURLProxy::logoutUrlWithLoginToken(user ? user->userAccesstoken() : QString()));
     start();
     return true;

@@ -3,7 +3,7 @@
 #include "foundation/network/OVDataSource.h"
 
 // The business server's sign-out (tag 6) of the single-device session, by the current
-// record's access token.
+// record's access token, with a request id of its own (OVBaseRequest::changesServerState).
 //
 //   auto ds = kit::make<ZQLogoutDataSource>(manager);
 //   ds->setUserId(user->userId());

@@ -64,6 +64,7 @@ void OVBaseRequest::start()
     r.responseBody = kit::ResponseBody::JsonUnlessImage;
     r.minStatus = lowestStatus_;
     r.maxStatus = highestStatus_;
+    r.changesState = changesServerState_;
     for (auto it = requestHeaderFieldValueDictionary_.cbegin(); it != requestHeaderFieldValueDictionary_.cend(); ++it) {
         if (!kit::isString(it.value())) {
             kit::debugLine(QStringLiteral(" key 和 value 都必须是字符串类型变量"));

@@ -82,6 +82,12 @@ public:
     void setConstructingBodyBlock(ConstructingBodyBlock block) { constructingBodyBlock_ = std::move(block); }
     bool autoCancelWhenRelease() const { return autoCancelWhenRelease_; }
     void setAutoCancelWhenRelease(bool on) { autoCancelWhenRelease_ = on; }
+    // Whether the call changes the server's state (a grab, an upload, a phone binding, a call
+    // report, a sign-out). Each start of such a call then carries a request id of its own,
+    // the same on every repeat the network layer makes of it (kit::HttpRequest::changesState),
+    // so that a repeat is answered like the first and served once. Off by default.
+    bool changesServerState() const { return changesServerState_; }
+    void setChangesServerState(bool on) { changesServerState_ = on; }
 
     // The HTTP statuses that count as an answer (inclusive); 200-299 by default.
     void setAcceptedStatusRange(int lowest, int highest);
@@ -122,6 +128,7 @@ private:
     QVariantMap requestHeaderFieldValueDictionary_;
     ConstructingBodyBlock constructingBodyBlock_;
     bool autoCancelWhenRelease_ = true;
+    bool changesServerState_ = false;
     int lowestStatus_ = 200;
     int highestStatus_ = 299;
 };

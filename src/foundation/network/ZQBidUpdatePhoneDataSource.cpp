@@ -6,6 +6,7 @@ void ZQBidUpdatePhoneDataSource::postWithNewPhone(const QString &newPhone, const
 {
     setNetworkTag(EZQNetworkUpdatePhoneTag);
     request()->setAutoCancelWhenRelease(false);
+    request()->setChangesServerState(true);
     request()->setRequestURL(ZQBiddingURLProxy::updatePhoneWithNewPhone(newPhone, currentPhone, validateCode));
     start();
 }

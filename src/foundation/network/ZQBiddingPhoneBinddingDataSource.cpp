@@ -6,6 +6,7 @@ void ZQBiddingPhoneBinddingDataSource::postWithPhone(const QString &mobile, cons
 {
     setNetworkTag(EZQNetworkValidateTag);
     request()->setAutoCancelWhenRelease(false);
+    request()->setChangesServerState(true);
     request()->setRequestURL(ZQBiddingURLProxy::postURLWithPhone(mobile, validateCode));
     start();
 }

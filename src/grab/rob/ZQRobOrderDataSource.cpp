@@ -4,12 +4,9 @@
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "kit/core/Values.h"
 
-#include <QUuid>
-
 ZQRobOrderDataSource::ZQRobOrderDataSource(std::weak_ptr<OVDataSourceDelegate> delegate, const QString &bidID,
                                            qint64 robSource, qint64 userState)
-    : OVDataSource(std::move(delegate)), bidID_(bidID), robSource_(robSource), userState_(userState),
-      requestId_(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : OVDataSource(std::move(delegate)), bidID_(bidID), robSource_(robSource), userState_(userState)
 {
 }
 
@@ -26,7 +23,7 @@ void ZQRobOrderDataSource::startBid()
     request()->setRequestMethod(1);
     request()->setRequestURL(ZQBiddingURLProxy::robOrderUrlBeforePay());
     request()->setRequestArgument(grabForm());
-    request()->requestHeaderFieldValueDictionary().insert(kRequestIdHeader, requestId_);
+    request()->setChangesServerState(true);
     start();
 }
 

@@ -5,7 +5,8 @@
 #include <QString>
 
 // The grab call (tag 4): POST "/app/order/bidding" with the form {"bidId", "bidSource",
-// "userState"}, the common header fields and the header "requestId", an id of this grab alone.
+// "userState"}, the common header fields and the header "requestId", an id of this grab alone
+// (a call that changes the server's state, OVBaseRequest::changesServerState).
 // Made by ZQBiddingRobOrderWrapper, its delegate.
 //
 //   auto ds = kit::make<ZQRobOrderDataSource>(wrapper, bidId, ZQRobSourcePopWindow, 0);
@@ -22,8 +23,6 @@
 // Main thread only.
 class ZQRobOrderDataSource : public OVDataSource {
 public:
-    static inline const QString kRequestIdHeader = QStringLiteral("requestId");
-
     ZQRobOrderDataSource(std::weak_ptr<OVDataSourceDelegate> delegate, const QString &bidID, qint64 robSource,
                          qint64 userState);
 
@@ -32,7 +31,6 @@ public:
     QString bidID() const { return bidID_; }
     qint64 robSource() const { return robSource_; }
     qint64 userState() const { return userState_; }
-    QString requestId() const { return requestId_; }
 
     // The form as it is sent.
     QVariantMap grabForm() const;
@@ -47,6 +45,5 @@ private:
     const QString bidID_;
     const qint64 robSource_;
     const qint64 userState_;
-    const QString requestId_;
     kit::Error sideNotice_;
 };

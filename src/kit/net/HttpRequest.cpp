@@ -6,6 +6,14 @@
 
 namespace kit {
 
+QString HttpRequest::header(const QString &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0) return h.second;
+    }
+    return QString();
+}
+
 void HttpRequest::setHeader(const QString &name, const QString &value)
 {
     for (auto &h : headers) {

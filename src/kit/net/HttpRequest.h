@@ -61,6 +61,17 @@ struct HttpRequest {
     // that of the last address. A redirect that breaks these rules fails the call with its 3xx
     // status kept. Ignored for session calls and POSTs, whose 3xx answers come back as they are.
     bool followRedirects = false;
+    // Whether the call changes the server's state (a grab, an upload, a sign-out …). Qt's HTTP
+    // layer sends a request again by itself, unseen, when its connection closes before the
+    // answer has begun (a kept-alive connection the server closed, a server that dropped the
+    // answer), and Qt 6.4 has no setting that stops it for a GET or a POST: such a call may be
+    // served more than once. So HttpTransport::send() gives every call that changes state an
+    // id of its own in the header field kRequestIdHeader, the same on each of Qt's repeats,
+    // unless the caller set that field already; the server answers a repeated id with its
+    // first answer rather than serve the call again. A call that changes state never leaves
+    // without one.
+    bool changesState = false;
+    static inline const QString kRequestIdHeader = QStringLiteral("requestId");
     // Set on a POST: sent as multipart/form-data (arguments first, then these parts).
     std::optional<MultipartBody> multipart{};
     // Content types (without parameters) an answer with a body may have; empty accepts all.
@@ -71,6 +82,8 @@ struct HttpRequest {
     int minStatus = 200;
     int maxStatus = 299;
 
+    // The value of a header field (by case-insensitive name); null when there is none.
+    QString header(const QString &name) const;
     // Sets (or replaces, by case-insensitive name) a header field. An empty or null value is
     // sent as a field with an empty value, never left out.
     void setHeader(const QString &name, const QString &value);

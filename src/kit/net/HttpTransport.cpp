@@ -16,6 +16,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkReply>
 #include <QSslCertificate>
+#include <QUuid>
 
 #include <memory>
 #include <utility>
@@ -155,6 +156,12 @@ HttpCallPtr HttpTransport::send(HttpRequest request, HttpHandlers handlers, Guar
     HttpCallPtr call(new HttpCall);
     HttpCall::State &s = *call->d;
     s.request = std::move(request);
+    if (s.request.changesState) {
+        // One id per call, made before anything is sent, so that each of Qt's repeats carries it.
+        const QString id = s.request.header(HttpRequest::kRequestIdHeader);
+        if (id.trimmed().isEmpty() || !isHeaderValue(id))
+            s.request.setHeader(HttpRequest::kRequestIdHeader, QUuid::createUuid().toString(QUuid::WithoutBraces));
+    }
     s.handlers = std::move(handlers);
     s.guard = std::move(guard);
     s.running = true;

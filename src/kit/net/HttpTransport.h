@@ -60,7 +60,8 @@ public:
     HttpTransport(const HttpTransport &) = delete;
     HttpTransport &operator=(const HttpTransport &) = delete;
 
-    // Starts a call. The handlers are dropped, never called, once `guard` is gone.
+    // Starts a call. The handlers are dropped, never called, once `guard` is gone. A call that
+    // changes state (HttpRequest::changesState) gets its request id here unless it has one.
     HttpCallPtr send(HttpRequest request, HttpHandlers handlers, Guard guard = {});
 
     // For calls sent from now on.

@@ -17,6 +17,7 @@ ReturnCalls::Outcome ZQBidAddEvidenceDataSource::submitEvidenceWithOrderId(const
     const QString token = ReturnCalls::accessToken();
     if (OVCommonTools::isEmptyString(token)) return ReturnCalls::MissingToken;
     request()->setRequestMethod(1);
+    request()->setChangesServerState(true);
     request()->setRequestURL(ZQBiddingURLProxy::addEvidenceForCancel());
     QVariantMap form;
     form.insert(QStringLiteral("orderId"), orderId);

@@ -13,7 +13,8 @@
 // (tag 15), a multipart upload of the pictures (see ReturnCalls::attachEvidence) after the
 // fields "orderId" and "loginToken". The form is one dictionary built from the order id and
 // then the return's own id under the one key "orderId", so the field carries the return id.
-// The verdict is result.data's "status" (ReturnCalls::verdict).
+// The verdict is result.data's "status" (ReturnCalls::verdict). Each upload carries a request id
+// of its own (OVBaseRequest::changesServerState), as the application does.
 //
 //   auto upload = kit::make<ZQBidAddEvidenceDataSource>(asDelegate());   // the page need not keep it
 //   upload->submitEvidenceWithOrderId(orderId, cancelOrderId, mediaModel);

@@ -17,6 +17,7 @@ ReturnCalls::Outcome ZQBidCancelSubmitDataSource::submitCancelWithOrderId(const 
     const QString token = ReturnCalls::accessToken();
     if (OVCommonTools::isEmptyString(token)) return ReturnCalls::MissingToken;
     request()->setRequestMethod(1);
+    request()->setChangesServerState(true);
     request()->setRequestURL(ZQBiddingURLProxy::submitCancelOrder());
     request()->setRequestArgument({
         {QStringLiteral("orderId"), orderId},

@@ -14,7 +14,9 @@
 // percent-escaped) and "loginToken" (the signed-in merchant's access token, never in the
 // address); with evidence a multipart upload whose file parts follow those fields (see
 // ReturnCalls::attachEvidence), without one a URL-encoded form. The verdict is result.data's
-// "status" (ReturnCalls::verdict).
+// "status" (ReturnCalls::verdict). Each application carries a request id of its own
+// (OVBaseRequest::changesServerState): a repeat the network layer sends after a lost answer gets
+// the server's first answer, not a refusal of a second application.
 //
 //   auto submit = kit::make<ZQBidCancelSubmitDataSource>(asDelegate());   // the page need not keep it
 //   if (submit->submitCancelWithOrderId(orderId, reasonId, escaped, mediaModel) != ReturnCalls::Sent) …

@@ -1,5 +1,6 @@
 #include "NetworkFixture.h"
 
+#include "foundation/account/ZQLogoutDataSource.h"
 #include "foundation/network/ZQBidUpdatePhoneDataSource.h"
 #include "foundation/network/ZQBiddingGetValidateCodeDataSource.h"
 #include "foundation/network/ZQBiddingPhoneBinddingDataSource.h"
@@ -228,4 +229,40 @@ TEST_F(SandboxRequests, ThePhoneCalls)
     const QJsonObject query = lastRequest("/api/updatePhoneNumber").value("query").toObject();
     EXPECT_EQ(query.value("mobile").toString(), second);
     EXPECT_EQ(query.value("oldPhone").toString(), first);
+}
+
+// The calls that change the server's state name every start of theirs with a request id of its
+// own, the same on each of the network layer's repeats, so the server serves each once.
+TEST_F(SandboxRequests, CallsThatChangeStateCarryARequestIdOfTheirOwn)
+{
+    const QString userId = SandboxProcess::demoUserId();
+    signInAs(userId);
+    auto bind = kit::make<ZQBiddingPhoneBinddingDataSource>(delegate);
+    bind->postWithPhone(QStringLiteral("13912345678"), QStringLiteral("000000"));
+    ASSERT_TRUE(kit::test::waitFor([&] { return !bind->isExecuting(); }));
+    bind->postWithPhone(QStringLiteral("13912345678"), QStringLiteral("111111")); // a second try of the screen
+    ASSERT_TRUE(kit::test::waitFor([&] { return !bind->isExecuting(); }));
+    answered = delegate->outcomes;
+    run<ZQBidUpdatePhoneDataSource>([](ZQBidUpdatePhoneDataSource &ds) {
+        ds.postWithNewPhone(QStringLiteral("13712345678"), QStringLiteral("13912345678"), QStringLiteral("000000"));
+    });
+    foreground();
+    run<ZQLogoutDataSource>([&](ZQLogoutDataSource &ds) {
+        ds.setUserId(userId);
+        ds.startLogout();
+    });
+
+    QStringList ids;
+    for (const QJsonValue &r : sandbox.requests()) {
+        const QString path = r.toObject().value("path").toString();
+        const QString id = r.toObject().value("headers").toObject().value("requestid").toString();
+        if (path == "/app/appEnterForeground") {
+            EXPECT_TRUE(id.isEmpty()) << "a call that changes nothing needs none";
+        } else if (path == "/api/validate" || path == "/api/updatePhoneNumber" || path == "/api/logout") {
+            EXPECT_FALSE(id.isEmpty()) << path.toStdString();
+            EXPECT_FALSE(ids.contains(id)) << path.toStdString() << ": every start has its own";
+            ids << id;
+        }
+    }
+    EXPECT_EQ(ids.size(), 4);
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QNetworkProxy>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -232,6 +233,66 @@ TEST(HttpTransport, MultipartWhoseFileVanishedFailsLater)
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(answer.error.code, NetError::FileNotReadable);
     EXPECT_EQ(server.requestCount(), 0);
+}
+
+// Qt's HTTP layer sends a request again, unasked, when the connection closes before an answer
+// began: a server that serves a call and then loses the connection sees it more than once. A
+// call that changes state carries one id on every repeat, by which the server knows them.
+TEST(HttpTransport, ACallThatChangesStateCarriesOneIdOnEveryRepeatOfQts)
+{
+    QTemporaryDir dir;
+    QFile photo(dir.filePath("1.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.write("jpeg");
+    photo.close();
+    HttpTestServer server([](const TestHttpRequest &) { return TestHttpResponse::hungUp(); });
+    ASSERT_TRUE(server.start());
+
+    struct Case {
+        const char *name;
+        HttpRequest::Method method;
+        bool multipart;
+        QString ownId;
+    };
+    const Case cases[] = {
+        {"GET", HttpRequest::Method::Get, false, {}},
+        {"form POST", HttpRequest::Method::Post, false, {}},
+        {"multipart POST", HttpRequest::Method::Post, true, {}},
+        {"the caller's own id", HttpRequest::Method::Post, false, QStringLiteral("grab-7")},
+    };
+    QSet<QByteArray> ids;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTransport transport;
+        const int before = server.requestCount();
+        HttpRequest r = get(server.url("/app/submitCancelOrder"));
+        r.method = c.method;
+        r.arguments = {{"orderId", "7"}};
+        r.changesState = true;
+        if (!c.ownId.isEmpty()) r.setHeader(HttpRequest::kRequestIdHeader, c.ownId);
+        if (c.multipart) {
+            r.multipart.emplace();
+            ASSERT_TRUE(r.multipart->appendFile("image1", photo.fileName()));
+        }
+        const HttpResponse answer = run(transport, r).response;
+        EXPECT_EQ(answer.error.code, NetError::ConnectionLost);
+
+        const QList<TestHttpRequest> seen = server.requests().mid(before);
+        EXPECT_GE(seen.size(), 2) << "Qt sent it again by itself";
+        const QByteArray id = seen.value(0).header("requestId");
+        EXPECT_FALSE(id.isEmpty());
+        if (!c.ownId.isEmpty()) {
+            EXPECT_EQ(id, c.ownId.toUtf8());
+        }
+        for (const TestHttpRequest &repeat : seen) EXPECT_EQ(repeat.header("requestId"), id);
+        EXPECT_FALSE(ids.contains(id)) << "every call has an id of its own";
+        ids.insert(id);
+    }
+
+    // A call that changes nothing is sent as it is.
+    HttpTransport transport;
+    run(transport, get(server.url("/app/list")));
+    EXPECT_TRUE(server.requests().last().header("requestId").isEmpty());
 }
 
 TEST(HttpTransport, AnswersThatFailKeepStatusHeadersAndBytes)

@@ -51,11 +51,17 @@ struct ApiCall {
 class BusinessApi {
 public:
     enum class Access { Anyone, SignedIn };
+    // What serving a call does to the state. A call that changes it and comes with the header
+    // "requestId" is served once per id: the same call again (the app's network layer resends
+    // a request whose answer it lost) gets the first answer, kept by merchant ("userId"), path
+    // and id, and changes nothing more; the id used again for anything else (other parameters,
+    // another session, another body) is refused, never answered with what it did not ask.
+    enum class Effect { Reads, Changes };
     using Handler = std::function<ApiAnswer(ApiCall &)>;
 
     BusinessApi(State &state, Settings &settings);
 
-    void addRoute(const QString &path, const QByteArray &method, Access access, Handler handler);
+    void addRoute(const QString &path, const QByteArray &method, Access access, Handler handler, Effect effect = Effect::Reads);
     HttpOutcome handle(const HttpRequest &request);
 
     // The envelope of an expired sign-in (also what the "expired" fault answers).
@@ -73,7 +79,10 @@ private:
         QByteArray method;
         Access access;
         Handler handler;
+        Effect effect;
     };
+    // The envelope of a call served now, or the first answer to its request id.
+    QJsonObject serve(const Route &route, const HttpRequest &request, Merchant *merchant);
     State &state_;
     Settings &settings_;
     QHash<QString, Route> routes_;

@@ -265,7 +265,7 @@ void addDetailCalls(BusinessApi &api)
         const QString source = c.request.param(QStringLiteral("source"));
         if (source != QLatin1String("0") && source != QLatin1String("1")) return ApiAnswer::failed(QStringLiteral("source参数错误"));
         return ApiAnswer::done();
-    });
+    }, BusinessApi::Effect::Changes);
 }
 
 } // namespace sandbox

@@ -62,16 +62,8 @@ void addGrabCalls(BusinessApi &api)
     // a balance below the fee (2); otherwise the fee is charged, the bid becomes the merchant's
     // order (3) and a grab-result notification follows on the merchant's devices. A grab that
     // arrives again with the "requestId" of one already served gets that first answer and
-    // changes nothing.
-    api.addRoute(QStringLiteral("/app/order/bidding"), "POST", BusinessApi::Access::SignedIn, [](ApiCall &c) {
-        const QString requestId = c.request.header("requestId");
-        if (!requestId.isEmpty()) {
-            if (const auto first = c.state.grabAnswer(c.merchant->userId, requestId)) return ApiAnswer::ok(*first);
-        }
-        const ApiAnswer answer = grab(c);
-        if (!requestId.isEmpty()) c.state.rememberGrabAnswer(c.merchant->userId, requestId, answer.data.toObject());
-        return answer;
-    });
+    // changes nothing (BusinessApi::Effect).
+    api.addRoute(QStringLiteral("/app/order/bidding"), "POST", BusinessApi::Access::SignedIn, grab, BusinessApi::Effect::Changes);
 }
 
 } // namespace sandbox

@@ -52,7 +52,7 @@ void addPhoneCalls(BusinessApi &api)
         if (!consumeCode(c, m, mobile, code)) return ApiAnswer::refused(QStringLiteral("验证码错误"));
         m.phone = mobile;
         return ApiAnswer::done();
-    });
+    }, BusinessApi::Effect::Changes);
 
     api.addRoute(QStringLiteral("/api/updatePhoneNumber"), "GET", BusinessApi::Access::SignedIn, [](ApiCall &c) {
         Merchant &m = *c.merchant;
@@ -66,7 +66,7 @@ void addPhoneCalls(BusinessApi &api)
         if (!consumeCode(c, m, m.phone, code)) return ApiAnswer::refused(QStringLiteral("验证码错误"));
         m.phone = mobile;
         return ApiAnswer::done();
-    });
+    }, BusinessApi::Effect::Changes);
 }
 
 } // namespace sandbox

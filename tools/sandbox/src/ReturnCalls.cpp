@@ -178,7 +178,7 @@ void addReturnCalls(BusinessApi &api)
         o->refundState = 2;
         o->updateTime = QDateTime::currentDateTimeUtc();
         return ApiAnswer::done();
-    });
+    }, BusinessApi::Effect::Changes);
 
     // The one supplementary upload: "orderId" carries the return's own id; state 2 moves to 3.
     api.addRoute(QStringLiteral("/app/addEvidenceOrder"), "POST", BusinessApi::Access::SignedIn, [&book](ApiCall &c) {
@@ -196,7 +196,7 @@ void addReturnCalls(BusinessApi &api)
         o->refundState = 3;
         o->updateTime = QDateTime::currentDateTimeUtc();
         return ApiAnswer::done();
-    });
+    }, BusinessApi::Effect::Changes);
 }
 
 std::optional<HttpOutcome> Sandbox::controlReturns(const HttpRequest &r, const QJsonObject &body)

@@ -21,7 +21,7 @@
 //                              "token"} (a new single-device token)
 //   GET  /requests             POST /requests/clear
 //   GET  /push/devices         POST /push {"payload", "deviceToken" | "userId"} -> {"delivered"}
-//   GET  /routes               the business calls: {"routes": [{"path", "method", "signedIn"}]}
+//   GET  /routes               the business calls: {"routes": [{"path", "method", "signedIn", "changesState"}]}
 // and the calls of bids, grabs and notifications in GrabControl.cpp, of orders in
 // OrderControl.cpp, of returns (and new orders) in ReturnCalls.cpp, of merchants' accounts in
 // MerchantControl.cpp.

@@ -30,7 +30,7 @@ void addSignInCalls(BusinessApi &api)
         if (!token.isEmpty() && token == c.merchant->accessToken) c.merchant->accessToken.clear();
         c.state.closeSession(c.request.header("ppu"));
         return ApiAnswer::done();
-    });
+    }, BusinessApi::Effect::Changes);
 }
 
 } // namespace sandbox

@@ -275,19 +275,18 @@ QList<Order *> State::ordersOf(const QString &userId)
     return out;
 }
 
-std::optional<QJsonObject> State::grabAnswer(const QString &userId, const QString &requestId) const
+std::optional<QJsonObject> State::firstAnswer(const QString &key) const
 {
-    const auto it = grabAnswers_.constFind(userId + QLatin1Char('/') + requestId);
-    if (it == grabAnswers_.constEnd()) return std::nullopt;
+    const auto it = firstAnswers_.constFind(key);
+    if (it == firstAnswers_.constEnd()) return std::nullopt;
     return *it;
 }
 
-void State::rememberGrabAnswer(const QString &userId, const QString &requestId, const QJsonObject &data)
+void State::rememberAnswer(const QString &key, const QJsonObject &answer)
 {
-    const QString key = userId + QLatin1Char('/') + requestId;
-    if (!grabAnswers_.contains(key)) grabAnswerOrder_.append(key);
-    grabAnswers_.insert(key, data);
-    while (grabAnswerOrder_.size() > kGrabAnswers) grabAnswers_.remove(grabAnswerOrder_.takeFirst());
+    if (!firstAnswers_.contains(key)) firstAnswerOrder_.append(key);
+    firstAnswers_.insert(key, answer);
+    while (firstAnswerOrder_.size() > kFirstAnswers) firstAnswers_.remove(firstAnswerOrder_.takeFirst());
 }
 
 void State::journal(const QJsonObject &request)

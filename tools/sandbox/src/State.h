@@ -122,12 +122,12 @@ public:
     // The merchant's orders, newest "orderTime" first.
     QList<Order *> ordersOf(const QString &userId);
 
-    // The first answer ("result"."data") to each grab a merchant sent, by the grab's request id,
-    // so that a grab that arrives again is answered alike and served once. The newest
-    // kGrabAnswers are kept.
-    static constexpr int kGrabAnswers = 1000;
-    std::optional<QJsonObject> grabAnswer(const QString &userId, const QString &requestId) const;
-    void rememberGrabAnswer(const QString &userId, const QString &requestId, const QJsonObject &data);
+    // The first answer to each call that changed the state, by its key (merchant, path and
+    // request id, BusinessApi::Effect): {"fingerprint", "answer"}. The newest kFirstAnswers are
+    // kept.
+    static constexpr int kFirstAnswers = 1000;
+    std::optional<QJsonObject> firstAnswer(const QString &key) const;
+    void rememberAnswer(const QString &key, const QJsonObject &answer);
 
     // Receipts of notifications as the app sent them: {"userId", "bidId", "bidType"}.
     void addReceipt(const QJsonObject &receipt) { receipts_.append(receipt); }
@@ -173,8 +173,8 @@ private:
     int nextOrderId_ = 660001;
     int nextPushId_ = 550001;
     QMap<QString, Order> orders_; // by order id
-    QMap<QString, QJsonObject> grabAnswers_; // by "<user id>/<request id>"
-    QStringList grabAnswerOrder_;            // their keys, oldest first
+    QMap<QString, QJsonObject> firstAnswers_; // by key
+    QStringList firstAnswerOrder_;            // their keys, oldest first
     QJsonArray receipts_;
     Notifier notifier_;
 };

@@ -4,7 +4,7 @@
 
 // The lasting part of State as one JSON object: {"format", "seed", "seededMerchants", "runs",
 // "merchants", "nextUserId", "sessions", "bids", "nextBidId", "nextOrderId", "orders",
-// "grabAnswers"}. New kinds of data add a key here and read it back in restore(); a key that
+// "firstAnswers"}. New kinds of data add a key here and read it back in restore(); a key that
 // a saved file lacks reads as empty.
 namespace sandbox {
 
@@ -114,7 +114,7 @@ QJsonObject State::toJson() const
     for (const Merchant &m : merchants_) merchants.append(merchantJson(m));
     for (const Bid &b : bids_) bids.append(bidJson(b));
     for (const Order &o : orders_) orders.append(orderJson(o));
-    for (const QString &key : grabAnswerOrder_) answers.append(QJsonObject{{"key", key}, {"data", grabAnswers_.value(key)}});
+    for (const QString &key : firstAnswerOrder_) answers.append(QJsonObject{{"key", key}, {"first", firstAnswers_.value(key)}});
     QJsonObject sessions;
     for (auto it = sessions_.cbegin(); it != sessions_.cend(); ++it) sessions.insert(it.key(), it.value());
     return {{"format", kStateFormat},
@@ -129,7 +129,7 @@ QJsonObject State::toJson() const
             {"nextPushId", nextPushId_},
             {"nextOrderId", nextOrderId_},
             {"orders", orders},
-            {"grabAnswers", answers}};
+            {"firstAnswers", answers}};
 }
 
 bool State::restore(const QJsonObject &saved, QString *why)
@@ -168,13 +168,15 @@ bool State::restore(const QJsonObject &saved, QString *why)
         const Order o = orderOf(v.toObject());
         if (!o.orderId.isEmpty()) orders_.insert(o.orderId, o);
     }
-    grabAnswers_.clear();
-    grabAnswerOrder_.clear();
-    for (const QJsonValue &v : saved.value("grabAnswers").toArray()) {
+    // Earlier files kept grab answers without what they answered ("grabAnswers"): those are
+    // left behind, as a repeat comes within seconds and never across a restart of the app.
+    firstAnswers_.clear();
+    firstAnswerOrder_.clear();
+    for (const QJsonValue &v : saved.value("firstAnswers").toArray()) {
         const QString key = v.toObject().value("key").toString();
-        if (key.isEmpty() || grabAnswers_.contains(key)) continue;
-        grabAnswers_.insert(key, v.toObject().value("data").toObject());
-        grabAnswerOrder_.append(key);
+        if (key.isEmpty() || firstAnswers_.contains(key)) continue;
+        firstAnswers_.insert(key, v.toObject().value("first").toObject());
+        firstAnswerOrder_.append(key);
     }
 
     runs_ = saved.value("runs").toInt() + 1;
