@@ -150,6 +150,29 @@ int main(int argc, char **argv)
     // The app's own font for every widget, so that no other family is loaded for defaults.
     QApplication::setFont(kit::systemFont(kDefaultFontSize));
 
+    // One running app per data folder: a second start brings the running window to the front
+    // and ends, so that two processes never write the same archives, database and caches.
+    // Before anything that changes files, sockets or the server: a second start touches
+    // nothing of the running one's (the registrations purge leftover evidence photos, which
+    // would be the running form's pictures).
+    kit::SingleInstance instance(kit::Paths::root());
+    switch (instance.acquire()) {
+    case kit::SingleInstance::Acquired: break;
+    case kit::SingleInstance::HeldByAnother:
+        if (instance.requestRaise()) {
+            print(stdout, QStringLiteral("belvix: Belvix is already running with the data folder %1; "
+                                         "its window was brought to the front.\n").arg(kit::Paths::root()));
+            return 0;
+        }
+        print(stderr, QStringLiteral("belvix: Belvix is already running with the data folder %1 (process %2); "
+                                     "quit it first, or start with another --data-dir.\n")
+                          .arg(kit::Paths::root()).arg(instance.holderProcessId()));
+        return 1;
+    case kit::SingleInstance::Failed:
+        print(stderr, QStringLiteral("belvix: %1\n").arg(instance.errorText()));
+        return 2;
+    }
+
     // Reading the font configuration is the part of the fonts that threads share: a worker does
     // it while the main thread prepares the application. The faces themselves are not warmed
     // there: Qt keeps loaded faces per thread, so the main thread would load them again, and it
@@ -179,26 +202,6 @@ int main(int argc, char **argv)
     registerMessageWebPages();
     registerReturns();
     registerPhotos();
-
-    // One running app per data folder: a second start brings the running window to the front
-    // and ends, so that two processes never write the same archives, database and caches.
-    kit::SingleInstance instance(kit::Paths::root());
-    switch (instance.acquire()) {
-    case kit::SingleInstance::Acquired: break;
-    case kit::SingleInstance::HeldByAnother:
-        if (instance.requestRaise()) {
-            print(stdout, QStringLiteral("belvix: Belvix is already running with the data folder %1; "
-                                         "its window was brought to the front.\n").arg(kit::Paths::root()));
-            return 0;
-        }
-        print(stderr, QStringLiteral("belvix: Belvix is already running with the data folder %1 (process %2); "
-                                     "quit it first, or start with another --data-dir.\n")
-                          .arg(kit::Paths::root()).arg(instance.holderProcessId()));
-        return 1;
-    case kit::SingleInstance::Failed:
-        print(stderr, QStringLiteral("belvix: %1\n").arg(instance.errorText()));
-        return 2;
-    }
 
     int status = 0;
     {

@@ -2,6 +2,7 @@
 
 #include "support/SandboxProcess.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -44,6 +45,28 @@ TEST_F(OneProgramPerFolder, ASecondStartRaisesTheRunningWindowAndEnds)
 
     EXPECT_EQ(runner.finish(*first), 0) << qPrintable(runner.output.right(3000));
     EXPECT_EQ(runner.probe, QStringList{"raised"}) << "the running window came back";
+}
+
+// A second start changes nothing of the running program's: the evidence photos its return
+// form holds (temporary files) are still there for the upload.
+TEST_F(OneProgramPerFolder, ASecondStartLeavesTheRunningProgramsPhotosAlone)
+{
+    const auto first = runner.start(arguments, QStringLiteral("minimise"));
+    ASSERT_TRUE(runner.waitForProbe(*first, QStringLiteral("minimised")));
+    QString temp;
+    for (QDirIterator it(dir.filePath(QStringLiteral("data")), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories); it.hasNext();) {
+        if (it.next().endsWith(QLatin1String("/ZQBidTemp"))) temp = it.filePath();
+    }
+    ASSERT_FALSE(temp.isEmpty()) << "the running program made its folder of temporary photos";
+    QFile picked(temp + QStringLiteral("/1700000000000.jpg"));
+    ASSERT_TRUE(picked.open(QIODevice::WriteOnly));
+    picked.write("a picked photo");
+    picked.close();
+
+    EXPECT_EQ(runner.run(arguments, QString()), 0) << qPrintable(runner.output);
+    EXPECT_TRUE(picked.exists()) << "the second start deleted a photo of the running form";
+
+    EXPECT_EQ(runner.finish(*first), 0) << qPrintable(runner.output.right(3000));
 }
 
 TEST_F(OneProgramPerFolder, TheFolderOfAProgramThatDiedIsFreeAgain)
