@@ -172,6 +172,45 @@ TEST_F(PushRouter, DecisionTable)
     EXPECT_EQ(notice, (QVariantMap{{"time", "2026-03-01 10:00:00"}, {"message", "维护通知"}, {"url", ""}}));
 }
 
+// New bids of one turn wait for their cards' frame with what their receipts and banner need,
+// never the payloads: a burst of large pushes holds no payload, sends every receipt in order
+// and shows the newest banner, whose tap still opens its bid.
+TEST_F(PushRouter, ABurstOfNewBidsWaitsWithoutItsPayloads)
+{
+    auto page = showPage();
+    const QString bulk(1 << 20, QChar(u'x')); // carried by each payload, read by nobody
+    QStringList posted;
+    std::shared_ptr<ZQMessageBarModel> shown;
+    kit::Observation banners = kit::NotificationCenter::defaultCenter().observe("MessageBarShow", [&](const kit::Notification &n) {
+        shown = n.objectAs<ZQMessageBarModel>();
+        posted << shown->content();
+    });
+    QStringList sent;
+    for (int i = 0; i < 20; ++i) {
+        QVariantMap payload = newBidPush(QString::number(6000 + i));
+        QVariantMap extMap = payload.value("extMap").toMap();
+        QVariantMap detail = extMap.value("detail").toMap();
+        detail.insert("bulk", bulk);
+        extMap.insert("detail", detail);
+        payload.insert("extMap", extMap);
+        ZQBiddingHandlePushManager::sharedManager()->didReceivePush(payload, 0);
+        sent << QStringLiteral("%1/100").arg(6000 + i);
+    }
+    EXPECT_TRUE(bulk.isDetached()) << "a waiting receipt or banner holds a payload";
+
+    EXPECT_TRUE(kit::test::waitFor([&] { return receipts().size() >= sent.size(); }, 5000));
+    QStringList received = receipts();
+    received.sort(); // several connections: the server may take them in another order
+    EXPECT_EQ(received, sent);
+    ASSERT_EQ(posted.size(), 1) << "the newest banner only";
+    EXPECT_TRUE(posted.first().startsWith(QStringLiteral("新订单！搬家服务")));
+    ZQBiddingHandlePushManager::sharedManager()->jumpToControllerWithModel(shown, page.get());
+    auto *opened = qobject_cast<OpenedPage *>(nav->topPage());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->context.value("bidId").toString(), "6019");
+    if (mediator()) mediator()->shutDownWindow();
+}
+
 TEST_F(PushRouter, AnInstalledRouterTakesTheShellsNotificationsAndBannerTaps)
 {
     auto page = showPage();

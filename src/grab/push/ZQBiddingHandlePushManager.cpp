@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -81,6 +82,12 @@ private:
 
 } // namespace
 
+struct ZQBiddingHandlePushManager::AfterFrame {
+    QList<std::pair<QString, QString>> receipts; // id and type texts, in arrival order
+    std::shared_ptr<ZQMessageBarModel> banner;   // the newest
+    bool sent = false;
+};
+
 template <>
 std::shared_ptr<ZQBiddingHandlePushManager> kit::Service<ZQBiddingHandlePushManager>::makeDefault()
 {
@@ -121,10 +128,29 @@ void ZQBiddingHandlePushManager::didReceivePush(const QVariantMap &payload, qint
     // A merchant competes for a new bid: its card comes first. The receipt, the banner and the
     // list refresh it starts wait until the card's frame is drawn, in their order.
     handlePopOverViewWithDic(payload);
-    PushManagerAfterFrame::run([receiptId, rawType, model] {
-        pushStatForMessage(receiptId, rawType);
-        kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), model);
-    });
+    // The banner keeps of the payload what a tap on it reads: the bid's id.
+    auto banner = kit::make<ZQMessageBarModel>();
+    banner->setPushType(type);
+    banner->setContent(model->content());
+    const QVariant bidId = kit::lookup(kit::lookup(detail, kInfo), kBidId);
+    if (bidId.isValid()) banner->setInfo({{kInfo, QVariantMap{{kBidId, bidId}}}});
+    sendAfterFrame(textOf(receiptId), textOf(rawType), banner);
+}
+
+void ZQBiddingHandlePushManager::sendAfterFrame(const QString &receiptId, const QString &receiptType,
+                                                const std::shared_ptr<ZQMessageBarModel> &banner)
+{
+    if (!afterFrame_ || afterFrame_->sent) {
+        afterFrame_ = std::make_shared<AfterFrame>();
+        PushManagerAfterFrame::run([waiting = afterFrame_] {
+            waiting->sent = true;
+            for (const auto &[id, type] : std::as_const(waiting->receipts)) pushStatForMessage(id, type);
+            waiting->receipts.clear();
+            kit::NotificationCenter::defaultCenter().post(QStringLiteral("MessageBarShow"), std::exchange(waiting->banner, nullptr));
+        });
+    }
+    afterFrame_->receipts.append({receiptId, receiptType});
+    afterFrame_->banner = banner;
 }
 
 void ZQBiddingHandlePushManager::saveMessageWithType(qint64 type, const QVariant &messageDetail, const QVariant &pushTime)

@@ -33,6 +33,11 @@ class Page;
 // name and the bid detail by detail type 1 with the context {"bidId": …}; they are pushed,
 // animated, on the navigation controller of the current page.
 //
+// The receipt and the banner of a new bid in front wait until its card's frame is drawn. What
+// waits is what they need, not the payload: the receipt's two texts, and the banner's text with
+// the bid's id for a tap. New bids of one turn of the event loop wait together: every receipt,
+// in order, and the newest banner only (each banner would replace the one before at once).
+//
 // One per process (kit::Service; tests install their own). Main thread only.
 class ZQBiddingHandlePushManager : public kit::Service<ZQBiddingHandlePushManager> {
 public:
@@ -55,7 +60,12 @@ public:
     const std::shared_ptr<ZQBiddingAlertWindowWrapper> &decorationRobWraper() const { return decorationRobWraper_; }
 
 private:
+    struct AfterFrame;
+    // Queues a new bid's receipt and banner behind its card's frame.
+    void sendAfterFrame(const QString &receiptId, const QString &receiptType, const std::shared_ptr<ZQMessageBarModel> &banner);
+
     std::shared_ptr<ZQBiddingAlertWindowWrapper> decorationRobWraper_;
+    std::shared_ptr<AfterFrame> afterFrame_; // the new bids whose cards' frame is still to come
 };
 
 template <>
