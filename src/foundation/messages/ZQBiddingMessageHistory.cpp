@@ -11,6 +11,9 @@ namespace {
 const QString kHistoryDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
 const QString kHistoryCountDownKey = QStringLiteral("ZQMessageHistoryCountDownKey");
 const QString kHistorySystemKey = QStringLiteral("ZQMessageHistorySystemKey");
+const QString kHistoryDictionaryKey = QStringLiteral("ZQMessageHistoryDictionaryKey");
+// Beside the lists at the archive's root: the id of the journal the lists took in.
+const QString kTakenJournalKey = QStringLiteral("ZQMessageHistoryJournalKey");
 } // namespace
 
 std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters)
@@ -30,12 +33,32 @@ QString ZQBiddingMessageHistory::messageHistoryPath()
 void ZQBiddingMessageHistory::initSubObjects()
 {
     ZQBaseModel::initSubObjects();
-    archive_ = ArchivedDictionary(messageHistoryPath(), QStringLiteral("ZQMessageHistoryDictionaryKey"));
+    const QString path = messageHistoryPath();
+    archive_ = ArchivedDictionary(path, kHistoryDictionaryKey);
+    journal_ = MessageJournal(path.isNull() ? QString() : path + QStringLiteral(".journal"));
     const QVariantMap stored = archive_.values();
-    if (stored.isEmpty()) return;
-    detainArray_ = kit::toList(stored.value(kHistoryDetainKey));
-    countDownArray_ = kit::toList(stored.value(kHistoryCountDownKey));
-    systemArray_ = kit::toList(stored.value(kHistorySystemKey));
+    if (!stored.isEmpty()) {
+        detainArray_ = kit::toList(stored.value(kHistoryDetainKey));
+        countDownArray_ = kit::toList(stored.value(kHistoryCountDownKey));
+        systemArray_ = kit::toList(stored.value(kHistorySystemKey));
+    }
+    takeInJournal(archive_.storage()->dic());
+}
+
+void ZQBiddingMessageHistory::takeInJournal(const QVariantMap &root)
+{
+    const MessageJournal::Contents journal = journal_.read();
+    if (journal.damaged) journal_.keepAside();
+    if (journal.id.isEmpty() && !journal.damaged) return;
+    if (!journal.id.isEmpty() && root.value(kTakenJournalKey).toByteArray() == journal.id) {
+        // Written whole already; the run ended before the file went.
+        journal_.remove();
+        return;
+    }
+    for (const MessageJournal::Record &record : journal.records) {
+        if (QVariantList *list = listOfType(record.type)) list->prepend(record.content);
+    }
+    saveMessageHistory();
 }
 
 QVariantList *ZQBiddingMessageHistory::listOfType(qint64 type)
@@ -54,7 +77,8 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     QVariantList *list = listOfType(model->messageType());
     if (!list) return;
     list->prepend(model->contentDic());
-    saveMessageHistory();
+    // One record more; should the journal refuse it, the archive takes everything whole.
+    if (!journal_.append(model->messageType(), model->contentDic())) saveMessageHistory();
 
     const auto &settings = counters_;
     const char *countChanged = nullptr;
@@ -101,8 +125,18 @@ void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
 {
-    archive_.save({{kHistoryDetainKey, detainArray_},
-                   {kHistoryCountDownKey, countDownArray_},
-                   {kHistorySystemKey, systemArray_}});
+    const std::shared_ptr<ZQArchiverStorage> &storage = archive_.storage();
+    QVariantMap root = storage->dic();
+    root.insert(kHistoryDictionaryKey, QVariantMap{{kHistoryDetainKey, detainArray_},
+                                                   {kHistoryCountDownKey, countDownArray_},
+                                                   {kHistorySystemKey, systemArray_}});
+    // The lists hold the journal's records now: named, so that its file, should it outlive
+    // this write, is never read into them again.
+    if (journal_.id().isEmpty()) root.remove(kTakenJournalKey);
+    else root.insert(kTakenJournalKey, journal_.id());
+    storage->setDic(root);
+    if (storage->path().isEmpty()) return true;
+    if (!storage->writeData(root, storage->path())) return false;
+    journal_.remove();
     return true;
 }

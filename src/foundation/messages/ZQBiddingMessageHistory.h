@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/messages/MessageJournal.h"
 #include "foundation/messages/ZQMessageModel.h"
 #include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/tools/ZQBaseModel.h"
@@ -19,7 +20,15 @@ class ZQBiddingUserSetting;
 //   history->addNewMessageWithModel(message); // saves, raises the unread counter, notifies
 //
 // The unread counters it raises are those of the per-user settings it is given (the setting
-// manager gives its own, loaded for the same user). Main thread only.
+// manager gives its own, loaded for the same user).
+//
+// Storage: the archive at messageHistoryPath() holds the lists as they were when it was last
+// written whole; every message filed since is one record appended to the journal beside it
+// (MessageJournal, messageHistoryPath() + ".journal"), so filing costs the same whatever the
+// history holds. Loading reads both, and writes the archive whole once the journal had any
+// record; so do clearing and thinning. The archive names the journal it took in, so a journal
+// left behind by a run that ended between the two steps is never read twice; a damaged one
+// counts up to its damage and is kept aside as ".journal.corrupt". Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
 public:
     // The current user's history (nobody's while signed out), raising the counters of `counters`
@@ -30,9 +39,9 @@ public:
 
     void initSubObjects() override;
 
-    // Files the model's content dictionary at the head of its kind's list, saves, raises the
-    // kind's unread counter in the user settings and posts the count notification, then the
-    // receive notification. Other kinds are dropped.
+    // Files the model's content dictionary at the head of its kind's list, saves it (appended to
+    // the journal), raises the kind's unread counter in the user settings and posts the count
+    // notification, then the receive notification. Other kinds are dropped.
     void addNewMessageWithModel(const std::shared_ptr<ZQMessageModel> &model);
     // The list of kind 101, 102 or 103; nullopt for any other kind.
     std::optional<QVariantList> getMessageHistory(qint64 type) const;
@@ -40,16 +49,21 @@ public:
     void removeMessageHistory(qint64 type);
     // Keeps only the newest entry of the kind's list, then saves.
     void removeMessagesWithoutLatestOne(qint64 type);
+    // Writes the archive whole (taking in the journal); false when it could not be written.
     bool saveMessageHistory();
 
     const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
 private:
     QVariantList *listOfType(qint64 type);
+    // Reads the journal after the archive: its records join the lists unless the archive
+    // took that journal in already; then the archive is written whole.
+    void takeInJournal(const QVariantMap &root);
 
     QVariantList detainArray_;
     QVariantList countDownArray_;
     QVariantList systemArray_;
     ArchivedDictionary archive_;
+    MessageJournal journal_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

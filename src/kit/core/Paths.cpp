@@ -163,4 +163,19 @@ bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
     return true;
 }
 
+bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || !makePrivateDir(info.path())) return false;
+    QMutexLocker lock(&writeLock(path));
+    Fd file{::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600)};
+    struct stat before {};
+    if (file.fd < 0 || ::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode) || ::fchmod(file.fd, 0600) != 0) return false;
+    if (finish(file.fd, data, flush)) return true;
+    // Nothing half-written stays behind a failed append.
+    while (::ftruncate(file.fd, before.st_size) != 0 && errno == EINTR) {
+    }
+    return false;
+}
+
 } // namespace kit::Paths

@@ -37,6 +37,12 @@ enum class Flush { ToDisk, Lazily };
 // folders. Writes of one path within the process run one at a time; one process per root.
 // Flush::Lazily skips waiting for the disk (for files that may be lost, such as caches).
 bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush = Flush::ToDisk);
+// Appends bytes to the file at `path` (mode 0600, made with its folder when missing): all of
+// them, or none when the write fails (the file is cut back to its old length). A process that
+// dies in the middle may leave a part of them at the end, so what is appended needs a framing
+// by which a reader tells a whole record from such a tail. Appends of one path within the
+// process run one at a time (and one at a time with writePrivateFile of that path).
+bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush = Flush::ToDisk);
 // The staging file of a write of `path` (see writePrivateFile).
 QString stagingPath(const QString &path);
 

@@ -2,7 +2,10 @@
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 
+#include <QFile>
+#include <functional>
 #include <QFileInfo>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using MessageHistory = FoundationTest;
@@ -14,6 +17,19 @@ std::shared_ptr<ZQMessageModel> message(qint64 kind, const QString &text)
     m->setMessageType(kind);
     m->setContentDic({{"time", "2026-01-01 10:00:00"}, {"message", text}, {"orderId", "O-" + text}});
     return m;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void overwrite(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
 }
 
 QStringList texts(const std::optional<QVariantList> &list)
@@ -109,4 +125,92 @@ TEST_F(MessageHistory, EachMerchantHasAHistoryOfTheirOwn)
     signIn("A");
     EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), QStringList{"for A"});
     EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 1);
+}
+
+// Filing a message appends it beside the archive instead of writing the whole history again;
+// the next load takes it in. Everything is there after a restart, newest first, counted.
+TEST_F(MessageHistory, FilingAppendsAndEveryMessageOutlivesARestart)
+{
+    launch();
+    signIn("42");
+    auto history = manager->messageHistory();
+    history->addNewMessageWithModel(message(101, "a"));
+    const QString archive = ZQBiddingMessageHistory::messageHistoryPath();
+    const QByteArray before = contents(archive);
+    history->addNewMessageWithModel(message(102, "b"));
+    history->addNewMessageWithModel(message(101, "c"));
+    EXPECT_EQ(contents(archive), before) << "the whole history was written again for one message";
+
+    launch();
+    history = manager->messageHistory();
+    EXPECT_EQ(texts(history->getMessageHistory(101)), (QStringList{"c", "a"}));
+    EXPECT_EQ(texts(history->getMessageHistory(102)), QStringList{"b"});
+    EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 2);
+    EXPECT_FALSE(QFileInfo::exists(archive + ".journal")) << "taken into the archive";
+    history->addNewMessageWithModel(message(103, "d"));
+    launch();
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"c", "a"}));
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(103)), QStringList{"d"});
+}
+
+// A run that ended while appending leaves a record cut short; damage ends what can be read.
+// Every whole message before it counts, the damaged file is kept aside, nothing is read twice.
+TEST_F(MessageHistory, AJournalCutShortOrDamagedKeepsTheWholeMessagesBeforeIt)
+{
+    constexpr qsizetype kHeader = 20; // "BXMJ" and the journal's id
+    struct Case {
+        const char *name;
+        std::function<QByteArray(QByteArray)> damage;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"cut in the last record", [](QByteArray j) { return j.left(j.size() - 3); }, {"b", "a"}},
+        {"bytes after the last record", [](QByteArray j) { return j + QByteArray("\x00\x00\x01", 3); }, {"c", "b", "a"}},
+        {"a byte of the second record changed",
+         [](QByteArray j) {
+             if (j.size() < kHeader + 4) return j;
+             const quint32 first = qFromBigEndian<quint32>(j.constData() + kHeader);
+             j[kHeader + 4 + first + 2 + 4 + 5] = char(j[kHeader + 4 + first + 2 + 4 + 5] ^ 0x55);
+             return j;
+         },
+         {"a"}},
+        {"no beginning", [](QByteArray j) { return j.mid(2); }, {}},
+    };
+    launch();
+    int user = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(QStringLiteral("u%1").arg(++user));
+        for (const QString text : {"a", "b", "c"}) manager->messageHistory()->addNewMessageWithModel(message(102, text));
+        const QString journal = ZQBiddingMessageHistory::messageHistoryPath() + ".journal";
+        overwrite(journal, c.damage(contents(journal)));
+
+        launch();
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), c.kept);
+        EXPECT_TRUE(QFileInfo::exists(journal + ".corrupt"));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        launch();
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), c.kept) << "read once";
+    }
+}
+
+// The archive names the journal it took in: a journal that a run left behind after the archive
+// was written (it ended before deleting the file) is not added again.
+TEST_F(MessageHistory, AJournalTheArchiveTookInIsNeverReadTwice)
+{
+    launch();
+    signIn("42");
+    manager->messageHistory()->addNewMessageWithModel(message(101, "a"));
+    manager->messageHistory()->addNewMessageWithModel(message(101, "b"));
+    const QString journal = ZQBiddingMessageHistory::messageHistoryPath() + ".journal";
+    const QByteArray left = contents(journal);
+    ASSERT_FALSE(left.isEmpty());
+    launch();
+    ASSERT_FALSE(QFileInfo::exists(journal));
+    overwrite(journal, left);
+    launch();
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"b", "a"}));
+    manager->messageHistory()->addNewMessageWithModel(message(101, "c"));
+    launch();
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"c", "b", "a"}));
 }

@@ -1,0 +1,98 @@
+#include "foundation/messages/MessageJournal.h"
+
+#include "kit/core/Archive.h"
+#include "kit/core/Paths.h"
+#include "kit/core/Values.h"
+
+#include <QFile>
+#include <QUuid>
+#include <QtEndian>
+
+namespace {
+const QByteArray kMagic = QByteArrayLiteral("BXMJ");
+constexpr qsizetype kIdSize = 16;
+constexpr qsizetype kLengthSize = 4;
+constexpr qsizetype kCrcSize = 2;
+// No message comes near it; a length past it is damage, not a record to wait for.
+constexpr quint32 kMaxRecord = 64u * 1024 * 1024;
+
+quint16 crcOf(const QByteArray &bytes) { return qChecksum(QByteArrayView(bytes)); }
+
+QByteArray framed(const QByteArray &payload)
+{
+    QByteArray out(kLengthSize, Qt::Uninitialized);
+    qToBigEndian(quint32(payload.size()), out.data());
+    out += payload;
+    QByteArray crc(kCrcSize, Qt::Uninitialized);
+    qToBigEndian(crcOf(payload), crc.data());
+    return out + crc;
+}
+} // namespace
+
+MessageJournal::Contents MessageJournal::read()
+{
+    Contents out;
+    id_.clear();
+    if (path_.isEmpty()) return out;
+    QFile file(path_);
+    if (!file.exists()) return out;
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.damaged = true;
+        return out;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < kMagic.size() + kIdSize || !bytes.startsWith(kMagic)) {
+        out.damaged = !bytes.isEmpty();
+        return out;
+    }
+    out.id = bytes.mid(kMagic.size(), kIdSize);
+    id_ = out.id;
+    qsizetype at = kMagic.size() + kIdSize;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kLengthSize) break;
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > kMaxRecord || bytes.size() - at - kLengthSize < qsizetype(length) + kCrcSize) break;
+        const QByteArray payload = bytes.mid(at + kLengthSize, length);
+        const quint16 crc = qFromBigEndian<quint16>(bytes.constData() + at + kLengthSize + length);
+        if (crc != crcOf(payload)) break;
+        const auto record = kit::Archive::decode(payload);
+        if (!record) break;
+        out.records.append({kit::integerValue(record->value(QStringLiteral("type"))), kit::toMap(record->value(QStringLiteral("content")))});
+        at += kLengthSize + length + kCrcSize;
+    }
+    out.damaged = at < bytes.size();
+    return out;
+}
+
+bool MessageJournal::append(qint64 type, const QVariantMap &content)
+{
+    if (path_.isEmpty()) return true;
+    const QByteArray payload = kit::Archive::encode({{QStringLiteral("type"), type}, {QStringLiteral("content"), content}});
+    if (payload.isEmpty()) return false; // nested too deeply to be kept
+    QByteArray bytes = framed(payload);
+    const bool begins = id_.isEmpty() || !QFile::exists(path_);
+    QByteArray id = id_;
+    if (begins) {
+        id = QUuid::createUuid().toRfc4122();
+        bytes.prepend(kMagic + id);
+        // A file of another journal (or a leftover) never gets records of this one.
+        QFile::remove(path_);
+    }
+    if (!kit::Paths::appendPrivateFile(path_, bytes)) return false;
+    id_ = id;
+    return true;
+}
+
+bool MessageJournal::remove()
+{
+    id_.clear();
+    return path_.isEmpty() || !QFile::exists(path_) || QFile::remove(path_);
+}
+
+void MessageJournal::keepAside()
+{
+    if (path_.isEmpty() || !QFile::exists(path_)) return;
+    const QString aside = path_ + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    QFile::rename(path_, aside);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+// The messages filed since the message history's archive was last written whole, appended one
+// record each to a file beside it, so that filing a message costs the same however long the
+// history has grown.
+//
+//   MessageJournal journal(ZQBiddingMessageHistory::messageHistoryPath() + ".journal");
+//   const MessageJournal::Contents kept = journal.read(); // kept.id, kept.records, oldest first
+//   journal.append(101, contentDic);                      // on the disk when it returns true
+//   journal.remove();                                     // once the archive holds them all
+//
+// The file: the 4 bytes "BXMJ" and a 16-byte id naming this journal, then one record per
+// message: its length (4 bytes, big-endian), that many bytes of CBOR {"type", "content"}, and
+// a 16-bit CRC of those bytes. A record cut short (the program ended while appending) or
+// damaged ends what can be read: the whole records before it count. Written with mode 0600.
+// Main thread only.
+class MessageJournal {
+public:
+    struct Record {
+        qint64 type = 0;
+        QVariantMap content;
+    };
+    struct Contents {
+        QByteArray id;         // empty when there is no journal (or no readable beginning)
+        QList<Record> records; // oldest first
+        bool damaged = false;  // bytes that are no whole record follow them
+    };
+
+    // A null path keeps nothing: every operation succeeds and reads nothing.
+    explicit MessageJournal(QString path = QString()) : path_(std::move(path)) {}
+
+    // What the file holds; its id becomes this journal's, for the appends that follow.
+    Contents read();
+    // Appends one record; a journal without a file first gets one, with a new id. False when
+    // it could not be written (the file is as it was).
+    bool append(qint64 type, const QVariantMap &content);
+    // Deletes the file; the next append begins a new journal.
+    bool remove();
+    // Keeps the file aside as PATH.corrupt (replacing an earlier one) for whoever looks into it.
+    void keepAside();
+
+    // The id of the journal the file holds (after read() or the first append); empty for none.
+    const QByteArray &id() const { return id_; }
+    const QString &path() const { return path_; }
+
+private:
+    QString path_;
+    QByteArray id_;
+};
