@@ -6,6 +6,7 @@
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/windows/Window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,6 +47,7 @@ Hud::Hud(QWidget *view, Mode mode, const QString &text, const Image &image)
 
 Hud *Hud::present(Hud *hud, bool animated)
 {
+    qApp->installEventFilter(hud); // the keys bound for what it covers
     hud->show();
     hud->raise();
     if (auto *window = qobject_cast<Window *>(hud->parentWidget())) window->raiseStatusStrip();
@@ -120,6 +122,7 @@ void Hud::dismiss(bool animated)
 {
     if (dismissing_) return;
     dismissing_ = true;
+    qApp->removeEventFilter(this);
     hideTimer_.stop();
     if (animated && Animation::scaledDuration(kFadeDuration) > 0) {
         Animation::animate(kFadeDuration, [this] { ui::setAlpha(this, 0.0); },
@@ -193,9 +196,40 @@ void Hud::paintEvent(QPaintEvent *)
     }
 }
 
+bool Hud::covers(QObject *target) const
+{
+    QWidget *view = parentWidget();
+    // Only a busy overlay holds the keys: a notice hides itself soon and must not eat the
+    // correction the merchant types meanwhile; one that lets taps through lets keys through too.
+    if (mode_ != Mode::Spinner || dismissing_ || !view || !target->isWidgetType()
+        || testAttribute(Qt::WA_TransparentForMouseEvents))
+        return false;
+    auto *widget = static_cast<QWidget *>(target);
+    if (widget == view) return true;
+    while (widget->parentWidget() != view) { // up to the view's child that holds the target
+        if (widget->isWindow() || !widget->parentWidget()) return false;
+        widget = widget->parentWidget();
+    }
+    if (widget == this || widget->isWindow()) return false;
+    const QObjectList &stack = view->children(); // bottom to top
+    return stack.indexOf(widget) < stack.indexOf(this);
+}
+
 bool Hud::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (covers(watched)) {
+            event->accept(); // an accepted override also keeps the window's shortcuts from firing
+            return true;
+        }
+        break;
+    default: break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -10,7 +10,11 @@ namespace kit {
 
 // A progress and notice overlay over a view: a dark rounded box in the middle of the view with
 // a spinner, an image or nothing above a short text. It covers the whole view and takes its
-// input while shown.
+// mouse input while shown. A busy overlay (the spinner) takes the keyboard too: no key,
+// shortcut or typed text reaches a control it covers, such as a focused "提交" that Enter or
+// Space would press again. Notices (text, image), which hide themselves, leave the keys to the
+// page, and so does an overlay made transparent for the mouse; views raised above it later (a
+// dialog) are not covered. The hold ends when the hide begins.
 //
 //   kit::Hud::showSpinner(kit::Hud::keyWindowView(), "Signing in...");  // stays until hidden
 //   kit::Hud::hideTopmost(kit::Hud::keyWindowView());
@@ -66,6 +70,9 @@ private:
     static Hud *present(Hud *hud, bool animated);
     QRect boxRect() const;
     void finishDismiss();
+    // Whether `target` lies under this overlay: its view, or anything inside the view that is
+    // stacked below the overlay (not in a window of its own).
+    bool covers(QObject *target) const;
 
     Mode mode_;
     QString text_;

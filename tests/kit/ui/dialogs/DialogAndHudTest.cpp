@@ -10,8 +10,10 @@
 #include "support/RecordingDialogPresenter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -217,6 +219,68 @@ TEST(Hud, AnimatedHideFadesOutBeforeLeavingTheView)
     EXPECT_EQ(hud->parentWidget(), &view);
     time.advance(0.15);
     EXPECT_EQ(hud->parentWidget(), nullptr);
+}
+
+// The busy overlay takes the keyboard as it takes the mouse: a focused "提交" under "正在提交..."
+// must not be pressed again by Enter or Space, nor a field typed into. A notice takes no keys.
+TEST(Hud, TheKeysOfWhatItCoversGoNowhereUntilItsHideBegins)
+{
+    kit::test::ManualTime time;
+    kit::test::AnimationFactor animated(1.0);
+    kit::Window window;
+    window.makeKeyAndVisible();
+    QApplication::setActiveWindow(&window);
+    auto *page = new QWidget(&window); // the page's view; the window's bar stays outside it
+    page->setGeometry(0, 64, window.width(), window.height() - 64);
+    page->show();
+    auto *field = new QLineEdit(page);
+    int returns = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&] { ++returns; });
+    auto *bar = new QLineEdit(&window);
+    const auto type = [](QWidget *target, int key, const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    };
+    const auto overridden = [](QWidget *target) { // what decides whether a window shortcut fires
+        QKeyEvent e(QEvent::ShortcutOverride, Qt::Key_S, Qt::ControlModifier);
+        e.ignore();
+        QApplication::sendEvent(target, &e);
+        return e.isAccepted();
+    };
+
+    kit::Hud *hud = kit::Hud::showSpinner(page, "正在提交...");
+    auto *above = new QLineEdit(page); // raised over the overlay later, as a dialog is
+    above->show();
+    type(field, Qt::Key_Return, "\r");
+    type(field, Qt::Key_A, "a");
+    EXPECT_EQ(returns, 0);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_TRUE(overridden(field)) << "no window shortcut either";
+    type(page, Qt::Key_Space, " ");
+    type(above, Qt::Key_B, "b");
+    type(bar, Qt::Key_C, "c");
+    EXPECT_EQ(above->text(), "b") << "above the overlay";
+    EXPECT_EQ(bar->text(), "c") << "outside the covered view";
+    hud->setAttribute(Qt::WA_TransparentForMouseEvents); // lets taps through
+    type(field, Qt::Key_D, "d");
+    EXPECT_EQ(field->text(), "d") << "lets the keys through too";
+    field->clear();
+    hud->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+
+    hud->dismiss(true); // its hold ends as the fade-out starts
+    ASSERT_EQ(hud->parentWidget(), page);
+    type(field, Qt::Key_Return, "\r");
+    type(field, Qt::Key_A, "a");
+    EXPECT_EQ(returns, 1);
+    EXPECT_EQ(field->text(), "a");
+    EXPECT_FALSE(overridden(field));
+    time.advance(0.3);
+
+    kit::Hud::showText(page, "请填写正确的验证码！"); // a notice, gone in two seconds
+    type(field, Qt::Key_E, "e");
+    EXPECT_EQ(field->text(), "ae") << "leaves the keys to the field being corrected";
 }
 
 } // namespace
