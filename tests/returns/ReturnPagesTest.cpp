@@ -6,6 +6,7 @@
 #include "returns/views/ZQBidCancelReasonArea.h"
 #include "returns/views/ZQBidMediaControl.h"
 
+#include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
@@ -165,11 +166,62 @@ TEST_F(ReturnPages, ARefusedOrFailedApplicationKeepsTheForm)
         EXPECT_EQ(lastMessage(), c.message) << c.kind << c.value;
         dialogs->tap(int(dialogs->shown.last().buttons.size()) - 1);
         sandbox->clearFaults();
+        EXPECT_TRUE(page->submitButton()->isEnabled()) << "may be sent again";
         EXPECT_EQ(page->mediaModel()->source().size(), 1);
         EXPECT_TRUE(QFile::exists(page->mediaModel()->source()[0]->fileURL())) << "kept for a retry";
     }
     EXPECT_EQ(posts, 0);
     EXPECT_EQ(returnOf(orderId).value("refundState").toInt(), 1);
+}
+
+// While an application or the evidence upload goes out, "正在提交..." holds the page and "提交"
+// is off: the keys that would press it again (Enter or Space on it, Ctrl+Enter in the
+// description) send nothing. An accepted one stays off.
+TEST_F(ReturnPages, WhileASubmissionGoesOutNoKeySendsItAgain)
+{
+    const auto keyDown = [](QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(target, &down); // no event loop turn: the answer cannot come in between
+    };
+    const auto pressedAgain = [&](kit::Page *page, kit::Button *submit, QWidget *description) {
+        const QList<kit::Hud *> overlays = kit::Hud::huds(page->view());
+        ASSERT_EQ(overlays.size(), 1);
+        EXPECT_EQ(overlays.first()->text(), QStringLiteral("正在提交..."));
+        EXPECT_FALSE(submit->isEnabled());
+        for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) keyDown(submit, key);
+        if (description) keyDown(description, Qt::Key_Return, Qt::ControlModifier);
+    };
+    const QString accepted = QStringLiteral("提交成功，请耐心等待客服审核！");
+    {
+        SCOPED_TRACE("the application");
+        auto page = openApplication(newOrder(1));
+        page->cancelReasonsView()->clickSelect(page->cancelReasonsView()->reasonButtonAtIndex(0));
+        page->reasonDetailTextView()->setText(QStringLiteral("无需求"));
+        addPhotos(page->mediaControl(), 1);
+        const int before = int(dialogs->shown.size());
+        keyDown(page->submitButton(), Qt::Key_Return); // sends it
+        pressedAgain(page.get(), page->submitButton(), page->reasonDetailTextView()->editor());
+        ASSERT_TRUE(waitForDialogs(before + 1));
+        EXPECT_EQ(dialogs->shown.size(), before + 1);
+        EXPECT_EQ(lastMessage(), accepted);
+        EXPECT_EQ(requestsTo(QStringLiteral("/app/submitCancelOrder")).size(), 1);
+        EXPECT_FALSE(page->submitButton()->isEnabled()) << "accepted: not to be sent again";
+    }
+    {
+        SCOPED_TRACE("the evidence upload");
+        auto page = openStatus(newOrder(2), true);
+        addPhotos(page->mediaControl(), 2);
+        const int before = int(dialogs->shown.size());
+        keyDown(page->submitButton(), Qt::Key_Space); // asks first
+        ASSERT_EQ(dialogs->shown.size(), before + 1);
+        dialogs->tap(1);
+        pressedAgain(page.get(), page->submitButton(), nullptr);
+        ASSERT_TRUE(waitForDialogs(before + 2));
+        EXPECT_EQ(dialogs->shown.size(), before + 2) << "not even the confirmation again";
+        EXPECT_EQ(lastMessage(), accepted);
+        EXPECT_EQ(requestsTo(QStringLiteral("/app/addEvidenceOrder")).size(), 1);
+        EXPECT_FALSE(page->submitButton()->isEnabled());
+    }
 }
 
 TEST_F(ReturnPages, TheDescriptionLimitOnThePage)

@@ -231,9 +231,22 @@ void ReturnPage::reportAccepted(const std::shared_ptr<ZQBidMediaModel> &mediaMod
     OVCommonTools::postNotificationName(kStatusChangedNotification);
 }
 
+void ReturnPage::beginSubmission()
+{
+    showIndicatorHUDView(returnpage::submitting, view());
+    if (keyedSubmit_) keyedSubmit_->setEnabled(false);
+}
+
+void ReturnPage::endSubmission(bool sendAgain)
+{
+    // On again before the overlay goes, so that the keyboard finds it where it was.
+    if (keyedSubmit_) keyedSubmit_->setEnabled(sendAgain);
+    hideAllHUDView();
+}
+
 void ReturnPage::reportUnsent(int outcome)
 {
-    hideAllHUDView();
+    endSubmission(true);
     if (outcome == ReturnCalls::MissingToken) AppShell::shared()->reLogin();
 }
 

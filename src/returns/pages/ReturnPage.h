@@ -96,7 +96,14 @@ protected:
     // The accepted upload of `mediaModel`: its temporary files go, the success dialog shows
     // ("确定" leaves the page) and "cancelOrderStatusChanged" is posted at once.
     void reportAccepted(const std::shared_ptr<ZQBidMediaModel> &mediaModel);
-    // A submission the page refused to send: a missing token signs the merchant out again.
+    // A submission goes out: "正在提交..." over the page's view, which holds the page's mouse
+    // and keys, and the submit button off, so that nothing sends it twice.
+    void beginSubmission();
+    // The submission ended: the submit button takes `sendAgain` (a refused or failed one may be
+    // sent again, an accepted one not), then every overlay goes.
+    void endSubmission(bool sendAgain);
+    // A submission the page refused to send (it may be sent again): a missing token signs the
+    // merchant out again.
     void reportUnsent(int outcome);
 
     // The bubble "您可以上传证据图片" 2.5 points below `above`, 15 points in from `container`'s

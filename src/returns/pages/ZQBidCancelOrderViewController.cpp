@@ -34,7 +34,6 @@ const QString askNoEvidence = QStringLiteral("您未上传证据，上传图片�
 const QString addEvidence = QStringLiteral("上传证据");
 const QString submitDirectly = QStringLiteral("直接提交");
 const QString illegalCharacters = QStringLiteral("详细描述中含有表情等非法字符，请检查去除后在提交！");
-const QString submitting = QStringLiteral("正在提交...");
 const QString submitLogCode = QStringLiteral("329");
 constexpr qint64 submitLogType = 34;
 const QString addPicEvent = QStringLiteral("ZQBidCOAddPicBtn");
@@ -265,7 +264,7 @@ void ZQBidCancelOrderViewController::submitToCancel(const QString &orderId, cons
         return;
     }
     if (reasonDetailTextView_) reasonDetailTextView_->resignFirstResponder();
-    showIndicatorHUDView(submitting, view());
+    beginSubmission();
     auto submit = kit::make<ZQBidCancelSubmitDataSource>(asDelegate());
     const auto outcome = submit->submitCancelWithOrderId(orderId, cancelReasonId, ReturnDescription::escaped(reasonDetail), mediaModel);
     if (outcome != ReturnCalls::Sent) reportUnsent(outcome);
@@ -290,8 +289,8 @@ void ZQBidCancelOrderViewController::dataSourceDidFinish(OVDataSource *dataSourc
         return;
     }
     if (dataSource->networkTag() != EZQNetworkSubmitCancelTag) return;
-    hideAllHUDView();
     const auto verdict = ReturnCalls::verdict(dataSource->data());
+    endSubmission(!verdict || *verdict != 0);
     if (!verdict) return;
     if (*verdict == 0) reportAccepted(mediaModel_);
     else showWarningViewWithTitle(kNoticeTitle, kSubmitFailed);
@@ -299,7 +298,8 @@ void ZQBidCancelOrderViewController::dataSourceDidFinish(OVDataSource *dataSourc
 
 void ZQBidCancelOrderViewController::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
-    hideAllHUDView();
+    if (dataSource && dataSource->networkTag() == EZQNetworkSubmitCancelTag) endSubmission(true);
+    else hideAllHUDView();
     if (reactToCommonFailure(error) || !dataSource) return;
     if (dataSource->networkTag() == EZQNetworkSubmitCancelTag) showWarningViewWithTitle(kNoticeTitle, kSubmitFailed);
     else if (dataSource->networkTag() == EZQNetworkCancelOrderTag && !error.localizedDescription.isEmpty())

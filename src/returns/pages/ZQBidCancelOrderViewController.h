@@ -28,7 +28,9 @@ class Label;
 // UTF-8 form) is refused before anything is sent. An accepted application shows its dialog and
 // posts "cancelOrderStatusChanged" at once; "确定" leaves the page. Answers that come after the
 // page went reach nobody. On the desktop, Tab leaves the description for "提交", Enter or Space
-// there submits, and Ctrl+Enter submits from the description. Main thread only.
+// there submits, and Ctrl+Enter submits from the description. While the application goes out
+// "提交" is off and "正在提交..." holds the page (mouse and keys); a refused or failed one may
+// be sent again. Main thread only.
 class ZQBidCancelOrderViewController : public ReturnFormPage,
                                        public kit::TextViewDelegate {
     Q_OBJECT

@@ -30,7 +30,6 @@ const QString twoSpaces = QStringLiteral("  ");
 const QString resultPrefix = QStringLiteral("处理结果:");
 const QString choosePhotos = QStringLiteral("请选择图片，补交证据后再提交！");
 const QString onlyOnce = QStringLiteral("您只有一次补交证据的机会，确定提交？");
-const QString submitting = QStringLiteral("正在提交...");
 const QString submitLogCode = QStringLiteral("329");
 constexpr qint64 submitLogType = 34;
 
@@ -253,7 +252,7 @@ void ZQBidCancelStatusViewController::submitOrder()
 void ZQBidCancelStatusViewController::submitEvidence(const QString &orderId, const QString &cancelOrderId,
                                                      const std::shared_ptr<ZQBidMediaModel> &mediaModel)
 {
-    showIndicatorHUDView(statuspage::submitting, view());
+    beginSubmission();
     auto upload = kit::make<ZQBidAddEvidenceDataSource>(asDelegate());
     const auto outcome = upload->submitEvidenceWithOrderId(orderId, cancelOrderId, mediaModel);
     if (outcome != ReturnCalls::Sent) reportUnsent(outcome);
@@ -278,8 +277,8 @@ void ZQBidCancelStatusViewController::dataSourceDidFinish(OVDataSource *dataSour
         return;
     }
     if (dataSource->networkTag() != EZQNetworkAddEvidenceTag) return;
-    hideAllHUDView();
     const auto verdict = ReturnCalls::verdict(dataSource->data());
+    endSubmission(!verdict || *verdict != 0);
     if (!verdict) return;
     if (*verdict == 0) reportAccepted(mediaModel_);
     else showWarningViewWithTitle(kNoticeTitle, kSubmitFailed);
@@ -287,7 +286,8 @@ void ZQBidCancelStatusViewController::dataSourceDidFinish(OVDataSource *dataSour
 
 void ZQBidCancelStatusViewController::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
-    hideAllHUDView();
+    if (dataSource && dataSource->networkTag() == EZQNetworkAddEvidenceTag) endSubmission(true);
+    else hideAllHUDView();
     if (reactToCommonFailure(error) || !dataSource) return;
     if (dataSource->networkTag() == EZQNetworkAddEvidenceTag) showWarningViewWithTitle(kNoticeTitle, kSubmitFailed);
     else if (dataSource->networkTag() == EZQNetworkCancelOrderTag && !error.localizedDescription.isEmpty())

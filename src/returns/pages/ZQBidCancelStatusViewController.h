@@ -20,7 +20,9 @@ class Label;
 //
 // The upload names the return by its own id, which the information brings: "提交" stays
 // disabled until it is known, so an upload is never sent without it. An accepted upload shows
-// its dialog and posts "cancelOrderStatusChanged" at once; "确定" leaves the page. Main thread.
+// its dialog and posts "cancelOrderStatusChanged" at once; "确定" leaves the page. While the
+// upload goes out "提交" is off and "正在提交..." holds the page (mouse and keys); a refused or
+// failed one may be sent again. Main thread.
 class ZQBidCancelStatusViewController : public ReturnFormPage {
     Q_OBJECT
 public:
