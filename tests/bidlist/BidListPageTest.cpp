@@ -110,6 +110,9 @@ TEST_P(BidListPages, AGrabFromARowGoesToTheGrabRequestWithSourceOneAndTheMode)
     auto *cell = static_cast<BidCategoryCell *>(page->tableView()->cellForRow({0, 0}));
     ASSERT_NE(cell, nullptr);
     kit::test::tapCenter(cell->card().grabIcon());
+    const auto grabbing = page->robBidWrapper();
+    kit::test::tapCenter(cell->card().grabIcon()); // a second tap while the grab is under way does nothing
+    EXPECT_EQ(page->robBidWrapper(), grabbing);
     ASSERT_EQ(kit::Hud::huds(kit::Hud::keyWindowView()).size(), 1);
     EXPECT_EQ(kit::Hud::huds(kit::Hud::keyWindowView()).first()->text(), "正在抢单...");
     const QList<QVariantMap> events = takeEvents();
@@ -131,6 +134,34 @@ TEST_P(BidListPages, AGrabFromARowGoesToTheGrabRequestWithSourceOneAndTheMode)
     EXPECT_EQ(dialogs->shown.last().message, "您的余额不足，请充值后再抢单!");
     EXPECT_TRUE(kit::Hud::huds(kit::Hud::keyWindowView()).isEmpty());
     EXPECT_EQ(nav->topPage(), page.get());
+    kit::test::drainEvents();
+    EXPECT_EQ(requestsTo("/app/order/bidding").size(), 1) << "one grab for the two taps";
+
+    // Answered: the bid may be grabbed again.
+    kit::test::tapCenter(cell->card().grabIcon());
+    EXPECT_TRUE(kit::test::waitFor([&] { return requestsTo("/app/order/bidding").size() == 2; }));
+    EXPECT_TRUE(kit::test::waitFor([&] { return dialogs->shown.size() == 2; }));
+}
+
+// A double click's second click lands on a row's "抢单" after the first one's outcome came (the
+// list still showing while the outcome page slides in, or under a pop-up card that closed): it
+// is no grab. A click of its own is.
+TEST_P(BidListPages, TheSecondClickOfADoubleClickIsNoGrab)
+{
+    rows = mixedRows(2, 880001);
+    auto page = openPage();
+    waitForList(page.get());
+    takeEvents();
+    auto *cell = static_cast<BidCategoryCell *>(page->tableView()->cellForRow({0, 0}));
+    ASSERT_NE(cell, nullptr);
+    kit::test::secondClickCenter(cell->card().grabIcon());
+    EXPECT_TRUE(kit::Hud::huds(kit::Hud::keyWindowView()).isEmpty());
+    EXPECT_TRUE(takeEvents().isEmpty());
+    EXPECT_FALSE(page->robBidWrapper());
+
+    kit::test::tapCenter(cell->card().grabIcon());
+    ASSERT_TRUE(kit::test::waitFor([&] { return !dialogs->shown.isEmpty(); }));
+    EXPECT_EQ(requestsTo("/app/order/bidding").size(), 1);
 }
 
 TEST_P(BidListPages, AnEmptyListShowsTheIconAndTwoLinesWithoutAButton)

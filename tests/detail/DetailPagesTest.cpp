@@ -159,12 +159,14 @@ TEST_F(DetailPages, AGrabTakesTheNewestLoggedBidAndRefusesWithoutOne)
             continue;
         }
         const auto wrapper = page->robWrapper();
+        page->robBidAction(); // a second tap while the grab is under way: only counted
         ASSERT_TRUE(wrapper);
+        EXPECT_EQ(page->robWrapper(), wrapper);
         EXPECT_EQ(wrapper->bidId(), row.bidId);
         EXPECT_EQ(wrapper->robSource(), 2);
         EXPECT_EQ(wrapper->userState(), row.userState);
         EXPECT_EQ(wrapper->controller(), page.get());
-        EXPECT_EQ(takeReports(), QStringList{"ZQBidDPRobBtn"});
+        EXPECT_EQ(takeReports(), (QStringList{"ZQBidDPRobBtn", "ZQBidDPRobBtn"}));
         const QList<QVariantMap> events = takeActionEvents();
         ASSERT_EQ(events.size(), 1);
         EXPECT_EQ(events.first().value(ZQLogKey::co), "306");
@@ -179,6 +181,7 @@ TEST_F(DetailPages, AGrabTakesTheNewestLoggedBidAndRefusesWithoutOne)
         kit::test::drainEvents();
         ASSERT_EQ(dialogs->shown.size(), 1) << "the wrapper shows the outcome";
         EXPECT_EQ(dialogs->shown.first().message, "您已抢过此单!");
+        EXPECT_EQ(requests.filter("/app/order/bidding").size(), 1);
         EXPECT_TRUE(kit::Hud::huds(kit::Hud::keyWindowView()).isEmpty());
         nav->popToRootPage(false);
     }

@@ -144,4 +144,38 @@ TEST_F(GrabOutcome, AGrabInFlightOutlivesItsCardAndThePopUp)
     EXPECT_TRUE(kit::test::waitFor([&] { return wrapper.expired(); })) << "and is let go of once answered";
 }
 
+// A double click on "抢单": the second click comes while the first grab is under way and
+// does nothing, so the success page is not covered by "您已抢过此单!".
+TEST_F(GrabOutcome, ADoubleClickGrabsOnceAndShowsTheSuccess)
+{
+    auto page = showPage();
+    updateDemo({{"balanceCents", 100000}, {"kstExpired", false}});
+    post(modelOf(newBid(2)));
+    ASSERT_TRUE(sandbox.clearRequests());
+    dialogs->shown.clear();
+    takeEvents();
+    kit::Button *rob = card()->findChild<kit::Button *>("robOrderButton");
+    click(rob);
+    const auto first = card()->robBidWrapper();
+    click(rob); // before the first answer can come in: nothing runs between the two
+    const auto last = card()->robBidWrapper();
+    ASSERT_TRUE(first && last);
+    const QStringList codes = takeEventCodes();
+    EXPECT_EQ(codes.count("308"), 1);
+    EXPECT_EQ(kit::Hud::huds(mediator()->alertWindow()).size(), 1);
+
+    ASSERT_TRUE(kit::test::waitFor([&] {
+        return !first->dataSource()->request()->isExecuting() && !last->dataSource()->request()->isExecuting();
+    }));
+    kit::test::drainEvents();
+    auto *outcome = qobject_cast<ZQRobOrderWaitingViewController *>(nav->topPage());
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->state(), ZQRobOrderWaitingViewController::kSuccess);
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << qPrintable(dialogs->shown.value(0).message);
+    int grabs = 0;
+    for (const QJsonValue &r : sandbox.requests())
+        if (r.toObject().value("path").toString() == QLatin1String("/app/order/bidding")) ++grabs;
+    EXPECT_EQ(grabs, 1);
+}
+
 } // namespace

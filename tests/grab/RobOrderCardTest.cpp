@@ -11,6 +11,7 @@
 #include "grab/cards/ZQBidCommonRobOrderView.h"
 
 #include "kit/ui/Style.h"
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/Layout.h"
 
 using namespace grabtest;
@@ -212,6 +213,25 @@ TEST_F(RobOrderCard, AttributeRowsUseTheCardsNumbers)
     EXPECT_NEAR(empty->attriView()->frame().height(), 0, kTolerance);
     EXPECT_NEAR(empty->titleLabel()->frame().width(), 72, kTolerance);
     EXPECT_NE(empty->titleLabel()->displayedText(), empty->titleLabel()->text());
+}
+
+// The second click of a double click on "抢单" is no grab: not on the card clicked, nor on a card
+// the first click's outcome brought under the pointer.
+TEST_F(RobOrderCard, TheSecondClickOfADoubleClickIsNoGrab)
+{
+    for (qint64 type : {1, 7}) {
+        SCOPED_TRACE(type);
+        ZQBiddingRobOrderView *card = makeCard(type, {{"bidId", "880009"}});
+        card->show(); // the pointer finds what is shown
+        kit::Button *rob = part<kit::Button>(card, type == 7 ? "robButton" : "robOrderButton");
+        ASSERT_TRUE(rob);
+        takeEvents();
+        takeReports();
+        kit::test::secondClickCenter(rob);
+        EXPECT_FALSE(card->robBidWrapper());
+        EXPECT_TRUE(takeEventCodes().isEmpty());
+        EXPECT_TRUE(takeReports().isEmpty());
+    }
 }
 
 TEST_F(RobOrderCard, TheSpeechButtonMutesThenUnmutes)

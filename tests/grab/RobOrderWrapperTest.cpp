@@ -13,6 +13,8 @@
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
 
+#include <algorithm>
+
 // The grab wrapper's handling of answers, driven through its data-source interface (the
 // sandbox tests send real grabs).
 using namespace grabtest;
@@ -246,6 +248,73 @@ TEST_F(RobOrderWrapper, AGrabbedBidLeavesTheCacheInIncrementalModeOnly)
     answer(grab("b2"), QVariantMap{{"data", QVariantMap{{"status", 3}}}});
     EXPECT_TRUE(kit::test::waitFor([&] { return cached() == 1; }));
     EXPECT_EQ(db->objectsForModel(ZQBidDBModelBid, 1, 10)->first().toMap().value("bidId"), "b1");
+}
+
+// One grab of a bid at a time, whichever button started it: a second start while the first is
+// under way sends nothing; once it ended, by an answer, a failure or a cancel, the bid may be
+// grabbed again. Other bids are not held up.
+TEST_F(RobOrderWrapper, OneGrabOfABidAtATime)
+{
+    signIn("u1");
+    kit::test::HttpTestServer server([](const kit::test::TestHttpRequest &) { return kit::test::TestHttpResponse::held(); });
+    ASSERT_TRUE(server.start());
+    auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
+    settings->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    kit::test::ScopedService<ServerSettings> servers{settings};
+    QList<std::shared_ptr<ZQBiddingRobOrderWrapper>> started;
+    const auto start = [&](const QString &bidId, qint64 source) {
+        started << kit::make<ZQBiddingRobOrderWrapper>(bidId, source, 0);
+        started.last()->startBid();
+        return started.last();
+    };
+    const auto grabsOf = [&](const QString &bidId) {
+        QList<int> found;
+        for (const auto &r : server.requests())
+            if (r.formField("bidId") == bidId) found << r.index;
+        return found;
+    };
+    const auto sentSettled = [&](int count) {
+        const bool reached = kit::test::waitFor([&] { return server.requestCount() >= count; });
+        kit::test::drainEvents();
+        return reached && server.requestCount() == count;
+    };
+
+    const struct {
+        const char *name;
+        std::function<void(int request, ZQBiddingRobOrderWrapper &)> end;
+    } ends[] = {
+        {"answered", [&](int i, ZQBiddingRobOrderWrapper &) {
+             server.respond(i, kit::test::TestHttpResponse::json(R"({"status":"0","result":{"data":{"status":4}}})"));
+         }},
+        {"failed", [&](int i, ZQBiddingRobOrderWrapper &) { server.respond(i, kit::test::TestHttpResponse::json("{}", 500)); }},
+        {"cancelled", [](int, ZQBiddingRobOrderWrapper &w) { w.dataSource()->request()->cancel(); }},
+    };
+    int sent = 0;
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.name);
+        const auto first = start("b1", ZQRobSourceList);
+        for (qint64 source : {ZQRobSourceList, ZQRobSourceDetail, ZQRobSourcePopWindow}) start("b1", source);
+        first->startBid(); // nor the same grab twice
+        start("b2", ZQRobSourceList);
+        sent += 2;
+        ASSERT_TRUE(sentSettled(sent)) << "one grab of each bid";
+
+        end.end(grabsOf("b1").last(), *first);
+        ASSERT_TRUE(kit::test::waitFor([&] { return !first->dataSource()->request()->isExecuting(); }));
+        kit::test::drainEvents();
+        start("b2", ZQRobSourceList); // still under way
+        start("b1", ZQRobSourceDetail);
+        ASSERT_TRUE(sentSettled(++sent)) << "the bid may be grabbed again";
+        EXPECT_EQ(server.requests().last().formField("bidId"), "b1");
+
+        for (const auto &grab : std::as_const(started)) grab->dataSource()->request()->cancel();
+        ASSERT_TRUE(kit::test::waitFor([&] {
+            return std::none_of(started.cbegin(), started.cend(), [](const auto &g) { return g->dataSource()->request()->isExecuting(); });
+        }));
+        kit::test::drainEvents();
+        started.clear();
+        dialogs->shown.clear();
+    }
 }
 
 } // namespace

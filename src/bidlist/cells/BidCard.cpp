@@ -2,6 +2,8 @@
 
 #include "bidlist/cells/BidCellStyle.h"
 
+#include "grab/rob/GrabButton.h"
+
 #include "ui/cells/ZQBaseCell.h"
 
 #include "foundation/tools/OVCommonTools.h"
@@ -40,6 +42,7 @@ BidCard::BidCard(kit::View *contentView, const Options &options, std::function<v
     QObject::connect(grabIcon_, &kit::Control::touchUpInside, grabIcon_, [onTap = std::move(onTap)] {
         if (onTap) onTap();
     });
+    GrabButton::takeDoubleClickAsOneTap(grabIcon_);
 
     upLine_ = line();
     if (options_.kind == Kind::StateColumn) middleLine_ = line();

@@ -146,6 +146,7 @@ void BidListPage::ActionFromView(QWidget *, qint32 tag, const std::any &paramete
 
 void BidListPage::grab(const std::shared_ptr<ZQBidModel> &model)
 {
+    if (ZQBiddingRobOrderWrapper::isGrabbing(model->bidId())) return; // a second tap while it is under way
     showIndicatorHUDView(kGrabbing);
     QVariantMap record = UsageEventRecord::withUser(kGrabEventCode);
     record.insert(ZQLogKey::modelState, QString::number(userState_));

@@ -24,7 +24,8 @@ class ZQBiddingRobOrderWrapper;
 // detail page (the detail factory, type 1, with "bidId" and "userState"). A row's grab shows
 // "正在抢单...", logs event "303" and hands the bid to the grab wrapper (source 1, the page's
 // mode), which hides the overlay and shows the outcome on this page's navigation controller;
-// the list refreshes when the page appears again or on the grab-result banner. Main thread only.
+// the list refreshes when the page appears again or on the grab-result banner. A row's grab
+// while a grab of that bid is under way does nothing. Main thread only.
 class BidListPage : public ZQListBaseViewController {
     Q_OBJECT
 public:

@@ -88,6 +88,7 @@ void ZQBiddingBidDetailViewController::robBidAction()
         return;
     }
     kit::Reporters::shared()->event(bidpage::grabEvent, bidpage::grabEvent);
+    if (ZQBiddingRobOrderWrapper::isGrabbing(bidId)) return; // a second tap while it is under way
     showIndicatorHUDView(QStringLiteral("正在抢单..."));
     const qint64 userState = kit::integerValue(contextValue(ZQDetailContextKey::userState));
     QVariantMap record = UsageEventRecord::withUser(bidpage::grabLogCode);

@@ -17,7 +17,8 @@ class ZQBiddingRobOrderWrapper;
 // it grabs nothing and tells the merchant. Otherwise it reports "ZQBidDPRobBtn", shows
 // "正在抢单...", logs event 306 (type 4) and hands the bid to the grab wrapper of the order
 // grabbing with source 2 (ZQRobSourceDetail) and the context's "userState" (0 without one),
-// which shows the outcome. Coming back, the page reloads and the bar follows the bid's state.
+// which shows the outcome; while a grab of that bid is under way a tap only reports
+// "ZQBidDPRobBtn". Coming back, the page reloads and the bar follows the bid's state.
 //
 //   auto page = kit::make<ZQBiddingBidDetailViewController>(context);   // {"bidId", "userState"}
 //

@@ -1,5 +1,7 @@
 #include "detail/pages/ZQBiddingBottomView.h"
 
+#include "grab/rob/GrabButton.h"
+
 #include "kit/core/Values.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -53,6 +55,7 @@ ZQBiddingBottomView::ZQBiddingBottomView(QWidget *parent)
     bidButton_->setTitle(QString());
     bidButton_->setTitleColor(Qt::white);
     bidButton_->setTitleFontSize(bottombar::buttonFontSize);
+    GrabButton::takeDoubleClickAsOneTap(bidButton_);
 
     kit::makeConstraints(priceFrontLabel_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(this)).offset(bottombar::margin);

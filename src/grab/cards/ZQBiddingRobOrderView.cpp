@@ -3,6 +3,7 @@
 #include "grab/cards/ZQBiddingRoborderModel.h"
 #include "grab/popup/ZQBiddingRobOrderWindowViewDelegate.h"
 #include "grab/popup/ZQRobOrderWindowImediatorDelegate.h"
+#include "grab/rob/GrabButton.h"
 #include "grab/rob/ZQBiddingRobOrderWrapper.h"
 
 #include "ui/pages/ZQBaseViewController.h"
@@ -138,6 +139,7 @@ void ZQBiddingRobOrderView::buildParts(const PartNames &names, double titleWidth
     rob_->setBackgroundImage(OVCommonTools::imageNamed(kRobButtonNormal), kit::ControlState::Normal);
     rob_->setBackgroundImage(OVCommonTools::imageNamed(kRobButtonHighlighted), kit::ControlState::Highlighted);
     connect(rob_, &kit::Button::touchUpInside, this, [this] { bidding(); });
+    GrabButton::takeDoubleClickAsOneTap(rob_);
 
     priceView_ = new kit::View(this);
     price_ = makeLabel(this, names.price, cardStyle::priceFontSize, kGrey);
@@ -309,6 +311,7 @@ void ZQBiddingRobOrderView::speechDidOff()
 
 void ZQBiddingRobOrderView::postBidRequest()
 {
+    if (ZQBiddingRobOrderWrapper::isGrabbing(bidID_)) return; // a second tap while it is under way
     track(3, QStringLiteral("308"), {{ZQLogKey::s1, bidID_}, {ZQLogKey::grabOrderStyle, QStringLiteral("4")}});
     kit::Page *current = ZQBiddingTools::getCurrentVC();
     auto *page = qobject_cast<ZQBaseViewController *>(current);

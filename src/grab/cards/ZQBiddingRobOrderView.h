@@ -39,7 +39,8 @@ class Label;
 // closes the pop-up (codes 1, 3, 8 and 9, an answer that never came) or shows the next bid
 // (sold out, 6); 0, 4 and 7 leave the pop-up as it is. The grab lives on when the pop-up lets go of the card (its overlay
 // hides and its outcome shows), but a card no longer attached to the pop-up (no datasource)
-// changes nothing on it.
+// changes nothing on it. A tap while a grab of the card's bid is under way (from here, its
+// list row or its detail page) does nothing but count the tap.
 //
 // Attribute rows follow AttributeGrid with the card's numbers: 15 points between lines, 15
 // points per caption character when an item gives no font size. Main thread only.

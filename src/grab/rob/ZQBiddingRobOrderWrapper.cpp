@@ -18,10 +18,19 @@
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/NavigationController.h"
 
+#include <QSet>
+
 namespace {
 const QString kAlertTitle = QStringLiteral("抢单失败");
 const QString kRetryText = QStringLiteral("抢单失败，请稍后再试!");
 const QString kLaterText = QStringLiteral("请稍后再试");
+
+// The bids whose grab has been sent and not yet answered (main thread only).
+QSet<QString> &bidsGrabbing()
+{
+    static QSet<QString> bids;
+    return bids;
+}
 } // namespace
 
 ZQBiddingRobOrderWrapper::ZQBiddingRobOrderWrapper(const QString &bidId, qint64 robSource, qint64 userState)
@@ -29,7 +38,10 @@ ZQBiddingRobOrderWrapper::ZQBiddingRobOrderWrapper(const QString &bidId, qint64 
 {
 }
 
-ZQBiddingRobOrderWrapper::~ZQBiddingRobOrderWrapper() = default;
+ZQBiddingRobOrderWrapper::~ZQBiddingRobOrderWrapper()
+{
+    if (holdsBid_) bidsGrabbing().remove(bidId_);
+}
 
 void ZQBiddingRobOrderWrapper::postConstruct()
 {
@@ -42,8 +54,13 @@ void ZQBiddingRobOrderWrapper::setProgressOverlay(kit::Hud *overlay)
     overlay_ = overlay;
 }
 
-void ZQBiddingRobOrderWrapper::startBid()
+bool ZQBiddingRobOrderWrapper::isGrabbing(const QString &bidId) { return bidsGrabbing().contains(bidId); }
+
+bool ZQBiddingRobOrderWrapper::startBid()
 {
+    if (holdsBid_ || isGrabbing(bidId_)) return false;
+    bidsGrabbing().insert(bidId_);
+    holdsBid_ = true;
     inFlight_ = shared_from_this();
     // The push of the grab's result may overtake an answer that is then lost.
     resultWatch_ = kit::NotificationCenter::defaultCenter().observe(QStringLiteral("MessageBarShow"), [this](const kit::Notification &n) {
@@ -54,6 +71,7 @@ void ZQBiddingRobOrderWrapper::startBid()
         if (!kit::isEmptyValue(bid) && kit::describe(bid) == bidId_) pushedResult_ = model;
     });
     dataSource_->startBid();
+    return true;
 }
 
 void ZQBiddingRobOrderWrapper::showAlertViewWithTitle(const QString &title, const QString &message)
@@ -77,6 +95,7 @@ void ZQBiddingRobOrderWrapper::finish(RobOrderOutcome code)
 
 void ZQBiddingRobOrderWrapper::releaseSelf()
 {
+    if (std::exchange(holdsBid_, false)) bidsGrabbing().remove(bidId_);
     resultWatch_ = kit::Observation();
     if (auto self = std::exchange(inFlight_, nullptr)) kit::dispatchMain([self] {});
 }

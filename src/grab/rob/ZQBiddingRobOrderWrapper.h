@@ -47,6 +47,12 @@ class Page;
 // confirming the result (code 9) and settles it by the grab-result push, or at once by one that
 // came while the grab was under way.
 //
+// One grab of a bid at a time: from startBid() until its answer, failure or cancellation the
+// bid is grabbing (isGrabbing()), and a second startBid() for it sends nothing. The callers ask
+// isGrabbing() before they log, show or send anything for a tap, so a second tap on any grab
+// button of that bid (list row, pop-up card, detail bar) does nothing; a double click is one
+// tap already (GrabButton).
+//
 // A started grab lives until its answer even when its caller lets go of it (a card that the
 // pop-up replaced or closed), so the overlay always hides and the outcome is always shown.
 // The overlay hidden is the one given to setProgressOverlay(), else the newest on the key
@@ -73,7 +79,10 @@ public:
     // The overlay the caller showed for this grab; hidden when the answer comes.
     void setProgressOverlay(kit::Hud *overlay);
 
-    void startBid();
+    // Sends the grab; false (nothing sent) while a grab of the same bid is under way.
+    bool startBid();
+    // Whether a grab of `bidId` has been sent and not yet answered.
+    static bool isGrabbing(const QString &bidId);
 
     // OVDataSourceDelegate
     void dataSourceDidFinish(OVDataSource *dataSource) override;
@@ -102,6 +111,7 @@ private:
     bool overlayGiven_ = false;
     QPointer<kit::Hud> overlay_;
     std::shared_ptr<ZQBiddingRobOrderWrapper> inFlight_;
+    bool holdsBid_ = false; // this wrapper's grab is the one isGrabbing() reports
     // The grab-result push of this bid that came while the grab was under way.
     kit::Observation resultWatch_;
     std::shared_ptr<ZQMessageBarModel> pushedResult_;

@@ -25,13 +25,14 @@ inline QWidget *topOf(QWidget *w)
 
 class Pointer {
 public:
-    // `point` in the coordinates of `widget`.
-    Pointer(QWidget *widget, const QPointF &point) : window_(topOf(widget))
+    // `point` in the coordinates of `widget`. `press` is MouseButtonDblClick for the second
+    // press of a double click.
+    Pointer(QWidget *widget, const QPointF &point, QEvent::Type press = QEvent::MouseButtonPress) : window_(topOf(widget))
     {
         const QPointF at = widget->mapTo(window_, point.toPoint()) + (point - point.toPoint());
         target_ = window_->childAt(at.toPoint());
         if (!target_) target_ = window_;
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(press, at, Qt::LeftButton, Qt::LeftButton);
         last_ = at;
     }
     // Moves by a distance in window coordinates.
@@ -62,6 +63,14 @@ inline void tap(QWidget *widget, const QPointF &point)
 }
 
 inline void tapCenter(QWidget *widget) { tap(widget, QRectF(widget->rect()).center()); }
+
+// The second click of a double click at the centre of `widget`, as the window delivers it: a
+// double-click press, then the release.
+inline void secondClickCenter(QWidget *widget)
+{
+    Pointer p(widget, QRectF(widget->rect()).center(), QEvent::MouseButtonDblClick);
+    p.release();
+}
 
 // A drag in `steps` moves; `between` runs before each move (to move the manual clock).
 inline void drag(QWidget *widget, const QPointF &from, const QPointF &delta, int steps,
