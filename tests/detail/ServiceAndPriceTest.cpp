@@ -54,7 +54,9 @@ TEST_F(ServiceAndPrice, TheServiceRowShowsTheStateAndHidesAnEmptyTimeLeft)
     EXPECT_GE(cell->customerNameLabel()->frame().top(), cell->leftTimeLabel()->frame().bottom());
 }
 
-TEST_F(ServiceAndPrice, ThePhoneButtonDialsAfterConfirmingThenReportsTheCall)
+// The prompt stands for the phone's own offer to call: only 呼叫 dials, and only a call made is
+// told to the page, counted and reported.
+TEST_F(ServiceAndPrice, OnlyACallTheMerchantMakesIsDialledLoggedAndReported)
 {
     show(kit::make<ZQBaseViewController>()); // a key window for notices
     Actions actions;
@@ -66,18 +68,21 @@ TEST_F(ServiceAndPrice, ThePhoneButtonDialsAfterConfirmingThenReportsTheCall)
 
     ASSERT_EQ(dialogs->open().size(), 1);
     EXPECT_EQ(dialogs->open().first()->message, "138 0000-1111") << "the number as shown";
-    EXPECT_TRUE(opener->opened.isEmpty()) << "nothing is dialled before the merchant confirms";
+    EXPECT_EQ(dialogs->open().first()->buttons, (QStringList{"取消", "呼叫"}));
+    EXPECT_TRUE(opener->opened.isEmpty()) << "nothing while the merchant decides";
+    EXPECT_TRUE(actions.received.isEmpty());
+    EXPECT_TRUE(takeReports().isEmpty());
+    ASSERT_TRUE(dialogs->tap(1));
+    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl("tel:1380000-1111")});
     ASSERT_EQ(actions.received.size(), 1);
     EXPECT_EQ(actions.received.first().tag, ZQCellActionTagCallPhone);
     EXPECT_EQ(actions.received.first().view, "phoneButton");
     EXPECT_EQ(actions.received.first().model, c.model);
     EXPECT_EQ(takeReports(), QStringList{"ZQBidMODetailPagePhoneBtn"});
-    ASSERT_TRUE(dialogs->tap(1));
-    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl("tel:1380000-1111")});
     ASSERT_TRUE(kit::test::waitFor([&] { return !requests.isEmpty(); }));
     EXPECT_EQ(requests, QStringList{"/app/order/callPhone?orderId=660001&source=1"});
 
-    // Cancelled: nothing is dialled. A number that is no phone number opens nothing at all.
+    // Cancelled: no trace. A number that is no phone number gets no prompt, only a notice.
     click(cell->phoneButton());
     ASSERT_TRUE(dialogs->tap(0));
     for (const char *bad : {"", "1380000;rm -rf", "javascript:alert(1)", "13800001111/../x", "１３８００"}) {
@@ -86,13 +91,13 @@ TEST_F(ServiceAndPrice, ThePhoneButtonDialsAfterConfirmingThenReportsTheCall)
     }
     EXPECT_EQ(opener->opened.size(), 1);
     EXPECT_TRUE(dialogs->open().isEmpty());
-    EXPECT_EQ(actions.received.size(), 2) << "no call, no action";
+    EXPECT_EQ(actions.received.size(), 1) << "no call, no action";
+    EXPECT_TRUE(takeReports().isEmpty());
     const QList<kit::Hud *> notices = kit::Hud::huds(kit::Hud::keyWindowView());
     ASSERT_EQ(notices.size(), 1) << "each notice replaces the one before";
     EXPECT_EQ(notices.first()->text(), "电话号码有误，无法拨打");
-    ASSERT_TRUE(kit::test::waitFor([&] { return requests.size() >= 2; }));
     kit::test::drainEvents();
-    EXPECT_EQ(requests.size(), 2) << "the cancelled call was reported, the impossible ones not";
+    EXPECT_EQ(requests.size(), 1) << "only the call made was reported";
 }
 
 TEST_F(ServiceAndPrice, ThePriceRowStrikesADifferentOriginalPriceAndShowsTheReturnEntryByState)

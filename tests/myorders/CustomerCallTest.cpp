@@ -4,6 +4,7 @@
 #include "ui/table/ComponentRegistry.h"
 
 #include "kit/core/Values.h"
+#include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 
 using namespace orderstest;
@@ -138,22 +139,38 @@ TEST_F(CustomerCall, CancelledDoesNothingAndTheConfirmedRowIsTheOneTapped)
     EXPECT_EQ(callReports(), QStringList{first + "/0"});
 }
 
-TEST_F(CustomerCall, ANumberThatIsNoPhoneIsNotDialledButTheCallIsStillCounted)
+// A call never made is never reported: a phone that is no phone number gets no prompt, only a
+// notice, and a number nothing would dial leaves no trace either.
+TEST_F(CustomerCall, ACallThatCannotBeMadeIsNeitherCountedNorReported)
 {
+    show(kit::make<ZQBaseViewController>()); // a key window for the notice
     signInDemo();
     const QString orderId = demoOrder(1);
     // The server's null became the placeholder text; a link is no number either.
     for (const QVariant &phone : {QVariant::fromValue(nullptr), QVariant("13800138000?call=2"), QVariant()}) {
+        SCOPED_TRACE(kit::describe(phone).toStdString());
         auto cell =
             cellShowing(QStringLiteral("ZQWaitOrder"), {{"orderId", orderId}, {"orderState", 1}, {"phone", phone}});
         takeEvents();
         tapPhone(cell.get());
-        ASSERT_TRUE(dialogs->tap(1));
-        EXPECT_TRUE(opener->opened.isEmpty()) << kit::describe(phone).toStdString();
-        EXPECT_EQ(takeEvents().size(), 1);
+        EXPECT_TRUE(dialogs->open().isEmpty());
+        const QList<kit::Hud *> notices = kit::Hud::huds(kit::Hud::keyWindowView());
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_EQ(notices.first()->text(), "电话号码有误，无法拨打");
     }
-    kit::test::waitFor([&] { return callReports().size() == 3; }, 5000);
-    EXPECT_EQ(callReports().size(), 3);
+    auto cell = cellShowing(QStringLiteral("ZQWaitOrder"), {{"orderId", orderId}, {"orderState", 1}, {"phone", "13800138000"}});
+    opener->takes = false; // no desktop handler for "tel:"
+    tapPhone(cell.get());
+    ASSERT_TRUE(dialogs->tap(1));
+    EXPECT_TRUE(opener->opened.isEmpty());
+    EXPECT_TRUE(takeEvents().isEmpty());
+    EXPECT_TRUE(takeStatistics().isEmpty());
+
+    // A call made after them is the only one the server hears of.
+    opener->takes = true;
+    tapPhone(cell.get());
+    ASSERT_TRUE(dialogs->tap(1));
+    EXPECT_EQ(callReports(), QStringList{orderId + "/0"});
 }
 
 } // namespace

@@ -7,14 +7,17 @@
 
 namespace kit::test {
 
-// An opener that records the addresses it is asked to open.
+// An opener that records the addresses it is asked to open. With `takes` false it answers as a
+// desktop with no handler for them (nothing opened).
 struct UrlRecorder : UrlOpener {
     bool openUrl(const QUrl &url) override
     {
+        if (!takes) return false;
         opened.append(url);
         return true;
     }
     QList<QUrl> opened;
+    bool takes = true;
 };
 
 // Installs a UrlRecorder as the shared opener for its own life.

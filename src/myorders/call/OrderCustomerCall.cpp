@@ -12,11 +12,13 @@
 #include "kit/system/Reporters.h"
 #include "kit/system/TelephoneDialer.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
+#include "kit/ui/dialogs/Hud.h"
 
 namespace {
 
 const QString kCustomerCallText = QStringLiteral("拨打电话");
 const QString kCustomerCallCancelText = QStringLiteral("取消");
+const QString kNoNumberText = QStringLiteral("电话号码有误，无法拨打");
 const QString kCallStatistics = QStringLiteral("ZQBidMOListPagePhoneBtn");
 const QString kCallEventCode = QStringLiteral("321");
 constexpr qint64 kCallEventType = 31;
@@ -28,7 +30,7 @@ qint64 callServiceStateOf(qint64 orderState) { return orderState == 31 || orderS
 
 void placeCustomerCall(const std::shared_ptr<ZQOrderModel> &model)
 {
-    kit::TelephoneDialer::dial(model->phone());
+    if (!kit::TelephoneDialer::dial(model->phone())) return; // a call never made is never reported
 
     QVariantMap record = UsageEventRecord::withUser(kCallEventCode);
     record.insert(ZQLogKey::OrderId, model->orderId());
@@ -46,6 +48,13 @@ void placeCustomerCall(const std::shared_ptr<ZQOrderModel> &model)
 void OrderCustomerCall::callNumber(const std::shared_ptr<ZQOrderModel> &model)
 {
     if (!model) return;
+    if (!kit::TelephoneDialer::isDialable(model->phone())) {
+        if (QWidget *window = kit::Hud::keyWindowView()) {
+            kit::Hud::hideAll(window);
+            kit::Hud::showText(window, kNoNumberText);
+        }
+        return;
+    }
     // The row the button belonged to now: a reused cell may show another row by the time the
     // merchant confirms.
     kit::DialogPresenter::shared()->showPopup(kCustomerCallText, model->phone(), {kCustomerCallCancelText, kCustomerCallText}, kCustomerCallButton,

@@ -16,6 +16,8 @@
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
 
+#include <QPointer>
+
 namespace {
 namespace servicetype {
 const QColor red = kit::rgb(225, 47, 55);
@@ -130,12 +132,15 @@ void ZQBiddingServiceTypeCell::makePhoneCall()
         }
         return;
     }
-    // What the phone offers before a call: the number, to call or not.
-    kit::DialogPresenter::shared()->showPopup(QStringLiteral("拨打电话"), number,
-                                              {QStringLiteral("取消"), QStringLiteral("呼叫")}, 1, [number](int index) {
-                                                  if (index == 1) kit::TelephoneDialer::dial(number);
-                                              });
-    reportAction(phoneButton_, ZQCellActionTagCallPhone, cellModel());
-    kit::Reporters::shared()->event(servicetype::phoneEvent, servicetype::phoneEvent);
-    kit::make<ZQBidCallPhoneDataSource>()->callPhone(model ? model->orderID() : QString(), kCallSource);
+    // What the phone offers before a call: the number, to call or not. A call not made leaves
+    // no trace.
+    const QPointer<ZQBiddingServiceTypeCell> cell(this);
+    kit::DialogPresenter::shared()->showPopup(
+        QStringLiteral("拨打电话"), number, {QStringLiteral("取消"), QStringLiteral("呼叫")}, 1,
+        [cell, model, number](int index) {
+            if (index != 1 || !kit::TelephoneDialer::dial(number)) return;
+            if (cell) cell->reportAction(cell->phoneButton_, ZQCellActionTagCallPhone, std::shared_ptr<ZQBaseModel>(model));
+            kit::Reporters::shared()->event(servicetype::phoneEvent, servicetype::phoneEvent);
+            kit::make<ZQBidCallPhoneDataSource>()->callPhone(model ? model->orderID() : QString(), kCallSource);
+        });
 }

@@ -12,11 +12,12 @@ class Button;
 // "已结束：未服务"), the time left (its row hidden when there is none, which moves the
 // customer's rows up), the customer's name and phone number, and the phone button.
 //
-// The phone button asks the merchant to confirm the call to the number as shown and dials it
-// through the desktop's telephone handler (kit::TelephoneDialer); then it tells the action
-// receiver (tag ZQCellActionTagCallPhone with the model), reports the statistics event
-// "ZQBidMODetailPagePhoneBtn" and the call to the server (source 1). A number that is no
-// phone number opens nothing: the merchant is told, and nothing is reported.
+// The phone button asks the merchant to confirm the call to the number as shown ("拨打电话",
+// 取消 / 呼叫). Only 呼叫 dials it, through the desktop's telephone handler
+// (kit::TelephoneDialer), and only a call that was dialled is told to the action receiver (tag
+// ZQCellActionTagCallPhone with the model), counted ("ZQBidMODetailPagePhoneBtn") and reported
+// to the server (source 1), for the row that was tapped; 取消 leaves no trace. A number that is
+// no phone number opens nothing: the merchant is told, and nothing is reported.
 //
 // Main thread only.
 class ZQBiddingServiceTypeCell : public ZQDetailBaseComponent {
