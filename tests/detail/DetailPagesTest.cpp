@@ -6,7 +6,11 @@
 #include "grab/rob/ZQBiddingRobOrderWrapper.h"
 #include "grab/rob/ZQRobOrderDataSource.h"
 
+#include "ui/empty/ZQEmptyErrorRefreshView.h"
+#include "ui/empty/ZQEmptyRefreshView.h"
+
 #include "kit/ui/dialogs/Hud.h"
+#include "kit/ui/pages/NavigationItem.h"
 
 // The factory, the bid page with its grab bar and the order page's actions, against a business
 // server on loopback that answers what each test sets.
@@ -93,7 +97,8 @@ TEST_F(DetailPages, TheBidPageLoadsOnEveryAppearanceAndKeepsOneGrabBarOfTheNewes
         {"taken", {{"bottom_view_area", bar("30", "30", "1")}}, "30", "", "已抢完", false},
         {"open again", {{"bottom_view_area", bar("20", "25", "0")}}, "20", "25", "抢单", true},
         {"no state", {{"bottom_view_area", bar("20", "20", QVariant())}}, "20", "", "已抢完", false},
-        {"a log only: the bar stays", {{"log", QVariantMap{{"bidID", "9"}}}}, "20", "", "已抢完", false},
+        {"open again", {{"bottom_view_area", bar("20", "25", "0")}}, "20", "25", "抢单", true},
+        {"a log only: no state, no price", {{"log", QVariantMap{{"bidID", "9"}}}}, "", "", "已抢完", false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -107,7 +112,48 @@ TEST_F(DetailPages, TheBidPageLoadsOnEveryAppearanceAndKeepsOneGrabBarOfTheNewes
         EXPECT_EQ(bottom->bidButton()->isEnabled(), row.enabled);
         EXPECT_EQ(bottom->bidButton()->backgroundColor(), row.enabled ? QColor(225, 47, 55) : QColor(201, 201, 201));
     }
-    EXPECT_EQ(requests.size(), 5) << "a load per appearance";
+    EXPECT_EQ(requests.size(), 6) << "a load per appearance";
+}
+
+// The bar follows its rule from the first answer on: extras with only a "log" say nothing of an
+// open bid, so the button is the grey, disabled "已抢完", and a tap grabs nothing.
+TEST_F(DetailPages, ABarWhoseFirstExtrasHoldOnlyALogCannotGrab)
+{
+    answers["/api/getBidDetail"] = bidAnswer({{"log", QVariantMap{{"bidID", "8801"}}}});
+    auto page = open(kit::make<ZQBiddingBidDetailViewController>(context({{"bidId", "8801"}})));
+    ZQBiddingBottomView *bottom = page->bottomView();
+    ASSERT_TRUE(bottom);
+    EXPECT_FALSE(bottom->bidButton()->isEnabled());
+    EXPECT_EQ(bottom->bidButton()->currentTitle(), "已抢完");
+    EXPECT_EQ(bottom->bidButton()->backgroundColor(), QColor(201, 201, 201));
+    EXPECT_TRUE(bottom->priceLabel()->text().isEmpty());
+    requests.clear();
+    click(bottom->bidButton());
+    kit::test::drainEvents();
+    EXPECT_FALSE(page->robWrapper());
+    EXPECT_TRUE(requests.isEmpty());
+}
+
+// A bid withdrawn before its detail opens: the server refuses the load with its reason, which
+// the page shows where the loading spinner was (the lists' failure view), never
+// "正在接收新订单..." for ever; the back button leaves.
+TEST_F(DetailPages, ABidWithdrawnBeforeItsDetailOpensSaysWhyAndLetsTheMerchantBack)
+{
+    server.setHandler([this](const kit::test::TestHttpRequest &r) {
+        requests.append(QString::fromUtf8(r.target));
+        return kit::test::TestHttpResponse::json(R"({"status":"1","msg":"订单不存在","result":{}})");
+    });
+    auto page = open(kit::make<ZQBiddingBidDetailViewController>(context({{"bidId", "8801"}})));
+    EXPECT_FALSE(page->emptyRefreshView()->isVisible()) << "no longer loading";
+    ZQEmptyErrorRefreshView *error = page->emtpyErrorRefreshView();
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_EQ(error->label()->text(), "订单不存在");
+    EXPECT_FALSE(page->bottomView()) << "nothing to grab";
+
+    ASSERT_EQ(nav->topPage(), page.get());
+    page->navigationItem()->leftItem()->trigger();
+    kit::test::drainEvents();
+    EXPECT_NE(nav->topPage(), page.get());
 }
 
 TEST_F(DetailPages, AGrabTakesTheNewestLoggedBidAndRefusesWithoutOne)

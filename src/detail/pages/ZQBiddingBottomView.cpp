@@ -83,10 +83,6 @@ void ZQBiddingBottomView::configWithAraray(const QVariantList &extras)
 {
     if (extras.isEmpty()) return;
     const QVariant entry = extras.last();
-    const bool hasBar = kit::lookup(entry, bottombar::previlage).isValid() || kit::lookup(entry, bottombar::originFee).isValid()
-                        || kit::lookup(entry, bottombar::bidState).isValid();
-    if (!hasBar) return;
-
     auto text = [&](const QString &key) {
         const QVariant v = kit::lookup(entry, key);
         return v.isValid() ? kit::describe(v) : QString();

@@ -20,8 +20,9 @@ class Label;
 //   bar->addTarget([page] { page->robBidAction(); });
 //   bar->configWithAraray(source->otherDataArray());   // the newest page extras
 //
-// configWithAraray() takes the list's last entry; an entry that holds none of the three keys
-// (an answer whose extras had only a "log") leaves the bar as it was. Main thread only.
+// configWithAraray() takes the list's last entry, whatever it holds: an entry without
+// "bidState" (an answer whose extras had only a "log") gives the grey, disabled "已抢完", and a
+// missing price shows nothing. Main thread only.
 class ZQBiddingBottomView : public kit::View {
     Q_OBJECT
 public:
