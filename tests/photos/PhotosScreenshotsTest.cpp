@@ -5,6 +5,7 @@
 #include "photos/picker/ZQPhotoBrowserAssetsHelper.h"
 
 #include "kit/ui/Screenshot.h"
+#include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "support/Screenshots.h"
@@ -146,6 +147,10 @@ TEST_F(PickerScreenshots, LimitAlert)
     choose(browser, 4); // one too many
     settle();
     EXPECT_EQ(browser->doneCustomerButton()->title(), "完成(9/9)");
+    QList<kit::DialogView *> alerts = kit::WidgetDialogPresenter::host()->findChildren<kit::DialogView *>();
+    alerts.removeIf([](const kit::DialogView *d) { return d->isClosed() || !d->isVisible(); });
+    ASSERT_EQ(alerts.size(), 1) << "the refused choice shows the limit";
+    EXPECT_EQ(alerts.first()->message(), "证据图片最多可选9张图片");
     kit::test::screenshotIfAsked(&window);
 }
 

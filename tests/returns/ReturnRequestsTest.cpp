@@ -7,6 +7,7 @@
 
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "kit/core/Values.h"
+#include "kit/net/HttpCall.h"
 #include "kit/net/NetError.h"
 
 #include <QFile>
@@ -39,11 +40,14 @@ protected:
         EXPECT_TRUE(wait(*delegate));
         return *delegate;
     }
-    RecordingDelegate addEvidence(const QString &orderId, const QString &returnId, const std::shared_ptr<ZQBidMediaModel> &model)
+    // With `sent`: the request as it went to the transport.
+    RecordingDelegate addEvidence(const QString &orderId, const QString &returnId, const std::shared_ptr<ZQBidMediaModel> &model,
+                                  kit::HttpRequest *sent = nullptr)
     {
         auto delegate = std::make_shared<RecordingDelegate>();
         auto ds = kit::make<ZQBidAddEvidenceDataSource>(std::weak_ptr<OVDataSourceDelegate>(delegate));
         EXPECT_EQ(ds->submitEvidenceWithOrderId(orderId, returnId, model), ReturnCalls::Sent);
+        if (sent && ds->request()->requestOperation()) *sent = ds->request()->requestOperation()->request();
         ds.reset();
         EXPECT_TRUE(wait(*delegate));
         return *delegate;
@@ -116,7 +120,8 @@ TEST_F(ReturnRequests, InformationThenTheOneEvidenceUpload)
 
     const auto model = evidence(2);
     const QStringList files{model->source()[0]->fileURL(), model->source()[1]->fileURL()};
-    const RecordingDelegate upload = addEvidence(orderId, returnId, model);
+    kit::HttpRequest sent;
+    const RecordingDelegate upload = addEvidence(orderId, returnId, model, &sent);
     ASSERT_TRUE(upload.finished);
     EXPECT_EQ(ReturnCalls::verdict(upload.data), 0);
     EXPECT_FALSE(upload.progress.isEmpty());
@@ -124,7 +129,15 @@ TEST_F(ReturnRequests, InformationThenTheOneEvidenceUpload)
     const QJsonObject record = returnOf(orderId);
     EXPECT_EQ(record.value("evidence").toArray().size(), 2);
     EXPECT_EQ(record.value("refundState").toInt(), 3);
-    // The form carries "orderId" once: the return's own id.
+    // The form carries "orderId" once: the return's own id. Its text fields are the arguments,
+    // then any text part of the body.
+    QStringList orderIdFields;
+    if (sent.arguments.contains("orderId")) orderIdFields << kit::describe(sent.arguments.value("orderId"));
+    ASSERT_TRUE(sent.multipart.has_value());
+    for (const kit::MultipartBody::Part &part : sent.multipart->parts())
+        if (part.name == "orderId") orderIdFields << QString::fromUtf8(part.data);
+    EXPECT_EQ(orderIdFields, QStringList{returnId});
+    EXPECT_NE(returnId, orderId);
     // A second upload is refused by the server: a verdict, not an error.
     const RecordingDelegate again = addEvidence(orderId, returnId, evidence(1));
     ASSERT_TRUE(again.finished);

@@ -176,7 +176,7 @@ TEST_F(ReturnViews, GridShowsTheAddTileUpToNineAndReportsBadgesAndTiles)
         EXPECT_EQ(grid->maxRow(), c.rows) << c.photos;
         EXPECT_EQ(grid->findChildren<kit::Button *>(QStringLiteral("deleteBadge")).size(), c.photos) << c.photos;
         // The last view ends the grid: rows of (w + 7) less the last gap.
-        EXPECT_EQ(grid->sizeHint().isValid() ? 0 : 0, 0);
+        EXPECT_EQ(kit::fittingSize(grid, 345).height(), (w + 7) * (c.rows - 1) + w) << c.photos;
         QWidget *last = grid->imageViewAtIndex(grid->viewArrays().size() - 1);
         EXPECT_EQ(last->y() + last->height(), (w + 7) * (c.rows - 1) + w) << c.photos;
     }
