@@ -334,9 +334,13 @@ void AppDelegate::pushChannelStateChanged(kit::PushChannel::State state)
 {
     const auto *channel = qobject_cast<const kit::PushChannel *>(sender());
     const kit::Error why = channel ? channel->lastError() : kit::Error();
-    if (state != kit::PushChannel::State::Stopped || why.domain != QLatin1String(kit::kPushErrorDomain)
-        || why.code != kit::PushSignInRefused)
-        return;
-    kit::debugLine(QStringLiteral("push: the gateway no longer knows the sign-in; signing out"));
-    StandardErrorReaction::react(appError(ErrorCodeExpired, QStringLiteral("ppu过期")));
+    if (state != kit::PushChannel::State::Stopped || why.domain != QLatin1String(kit::kPushErrorDomain)) return;
+    if (why.code == kit::PushSignInRefused) {
+        kit::debugLine(QStringLiteral("push: the gateway no longer knows the sign-in; signing out"));
+        StandardErrorReaction::react(appError(ErrorCodeExpired, QStringLiteral("ppu过期")));
+    } else if (why.code == kit::PushSignedInElsewhere) {
+        // Told at once, as a business call would tell it: the notice, then the login page.
+        kit::debugLine(QStringLiteral("push: the merchant signed in on another device; signing out"));
+        StandardErrorReaction::react(appError(ErrorCodeOtherDevice, QStringLiteral("多设备登录异常，请稍后重新尝试。")));
+    }
 }

@@ -97,7 +97,9 @@ public:
     void didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state) override;
     // Starts the push channel while a merchant is signed in (with the gateway of the server
     // settings), stops it otherwise. A channel that the gateway refuses for the sign-in (the
-    // server no longer knows it) signs the merchant out as an expired sign-in does.
+    // server no longer knows it) signs the merchant out as an expired sign-in does; one that it
+    // ends because the merchant signed in on another device, as a sign-in elsewhere does (the
+    // notice, then the login page).
     void updatePushChannel();
     // Brings the window to the front: shown, not minimised, raised and active.
     void raiseWindow();

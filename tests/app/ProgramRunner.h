@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace apptest {
 
@@ -24,8 +25,10 @@ class ProgramRunner {
 public:
     explicit ProgramRunner(QString program = QStringLiteral(BELVIX_PROGRAM)) : program_(std::move(program)) {}
 
-    // Starts the program with `arguments` and the probe in `mode` (none when empty).
-    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &mode) const
+    // Starts the program with `arguments` and the probe in `mode` (none when empty), with
+    // `extra` added to its environment.
+    std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &mode,
+                                    const QList<std::pair<QString, QString>> &extra = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -34,6 +37,7 @@ public:
         env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
         env.remove(QStringLiteral("BELVIX_HOME"));
         env.remove(QStringLiteral("BELVIX_RESOURCES"));
+        for (const auto &[name, value] : extra) env.insert(name, value);
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->start(program_, arguments);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <QSet>
 #include <QWebSocket>
 
 using kit::test::SandboxProcess;
@@ -35,11 +36,48 @@ TEST(PushGateway, DeliversOnlyToDevicesRegisteredWithTheirMerchantsTokenAndSignI
     EXPECT_EQ(sandbox.push(payload, "nobody"), 0);
     EXPECT_EQ(sandbox.controlPost("/push", {{"payload", payload}, {"userId", demo.userId}}).body.value("delivered").toInt(), 1);
 
-    // A sign-in that ended closes the device instead of sending to it.
+    // A sign-in that ended closes the device, telling it why, instead of sending to it.
     ASSERT_EQ(client.apiGet("/api/logout?loginToken=" + encode(demo.token), &demo).status, 200);
     EXPECT_EQ(sandbox.push(payload), 0);
     EXPECT_TRUE(one.waitForClose());
     EXPECT_EQ(one.notifications().size(), 2);
+    EXPECT_EQ(one.received.last().value("reason").toString(), "signIn");
+}
+
+// Signed in on a second device: once that device registers, the first one is told that it was
+// superseded and closed at once, not merely left without notifications.
+TEST(PushGateway, ANewerDeviceOfTheMerchantEndsTheEarlierOne)
+{
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
+    Client client(sandbox);
+    const Session first = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword(), "device-one");
+    ASSERT_TRUE(storePushToken(client, first, "token-one"));
+    PushDevice one(sandbox);
+    ASSERT_TRUE(one.registerAs("token-one", first));
+
+    // Another merchant's device changes nothing for it.
+    ASSERT_FALSE(sandbox.addMerchant({{"userName", "other"}, {"password", "pw-other"}}).isEmpty());
+    const Session stranger = client.signIn("other", "pw-other", "device-other");
+    ASSERT_TRUE(storePushToken(client, stranger, "token-other"));
+    PushDevice other(sandbox);
+    ASSERT_TRUE(other.registerAs("token-other", stranger));
+    // The same merchant signed in elsewhere: the first device hears nothing until that device
+    // registers.
+    const Session second = client.signIn(SandboxProcess::demoUserName(), SandboxProcess::demoPassword(), "device-two");
+    ASSERT_TRUE(storePushToken(client, second, "token-two"));
+    EXPECT_EQ(one.received.size(), 1);
+    PushDevice two(sandbox);
+    ASSERT_TRUE(two.registerAs("token-two", second));
+
+    ASSERT_TRUE(one.waitForClose());
+    ASSERT_EQ(one.received.size(), 2);
+    EXPECT_EQ(one.received.last().value("reason").toString(), "otherDevice");
+    EXPECT_FALSE(two.closed);
+    EXPECT_FALSE(other.closed);
+    const QStringList devices = sandbox.pushDevices();
+    EXPECT_EQ(QSet<QString>(devices.cbegin(), devices.cend()), (QSet<QString>{"token-two", "token-other"}));
+    EXPECT_EQ(sandbox.push({{"aps", QJsonObject()}}, "token-one"), 0);
 }
 
 TEST(PushGateway, RefusesARegistrationWithoutTheMerchantsTokenOrAValidSignIn)

@@ -136,6 +136,11 @@ void PushChannel::onMessage(const QString &message)
         return;
     }
     if (state_ != State::Open) return;
+    if (o.contains(QLatin1String("error"))) {
+        // The gateway ends an open session too (the merchant signed in elsewhere, say).
+        refused(o);
+        return;
+    }
     const QJsonValue notification = o.value(QLatin1String("notification"));
     if (!notification.isObject()) {
         debugLine(QStringLiteral("push: a message without a notification object was dropped"));
@@ -154,15 +159,21 @@ void PushChannel::refused(const QJsonObject &answer)
         return;
     }
     const QString why = answer.value(QLatin1String("error")).toString(QStringLiteral("unexpected answer"));
-    if (answer.value(QLatin1String("reason")).toString() != QLatin1String("signIn")) {
+    const QString reason = answer.value(QLatin1String("reason")).toString();
+    PushError ending = PushRefused;
+    if (reason == QLatin1String("signIn")) ending = PushSignInRefused;
+    else if (reason == QLatin1String("otherDevice")) ending = PushSignedInElsewhere;
+    else {
         lost(socket_, pushError(PushRefused, why));
         return;
     }
-    // The sign-in is gone: another attempt would be refused alike.
+    // The sign-in is gone or another device has it: another attempt would be refused alike.
     connectDeadline_.stop();
+    keepAlive_.stop();
+    stable_.stop();
     dropSocket();
-    lastError_ = pushError(PushSignInRefused, why);
-    debugLine(QStringLiteral("push: channel stopped, the gateway refused the sign-in (%1)").arg(why));
+    lastError_ = pushError(ending, why);
+    debugLine(QStringLiteral("push: channel stopped, the gateway ended the sign-in (%1)").arg(why));
     setState(State::Stopped);
 }
 

@@ -35,10 +35,13 @@ namespace kit {
 //   app -> gateway  {"register": "<token, hex>", "userId": "…", "ppu": "…"}
 //   gateway -> app  {"registered": "<token, hex>"}     or {"error": "…", "reason": "…"} and the end
 //   gateway -> app  {"notification": {…payload…}}
+//   gateway -> app  {"error": "…", "reason": "…"} and the end, also once open
 // Only a "registered" that names this channel's own token opens it, and only notifications
 // that come after it are delivered; messages above kMaxMessageBytes are refused by the socket.
-// A refusal whose "reason" is "signIn" means the gateway no longer knows the sign-in: trying
-// again cannot help, so the channel stops with PushSignInRefused (its owner signs out).
+// Two reasons end the channel for good, before or after it opened, because trying again
+// cannot help: "signIn", the gateway no longer knows the sign-in (PushSignInRefused), and
+// "otherDevice", the merchant signed in on another device, which took the notifications over
+// (PushSignedInElsewhere). The channel then stops and its owner signs out.
 //
 // After any other refusal, a failure or a loss it connects again after a wait that doubles
 // from kFirstRetrySeconds up to kLongestRetrySeconds. The wait goes back to the first only
@@ -85,7 +88,7 @@ public:
 
     State state() const { return state_; }
     // Why the last attempt or connection ended (no error while it is open); PushSignInRefused
-    // when it stopped by itself.
+    // or PushSignedInElsewhere when it stopped by itself.
     Error lastError() const { return lastError_; }
     // The wait before the next attempt, while Waiting.
     double retryDelay() const { return retryDelay_; }

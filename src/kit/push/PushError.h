@@ -15,6 +15,7 @@ enum PushError : qint64 {
     PushConnectionFailed = 6, // the connection could not be made or was lost
     PushTimedOut = 7,         // the gateway did not accept the device in time
     PushSignInRefused = 8,    // the gateway no longer knows the sign-in: the channel stops
+    PushSignedInElsewhere = 9, // the merchant signed in on another device: the channel stops
 };
 
 } // namespace kit

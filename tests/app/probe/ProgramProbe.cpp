@@ -24,7 +24,9 @@
 //                              ("belvix-probe: next"), "quit" asks the program to quit. A
 //                              reminder dialog that shows on the main page is put away with its
 //                              first button, as a merchant waiting for bids would
-//                              ("belvix-probe: dismissed MESSAGE").
+//                              ("belvix-probe: dismissed MESSAGE"). The login page showing
+//                              again after the main page (signed out) is reported as
+//                              "belvix-probe: signed-out".
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 
 #include <QAbstractButton>
@@ -42,6 +44,7 @@
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -244,6 +247,15 @@ protected:
             dismissLater(static_cast<QWidget *>(watched));
             return false;
         }
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ZQBiddingMainViewController")) {
+            mainPageSeen_ = true;
+            return false;
+        }
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ZQBiddingLoginViewController")
+            && std::exchange(mainPageSeen_, false)) {
+            report(QStringLiteral("signed-out"));
+            return false;
+        }
         if (event->type() != QEvent::Paint || !watched->inherits("ZQBiddingRobOrderView")) return false;
         if (!static_cast<QWidget *>(watched)->isVisible()) return false; // drawn off screen, ahead of time
         if (watched->property("belvixProbeSeen").toBool()) return false;
@@ -325,6 +337,7 @@ private:
     QSocketNotifier *commands_;
     QByteArray pending_;
     QTimer nextPoll_;
+    bool mainPageSeen_ = false;
 };
 
 void startProbe()

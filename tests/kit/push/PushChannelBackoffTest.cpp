@@ -49,6 +49,12 @@ public:
         if (device) device->abort();
     }
     void notify() { send({{"notification", QJsonObject{{"aps", QJsonObject()}}}}); }
+    // Ends the open session, saying why, as a gateway does when the device may no longer receive.
+    void endSession(const QString &reason)
+    {
+        send({{"error", "the session ended"}, {"reason", reason}});
+        if (device) device->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("ended"));
+    }
 
     test::TestAuthority authority;
     QWebSocketServer server{QStringLiteral("fake gateway"), QWebSocketServer::SecureMode};
@@ -173,6 +179,43 @@ TEST_F(PushChannelBackoff, ARefusedSignInStopsTheChannelWhileOtherRefusalsAreTri
     time.advance(PushChannel::kLongestRetrySeconds * 2);
     test::drainEvents();
     EXPECT_EQ(gateway.connections, connections);
+}
+
+// An open channel that the gateway ends because the merchant signed in on another device (or
+// the sign-in is gone) stops for good and says so; one ended for any other reason connects
+// again.
+TEST_F(PushChannelBackoff, AnOpenChannelEndedForTheSignInStopsOtherwiseItConnectsAgain)
+{
+    const struct {
+        const char *reason;
+        PushChannel::State state;
+        qint64 code;
+    } rows[] = {
+        {"otherDevice", PushChannel::State::Stopped, PushSignedInElsewhere},
+        {"signIn", PushChannel::State::Stopped, PushSignInRefused},
+        {"token", PushChannel::State::Waiting, PushRefused},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.reason);
+        start();
+        ASSERT_EQ(settled(), PushChannel::State::Open);
+        QList<PushChannel::State> states;
+        const auto watch = QObject::connect(&channel, &PushChannel::stateChanged, [&](PushChannel::State s) { states << s; });
+        gateway.endSession(QString::fromLatin1(row.reason));
+        ASSERT_TRUE(test::waitFor([&] { return channel.state() != PushChannel::State::Open; }, 10000));
+        QObject::disconnect(watch);
+        EXPECT_EQ(states, QList<PushChannel::State>{row.state}) << "its owner hears of it once";
+        EXPECT_EQ(channel.lastError().code, row.code);
+        const int connections = gateway.connections;
+        time.advance(PushChannel::kLongestRetrySeconds);
+        if (row.state == PushChannel::State::Waiting) {
+            EXPECT_TRUE(test::waitFor([&] { return gateway.connections == connections + 1; }, 10000));
+        } else {
+            test::drainEvents();
+            EXPECT_EQ(gateway.connections, connections) << "nothing more is tried";
+        }
+        channel.stop();
+    }
 }
 
 } // namespace

@@ -66,7 +66,7 @@ void PushGateway::accept()
             socket->deleteLater();
             continue;
         }
-        clients_.append(Client{socket, {}, {}, {}});
+        clients_.append(Client{socket, {}, {}, {}, false});
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &m) { received(socket, m); });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] {
@@ -75,7 +75,7 @@ void PushGateway::accept()
         });
         QTimer::singleShot(kRegisterSeconds * 1000, socket, [this, socket] {
             for (const Client &c : clients_) {
-                if (c.socket == socket && c.token.isEmpty()) refuse(socket, QStringLiteral("no registration in time"), QStringLiteral("request"));
+                if (c.socket == socket && c.token.isEmpty() && !c.ended) refuse(socket, QStringLiteral("no registration in time"), QStringLiteral("request"));
             }
         });
     }
@@ -92,7 +92,7 @@ void PushGateway::received(QWebSocket *socket, const QString &message)
 {
     auto client = std::find_if(clients_.begin(), clients_.end(), [socket](const Client &c) { return c.socket == socket; });
     if (client == clients_.end()) return;
-    if (!client->token.isEmpty()) return; // registered devices only listen
+    if (!client->token.isEmpty() || client->ended) return; // registered devices only listen
     const QJsonObject o = QJsonDocument::fromJson(message.toUtf8()).object();
     const QString token = o.value(QLatin1String("register")).toString();
     const QString userId = o.value(QLatin1String("userId")).toString();
@@ -116,6 +116,8 @@ void PushGateway::received(QWebSocket *socket, const QString &message)
     client->ppu = ppu;
     kit::debugLine(QStringLiteral("sandbox push: a device of merchant %1 registered").arg(userId));
     socket->sendTextMessage(json({{"registered", token}}));
+    // The merchant's earlier devices learn at once that this one took over.
+    endStaleDevices(userId);
 }
 
 bool PushGateway::stillValid(const Client &c)
@@ -124,26 +126,36 @@ bool PushGateway::stillValid(const Client &c)
     return m && m->pushTokens.contains(c.token);
 }
 
+void PushGateway::endStaleDevices(const QString &userId)
+{
+    // Closing may change the list: the devices to end are gathered first.
+    QList<std::pair<QPointer<QWebSocket>, bool>> ended; // socket, whether its sign-in is gone
+    for (Client &c : clients_) {
+        if (c.token.isEmpty() || (!userId.isEmpty() && c.userId != userId) || stillValid(c)) continue;
+        ended.append({c.socket, state_.signedIn(c.ppu, c.userId) == nullptr});
+        c.token.clear(); // no longer registered: sent nothing more, listed nowhere
+        c.ended = true;
+    }
+    for (const auto &[socket, signedOut] : ended) {
+        if (!socket) continue;
+        if (signedOut) refuse(socket, QStringLiteral("the sign-in ended"), QStringLiteral("signIn"));
+        else refuse(socket, QStringLiteral("the merchant signed in on another device"), QStringLiteral("otherDevice"));
+    }
+}
+
 int PushGateway::deliver(const QJsonObject &payload, const QStringList &tokens)
 {
     int delivered = 0;
     const QString message = json({{"notification", payload}});
-    QList<QPointer<QWebSocket>> ended;
-    for (const Client &c : clients_) {
+    endStaleDevices();
+    for (const Client &c : std::as_const(clients_)) {
         if (c.token.isEmpty() || (!tokens.isEmpty() && !tokens.contains(c.token))) continue;
-        if (!stillValid(c)) {
-            ended << c.socket;
-            continue;
-        }
         lastSentAt_ = monotonicNanoseconds();
         c.socket->sendTextMessage(message);
         // Out to the connection now, not when this event loop next comes round: a real gateway
         // sends as it is told, and the send stamp above stays the moment it was handed over.
         c.socket->flush();
         ++delivered;
-    }
-    for (const QPointer<QWebSocket> &s : ended) {
-        if (s) s->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("signed out"));
     }
     return delivered;
 }

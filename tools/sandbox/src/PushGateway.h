@@ -24,9 +24,12 @@ class State;
 // The registration is refused ({"error": "…", "reason": "…"}, then the connection is closed)
 // unless "ppu" is an open sign-in of "userId" ("reason" "signIn" otherwise) and the token is
 // the push token that merchant stored at sign-in or with the push-token call ("token"); a
-// malformed or missing registration is refused with "request". A connection that does not register within
-// kRegisterSeconds is closed; a device whose sign-in ended or whose token was replaced is
-// closed instead of being sent to.
+// malformed or missing registration is refused with "request". A connection that does not
+// register within kRegisterSeconds is closed. A registered device that no longer may receive
+// is told why the same way and closed, as a real gateway ends a superseded session: "signIn"
+// when its sign-in ended, "otherDevice" when its token was replaced (the merchant signed in on
+// another device). That happens when a newer device of the same merchant registers, and when
+// a notification would have gone to it.
 class PushGateway : public QObject {
     Q_OBJECT
 public:
@@ -56,11 +59,15 @@ private:
         QString token; // empty until registered
         QString userId;
         QString ppu;
+        bool ended = false; // told to go, closing
     };
 
     void accept();
     void received(QWebSocket *socket, const QString &message);
     void refuse(QWebSocket *socket, const QString &why, const QString &reason);
+    // Ends the registered devices (of `userId`, or of every merchant when empty) that may no
+    // longer receive, telling each why.
+    void endStaleDevices(const QString &userId = {});
     bool stillValid(const Client &c);
 
     State &state_;
