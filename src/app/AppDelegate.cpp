@@ -36,6 +36,7 @@
 #include "kit/system/DesktopNotifier.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
+#include "kit/ui/windows/WindowActivation.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -305,11 +306,7 @@ void AppDelegate::notifyInTheBackground(const QVariantMap &payload)
 
 void AppDelegate::raiseWindow()
 {
-    if (!window_) return;
-    window_->setWindowState((window_->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    if (window_) kit::WindowActivation::bringToFront(window_.get());
 }
 
 void AppDelegate::updatePushChannel()

@@ -101,7 +101,8 @@ public:
     // ends because the merchant signed in on another device, as a sign-in elsewhere does (the
     // notice, then the login page).
     void updatePushChannel();
-    // Brings the window to the front: shown, not minimised, raised and active.
+    // Brings the window to the front at the merchant's request: shown, not minimised, raised and
+    // active, also from another desktop (kit::WindowActivation).
     void raiseWindow();
 
     // The device token as lowercase hexadecimal digits, two per byte.

@@ -1,0 +1,163 @@
+#include "kit/ui/windows/WindowActivation.h"
+
+#include "kit/core/Debug.h"
+#include "kit/core/SystemLibrary.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace kit {
+
+namespace {
+
+// libxcb, which Qt's X11 platform has loaded already: only its headers are ours.
+#define KIT_XCB_FUNCTIONS(F)                                                                                           \
+    F(xcb_change_property)                                                                                             \
+    F(xcb_connect)                                                                                                     \
+    F(xcb_connection_has_error)                                                                                        \
+    F(xcb_create_window)                                                                                               \
+    F(xcb_destroy_window)                                                                                              \
+    F(xcb_disconnect)                                                                                                  \
+    F(xcb_flush)                                                                                                       \
+    F(xcb_generate_id)                                                                                                 \
+    F(xcb_get_property)                                                                                                \
+    F(xcb_get_property_reply)                                                                                          \
+    F(xcb_get_property_value)                                                                                          \
+    F(xcb_get_property_value_length)                                                                                   \
+    F(xcb_get_setup)                                                                                                   \
+    F(xcb_intern_atom)                                                                                                 \
+    F(xcb_intern_atom_reply)                                                                                           \
+    F(xcb_screen_next)                                                                                                 \
+    F(xcb_send_event)                                                                                                  \
+    F(xcb_setup_roots_iterator)                                                                                        \
+    F(xcb_wait_for_event)
+
+struct Xcb {
+    KIT_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
+};
+
+const Xcb *xcb(QString *why)
+{
+    static const FunctionTable<Xcb> table("libxcb.so.1", [](SystemLibrary &library, Xcb &f) {
+#define KIT_XCB_RESOLVE(name) library.resolve(f.name, #name);
+        KIT_XCB_FUNCTIONS(KIT_XCB_RESOLVE)
+#undef KIT_XCB_RESOLVE
+    });
+    return table.get(why);
+}
+
+constexpr uint32_t kSourceDesktopTool = 2; // EWMH source indication of a pager or taskbar
+constexpr uint32_t kAllDesktops = 0xFFFFFFFF; // _NET_WM_DESKTOP of a window shown on every desktop
+
+xcb_atom_t atom(const Xcb &x, xcb_connection_t *c, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(x.xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The CARDINAL `property` of `window`, or nothing.
+std::optional<uint32_t> cardinal(const Xcb &x, xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    const xcb_get_property_cookie_t cookie = x.xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(x.xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || x.xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
+    return *static_cast<const uint32_t *>(x.xcb_get_property_value(reply.get()));
+}
+
+// Sends the window manager the EWMH request `type` about `window`, as a desktop tool does.
+void tellWindowManager(const Xcb &x, xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
+                       uint32_t first, uint32_t second)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = type;
+    message.data.data32[0] = first;
+    message.data.data32[1] = second;
+    x.xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                     reinterpret_cast<const char *>(&message));
+}
+
+// Asks the window manager, as a desktop tool does, to show the desktop `window` is on and to
+// activate it there (window managers do not leave the current desktop for an activation). A
+// connection of its own, so that the one event it waits for (to learn the server's time) is
+// not taken from Qt's.
+bool requestActivation(xcb_window_t window, QString *why)
+{
+    const Xcb *x = xcb(why);
+    if (!x) return false;
+    int screenNumber = 0;
+    xcb_connection_t *c = x->xcb_connect(nullptr, &screenNumber);
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> closer(c, x->xcb_disconnect);
+    if (!c || x->xcb_connection_has_error(c)) {
+        *why = QStringLiteral("no connection to the X server");
+        return false;
+    }
+    xcb_screen_iterator_t screens = x->xcb_setup_roots_iterator(x->xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) x->xcb_screen_next(&screens);
+    if (!screens.rem) {
+        *why = QStringLiteral("no such X screen");
+        return false;
+    }
+    const xcb_window_t root = screens.data->root;
+    const xcb_atom_t active = atom(*x, c, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t currentDesktop = atom(*x, c, "_NET_CURRENT_DESKTOP");
+    const xcb_atom_t windowDesktop = atom(*x, c, "_NET_WM_DESKTOP");
+    const xcb_atom_t stamp = atom(*x, c, "_BELVIX_TIMESTAMP");
+    if (active == XCB_ATOM_NONE || currentDesktop == XCB_ATOM_NONE || windowDesktop == XCB_ATOM_NONE || stamp == XCB_ATOM_NONE) {
+        *why = QStringLiteral("the X server named no atoms");
+        return false;
+    }
+
+    // The server's time: the stamp of a property change on a window of this connection.
+    const xcb_window_t probe = x->xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    x->xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                         XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    x->xcb_change_property(c, XCB_PROP_MODE_APPEND, probe, stamp, XCB_ATOM_STRING, 8, 0, nullptr);
+    x->xcb_flush(c);
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    while (xcb_generic_event_t *event = x->xcb_wait_for_event(c)) {
+        const bool stamped = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (stamped) time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+        std::free(event);
+        if (stamped) break;
+    }
+    x->xcb_destroy_window(c, probe);
+
+    const std::optional<uint32_t> there = cardinal(*x, c, window, windowDesktop);
+    const std::optional<uint32_t> here = cardinal(*x, c, root, currentDesktop);
+    if (there && here && *there != *here && *there != kAllDesktops) tellWindowManager(*x, c, root, root, currentDesktop, *there, time);
+    tellWindowManager(*x, c, root, window, active, kSourceDesktopTool, time);
+    x->xcb_flush(c);
+    return true;
+}
+
+} // namespace
+
+void WindowActivation::bringToFront(QWidget *window)
+{
+    if (!window) return;
+    window = window->window();
+    const bool shown = window->isVisible();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && shown) {
+        QString why;
+        if (requestActivation(xcb_window_t(window->winId()), &why)) return;
+        debugLine(QStringLiteral("window: the window manager was not asked to bring the window forward (%1)").arg(why));
+    }
+    window->activateWindow();
+}
+
+} // namespace kit

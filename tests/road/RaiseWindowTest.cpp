@@ -1,0 +1,156 @@
+#include "app/AppFixture.h"
+#include "road/RoadDisplay.h"
+
+#include "support/RecordingDesktopNotifier.h"
+
+#include "kit/core/Values.h"
+
+#include <QDir>
+#include <QWindow>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+// A click on a bid's desktop notification brings the window to the merchant wherever it is,
+// under a real window manager (openbox) with two desktops on this run's X server. The state of
+// the desktop is read as a person's tools read it (xdotool). Skipped, saying why, where the
+// window manager or the tools are not installed.
+
+namespace {
+
+const char *const kBid = R"({"aps":{"alert":"新订单：装修 120平米"},
+    "extMap":{"type":100,"pushTime":"2026-12-14 09:30:00",
+              "detail":{"voice":"新订单","info":{"bidId":"B77","displayType":1,"title":"装修","fee":"6元"}}}})";
+
+// Runs the desktop tool; true when it did what it was told, with what it printed (trimmed)
+// in *output.
+bool xdotool(const QStringList &arguments, QString *output = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) return false;
+    if (output) *output = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    return true;
+}
+// What the desktop tool prints, trimmed; empty when it failed.
+QString ask(const QStringList &arguments)
+{
+    QString output;
+    return xdotool(arguments, &output) ? output : QString();
+}
+
+class RaiseWindow : public apptest::AppTest {
+protected:
+    void SetUp() override
+    {
+        if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
+        ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
+        for (const char *tool : {"openbox", "xdotool"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed: no window manager to bring the window forward";
+        }
+        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(windowManager.waitForStarted());
+        // Managing the screen once it names its desktops; two of them.
+        ASSERT_TRUE(kit::test::waitFor([] { return !ask({QStringLiteral("get_num_desktops")}).isEmpty(); }, 30000));
+        ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
+        ASSERT_TRUE(kit::test::waitFor([] { return ask({QStringLiteral("get_num_desktops")}) == QLatin1String("2"); }));
+
+        recordBuild();
+        signInMerchant(QStringLiteral("10001"));
+        launch();
+        ASSERT_TRUE(delegate->root());
+        id = QString::number(window()->winId());
+        ASSERT_TRUE(kit::test::waitFor([&] { return !ask({QStringLiteral("get_desktop_for_window"), id}).isEmpty(); }, 30000))
+            << "openbox manages the window";
+    }
+    void TearDown() override
+    {
+        if (windowManager.state() == QProcess::NotRunning) return;
+        windowManager.terminate();
+        if (!windowManager.waitForFinished(10000)) {
+            windowManager.kill();
+            windowManager.waitForFinished();
+        }
+    }
+
+    // The bid comes while the window is away; the merchant clicks its notification.
+    void clickTheNotificationOfABid()
+    {
+        lifecycle.moveTo(kit::ApplicationState::Background);
+        delegate->didReceiveRemoteNotification(kit::toMap(kit::json::parse(kBid)), kit::ApplicationState::Background);
+        ASSERT_EQ(notifier->shown.size(), 1);
+        notifier->activate(0);
+        ASSERT_EQ(router->received.size(), 1);
+        EXPECT_EQ(router->received[0].second, 1) << "opened as a tapped notification";
+    }
+    bool activeHere() { return ask({QStringLiteral("getactivewindow")}) == id; }
+    // The screen once the window has drawn what it shows, when screenshots are asked for
+    // (BELVIX_SCREENSHOT_DIR).
+    void screenshot(const QString &step)
+    {
+        const QString dir = qEnvironmentVariable("BELVIX_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        kit::test::waitFor([&] { return window()->windowHandle() && window()->windowHandle()->isExposed(); }, 5000);
+        window()->repaint();
+        kit::test::drainEvents();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           QDir(dir).filePath(QStringLiteral("%1.%2-%3.png").arg(info->test_suite_name(), info->name(), step))});
+    }
+
+    QProcess windowManager;
+    kit::test::RecordingDesktopNotifier notifier;
+    QString id; // the window's X id, as xdotool prints it
+};
+
+} // namespace
+
+TEST_F(RaiseWindow, FromAnotherDesktopTheClickSwitchesThereAndActivatesIt)
+{
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), id, QStringLiteral("1")}));
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
+    ASSERT_TRUE(kit::test::waitFor([&] {
+        return ask({QStringLiteral("get_desktop_for_window"), id}) == QLatin1String("1")
+               && ask({QStringLiteral("get_desktop")}) == QLatin1String("0");
+    }));
+    EXPECT_FALSE(activeHere());
+    screenshot(QStringLiteral("away"));
+
+    clickTheNotificationOfABid();
+    EXPECT_TRUE(kit::test::waitFor([&] { return ask({QStringLiteral("get_desktop")}) == QLatin1String("1") && activeHere(); }))
+        << "desktop " << qPrintable(ask({QStringLiteral("get_desktop")})) << ", active "
+        << qPrintable(ask({QStringLiteral("getactivewindow")})) << ", ours " << qPrintable(id);
+    screenshot(QStringLiteral("raised"));
+}
+
+TEST_F(RaiseWindow, MinimisedTheClickRestoresAndActivatesIt)
+{
+    window()->showMinimized();
+    ASSERT_TRUE(kit::test::waitFor([&] { return !activeHere() && window()->isMinimized(); }));
+
+    clickTheNotificationOfABid();
+    EXPECT_TRUE(kit::test::waitFor([&] { return activeHere() && !window()->isMinimized(); }))
+        << "active " << qPrintable(ask({QStringLiteral("getactivewindow")})) << ", ours " << qPrintable(id);
+}
+
+TEST_F(RaiseWindow, BehindAnotherProgramsWindowTheClickActivatesIt)
+{
+    QProcess other; // another program, in front and holding the focus
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    other.setProcessEnvironment(env);
+    other.start(QStringLiteral(BELVIX_BARE_WINDOW), QStringList());
+    ASSERT_TRUE(other.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished();
+    });
+    ASSERT_TRUE(kit::test::waitFor([&] { return !ask({QStringLiteral("getactivewindow")}).isEmpty() && !activeHere(); }, 30000));
+
+    clickTheNotificationOfABid();
+    EXPECT_TRUE(kit::test::waitFor([&] { return activeHere(); }))
+        << "active " << qPrintable(ask({QStringLiteral("getactivewindow")})) << ", ours " << qPrintable(id);
+    screenshot(QStringLiteral("raised"));
+}
