@@ -32,6 +32,7 @@ public:
         Qt::Alignment detailAlignment;
         std::function<void(int)> handler;
         bool closed = false;
+        bool choiceRequired = false; // showRequiredPopup(): Escape does not close it
     };
 
     void showAlert(const QString &title, const QString &message, const QString &button, Handler handler) override
@@ -46,6 +47,12 @@ public:
     {
         shown.append(Dialog{Kind::Popup, title, detail, normalizedButtons(buttons), highlighted,
                             popupDetailAlignment(), std::move(handler)});
+    }
+    void showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
+                           ChoiceHandler handler) override
+    {
+        showPopup(title, detail, buttons, highlighted, std::move(handler));
+        shown.last().choiceRequired = true;
     }
 
     // Dialogs not closed yet, oldest first.

@@ -15,12 +15,20 @@ const QString kTip = QStringLiteral("提示");
 const QString kOk = QStringLiteral("好");
 const QString kConfirm = QStringLiteral("确定");
 
-bool g_updateAlertShown = false;
+// The update alert's guard is two facts: an alert is on screen, and an offered update was put
+// off ("稍后再说") for this run. Putting off an offered update does not put off a forced one.
+bool g_updateAlertUp = false;
+bool g_updatePutOff = false;
 bool g_forceQuitAlertShown = false;
 } // namespace
 
-bool StandardErrorReaction::updateAlertShown() { return g_updateAlertShown; }
-void StandardErrorReaction::setUpdateAlertShown(bool on) { g_updateAlertShown = on; }
+bool StandardErrorReaction::updateAlertShown() { return g_updateAlertUp || g_updatePutOff; }
+void StandardErrorReaction::setUpdateAlertShown(bool on)
+{
+    // Set from outside, the guard stands for a put-off update; cleared, nothing holds it.
+    g_updatePutOff = on;
+    if (!on) g_updateAlertUp = false;
+}
 bool StandardErrorReaction::forceQuitAlertShown() { return g_forceQuitAlertShown; }
 void StandardErrorReaction::setForceQuitAlertShown(bool on) { g_forceQuitAlertShown = on; }
 
@@ -62,16 +70,22 @@ void StandardErrorReaction::showNetworkAlert()
 
 void StandardErrorReaction::showUpdateAlert(bool forceUpdate)
 {
-    if (g_updateAlertShown) return;
-    g_updateAlertShown = true;
-    QStringList buttons{kConfirm};
-    if (!forceUpdate) buttons.append(QStringLiteral("稍后再说"));
-    kit::DialogPresenter::shared()->showPopup(QStringLiteral("app有更新"), QStringLiteral("您的版本不是最新版本！"), buttons, 0,
-                                              [](int index) {
-                                                  if (index != 0) return; // later: the guard stays up for this run
-                                                  g_updateAlertShown = false;
-                                                  kit::UrlOpener::shared()->openUrl(QUrl(ZQBiddingURLProxy::updateAppVersionUrl()));
-                                              });
+    if (g_updateAlertUp || (g_updatePutOff && !forceUpdate)) return;
+    g_updateAlertUp = true;
+    const QString title = QStringLiteral("app有更新");
+    const QString text = QStringLiteral("您的版本不是最新版本！");
+    const auto chosen = [](int index) {
+        g_updateAlertUp = false;
+        if (index != 0) {
+            g_updatePutOff = true; // "稍后再说": no offered update again in this run
+            return;
+        }
+        g_updatePutOff = false;
+        kit::UrlOpener::shared()->openUrl(QUrl(ZQBiddingURLProxy::updateAppVersionUrl()));
+    };
+    // A forced update has no way out but "确定": not even the key that dismisses an alert.
+    if (forceUpdate) kit::DialogPresenter::shared()->showRequiredPopup(title, text, {kConfirm}, 0, chosen);
+    else kit::DialogPresenter::shared()->showPopup(title, text, {kConfirm, QStringLiteral("稍后再说")}, 0, chosen);
 }
 
 void StandardErrorReaction::showForceQuitAlert()

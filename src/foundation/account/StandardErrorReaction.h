@@ -8,8 +8,10 @@
 // the error's code alone, whatever its domain:
 //   -1009  popup "提示" / "网络连接异常，请检查网络设置" with the button "好";
 //   2002   the update alert "app有更新" / "您的版本不是最新版本！" with "确定" (opens the update
-//          page) and "稍后再说", or "确定" alone when userInfo "forceUpdate" is true; while one is
-//          up (or after "稍后再说", for the rest of the run) no other is shown;
+//          page) and "稍后再说", or "确定" alone when userInfo "forceUpdate" is true (then nothing
+//          else closes it, not even Escape); while one is up no other is shown, and after
+//          "稍后再说" no offered update is shown for the rest of the run, while a forced one
+//          still is (putting off an optional update never hides a required one);
 //   2000   "提示" / "账号在其他手机登录，您已被迫下线。请注意密码安全。" with "确定", then the
 //          re-login; one such alert at a time, so a burst gives one alert and one re-login;
 //   2001   the re-login at once, without a word; only while an account is signed in, so the
@@ -47,8 +49,8 @@ public:
     static void reLoginIfSignedIn();
     static void showDescriptionAlert(const kit::Error &error);
 
-    // The guards: true while the update alert (or, after "稍后再说", for the rest of the run)
-    // and while the forced sign-out alert is up.
+    // The guards: true while the update alert is up or after "稍后再说" (for the rest of the
+    // run; setting it stands for that), and while the forced sign-out alert is up.
     static bool updateAlertShown();
     static void setUpdateAlertShown(bool on);
     static bool forceQuitAlertShown();

@@ -3,8 +3,15 @@
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/network/ErrorDomain.h"
 #include "kit/net/NetError.h"
+#include "kit/ui/dialogs/DialogView.h"
+#include "kit/ui/dialogs/WidgetDialogPresenter.h"
+#include "kit/ui/windows/Window.h"
 #include "support/RecordingDialogPresenter.h"
 #include "support/RecordingUrlOpener.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -109,6 +116,63 @@ TEST_F(ErrorReaction, OfferedUpdateIsShownOnceAndLaterSilencesItForTheRun)
     EXPECT_EQ(shown().size(), 1);
     EXPECT_TRUE(opener->opened.isEmpty());
     EXPECT_TRUE(manager->hasShowUpdateAppAlertView());
+}
+
+TEST_F(ErrorReaction, PuttingOffAnOfferedUpdateNeverHidesAForcedOne)
+{
+    const kit::Error offered = appError(2002, "", {{"forceUpdate", false}});
+    const kit::Error forced = appError(2002, "", {{"forceUpdate", true}});
+    StandardErrorReaction::react(offered);
+    ASSERT_TRUE(dialogs->tap(1)); // "稍后再说"
+
+    // The server now requires the update: it is shown at once, and only once while it is up.
+    StandardErrorReaction::react(forced);
+    StandardErrorReaction::reactToUpdate(forced);
+    StandardErrorReaction::react(offered);
+    ASSERT_EQ(shown(), (QStringList{kUpdate, kForcedUpdate}));
+    EXPECT_TRUE(dialogs->shown[1].choiceRequired) << "nothing but 确定 closes it";
+    EXPECT_FALSE(dialogs->shown[0].choiceRequired) << "an offered update may be put off";
+    ASSERT_TRUE(dialogs->tap(0));
+    EXPECT_EQ(opener->opened, QList<QUrl>{QUrl(ZQBiddingURLProxy::updateAppVersionUrl())});
+}
+
+// The real dialog on a window: Escape, the key that puts an alert away, leaves a forced update's
+// alert where it is and opens nothing; its one button still does what it says.
+TEST_F(ErrorReaction, EscapeLeavesAForcedUpdateUp)
+{
+    kit::test::ScopedService<kit::DialogPresenter> widgets{std::make_shared<kit::WidgetDialogPresenter>()};
+    kit::Window window;
+    window.makeKeyAndVisible();
+    QApplication::setActiveWindow(&window);
+    const auto openDialog = [&]() -> kit::DialogView * {
+        for (auto *d : window.findChildren<kit::DialogView *>())
+            if (!d->isClosed()) return d;
+        return nullptr;
+    };
+    const auto escape = [] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    };
+
+    StandardErrorReaction::react(appError(2002, "", {{"forceUpdate", true}}));
+    kit::DialogView *alert = openDialog();
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->buttonTitles(), QStringList{"确定"});
+    ASSERT_TRUE(QApplication::focusWidget() && alert->isAncestorOf(QApplication::focusWidget()));
+    escape();
+    EXPECT_EQ(openDialog(), alert);
+    EXPECT_TRUE(opener->opened.isEmpty());
+    alert->button(0)->click();
+    EXPECT_FALSE(openDialog());
+    EXPECT_EQ(opener->opened.size(), 1);
+
+    // An offered update still goes away with Escape, as "稍后再说".
+    StandardErrorReaction::react(appError(2002, "", {{"forceUpdate", false}}));
+    ASSERT_TRUE(openDialog());
+    escape();
+    EXPECT_FALSE(openDialog());
+    EXPECT_TRUE(manager->hasShowUpdateAppAlertView());
+    EXPECT_EQ(opener->opened.size(), 1);
 }
 
 TEST_F(ErrorReaction, ConfirmedUpdateOpensTheUpdatePageAndMayShowAgain)

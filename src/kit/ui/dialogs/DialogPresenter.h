@@ -35,6 +35,11 @@ public:
     // `highlighted` (-1 for none) is drawn as the preferred choice.
     virtual void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
                            ChoiceHandler handler) = 0;
+    // showPopup() for a choice that must be made: only a button closes it, Escape chooses
+    // nothing. For an alert whose one button is its only way out (a forced update), where the
+    // key that usually dismisses would take a step the person did not ask for.
+    virtual void showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons,
+                                   int highlighted, ChoiceHandler handler) = 0;
 
     // Alignment of the detail text of every popup dialog shown from now on (centred until set).
     static Qt::Alignment popupDetailAlignment();

@@ -115,6 +115,7 @@ int DialogView::preferredIndex() const
 
 int DialogView::cancelIndex() const
 {
+    if (choiceRequired_) return -1;
     if (buttonViews_.size() == 1) return 0;
     // Two buttons: the one beside the highlighted action cancels; without a highlighted one
     // neither is known to be harmless, so Escape leaves the choice to the merchant.

@@ -22,8 +22,9 @@ namespace kit {
 // reaches the page below (Enter in a sign-in field must not sign in again behind an alert):
 // it takes the focus onto its preferred button (the highlighted one, else the last), Tab and
 // the arrow keys move between its buttons, Enter or Space chooses the focused one, and Escape
-// chooses the cancelling one (the only button, or the one beside the highlighted action).
-// The focus goes back where it was when the dialog closes.
+// chooses the cancelling one (the only button, or the one beside the highlighted action),
+// unless the choice is required (setChoiceRequired()): then only a button closes it. The focus
+// goes back where it was when the dialog closes.
 class DialogView : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +40,9 @@ public:
     bool isClosed() const { return closed_; }
 
     void setHandler(std::function<void(int)> handler) { handler_ = std::move(handler); }
+    // Whether Escape leaves the dialog as it is (no button stands for "not now").
+    void setChoiceRequired(bool required) { choiceRequired_ = required; }
+    bool isChoiceRequired() const { return choiceRequired_; }
     // Closes the dialog and runs the handler, as a tap on button `index` does. Once only.
     void choose(int index);
 
@@ -61,6 +65,7 @@ private:
     QStringList buttons_;
     int highlighted_;
     bool closed_ = false;
+    bool choiceRequired_ = false;
     QRect card_;
     QLabel *titleLabel_ = nullptr;
     QLabel *messageLabel_ = nullptr;

@@ -16,6 +16,16 @@ void open(DialogView *view)
     if (!view->parentWidget()) view->activateWindow();
 }
 
+DialogView *popupView(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
+                      DialogPresenter::ChoiceHandler handler)
+{
+    const QStringList shown = DialogPresenter::normalizedButtons(buttons);
+    auto *view = new DialogView(title, detail, shown, highlighted < shown.size() ? highlighted : -1,
+                                DialogPresenter::popupDetailAlignment(), WidgetDialogPresenter::host());
+    view->setHandler(std::move(handler));
+    return view;
+}
+
 } // namespace
 
 QWidget *WidgetDialogPresenter::host()
@@ -37,10 +47,14 @@ void WidgetDialogPresenter::showAlert(const QString &title, const QString &messa
 void WidgetDialogPresenter::showPopup(const QString &title, const QString &detail, const QStringList &buttons,
                                       int highlighted, ChoiceHandler handler)
 {
-    const QStringList shown = normalizedButtons(buttons);
-    auto *view = new DialogView(title, detail, shown, highlighted < shown.size() ? highlighted : -1,
-                                popupDetailAlignment(), host());
-    view->setHandler(std::move(handler));
+    open(popupView(title, detail, buttons, highlighted, std::move(handler)));
+}
+
+void WidgetDialogPresenter::showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons,
+                                              int highlighted, ChoiceHandler handler)
+{
+    DialogView *view = popupView(title, detail, buttons, highlighted, std::move(handler));
+    view->setChoiceRequired(true);
     open(view);
 }
 

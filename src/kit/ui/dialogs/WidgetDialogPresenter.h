@@ -15,6 +15,8 @@ public:
     void showAlert(const QString &title, const QString &message, const QString &button, Handler handler) override;
     void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
                    ChoiceHandler handler) override;
+    void showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
+                           ChoiceHandler handler) override;
 
     // Where dialogs go now (null: they open as a window of their own).
     static QWidget *host();

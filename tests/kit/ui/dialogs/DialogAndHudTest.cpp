@@ -99,6 +99,7 @@ TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
         int highlighted;
         QList<int> keys;
         int chosen;
+        bool required = false; // showRequiredPopup()
     } cases[] = {
         {"Enter on an alert", one, 0, {Qt::Key_Return}, 0},
         {"Escape on an alert", one, 0, {Qt::Key_Escape}, 0},
@@ -108,12 +109,15 @@ TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
         {"Tab cycles within the dialog", two, 1, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 1},
         {"the arrows move too", two, 1, {Qt::Key_Left, Qt::Key_Return}, 0},
         {"without a highlighted one Escape waits", plain, -1, {Qt::Key_Escape, Qt::Key_Backtab, Qt::Key_Return}, 0},
+        {"a required choice waits through Escape", two, 1, {Qt::Key_Escape, Qt::Key_Return}, 1, true},
+        {"so does a required alert", one, 0, {Qt::Key_Escape, Qt::Key_Escape, Qt::Key_Return}, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         field->setFocus();
         int chosen = -1;
-        presenter.showPopup("提示", "网络连接失败", c.buttons, c.highlighted, [&](int i) { chosen = i; });
+        if (c.required) presenter.showRequiredPopup("提示", "网络连接失败", c.buttons, c.highlighted, [&](int i) { chosen = i; });
+        else presenter.showPopup("提示", "网络连接失败", c.buttons, c.highlighted, [&](int i) { chosen = i; });
         ASSERT_EQ(openDialogs(&window).size(), 1);
         for (int key : c.keys) kit::test::pressKey(key);
         EXPECT_EQ(chosen, c.chosen);
