@@ -12,7 +12,10 @@ namespace kit {
 
 namespace {
 // Engines in the order they are tried; others the system has come after these.
-const char *const kPreferredEngines[] = {"speechd", "flite"};
+const char *const kPreferredEngines[] = {"flite"};
+// Qt's engine for speech-dispatcher stops by cancelling the speech of every program on the
+// desktop (a screen reader's included); SpeechDispatcherBackend speaks to that server instead.
+const char *const kRefusedEngine = "speechd";
 
 bool soundsMandarin(const QString &name)
 {
@@ -37,6 +40,7 @@ void QtSpeechBackend::loadEngineLibraries()
     for (const QString &root : QCoreApplication::libraryPaths()) {
         const QDir folder(root + QStringLiteral("/texttospeech"));
         for (const QString &file : folder.entryList(QDir::Files)) {
+            if (file.contains(QLatin1String(kRefusedEngine))) continue;
             QPluginLoader loader(folder.filePath(file));
             (void)loader.load();
         }
@@ -51,7 +55,7 @@ std::unique_ptr<QtSpeechBackend> QtSpeechBackend::create()
         if (available.contains(QLatin1String(e))) engines << QLatin1String(e);
     }
     for (const QString &e : available) {
-        if (!engines.contains(e) && e != QLatin1String("mock")) engines << e;
+        if (!engines.contains(e) && e != QLatin1String("mock") && e != QLatin1String(kRefusedEngine)) engines << e;
     }
     for (const QString &engine : engines) {
         auto *speaker = new QTextToSpeech(engine);

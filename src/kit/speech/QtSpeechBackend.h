@@ -12,10 +12,11 @@
 
 namespace kit {
 
-// Speaks through Qt TextToSpeech with one of the system's engines (speech-dispatcher or flite,
-// the first that loads with a Chinese voice) and the best voice it has for Mandarin: the voice
-// named by setPreferredVoice(), else one for zh-CN, else any Chinese one (by locale or by
-// name). Never with another voice: an English voice reads Chinese text as noise, so an engine
+// Speaks through Qt TextToSpeech with one of the system's engines (the first that loads with a
+// Chinese voice: flite, then any other but Qt's speech-dispatcher engine, which stops everyone's
+// speech; SpeechDispatcherBackend speaks to that server) and the best voice it has for
+// Mandarin: the voice named by setPreferredVoice(), else one for zh-CN, else any Chinese one
+// (by locale or by name). Never with another voice: an English voice reads Chinese text as noise, so an engine
 // without a Chinese voice counts as unusable (the speech engine then reads in silence).
 //
 //   if (auto backend = kit::QtSpeechBackend::create()) engine = …(std::move(backend));

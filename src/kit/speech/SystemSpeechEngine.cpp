@@ -4,6 +4,7 @@
 #include "kit/core/Dispatch.h"
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SilentSpeechBackend.h"
+#include "kit/speech/SpeechDispatcherBackend.h"
 #include "kit/speech/SpeechThreadBackend.h"
 
 namespace kit {
@@ -33,10 +34,15 @@ SystemSpeechEngine::~SystemSpeechEngine()
 
 std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemBackend()
 {
-    return std::make_unique<SpeechThreadBackend>([]() -> std::unique_ptr<SpeechBackend> {
-        QtSpeechBackend::loadEngineLibraries();
-        return QtSpeechBackend::create();
-    });
+    return std::make_unique<SpeechThreadBackend>(&SystemSpeechEngine::systemSpeaker);
+}
+
+std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemSpeaker()
+{
+    // The desktop's speech server first, on a connection of our own; Qt's engines after it.
+    if (auto server = SpeechDispatcherBackend::create()) return server;
+    QtSpeechBackend::loadEngineLibraries();
+    return QtSpeechBackend::create();
 }
 
 double SystemSpeechEngine::deadlineFor(const QString &text)

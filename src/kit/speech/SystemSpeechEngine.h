@@ -14,9 +14,9 @@
 
 namespace kit {
 
-// The app's speech engine: a text-to-speech engine of the system (QtSpeechBackend) with a
-// Mandarin voice where one can speak, else a silent one (SilentSpeechBackend) that takes as
-// long as reading the text would. When the system engine turns out unable to speak at all (no
+// The app's speech engine: the desktop's speech server (SpeechDispatcherBackend) or another
+// text-to-speech engine of the system (QtSpeechBackend) with a Mandarin voice where one can
+// speak, else a silent one (SilentSpeechBackend) that takes as long as reading the text would. When the system engine turns out unable to speak at all (no
 // audio device, say), the engine goes on silently from then on, starting the utterance it
 // could not speak again.
 //
@@ -38,9 +38,13 @@ public:
     explicit SystemSpeechEngine(BackendFactory factory = {});
     ~SystemSpeechEngine() override;
 
-    // The system's engine (QtSpeechBackend::create()) on a speech thread of its own; where no
-    // engine loads, the first utterance fails as unusable and the engine goes on silently.
+    // The system's engine (SpeechDispatcherBackend::create(), else QtSpeechBackend::create())
+    // on a speech thread of its own; where no engine loads, the first utterance fails as
+    // unusable and the engine goes on silently.
     static std::unique_ptr<SpeechBackend> systemBackend();
+    // What systemBackend() runs on its thread: the first of the system's engines that can
+    // speak Mandarin, made on (and to be used from) the calling thread; null when none can.
+    static std::unique_ptr<SpeechBackend> systemSpeaker();
     // The utterance deadline for `text`, in seconds.
     static double deadlineFor(const QString &text);
 

@@ -1,0 +1,224 @@
+#include "kit/speech/SpeechDispatcherBackend.h"
+
+#include "kit/core/Debug.h"
+#include "kit/core/Integration.h"
+#include "kit/core/SystemLibrary.h"
+#include "kit/speech/QtSpeechBackend.h"
+#include "kit/speech/SpeechEngine.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QMutex>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <speech-dispatcher/libspeechd.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace kit {
+
+namespace {
+
+#define KIT_SPEECHD_FUNCTIONS(F)                                                                                       \
+    F(free_spd_voices)                                                                                                 \
+    F(spd_cancel)                                                                                                      \
+    F(spd_close)                                                                                                       \
+    F(spd_get_client_id)                                                                                               \
+    F(spd_list_synthesis_voices)                                                                                       \
+    F(spd_open2)                                                                                                       \
+    F(spd_say)                                                                                                         \
+    F(spd_set_language)                                                                                                \
+    F(spd_set_notification_on)                                                                                         \
+    F(spd_set_synthesis_voice)                                                                                         \
+    F(spd_set_volume)
+
+struct Speechd {
+    KIT_SPEECHD_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
+};
+
+const Speechd *speechd(QString *why)
+{
+    static const FunctionTable<Speechd> table("libspeechd.so.2", [](SystemLibrary &library, Speechd &f) {
+#define KIT_SPEECHD_RESOLVE(name) library.resolve(f.name, #name);
+        KIT_SPEECHD_FUNCTIONS(KIT_SPEECHD_RESOLVE)
+#undef KIT_SPEECHD_RESOLVE
+    });
+    return table.get(why);
+}
+
+// The backends by the server's id of their connection: the client library's reports name the
+// connection only so. Guarded, as the reports come on the library's threads.
+QMutex g_backendsLock;
+QHash<size_t, SpeechDispatcherBackend *> g_backends;
+
+Error speechdError(SpeechError code, const QString &text, bool unusable)
+{
+    return Error{QString::fromLatin1(kSpeechErrorDomain), code, text, {{QStringLiteral("unusable"), unusable}}};
+}
+
+} // namespace
+
+struct SpeechDispatcherBackend::Connection {
+    const Speechd *f = nullptr;
+    SPDConnection *spd = nullptr;
+    size_t clientId = 0;
+    QList<QtSpeechBackend::VoiceInfo> voices;
+    QStringList languages; // each voice's language as the server names it
+
+    ~Connection()
+    {
+        if (spd) f->spd_close(spd); // ends the library's thread: no report comes after
+    }
+
+    // On the client library's thread: hands the report to the backend's thread.
+    static void report(size_t message, size_t clientId, SPDNotificationType type)
+    {
+        const QMutexLocker lock(&g_backendsLock);
+        SpeechDispatcherBackend *backend = g_backends.value(clientId);
+        if (!backend) return;
+        QMetaObject::invokeMethod(
+            backend, [backend, message, type] { backend->reported(int(message), int(type)); }, Qt::QueuedConnection);
+    }
+};
+
+std::unique_ptr<SpeechDispatcherBackend> SpeechDispatcherBackend::create(QString *why)
+{
+    QString failure;
+    const Speechd *f = speechd(&failure);
+    auto fail = [&](const QString &text) -> std::unique_ptr<SpeechDispatcherBackend> {
+        debugLine(QStringLiteral("speech: speech-dispatcher is not used (%1)").arg(text));
+        if (why) *why = text;
+        return nullptr;
+    };
+    if (!f) return fail(failure);
+    auto connection = std::make_unique<Connection>();
+    connection->f = f;
+    char *error = nullptr;
+    const QByteArray client = Integration::shared()->applicationName().toUtf8();
+    connection->spd = f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    if (!connection->spd) {
+        const QString text = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("no connection");
+        std::free(error);
+        return fail(text);
+    }
+    std::free(error);
+    const int clientId = f->spd_get_client_id(connection->spd);
+    if (clientId <= 0) return fail(QStringLiteral("the server named no client id"));
+    connection->clientId = size_t(clientId);
+    if (SPDVoice **voices = f->spd_list_synthesis_voices(connection->spd)) {
+        for (SPDVoice **v = voices; *v; ++v) {
+            const QString language = QString::fromUtf8((*v)->language);
+            connection->voices.append({QString::fromUtf8((*v)->name), QLocale(language)});
+            connection->languages.append(language);
+        }
+        f->free_spd_voices(voices);
+    }
+    std::unique_ptr<SpeechDispatcherBackend> backend(new SpeechDispatcherBackend(std::move(connection)));
+    if (!backend->chooseVoice()) return fail(QStringLiteral("no Chinese voice"));
+    debugLine(QStringLiteral("speech: speaking with %1").arg(backend->description()));
+    return backend;
+}
+
+SpeechDispatcherBackend::SpeechDispatcherBackend(std::unique_ptr<Connection> connection) : connection_(std::move(connection))
+{
+    SPDConnection *spd = connection_->spd;
+    spd->callback_begin = &Connection::report;
+    spd->callback_end = &Connection::report;
+    spd->callback_cancel = &Connection::report;
+    for (SPDNotification n : {SPD_BEGIN, SPD_END, SPD_CANCEL}) connection_->f->spd_set_notification_on(spd, n);
+    const QMutexLocker lock(&g_backendsLock);
+    g_backends.insert(connection_->clientId, this);
+}
+
+SpeechDispatcherBackend::~SpeechDispatcherBackend()
+{
+    {
+        const QMutexLocker lock(&g_backendsLock);
+        g_backends.remove(connection_->clientId);
+    }
+    // What this connection still says ends with it; the others' speech is left alone.
+    if (current_) connection_->f->spd_cancel(connection_->spd);
+}
+
+QString SpeechDispatcherBackend::description() const
+{
+    return voiceName_.isEmpty() ? QStringLiteral("speech-dispatcher")
+                                : QStringLiteral("speech-dispatcher, voice %1").arg(voiceName_);
+}
+
+bool SpeechDispatcherBackend::chooseVoice()
+{
+    const int chosen = QtSpeechBackend::chooseVoice(connection_->voices, preferredVoice_);
+    if (chosen < 0) return false;
+    voiceName_ = connection_->voices.at(chosen).name;
+    connection_->f->spd_set_language(connection_->spd, connection_->languages.at(chosen).toUtf8().constData());
+    connection_->f->spd_set_synthesis_voice(connection_->spd, voiceName_.toUtf8().constData());
+    return true;
+}
+
+void SpeechDispatcherBackend::say(quint64 id, const QString &text)
+{
+    current_ = id;
+    began_ = false;
+    currentMessage_ = connection_->f->spd_say(connection_->spd, SPD_TEXT, text.toUtf8().constData());
+    if (currentMessage_ < 0) {
+        // The server went away: the client library does not come back to it.
+        finish(speechdError(SpeechFailed, QStringLiteral("speech-dispatcher did not take the text"), true));
+    }
+}
+
+void SpeechDispatcherBackend::stop()
+{
+    if (!current_) return;
+    current_ = 0;
+    currentMessage_ = -1;
+    // This connection's speech only: never spd_cancel_all(), which silences every program.
+    connection_->f->spd_cancel(connection_->spd);
+}
+
+void SpeechDispatcherBackend::setVolume(double volume)
+{
+    // The server's scale runs from -100 to 100.
+    connection_->f->spd_set_volume(connection_->spd, qBound(-100, qRound(volume * 200 - 100), 100));
+}
+
+void SpeechDispatcherBackend::setPreferredVoice(const QString &name)
+{
+    if (name == preferredVoice_) return;
+    preferredVoice_ = name;
+    chooseVoice();
+}
+
+void SpeechDispatcherBackend::reported(int message, int type)
+{
+    if (!current_ || message != currentMessage_) return; // about an utterance already left
+    switch (SPDNotificationType(type)) {
+    case SPD_EVENT_BEGIN:
+        if (!std::exchange(began_, true)) {
+            // A copy: the engine may replace the reports (and this backend) from inside.
+            if (auto began = reports_.began) began(current_);
+        }
+        return;
+    case SPD_EVENT_END:
+        finish({});
+        return;
+    case SPD_EVENT_CANCEL:
+        // Another program (a screen reader, say) cancelled everyone's speech.
+        finish(speechdError(SpeechInterrupted, QStringLiteral("cancelled by another program"), false));
+        return;
+    default:
+        return;
+    }
+}
+
+void SpeechDispatcherBackend::finish(const Error &error)
+{
+    const quint64 id = std::exchange(current_, 0);
+    currentMessage_ = -1;
+    if (auto finished = reports_.finished) finished(id, error);
+}
+
+} // namespace kit

@@ -1,0 +1,73 @@
+#include "kit/speech/SystemSpeechEngine.h"
+#include "support/PrivateSpeechServer.h"
+#include "support/ProcessEvents.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+// The system's speech against a speech-dispatcher server of the test's own, whose voice makes
+// no sound and speaks each message until the test lets it end, while another program (a screen
+// reader) speaks through the same server.
+
+namespace {
+
+using kit::test::PrivateSpeechServer;
+using kit::test::waitFor;
+
+class SpeechServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!server.start()) {
+            if (server.isMissing()) GTEST_SKIP() << qPrintable(server.errorText());
+            FAIL() << qPrintable(server.errorText());
+        }
+        reader.setProcessEnvironment(server.environment());
+        // Said as important: the server queues the app's text behind it rather than cutting in.
+        reader.start(QStringLiteral("spd-say"), {QStringLiteral("--wait"), QStringLiteral("--priority"), QStringLiteral("important"),
+                                                QStringLiteral("--language"), QStringLiteral("zh"), QStringLiteral("屏幕阅读器")});
+        ASSERT_TRUE(waitFor([&] { return server.spoken() == QStringList{"屏幕阅读器"}; })) << "the screen reader speaks";
+        // The app's speaker as the speech thread makes it, here on the test's thread: each call
+        // has reached the server when it returns.
+        speaker = kit::SystemSpeechEngine::systemSpeaker();
+        ASSERT_TRUE(speaker);
+        speaker->setReports({[this](quint64 id) { reports << QStringLiteral("began %1").arg(id); },
+                             [this](quint64 id, const kit::Error &e) { reports << QStringLiteral("finished %1 %2").arg(id).arg(e.code); }});
+    }
+    void TearDown() override
+    {
+        speaker.reset();
+        if (reader.state() != QProcess::NotRunning) {
+            reader.kill();
+            reader.waitForFinished();
+        }
+    }
+
+    PrivateSpeechServer server;
+    QProcess reader;
+    std::unique_ptr<kit::SpeechBackend> speaker;
+    QStringList reports;
+};
+
+} // namespace
+
+// A muted card stops the app's voice, and only the app's: the screen reader goes on to its end.
+// The app speaks again at once, and what it stopped never comes back.
+TEST_F(SpeechServer, StoppingTheAppsVoiceLeavesOtherProgramsSpeaking)
+{
+    speaker->say(1, QStringLiteral("新订单")); // waits behind the screen reader
+    speaker->stop();
+    bool released = false;
+    ASSERT_TRUE(waitFor([&] {
+        released = released || server.release();
+        return server.spoken().contains(QStringLiteral("end"));
+    })) << "the screen reader was cut off: " << qPrintable(server.spoken().join(", "));
+    ASSERT_TRUE(waitFor([&] { return reader.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(reader.exitCode(), 0);
+
+    speaker->say(2, QStringLiteral("第二条"));
+    ASSERT_TRUE(waitFor([&] { return reports.contains(QStringLiteral("began 2")) && server.spoken().size() == 3; }));
+    EXPECT_EQ(server.spoken(), (QStringList{"屏幕阅读器", "end", "第二条"}));
+    EXPECT_EQ(reports, QStringList{"began 2"}) << "a stopped utterance reports nothing";
+}
