@@ -129,6 +129,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
     connect(lifecycle.get(), &kit::ApplicationLifecycle::willEnterForeground, this,
             &AppDelegate::applicationWillEnterForeground);
+    // Back in the app, the merchant sees the bids for themselves: the notifications that told of
+    // them while the window was away go.
+    connect(lifecycle.get(), &kit::ApplicationLifecycle::willEnterForeground, this,
+            [] { kit::DesktopNotifier::shared()->withdrawAll(); });
     connect(lifecycle.get(), &kit::ApplicationLifecycle::willTerminate, this, &AppDelegate::applicationWillTerminate);
 
     // Fired once at once; the regular firings stay a day apart from here.
@@ -206,6 +210,8 @@ void AppDelegate::reLogin()
 {
     ZQBiddingSettingManager::sharedManager()->logout();
     updatePushChannel();
+    // A click on a bid's notification leads nowhere once signed out.
+    kit::DesktopNotifier::shared()->withdrawAll();
     root_ = nullptr;
     rootNav_ = nullptr;
     loginController_ = nullptr;

@@ -41,7 +41,8 @@ class Window;
 // hidden. A new bid that comes while all are minimised or hidden is not handed on then: it
 // raises a desktop notification (kit::DesktopNotifier), and a click on that brings the window
 // back and hands the bid on as a tapped notification (1), as a phone's system does for an app
-// in the background; where no notification can be shown it goes on at once with 2. The push
+// in the background; where no notification can be shown it goes on at once with 2. The
+// notifications are withdrawn once the window is back (or the merchant signed out). The push
 // channel runs while a merchant is signed in. Main thread only.
 class AppDelegate : public QObject, public kit::PushReceiver, public std::enable_shared_from_this<AppDelegate> {
     Q_OBJECT

@@ -11,6 +11,7 @@ const QString kNoticeExtMap = QStringLiteral("extMap");
 } // namespace
 
 const QString BackgroundPushNotice::kSoundName = QStringLiteral("message-new-instant");
+const QString BackgroundPushNotice::kNewBidTitle = QStringLiteral("新订单！");
 
 bool BackgroundPushNotice::isNewBid(const QVariantMap &payload)
 {
@@ -32,5 +33,16 @@ kit::DesktopNotification BackgroundPushNotice::notificationFor(const QVariantMap
     }
     const QVariant sound = kit::lookup(aps, QStringLiteral("sound"));
     const bool audible = kit::isString(sound) && !OVCommonTools::isEmptyString(sound.toString());
-    return {QString(), body, audible ? kSoundName : QString()};
+    return {titleFor(payload), body, audible ? kSoundName : QString()};
+}
+
+QString BackgroundPushNotice::titleFor(const QVariantMap &payload)
+{
+    if (!isNewBid(payload)) return QString(); // the app's name
+    // What it announces, as the in-page banner words it, with the bid's own title.
+    const QVariant title =
+        kit::lookup(kit::lookup(kit::lookup(payload.value(kNoticeExtMap), QStringLiteral("detail")), QStringLiteral("info")),
+                    QStringLiteral("title"));
+    const QString text = kit::isString(title) ? title.toString().simplified() : QString();
+    return kNewBidTitle + (OVCommonTools::isEmptyString(text) ? QString() : text);
 }

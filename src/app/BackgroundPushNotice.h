@@ -6,9 +6,10 @@
 
 // What a new bid that arrives while every window of the app is minimised or hidden becomes: a
 // desktop notification, as a phone's system shows a notification for an app in the background.
-// It reads the payload's platform part ("aps"): the alert text (a text, or a dictionary's
-// "body"), else the banner text of the bid; and its sound, which names a phone's sound file,
-// becomes the sound theme's sound for a new message (none: silent).
+// Its title says what it announces: "新订单！" and the bid's title. It reads the payload's
+// platform part ("aps"): the alert text (a text, or a dictionary's "body"), else the banner
+// text of the bid; and its sound, which names a phone's sound file, becomes the sound theme's
+// sound for a new message (none: silent).
 //
 //   if (BackgroundPushNotice::isNewBid(payload))
 //       kit::DesktopNotifier::shared()->notify(BackgroundPushNotice::notificationFor(payload), onClick);
@@ -18,8 +19,13 @@ class BackgroundPushNotice {
 public:
     // The sound theme's sound for a notification that asks for one.
     static const QString kSoundName;
+    // The start of every title.
+    static const QString kNewBidTitle;
 
     // A payload the push router takes ("aps" and "extMap") whose type is a new bid (100).
     static bool isNewBid(const QVariantMap &payload);
     static kit::DesktopNotification notificationFor(const QVariantMap &payload);
+    // The notification's title for a new bid: kNewBidTitle followed by the bid's title
+    // ("info" "title") when it has one; empty (the app's name) for anything else.
+    static QString titleFor(const QVariantMap &payload);
 };

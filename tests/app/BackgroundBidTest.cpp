@@ -64,17 +64,18 @@ TEST(BackgroundPushNotice, TakesTheAlertTextAndTheSoundOfTheNotification)
         bool newBid;
         QString body;
         QString sound;
+        QString title; // empty: the app's name
     };
     const Case cases[] = {
-        {"text alert with a sound", kBid, true, "新订单：装修 120平米", "message-new-instant"},
+        {"text alert with a sound", kBid, true, "新订单：装修 120平米", "message-new-instant", "新订单！装修"},
         {"alert dictionary, silent", R"({"aps":{"alert":{"title":"T","body":"新订单 B"}},"extMap":{"type":"100"}})", true,
-         "新订单 B", ""},
+         "新订单 B", "", "新订单！"},
         {"no alert: the banner text",
-         R"({"aps":{"sound":"bid.caf"},"extMap":{"type":100,"detail":{"info":{"displayType":1,"location":"朝阳"}}}})",
-         true, "", "message-new-instant"},
-        {"grab result", R"({"aps":{"alert":"抢单成功"},"extMap":{"type":101}})", false, "抢单成功", ""},
-        {"no aps", R"({"extMap":{"type":100}})", false, "", ""},
-        {"no extMap", R"({"aps":{"alert":"x"}})", false, "x", ""},
+         R"({"aps":{"sound":"bid.caf"},"extMap":{"type":100,"detail":{"info":{"displayType":1,"location":"朝阳","title":" 保洁\n上门 "}}}})",
+         true, "", "message-new-instant", "新订单！保洁 上门"},
+        {"grab result", R"({"aps":{"alert":"抢单成功"},"extMap":{"type":101}})", false, "抢单成功", "", ""},
+        {"no aps", R"({"extMap":{"type":100}})", false, "", "", ""},
+        {"no extMap", R"({"aps":{"alert":"x"}})", false, "x", "", ""},
     };
     for (const Case &c : cases) {
         const QVariantMap payload = bidPayloadOf(c.json);
@@ -84,6 +85,7 @@ TEST(BackgroundPushNotice, TakesTheAlertTextAndTheSoundOfTheNotification)
             EXPECT_EQ(note.body, c.body) << c.name;
         }
         EXPECT_EQ(note.soundName, c.sound) << c.name;
+        EXPECT_EQ(note.summary, c.title) << c.name;
     }
     // Without an alert the bid is told by its banner text.
     EXPECT_TRUE(BackgroundPushNotice::notificationFor(bidPayloadOf(cases[2].json)).body.startsWith("新订单！")) << "banner text";
@@ -134,6 +136,26 @@ TEST_F(BackgroundBid, OnlyNewBidsInTheBackgroundWaitForAClick)
     EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
+// Seen is gone: the notifications leave the desktop once the window is back, also when the
+// merchant brought it back without them, and when the merchant signed out.
+TEST_F(BackgroundBid, NotificationsAreWithdrawnOnceTheWindowIsBackOrTheMerchantSignedOut)
+{
+    window()->showMinimized();
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    ASSERT_EQ(notifier->showing(), 2);
+
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    EXPECT_EQ(notifier->showing(), 0);
+    notifier->activate(0);
+    EXPECT_TRUE(router->received.isEmpty()) << "a withdrawn notification leads nowhere";
+
+    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
+    ASSERT_EQ(notifier->showing(), 1);
+    delegate->reLogin();
+    EXPECT_EQ(notifier->showing(), 0);
+}
+
 TEST_F(BackgroundBid, IsRoutedAtOnceWhereNoNotificationCanBeShown)
 {
     notifier->failing = true;
@@ -163,7 +185,7 @@ TEST_F(BackgroundBid, ReachesTheDesktopsNotificationServiceWhoseClickOpensTheBid
     ASSERT_TRUE(kit::test::waitFor([&] { return service.calls.size() == 1; }));
     const auto call = service.calls[0];
     EXPECT_EQ(call.appName, QGuiApplication::applicationDisplayName());
-    EXPECT_EQ(call.summary, call.appName);
+    EXPECT_EQ(call.summary, "新订单！装修") << "what it announces";
     EXPECT_EQ(call.body, "新订单：装修 120平米");
     EXPECT_EQ(call.actions.value(0), "default");
     EXPECT_EQ(call.hints.value(QStringLiteral("sound-name")), "message-new-instant");
@@ -177,5 +199,6 @@ TEST_F(BackgroundBid, ReachesTheDesktopsNotificationServiceWhoseClickOpensTheBid
     kit::test::drainEvents();
     EXPECT_TRUE(window()->isVisible());
     EXPECT_NE(visiblePage()->view()->objectName(), mainPage) << "the bid's detail page";
+    EXPECT_TRUE(kit::test::waitFor([&] { return service.closedByCall.contains(call.id); })) << "taken off the desktop";
     kit::test::screenshotIfAsked(window(), QStringLiteral("clicked"));
 }

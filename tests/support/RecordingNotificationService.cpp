@@ -43,7 +43,11 @@ uint RecordingNotificationService::Notify(const QString &appName, uint replacesI
 
 QStringList RecordingNotificationService::GetCapabilities() { return capabilities; }
 
-void RecordingNotificationService::CloseNotification(uint id) { close(id, 3); }
+void RecordingNotificationService::CloseNotification(uint id)
+{
+    closedByCall.append(id);
+    close(id, 3);
+}
 
 void RecordingNotificationService::invoke(uint id, const QString &actionKey)
 {

@@ -46,6 +46,8 @@ public:
     void close(uint id, uint reason = 2);
 
     QList<Call> calls;
+    // Ids the app closed (CloseNotification), in order.
+    QList<uint> closedByCall;
     // While set, Notify answers with this D-Bus error instead of an id.
     QString refuseWith;
     // What GetCapabilities answers.

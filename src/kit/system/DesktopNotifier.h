@@ -25,14 +25,19 @@ struct DesktopNotification {
 //
 // `activated` runs when the person clicks the notification (its default action), at most
 // once; `failed` runs instead when it could not be shown (no notification service). Either may
-// be empty, and neither runs after the notifier is gone. The default notifier speaks to the
-// desktop's notification service (FreedesktopNotifier); tests install a recording one
-// (tests/support/RecordingDesktopNotifier.h). Main thread only; the callbacks run there.
+// be empty, and neither runs after the notifier is gone. A clicked notification is taken back
+// from the desktop; withdrawAll() takes back the rest once the person has seen what they said
+// (back in the app). The default notifier speaks to the desktop's notification service
+// (FreedesktopNotifier); tests install a recording one (tests/support/RecordingDesktopNotifier.h).
+// Main thread only; the callbacks run there.
 class DesktopNotifier : public Service<DesktopNotifier> {
 public:
     virtual ~DesktopNotifier() = default;
     virtual void notify(const DesktopNotification &note, std::function<void()> activated,
                         std::function<void()> failed = {}) = 0;
+    // Takes every notification shown so far (or on its way) off the desktop; none of them
+    // activates any more.
+    virtual void withdrawAll() = 0;
 };
 
 template <>

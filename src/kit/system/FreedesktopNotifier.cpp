@@ -96,7 +96,7 @@ void FreedesktopNotifier::send(const DesktopNotification &note, std::function<vo
          << QStringList{kNotifierDefaultAction, phrase(Phrase::NotificationOpen)} << hints << kNotifierServerDefaultExpiry;
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kNotifierCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, activated = std::move(activated), failed = std::move(failed)](QDBusPendingCallWatcher *w) {
+            [this, activated = std::move(activated), failed = std::move(failed), sentAfter = withdrawals_](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
                 const QDBusPendingReply<uint> reply = *w;
                 if (reply.isError()) {
@@ -104,10 +104,28 @@ void FreedesktopNotifier::send(const DesktopNotification &note, std::function<vo
                     if (failed) failed();
                     return;
                 }
-                if (!activated) return;
+                if (sentAfter != withdrawals_) {
+                    close(reply.value()); // withdrawn while on its way
+                    return;
+                }
                 shown_.append({reply.value(), activated});
                 while (shown_.size() > kMaxRemembered) shown_.removeFirst();
             });
+}
+
+void FreedesktopNotifier::close(uint id)
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"))
+                              << id;
+    // Nothing waits for the answer: a notification the service already dropped is gone anyway.
+    bus_.asyncCall(call, kNotifierCallTimeoutMs);
+}
+
+void FreedesktopNotifier::withdrawAll()
+{
+    ++withdrawals_;
+    const QList<Shown> shown = std::exchange(shown_, {});
+    for (const Shown &s : shown) close(s.id);
 }
 
 void FreedesktopNotifier::actionInvoked(uint id, const QString &actionKey)
@@ -116,7 +134,9 @@ void FreedesktopNotifier::actionInvoked(uint id, const QString &actionKey)
     for (qsizetype i = 0; i < shown_.size(); ++i) {
         if (shown_[i].id != id) continue;
         const std::function<void()> activated = shown_.takeAt(i).activated;
-        activated();
+        // Seen: not left on the desktop (a service may keep a clicked notification).
+        close(id);
+        if (activated) activated();
         return;
     }
 }

@@ -20,7 +20,9 @@ namespace kit {
 // (escaped for a service that reads markup, asked once). The calls are asynchronous:
 // the user interface never waits for the service. Only the owner of the service's name is
 // heard, and only about notifications this notifier showed; it remembers the last
-// kMaxRemembered of them (a click on an older one does nothing). Main thread only.
+// kMaxRemembered of them (a click on an older one does nothing). A clicked notification, and
+// with withdrawAll() every one remembered or still on its way, is closed at the service
+// (CloseNotification), so that the desktop does not keep what was seen. Main thread only.
 class FreedesktopNotifier final : public QObject, public DesktopNotifier {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ public:
 
     void notify(const DesktopNotification &note, std::function<void()> activated,
                 std::function<void()> failed = {}) override;
+    void withdrawAll() override;
 
 private slots:
     void actionInvoked(uint id, const QString &actionKey);
@@ -46,11 +49,15 @@ private:
     };
 
     void send(const DesktopNotification &note, std::function<void()> activated, std::function<void()> failed);
+    void close(uint id);
 
     QDBusConnection bus_;
     bool markupKnown_ = false;
     bool bodyMarkup_ = false;
     QList<Shown> shown_; // oldest first
+    // Counts withdrawAll(): a notification sent before the last one is closed as soon as the
+    // service names it.
+    quint64 withdrawals_ = 0;
 };
 
 } // namespace kit

@@ -6,6 +6,7 @@
 
 #include <QDBusMessage>
 #include <QGuiApplication>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +148,27 @@ TEST_F(FreedesktopNotifierTest, ANotificationThatCannotBeShownReportsAFailure)
     ASSERT_TRUE(kit::test::waitFor([&] { return failures == 3; }));
     QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));
     EXPECT_TRUE(clicked.isEmpty());
+}
+
+// What the person has seen is taken off the desktop: a clicked notification, and with
+// withdrawAll() every one still shown or on its way; none of those answers a click any more.
+TEST_F(FreedesktopNotifierTest, SeenNotificationsAreClosedAtTheService)
+{
+    const auto first = show({QString(), QStringLiteral("one"), QString()});
+    const auto second = show({QString(), QStringLiteral("two"), QString()});
+    const auto third = show({QString(), QStringLiteral("three"), QString()});
+    service->invoke(first.id);
+    ASSERT_TRUE(kit::test::waitFor([&] { return service->closedByCall == QList<uint>{first.id}; }));
+    EXPECT_EQ(clicked, QStringList{"one"});
+
+    // One more is on its way when the rest are withdrawn: it goes as soon as it has an id.
+    notifier->notify({QString(), QStringLiteral("four"), QString()}, [this] { clicked << "four"; });
+    notifier->withdrawAll();
+    ASSERT_TRUE(kit::test::waitFor([&] { return service->closedByCall.size() == 4; }));
+    const QList<uint> closed(service->closedByCall.cbegin() + 1, service->closedByCall.cend());
+    EXPECT_EQ(QSet<uint>(closed.cbegin(), closed.cend()), (QSet<uint>{second.id, third.id, service->calls.last().id}));
+    service->invoke(second.id);
+    service->invoke(service->calls.last().id);
+    settle();
+    EXPECT_EQ(clicked, QStringList{"one"});
 }
