@@ -1,9 +1,13 @@
 #pragma once
 
 #include "support/ProcessEvents.h"
+#include "support/SandboxProcess.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <utility>
@@ -81,5 +85,15 @@ public:
 private:
     QString program_;
 };
+
+// Writes the sandbox's JSON line into `folder` for a program's --sandbox-info; the file's path,
+// empty when it could not be written.
+inline QString writeSandboxInfo(const kit::test::SandboxProcess &sandbox, const QTemporaryDir &folder)
+{
+    QFile info(folder.filePath(QStringLiteral("sandbox.json")));
+    if (!info.open(QIODevice::WriteOnly) || info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n') < 0)
+        return {};
+    return info.fileName();
+}
 
 } // namespace apptest

@@ -2,8 +2,6 @@
 
 #include "support/SandboxProcess.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,10 +46,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        QFile info(dir.filePath(QStringLiteral("sandbox.json")));
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
-        infoPath = info.fileName();
+        infoPath = apptest::writeSandboxInfo(sandbox, dir);
+        ASSERT_FALSE(infoPath.isEmpty());
     }
 
     // A program on its own data folder, signing the demo merchant in and staying.

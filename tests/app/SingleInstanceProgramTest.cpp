@@ -4,7 +4,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,11 +18,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        QFile info(dir.filePath(QStringLiteral("sandbox.json")));
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
-        arguments = {QStringLiteral("--sandbox-info"), info.fileName(), QStringLiteral("--data-dir"),
-                     dir.filePath(QStringLiteral("data"))};
+        const QString info = apptest::writeSandboxInfo(sandbox, dir);
+        ASSERT_FALSE(info.isEmpty());
+        arguments = {QStringLiteral("--sandbox-info"), info, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))};
     }
 
     kit::test::SandboxProcess sandbox;

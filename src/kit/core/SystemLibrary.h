@@ -6,6 +6,9 @@
 // Declares a member of a function table for the function `name` (a list macro's entry):
 //   struct Functions { KIT_SQLITE_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER) };
 #define KIT_FUNCTION_TABLE_MEMBER(name) decltype(&::name) name = nullptr;
+// Resolves that member in a FunctionTable's resolver, whose arguments are named `library` and `f`:
+//   [](SystemLibrary &library, Functions &f) { KIT_SQLITE_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE) }
+#define KIT_FUNCTION_TABLE_RESOLVE(name) library.resolve(f.name, #name);
 
 namespace kit {
 
@@ -13,7 +16,7 @@ namespace kit {
 // from it (kit/security/OpenSsl.h, kit/store/Sqlite.h).
 //
 //   static const FunctionTable<Functions> table("libsqlite3.so.0", [](SystemLibrary &library, Functions &f) {
-//       library.resolve(f.sqlite3_open_v2, "sqlite3_open_v2");
+//       KIT_SQLITE_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
 //   });
 //   const Functions *functions = table.get(&why); // null when the library or a function is missing
 //

@@ -11,9 +11,7 @@ const Functions *functions(QString *why)
     // The library of the headers the program was built with (libcrypto.so.3 for OpenSSL 3).
     static const FunctionTable<Functions> table(QByteArrayLiteral("libcrypto.so.") + QByteArray::number(OPENSSL_VERSION_MAJOR),
                                                 [](SystemLibrary &library, Functions &f) {
-#define KIT_OPENSSL_RESOLVE(name) library.resolve(f.name, #name);
-                                                    KIT_OPENSSL_FUNCTIONS(KIT_OPENSSL_RESOLVE)
-#undef KIT_OPENSSL_RESOLVE
+                                                    KIT_OPENSSL_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
                                                 });
     return table.get(why);
 }

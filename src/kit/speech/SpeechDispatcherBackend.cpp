@@ -42,9 +42,7 @@ struct Speechd {
 const Speechd *speechd(QString *why)
 {
     static const FunctionTable<Speechd> table("libspeechd.so.2", [](SystemLibrary &library, Speechd &f) {
-#define KIT_SPEECHD_RESOLVE(name) library.resolve(f.name, #name);
-        KIT_SPEECHD_FUNCTIONS(KIT_SPEECHD_RESOLVE)
-#undef KIT_SPEECHD_RESOLVE
+        KIT_SPEECHD_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
     });
     return table.get(why);
 }

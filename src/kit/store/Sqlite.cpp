@@ -8,9 +8,7 @@ const Functions *functions(QString *why)
 {
     // SQLite 3's library has kept this name since its first release.
     static const FunctionTable<Functions> table("libsqlite3.so.0", [](SystemLibrary &library, Functions &f) {
-#define KIT_SQLITE_RESOLVE(name) library.resolve(f.name, #name);
-        KIT_SQLITE_FUNCTIONS(KIT_SQLITE_RESOLVE)
-#undef KIT_SQLITE_RESOLVE
+        KIT_SQLITE_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
     });
     return table.get(why);
 }

@@ -46,9 +46,7 @@ struct Xcb {
 const Xcb *xcb(QString *why)
 {
     static const FunctionTable<Xcb> table("libxcb.so.1", [](SystemLibrary &library, Xcb &f) {
-#define KIT_XCB_RESOLVE(name) library.resolve(f.name, #name);
-        KIT_XCB_FUNCTIONS(KIT_XCB_RESOLVE)
-#undef KIT_XCB_RESOLVE
+        KIT_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
     });
     return table.get(why);
 }
