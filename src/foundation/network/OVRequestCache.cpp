@@ -7,6 +7,7 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/core/PropertyList.h"
+#include "kit/core/ThreadPriority.h"
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
 
@@ -258,9 +259,9 @@ void OVRequestCache::startWriter()
 {
     if (writer_->isRunning()) return;
     writer_->start();
-    // The files are disposable: they are written when the processor has nothing else to do,
-    // never in the way of the main thread.
-    writer_->thread()->setPriority(QThread::IdlePriority);
+    // The files are disposable: on a busy processor the app's other threads come first. The
+    // writer still gets its turn, so a wait for its files (the exit's, for one) always ends.
+    writer_->post([] { kit::lowerCurrentThreadPriority(); });
     // The shared cache lives in a static, destroyed after the process's other statics may
     // have gone: its writer finishes and ends with the application object instead, so no
     // thread of ours runs while the process tears down.
@@ -323,9 +324,5 @@ QVariant OVRequestCache::storedValueAtPath(const QString &path) const
 
 void OVRequestCache::waitForPendingWrites() const
 {
-    if (!writer_->isRunning()) return;
-    // Someone waits for the files now: the writer should not wait for an idle processor.
-    writer_->thread()->setPriority(QThread::NormalPriority);
-    writer_->postAndWait([] {});
-    writer_->thread()->setPriority(QThread::IdlePriority);
+    if (writer_->isRunning()) writer_->postAndWait([] {});
 }

@@ -33,7 +33,8 @@ class OVBaseRequest;
 // until the next switch, with a debug line; write failures are silent.
 //
 // The cache is disposable, so it costs the caller next to nothing: storeResponseForRequest()
-// takes a snapshot of the answer and returns; a worker thread writes the files, each one
+// takes a snapshot of the answer and returns; a worker thread of lowered priority (one that
+// yields to the app's other threads but is never starved by them) writes the files, each one
 // atomically (a temporary file renamed over the old one: a reader sees the old or the new file,
 // never half of one) but without forcing it to disk, so a crash may lose the latest answers and
 // never corrupts a file. Writes run in order and a newer answer to an address supersedes a

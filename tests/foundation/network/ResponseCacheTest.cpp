@@ -17,7 +17,10 @@
 #include <QFileInfo>
 #include <QSemaphore>
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using kit::test::TestHttpRequest;
 using kit::test::TestHttpResponse;
@@ -187,6 +190,29 @@ TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
     EXPECT_EQ(cache->storedValueAtPath(dataPath), plist(dataPath));
     EXPECT_EQ(kit::test::posixMode(dataPath), 0600);
     EXPECT_EQ(QDir(cacheDir + "/PermanentStore").entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary copies
+}
+
+TEST_F(ResponseCache, TheWriterYieldsToTheAppButIsAlwaysServed)
+{
+    // At the idle scheduling policy a busy processor never ran the writer, and an unprivileged
+    // process cannot take a thread out of that policy: the exit, which waits for the writes,
+    // waited without end.
+    auto writer = std::make_shared<kit::Worker>(QStringLiteral("test writer"));
+    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer));
+    cache->setStoragePath(cacheDir);
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":1}}})");
+    call("/app/userinfo");
+    ASSERT_EQ(cache->storedValueAtPath(stored("/app/userinfo", "html")), plist(stored("/app/userinfo", "html")));
+
+    const int appNice = getpriority(PRIO_PROCESS, id_t(gettid()));
+    int policy = -1;
+    int writerNice = appNice;
+    writer->postAndWait([&] {
+        policy = sched_getscheduler(0);
+        writerNice = getpriority(PRIO_PROCESS, id_t(gettid()));
+    });
+    EXPECT_EQ(policy, SCHED_OTHER);
+    EXPECT_GT(writerNice, appNice) << "the app's other threads come first";
 }
 
 TEST_F(ResponseCache, AnUnchangedAnswerLeavesItsFileAsItIs)
