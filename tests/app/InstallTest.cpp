@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -101,18 +100,15 @@ TEST_F(Installed, TheProgramSignsInFromItsOwnPrefix)
     kit::test::SandboxProcess sandbox;
     ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
     QTemporaryDir dir;
-    QFile info(dir.filePath(QStringLiteral("sandbox.json")));
-    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-    info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
-    info.close();
+    const QString info = apptest::writeSandboxInfo(sandbox, dir);
+    ASSERT_FALSE(info.isEmpty());
+    const QStringList arguments = {QStringLiteral("--sandbox-info"), info, QStringLiteral("--data-dir"),
+                                   dir.filePath(QStringLiteral("data"))};
 
     apptest::ProgramRunner runner(path(QStringLiteral("bin/belvix")));
     const QString signIn = QStringLiteral("sign-in:%1:%2")
                                .arg(kit::test::SandboxProcess::demoUserName(), kit::test::SandboxProcess::demoPassword());
-    EXPECT_EQ(runner.run({QStringLiteral("--sandbox-info"), info.fileName(), QStringLiteral("--data-dir"),
-                          dir.filePath(QStringLiteral("data"))},
-                         signIn),
-              0)
+    EXPECT_EQ(runner.run(arguments, signIn), 0)
         << qPrintable(runner.output.right(3000));
     EXPECT_TRUE(runner.probe.contains(QStringLiteral("main-page"))) << qPrintable(runner.probe.join(", "));
 }

@@ -3,6 +3,7 @@
 #include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -23,6 +24,9 @@ namespace apptest {
 //   ASSERT_TRUE(runner.waitForProbe(*first, "minimised"));
 //   EXPECT_EQ(runner.finish(*first), 0);
 //   EXPECT_EQ(runner.probe, QStringList{"raised"});
+//
+// A program that has not ended by the deadline is reported with what its threads were doing
+// (their stacks, from gdb) at the end of `output`, then killed.
 //
 // Main thread only.
 class ProgramRunner {
@@ -56,19 +60,24 @@ public:
             return seen.contains(("belvix-probe: " + line + '\n').toUtf8());
         });
     }
-    // Waits for the end of `process` (killing it past the deadline); its exit code. `output`
-    // holds what it wrote, `probe` gains its probe's further lines.
-    int finish(QProcess &process)
+    // Waits for the end of `process`; its exit code. Past the deadline the process is reported
+    // (at the end of `output`) and killed, and the code is -2, as for one that crashed.
+    // `output` holds what it wrote, `probe` gains its probe's further lines.
+    int finish(QProcess &process, int deadlineMs = kDeadlineMs)
     {
-        kit::test::waitFor([&] { return process.state() == QProcess::NotRunning; }, 60000);
+        kit::test::waitFor([&] { return process.state() == QProcess::NotRunning; }, deadlineMs);
+        QString hung;
         if (process.state() != QProcess::NotRunning) {
+            hung = QStringLiteral("\n--- the program did not end within %1 ms; its threads ---\n%2")
+                       .arg(deadlineMs)
+                       .arg(threadStacks(process.processId()));
             process.kill();
             process.waitForFinished();
         }
         const QString err = QString::fromUtf8(process.readAllStandardError());
         for (const QString &line : err.split(QLatin1Char('\n')))
             if (line.startsWith(QLatin1String("belvix-probe: "))) probe << line.mid(14);
-        output = QString::fromUtf8(process.readAllStandardOutput()) + err;
+        output = QString::fromUtf8(process.readAllStandardOutput()) + err + hung;
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     }
     // Runs the program until it ends; its exit code.
@@ -78,6 +87,39 @@ public:
         if (!process->waitForStarted()) return -1;
         return finish(*process);
     }
+
+    // Where each thread of the running process `pid` is: the stacks gdb shows, or, when gdb
+    // cannot attach, each thread's name and kernel state.
+    static QString threadStacks(qint64 pid)
+    {
+        QProcess gdb;
+        gdb.setProcessChannelMode(QProcess::MergedChannels);
+        gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
+                                           QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+        if (!gdb.waitForFinished(120000)) {
+            gdb.kill();
+            gdb.waitForFinished();
+        }
+        const QString said = QString::fromLocal8Bit(gdb.readAll()).trimmed();
+        QStringList stacks;
+        for (const QString &line : said.split(u'\n'))
+            if (line.startsWith(QLatin1String("Thread ")) || line.startsWith(u'#')) stacks << line;
+        if (!stacks.isEmpty()) return stacks.join(u'\n') + u'\n';
+        QString states = QStringLiteral("(gdb showed no stacks: %1)\n").arg(said.isEmpty() ? gdb.errorString() : said.right(500));
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+        for (const QString &thread : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const auto read = [&](const char *name) {
+                QFile file(tasks + u'/' + thread + u'/' + QLatin1String(name));
+                return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
+            };
+            states += QStringLiteral("thread %1 \"%2\": %3, waiting in %4\n%5\n")
+                          .arg(thread, read("comm"), read("stat").section(u')', 1).trimmed().section(u' ', 0, 0), read("wchan"),
+                               read("stack"));
+        }
+        return states;
+    }
+
+    static constexpr int kDeadlineMs = 60000;
 
     QStringList probe;
     QString output;

@@ -1,5 +1,6 @@
+#include "ProgramRunner.h"
+
 #include "kit/security/Keychain.h"
-#include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
 
 #include <QDir>
@@ -66,17 +67,11 @@ protected:
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(BELVIX_PROGRAM), arguments);
         if (!program.waitForStarted()) return -1;
-        kit::test::waitFor([&] { return program.state() == QProcess::NotRunning; }, 60000);
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        probe.clear();
-        for (const QString &line : err.split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String("belvix-probe: "))) probe << line.mid(14);
-        output = err;
-        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -2;
+        apptest::ProgramRunner runner;
+        const int code = runner.finish(program);
+        probe = runner.probe;
+        output = runner.output;
+        return code;
     }
 
     // The device identifier kept in the keychain file of the data folder `root`.

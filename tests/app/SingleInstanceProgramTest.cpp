@@ -1,7 +1,5 @@
 #include "ProgramRunner.h"
 
-#include "support/SandboxProcess.h"
-
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
