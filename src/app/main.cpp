@@ -29,8 +29,10 @@
 #include "kit/net/NetError.h"
 #include "kit/push/PushCenter.h"
 #include "kit/system/ApplicationLifecycle.h"
+#include "kit/system/ExitDeadline.h"
 #include "kit/system/HeapWarmUp.h"
 #include "kit/system/SingleInstance.h"
+#include "kit/system/TerminationSignals.h"
 #include "kit/ui/Style.h"
 
 #include <QApplication>
@@ -149,6 +151,9 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(BELVIX_DESKTOP_ID));
     // The app's own font for every widget, so that no other family is loaded for defaults.
     QApplication::setFont(kit::systemFont(kDefaultFontSize));
+    // Every way out from here on ends within a bounded time, whatever still runs then (a quit
+    // arms the deadline as the event loop returns, below).
+    const auto boundedExit = qScopeGuard([] { kit::ExitDeadline::arm(); });
 
     // One running app per data folder: a second start brings the running window to the front
     // and ends, so that two processes never write the same archives, database and caches.
@@ -203,6 +208,8 @@ int main(int argc, char **argv)
     registerReturns();
     registerPhotos();
 
+    // A signal to end takes the way out of a quit.
+    kit::TerminationSignals::install();
     int status = 0;
     {
         auto hooks = std::make_shared<FirstFrameHooks>();
@@ -214,6 +221,7 @@ int main(int argc, char **argv)
         QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
         delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
         status = QApplication::exec();
+        kit::ExitDeadline::arm(); // the way out of a quit is bounded from here
     }
     // Pages hand their views to deleteLater() and a window lets go of its root page's view; the
     // event loop has ended, so what is left goes here, while the application still exists.

@@ -28,6 +28,9 @@
 //                              again after the main page (signed out) is reported as
 //                              "belvix-probe: signed-out".
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
+// BELVIX_PROBE_STUCK_WORKER (any mode, or none) starts a worker of Qt's global thread pool that
+// never ends, named "stuck worker" (its stack shows belvixProbeStuckWorker): the program's exit
+// waits for that pool's workers.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,14 +40,25 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <ctime>
+#include <pthread.h>
 #include <unistd.h>
 #include <utility>
+
+// Exported, so that a report of the threads' stacks names it.
+extern "C" Q_DECL_EXPORT void belvixProbeStuckWorker()
+{
+    pthread_setname_np(pthread_self(), "stuck worker");
+    static QSemaphore never;
+    for (;;) never.acquire(); // a loop, so that this frame stays on its stack
+}
 
 namespace {
 
@@ -342,6 +356,7 @@ private:
 
 void startProbe()
 {
+    if (qEnvironmentVariableIsSet("BELVIX_PROBE_STUCK_WORKER")) QThreadPool::globalInstance()->start(&belvixProbeStuckWorker);
     const QString mode = qEnvironmentVariable("BELVIX_PROBE");
     if (mode.isEmpty()) return;
     const int deadline = qEnvironmentVariableIsSet("BELVIX_PROBE_DEADLINE_MS")

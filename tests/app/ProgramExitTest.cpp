@@ -1,0 +1,88 @@
+#include "ProgramRunner.h"
+
+#include "kit/system/ExitDeadline.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+// Every way out of the real program ends within a bounded time, whatever still runs then. The
+// probe's stuck worker stands for what may not end: a worker of Qt's global thread pool, which
+// the application object waits for as it goes.
+
+namespace {
+
+class ProgramExit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
+        arguments = apptest::ProgramRunner::sandboxArguments(sandbox, dir);
+        ASSERT_FALSE(arguments.isEmpty());
+    }
+
+    // Checks the report of an exit that the deadline ended.
+    void expectOverdueReport() const
+    {
+        EXPECT_TRUE(runner.output.contains(QLatin1String("the exit did not end within"))) << qPrintable(runner.output.right(3000));
+        const qsizetype stuck = runner.output.indexOf(QLatin1String("\"stuck worker\"\n"));
+        ASSERT_GE(stuck, 0) << qPrintable(runner.output.right(3000));
+        EXPECT_TRUE(runner.output.indexOf(QLatin1String("belvixProbeStuckWorker"), stuck) > stuck)
+            << "its stack: " << qPrintable(runner.output.mid(stuck, 2000));
+    }
+
+    kit::test::SandboxProcess sandbox;
+    QTemporaryDir dir;
+    QStringList arguments;
+    apptest::ProgramRunner runner;
+};
+
+const QString kStuckWorker = QStringLiteral("BELVIX_PROBE_STUCK_WORKER=1");
+
+} // namespace
+
+TEST_F(ProgramExit, AQuitEndsInTimeWhateverStillRuns)
+{
+    // A new data folder: the guide is the first page, and its first frame quits.
+    runner.environment = {kStuckWorker};
+    EXPECT_EQ(runner.run(arguments, QStringLiteral("frame:ZQBidUserGuideViewController")), kit::ExitDeadline::kOverdueStatus)
+        << qPrintable(runner.output.right(3000));
+    expectOverdueReport();
+}
+
+TEST_F(ProgramExit, ASecondStartsHandOffEndsInTimeWhateverStillRuns)
+{
+    const auto first = runner.start(arguments, QStringLiteral("minimise"));
+    ASSERT_TRUE(runner.waitForProbe(*first, QStringLiteral("minimised")));
+
+    runner.environment = {kStuckWorker};
+    EXPECT_EQ(runner.run(arguments, QString()), kit::ExitDeadline::kOverdueStatus) << qPrintable(runner.output.right(3000));
+    EXPECT_TRUE(runner.output.contains(QLatin1String("brought to the front"))) << qPrintable(runner.output);
+    expectOverdueReport();
+
+    EXPECT_EQ(runner.finish(*first), 0) << qPrintable(runner.output.right(3000));
+}
+
+TEST_F(ProgramExit, ASignalToEndTakesTheWayOutOfAQuit)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const auto program = runner.start(arguments, QStringLiteral("minimise"));
+        ASSERT_TRUE(runner.waitForProbe(*program, QStringLiteral("minimised")));
+        ASSERT_EQ(::kill(pid_t(program->processId()), signal), 0);
+        EXPECT_EQ(runner.finish(*program), 0) << "signal " << signal << ": " << qPrintable(runner.output.right(3000));
+    }
+}
+
+TEST_F(ProgramExit, AProgramThatDoesNotEndIsReportedWithItsThreadsStacks)
+{
+    // This one waits to be raised; the runner's deadline is up at once.
+    const auto program = runner.start(arguments, QStringLiteral("minimise"));
+    ASSERT_TRUE(runner.waitForProbe(*program, QStringLiteral("minimised")));
+    EXPECT_EQ(runner.finish(*program, 0), -2);
+    EXPECT_TRUE(runner.output.contains(QLatin1String("the program did not end within 0 ms; its threads")))
+        << qPrintable(runner.output.right(3000));
+    EXPECT_TRUE(runner.output.contains(QLatin1String("QCoreApplication::exec"))) << "the main thread's stack: "
+                                                                                   << qPrintable(runner.output.right(3000));
+}
