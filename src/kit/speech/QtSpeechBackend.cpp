@@ -5,7 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QList>
+#include <QMutex>
 #include <QPluginLoader>
+#include <QThread>
 #include <QVoice>
 
 namespace kit {
@@ -24,6 +27,18 @@ bool soundsMandarin(const QString &name)
         if (n.contains(QLatin1String(hint))) return true;
     }
     return false;
+}
+
+// A speaker whose engine did not load is kept aside, never deleted: the speech-dispatcher
+// engine, as it goes, connects again and so starts the speech server anew (seconds on a busy
+// machine), on the way to the next engine and in an exit that waits for the speech thread.
+// Kept where a leak checker sees them.
+void setAsideFailedSpeaker(QTextToSpeech *speaker)
+{
+    static QMutex mutex;
+    static QList<QTextToSpeech *> failed;
+    QMutexLocker lock(&mutex);
+    failed.append(speaker);
 }
 
 bool isUnusable(QTextToSpeech::ErrorReason reason)
@@ -58,10 +73,12 @@ std::unique_ptr<QtSpeechBackend> QtSpeechBackend::create()
         if (!engines.contains(e) && e != QLatin1String("mock") && e != QLatin1String(kRefusedEngine)) engines << e;
     }
     for (const QString &engine : engines) {
+        // The app is ending (SpeechThreadBackend asks its thread to stop): no further engine.
+        if (QThread::currentThread()->isInterruptionRequested()) return nullptr;
         auto *speaker = new QTextToSpeech(engine);
         if (speaker->state() == QTextToSpeech::Error) {
             debugLine(QStringLiteral("speech: engine %1 does not load (%2)").arg(engine, speaker->errorString()));
-            delete speaker;
+            setAsideFailedSpeaker(speaker);
             continue;
         }
         auto backend = std::unique_ptr<QtSpeechBackend>(new QtSpeechBackend(engine, speaker));

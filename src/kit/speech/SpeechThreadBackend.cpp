@@ -62,6 +62,8 @@ SpeechThreadBackend::~SpeechThreadBackend()
 void SpeechThreadBackend::shutDown()
 {
     if (!liveBackends().removeAll(this)) return;
+    // An engine still being made tries no further one (QThread::isInterruptionRequested()).
+    worker_.thread()->requestInterruption();
     worker_.postAndWait([shared = shared_] { shared->inner.reset(); });
     worker_.stop();
 }

@@ -38,7 +38,8 @@ public:
     QString description() const override { return description_; }
 
     // Ends the thread after what is queued, deleting the real backend on it; later calls and
-    // reports are dropped.
+    // reports are dropped. A `make` still running is asked to stop early: it may test
+    // QThread::currentThread()->isInterruptionRequested() between slow steps.
     void shutDown();
 
 private:

@@ -2,12 +2,14 @@
 #include "kit/speech/SpeechThreadBackend.h"
 #include "support/ProcessEvents.h"
 
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace kit;
@@ -115,4 +117,20 @@ TEST(SpeechThreadBackend, WithoutAnEngineEveryUtteranceFailsAsUnusable)
     ASSERT_TRUE(test::waitFor([&] { return !heard.reports.isEmpty(); }));
     EXPECT_EQ(heard.reports, QStringList{"finished 7 unusable"});
     EXPECT_EQ(backend.description(), "system speech (no engine loads)");
+}
+
+// The app's end does not wait for engines that nobody will use: a make still running is asked to
+// stop, so it tries no further engine.
+TEST(SpeechThreadBackend, AMakeStillRunningAtTheEndIsAskedToStop)
+{
+    std::atomic<bool> askedToStop = false;
+    auto backend = std::make_unique<SpeechThreadBackend>([&askedToStop] {
+        // A safety net, not a delay: the end asks at once.
+        QDeadlineTimer net(10000);
+        while (!QThread::currentThread()->isInterruptionRequested() && !net.hasExpired()) QThread::yieldCurrentThread();
+        askedToStop = QThread::currentThread()->isInterruptionRequested();
+        return std::unique_ptr<SpeechBackend>();
+    });
+    backend->shutDown();
+    EXPECT_TRUE(askedToStop);
 }
