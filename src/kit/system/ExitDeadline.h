@@ -18,7 +18,7 @@ namespace kit {
 // first call counts.
 class ExitDeadline {
 public:
-    static constexpr double kSeconds = 10;
+    static constexpr double kSeconds = 30;
     // EX_SOFTWARE: the process did not end by itself.
     static constexpr int kOverdueStatus = 70;
 
