@@ -26,7 +26,8 @@ protected:
     // Checks the report of an exit that the deadline ended.
     void expectOverdueReport() const
     {
-        EXPECT_TRUE(runner.output.contains(QLatin1String("the exit did not end within"))) << qPrintable(runner.output.right(3000));
+        EXPECT_TRUE(runner.output.contains(QLatin1String("the exit did not end within")))
+            << qPrintable(runner.output.right(3000));
         const qsizetype stuck = runner.output.indexOf(QLatin1String("\"stuck worker\"\n"));
         ASSERT_GE(stuck, 0) << qPrintable(runner.output.right(3000));
         EXPECT_TRUE(runner.output.indexOf(QLatin1String("belvixProbeStuckWorker"), stuck) > stuck)
@@ -40,6 +41,8 @@ protected:
 };
 
 const QString kStuckWorker = QStringLiteral("BELVIX_PROBE_STUCK_WORKER=1");
+// The program's own deadline comes on top of the runner's usual wait.
+constexpr int kOverdueRunMs = apptest::ProgramRunner::kDeadlineMs + int(kit::ExitDeadline::kSeconds * 1000);
 
 } // namespace
 
@@ -47,7 +50,8 @@ TEST_F(ProgramExit, AQuitEndsInTimeWhateverStillRuns)
 {
     // A new data folder: the guide is the first page, and its first frame quits.
     runner.environment = {kStuckWorker};
-    EXPECT_EQ(runner.run(arguments, QStringLiteral("frame:ZQBidUserGuideViewController")), kit::ExitDeadline::kOverdueStatus)
+    EXPECT_EQ(runner.run(arguments, QStringLiteral("frame:ZQBidUserGuideViewController"), kOverdueRunMs),
+              kit::ExitDeadline::kOverdueStatus)
         << qPrintable(runner.output.right(3000));
     expectOverdueReport();
 }
@@ -58,7 +62,8 @@ TEST_F(ProgramExit, ASecondStartsHandOffEndsInTimeWhateverStillRuns)
     ASSERT_TRUE(runner.waitForProbe(*first, QStringLiteral("minimised")));
 
     runner.environment = {kStuckWorker};
-    EXPECT_EQ(runner.run(arguments, QString()), kit::ExitDeadline::kOverdueStatus) << qPrintable(runner.output.right(3000));
+    EXPECT_EQ(runner.run(arguments, QString(), kOverdueRunMs), kit::ExitDeadline::kOverdueStatus)
+        << qPrintable(runner.output.right(3000));
     EXPECT_TRUE(runner.output.contains(QLatin1String("brought to the front"))) << qPrintable(runner.output);
     expectOverdueReport();
 
@@ -83,6 +88,6 @@ TEST_F(ProgramExit, AProgramThatDoesNotEndIsReportedWithItsThreadsStacks)
     EXPECT_EQ(runner.finish(*program, 0), -2);
     EXPECT_TRUE(runner.output.contains(QLatin1String("the program did not end within 0 ms; its threads")))
         << qPrintable(runner.output.right(3000));
-    EXPECT_TRUE(runner.output.contains(QLatin1String("QCoreApplication::exec"))) << "the main thread's stack: "
-                                                                                   << qPrintable(runner.output.right(3000));
+    EXPECT_TRUE(runner.output.contains(QLatin1String("QCoreApplication::exec")))
+        << "the main thread's stack: " << qPrintable(runner.output.right(3000));
 }

@@ -81,11 +81,11 @@ public:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     }
     // Runs the program until it ends; its exit code.
-    int run(const QStringList &arguments, const QString &mode)
+    int run(const QStringList &arguments, const QString &mode, int deadlineMs = kDeadlineMs)
     {
         const auto process = start(arguments, mode);
         if (!process->waitForStarted()) return -1;
-        return finish(*process);
+        return finish(*process, deadlineMs);
     }
 
     // Where each thread of the running process `pid` is: the stacks gdb shows, or, when gdb

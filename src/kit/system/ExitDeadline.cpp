@@ -32,8 +32,9 @@ void ExitDeadline::arm(double seconds)
             std::signal(SIGALRM, SIG_DFL);
             alarm(kOverdueReportSeconds);
             char line[160];
-            const int n = std::snprintf(line, sizeof line, "%s: the exit did not end within %g s; ending it now. Its threads:\n",
-                                        program_invocation_short_name, seconds);
+            const int n =
+                std::snprintf(line, sizeof line, "%s: the exit did not end within %g s; ending it now. Its threads:\n",
+                              program_invocation_short_name, seconds);
             if (n > 0) (void)!write(STDERR_FILENO, line, size_t(n));
             writeThreadStacks(STDERR_FILENO);
             _exit(kOverdueStatus);

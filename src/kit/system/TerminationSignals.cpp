@@ -30,8 +30,7 @@ bool TerminationSignals::install()
     auto *notifier = new QSocketNotifier(g_terminationWake[0], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char c;
-        while (::read(g_terminationWake[0], &c, 1) > 0) {
-        }
+        while (::read(g_terminationWake[0], &c, 1) > 0) {}
         QCoreApplication::quit();
     });
     struct sigaction sa {};

@@ -49,7 +49,8 @@ void recordStack(int)
     const int count = g_stackAnswerCount.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i) {
         StackAnswer &answer = g_stackAnswers[i];
-        if (answer.thread.load(std::memory_order_relaxed) != self || answer.frameCount.load(std::memory_order_relaxed) >= 0)
+        if (answer.thread.load(std::memory_order_relaxed) != self ||
+            answer.frameCount.load(std::memory_order_relaxed) >= 0)
             continue;
         const int frames = backtrace(answer.frames, kMaxStackFrames);
         answer.frameCount.store(frames, std::memory_order_release);
@@ -116,7 +117,8 @@ std::string threadKernelState(pid_t thread)
 {
     const std::string stat = threadFile(thread, "stat");
     const size_t afterName = stat.rfind(')');
-    const std::string state = afterName != std::string::npos && afterName + 2 < stat.size() ? stat.substr(afterName + 2, 1) : "?";
+    const std::string state =
+        afterName != std::string::npos && afterName + 2 < stat.size() ? stat.substr(afterName + 2, 1) : "?";
     const std::string wchan = threadFile(thread, "wchan");
     return "state " + state + (wchan.empty() || wchan == "0" ? std::string() : ", waiting in " + wchan);
 }
@@ -138,11 +140,12 @@ std::string stackFrameText(int index, void *address)
         char *demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
         text += status == 0 && demangled ? demangled : info.dli_sname;
         std::free(demangled);
-        std::snprintf(line, sizeof line, "+0x%zx (%s)\n", size_t(static_cast<char *>(address) - static_cast<char *>(info.dli_saddr)),
-                      module.c_str());
+        std::snprintf(line, sizeof line, "+0x%zx (%s)\n",
+                      size_t(static_cast<char *>(address) - static_cast<char *>(info.dli_saddr)), module.c_str());
     } else {
         text += module;
-        std::snprintf(line, sizeof line, "+0x%zx\n", size_t(static_cast<char *>(address) - static_cast<char *>(info.dli_fbase)));
+        std::snprintf(line, sizeof line, "+0x%zx\n",
+                      size_t(static_cast<char *>(address) - static_cast<char *>(info.dli_fbase)));
     }
     return text + line;
 }
@@ -203,7 +206,8 @@ void writeThreadStacks(int fd, double answerSeconds)
             text += "  (no stack: " + threadKernelState(thread) + ")\n";
         } else {
             // The first two frames are the handler's own and the signal's return into the thread.
-            for (int i = kStackHandlerFrames; i < frames; ++i) text += stackFrameText(i - kStackHandlerFrames, answer->frames[i]);
+            for (int i = kStackHandlerFrames; i < frames; ++i)
+                text += stackFrameText(i - kStackHandlerFrames, answer->frames[i]);
         }
         writeWholeText(fd, text);
     }
