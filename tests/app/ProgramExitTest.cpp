@@ -1,8 +1,6 @@
-#include "ProgramRunner.h"
+#include "SandboxedProgramTest.h"
 
 #include "kit/system/ExitDeadline.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,15 +12,8 @@
 
 namespace {
 
-class ProgramExit : public ::testing::Test {
+class ProgramExit : public apptest::SandboxedProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        arguments = apptest::ProgramRunner::sandboxArguments(sandbox, dir);
-        ASSERT_FALSE(arguments.isEmpty());
-    }
-
     // Checks the report of an exit that the deadline ended.
     void expectOverdueReport() const
     {
@@ -33,14 +24,9 @@ protected:
         EXPECT_TRUE(runner.output.indexOf(QLatin1String("belvixProbeStuckWorker"), stuck) > stuck)
             << "its stack: " << qPrintable(runner.output.mid(stuck, 2000));
     }
-
-    kit::test::SandboxProcess sandbox;
-    QTemporaryDir dir;
-    QStringList arguments;
-    apptest::ProgramRunner runner;
 };
 
-const QString kStuckWorker = QStringLiteral("BELVIX_PROBE_STUCK_WORKER=1");
+const QList<std::pair<QString, QString>> kStuckWorker = {{QStringLiteral("BELVIX_PROBE_STUCK_WORKER"), QStringLiteral("1")}};
 // The program's own deadline comes on top of the runner's usual wait.
 constexpr int kOverdueRunMs = apptest::ProgramRunner::kDeadlineMs + int(kit::ExitDeadline::kSeconds * 1000);
 
@@ -49,8 +35,7 @@ constexpr int kOverdueRunMs = apptest::ProgramRunner::kDeadlineMs + int(kit::Exi
 TEST_F(ProgramExit, AQuitEndsInTimeWhateverStillRuns)
 {
     // A new data folder: the guide is the first page, and its first frame quits.
-    runner.environment = {kStuckWorker};
-    EXPECT_EQ(runner.run(arguments, QStringLiteral("frame:ZQBidUserGuideViewController"), kOverdueRunMs),
+    EXPECT_EQ(runner.run(arguments, QStringLiteral("frame:ZQBidUserGuideViewController"), kStuckWorker, kOverdueRunMs),
               kit::ExitDeadline::kOverdueStatus)
         << qPrintable(runner.output.right(3000));
     expectOverdueReport();
@@ -61,8 +46,7 @@ TEST_F(ProgramExit, ASecondStartsHandOffEndsInTimeWhateverStillRuns)
     const auto first = runner.start(arguments, QStringLiteral("minimise"));
     ASSERT_TRUE(runner.waitForProbe(*first, QStringLiteral("minimised")));
 
-    runner.environment = {kStuckWorker};
-    EXPECT_EQ(runner.run(arguments, QString(), kOverdueRunMs), kit::ExitDeadline::kOverdueStatus)
+    EXPECT_EQ(runner.run(arguments, QString(), kStuckWorker, kOverdueRunMs), kit::ExitDeadline::kOverdueStatus)
         << qPrintable(runner.output.right(3000));
     EXPECT_TRUE(runner.output.contains(QLatin1String("brought to the front"))) << qPrintable(runner.output);
     expectOverdueReport();

@@ -80,10 +80,11 @@ public:
         output = QString::fromUtf8(process.readAllStandardOutput()) + err + hung;
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     }
-    // Runs the program until it ends; its exit code.
-    int run(const QStringList &arguments, const QString &mode, int deadlineMs = kDeadlineMs)
+    // Runs the program until it ends, with `extra` added to its environment; its exit code.
+    int run(const QStringList &arguments, const QString &mode, const QList<std::pair<QString, QString>> &extra = {},
+            int deadlineMs = kDeadlineMs)
     {
-        const auto process = start(arguments, mode);
+        const auto process = start(arguments, mode, extra);
         if (!process->waitForStarted()) return -1;
         return finish(*process, deadlineMs);
     }

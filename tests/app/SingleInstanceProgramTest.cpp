@@ -1,8 +1,7 @@
-#include "ProgramRunner.h"
+#include "SandboxedProgramTest.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,21 +10,7 @@
 
 namespace {
 
-class OneProgramPerFolder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sandbox.start()) << qPrintable(sandbox.errorText());
-        const QString info = apptest::writeSandboxInfo(sandbox, dir);
-        ASSERT_FALSE(info.isEmpty());
-        arguments = {QStringLiteral("--sandbox-info"), info, QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data"))};
-    }
-
-    kit::test::SandboxProcess sandbox;
-    QTemporaryDir dir;
-    QStringList arguments;
-    apptest::ProgramRunner runner;
-};
+class OneProgramPerFolder : public apptest::SandboxedProgramTest {};
 
 } // namespace
 
