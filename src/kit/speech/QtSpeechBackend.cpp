@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QList>
-#include <QMutex>
 #include <QPluginLoader>
 #include <QThread>
 #include <QVoice>
@@ -27,18 +25,6 @@ bool soundsMandarin(const QString &name)
         if (n.contains(QLatin1String(hint))) return true;
     }
     return false;
-}
-
-// A speaker whose engine did not load is kept aside, never deleted: the speech-dispatcher
-// engine, as it goes, connects again and so starts the speech server anew (seconds on a busy
-// machine), on the way to the next engine and in an exit that waits for the speech thread.
-// Kept where a leak checker sees them.
-void setAsideFailedSpeaker(QTextToSpeech *speaker)
-{
-    static QMutex mutex;
-    static QList<QTextToSpeech *> failed;
-    QMutexLocker lock(&mutex);
-    failed.append(speaker);
 }
 
 bool isUnusable(QTextToSpeech::ErrorReason reason)
@@ -78,7 +64,7 @@ std::unique_ptr<QtSpeechBackend> QtSpeechBackend::create()
         auto *speaker = new QTextToSpeech(engine);
         if (speaker->state() == QTextToSpeech::Error) {
             debugLine(QStringLiteral("speech: engine %1 does not load (%2)").arg(engine, speaker->errorString()));
-            setAsideFailedSpeaker(speaker);
+            delete speaker;
             continue;
         }
         auto backend = std::unique_ptr<QtSpeechBackend>(new QtSpeechBackend(engine, speaker));

@@ -37,7 +37,6 @@ public:
 
     // The first engine that loads and has a Chinese voice, with its speaker; null when none
     // does, or when the thread is asked to stop (QThread::requestInterruption()) before one has.
-    // An engine that does not load is set aside rather than deleted (see the source).
     static std::unique_ptr<QtSpeechBackend> create();
     // Loads the libraries of the system's speech engines (and what they load: voices, audio),
     // the slow part of create(), so that a create() that follows only makes the speaker. Any

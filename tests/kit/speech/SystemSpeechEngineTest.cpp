@@ -1,3 +1,4 @@
+#include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SilentSpeechBackend.h"
@@ -6,8 +7,6 @@
 #include "support/ProcessEvents.h"
 #include "support/RecordingSpeechListener.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextToSpeech>
 
 #include <gtest/gtest.h>
@@ -235,54 +234,27 @@ TEST(QtSpeechBackend, ChoosesTheNamedVoiceElseMandarinElseAnyChineseButNeverAnot
     for (const auto &row : rows) EXPECT_EQ(QtSpeechBackend::chooseVoice(row.voices, row.preferred), row.chosen) << row.name;
 }
 
-// Sets an environment variable for the scope, then puts back what was there.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (had_) qputenv(name_, previous_);
-        else qunsetenv(name_);
-    }
-
-private:
-    const char *name_;
-    bool had_;
-    QByteArray previous_;
-};
-
-// The speech-dispatcher engine starts its server when it cannot reach one: here a stand-in that
-// notes each start and fails, at an address nobody serves. An engine that does not load must
-// not start it again as it goes (in the exit, that was seconds on a busy machine), and a
-// thread asked to stop (the app is ending) tries no engine at all.
-TEST(QtSpeechBackend, AnEngineThatDoesNotLoadStartsItsServerOnceAndAnEndingAppNone)
+// Making a speaker tries the system's engines one by one (each may take seconds to load on a
+// busy machine); a thread asked to stop, as the app's end asks the speech thread, tries none.
+TEST(QtSpeechBackend, AThreadAskedToStopTriesNoEngine)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the system's speech client leaks inside itself under the leak checker";
-#endif
-    if (!QTextToSpeech::availableEngines().contains(QStringLiteral("speechd"))) GTEST_SKIP() << "no speech-dispatcher engine here";
-    QTemporaryDir dir;
-    QFile server(dir.filePath(QStringLiteral("server")));
-    ASSERT_TRUE(server.open(QIODevice::WriteOnly));
-    server.write("#!/bin/sh\necho started >> \"$0.starts\"\nexit 1\n"); // notes each start in SERVER.starts
-    server.close();
-    server.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ScopedEnvironment command("SPEECHD_CMD", QFile::encodeName(server.fileName()));
-    ScopedEnvironment address("SPEECHD_ADDRESS", "unix_socket:" + QFile::encodeName(dir.filePath(QStringLiteral("nobody.sock"))));
-
+    QStringList engines = QTextToSpeech::availableEngines();
+    engines.removeAll(QStringLiteral("mock"));
+    engines.removeAll(QStringLiteral("speechd"));
+    if (engines.isEmpty()) GTEST_SKIP() << "no speech engine here";
     for (const bool ending : {false, true}) {
-        QFile::remove(server.fileName() + QStringLiteral(".starts"));
+        QStringList tried;
+        setDebugSink([&tried](const QString &line) {
+            if (line.startsWith(QLatin1String("speech: "))) tried << line;
+        });
+        setDebugEnabled(true);
         Worker speech(QStringLiteral("speech in test"));
         speech.start();
         if (ending) speech.thread()->requestInterruption();
         speech.postAndWait([] { (void)QtSpeechBackend::create(); });
-        QFile log(server.fileName() + QStringLiteral(".starts"));
-        const QByteArray started = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-        EXPECT_EQ(started.count('\n'), ending ? 0 : 1) << (ending ? "ending" : "starting");
+        setDebugEnabled(false);
+        setDebugSink(nullptr);
+        EXPECT_EQ(tried.isEmpty(), ending) << (ending ? "ending: " : "starting: ") << qPrintable(tried.join(u'|'));
     }
 }
 
