@@ -26,9 +26,13 @@ protected:
     }
 };
 
-const QList<std::pair<QString, QString>> kStuckWorker = {{QStringLiteral("BELVIX_PROBE_STUCK_WORKER"), QStringLiteral("1")}};
+// The program's deadline is shortened, so that the test waits seconds, not the full bound.
+constexpr int kTestDeadlineSeconds = 3;
+const QList<std::pair<QString, QString>> kStuckWorker = {
+    {QStringLiteral("BELVIX_PROBE_STUCK_WORKER"), QStringLiteral("1")},
+    {QStringLiteral("BELVIX_EXIT_DEADLINE_S"), QString::number(kTestDeadlineSeconds)}};
 // The program's own deadline comes on top of the runner's usual wait.
-constexpr int kOverdueRunMs = apptest::ProgramRunner::kDeadlineMs + int(kit::ExitDeadline::kSeconds * 1000);
+constexpr int kOverdueRunMs = apptest::ProgramRunner::kDeadlineMs + kTestDeadlineSeconds * 1000;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -18,6 +19,17 @@ namespace {
 // The report gets its own bound: it may meet a lock that a stuck thread holds.
 constexpr unsigned kOverdueReportSeconds = 3;
 } // namespace
+
+void ExitDeadline::arm()
+{
+    double seconds = kSeconds;
+    if (const char *configured = std::getenv("BELVIX_EXIT_DEADLINE_S")) {
+        char *end = nullptr;
+        const double value = std::strtod(configured, &end);
+        if (end != configured && *end == '\0' && value > 0 && value <= kSeconds) seconds = value;
+    }
+    arm(seconds);
+}
 
 void ExitDeadline::arm(double seconds)
 {

@@ -16,13 +16,17 @@ namespace kit {
 // written atomically, the store in transactions, the log file is cut back to its last whole
 // record when next read; what was still queued is lost, as in a crash. Any thread; only the
 // first call counts.
+//
+// BELVIX_EXIT_DEADLINE_S (seconds, above 0 and at most kSeconds) replaces kSeconds for arm() without an
+// argument: the program's own tests bound a stuck exit without waiting the full time.
 class ExitDeadline {
 public:
     static constexpr double kSeconds = 30;
     // EX_SOFTWARE: the process did not end by itself.
     static constexpr int kOverdueStatus = 70;
 
-    static void arm(double seconds = kSeconds);
+    static void arm();
+    static void arm(double seconds);
 };
 
 } // namespace kit
