@@ -8,8 +8,18 @@
 #include <unistd.h>
 
 #include "kit/core/Debug.h"
+#include "kit/core/Sanitizers.h"
 #include "kit/ui/anim/Animation.h"
 #include "main/TestIntegration.h"
+
+// Sanitizer builds keep the sanitizers' own, better reports of a fatal signal; clang's builds
+// (the fuzz programs) have their own too. One condition for the handler and its installation,
+// so that neither is left unused in any build.
+#if !KIT_ADDRESS_SANITIZER && !KIT_THREAD_SANITIZER && !defined(__clang__)
+#define BELVIX_TEST_FATAL_SIGNAL_STACK 1
+#else
+#define BELVIX_TEST_FATAL_SIGNAL_STACK 0
+#endif
 
 namespace {
 
@@ -24,6 +34,7 @@ class DeferredDeletes : public ::testing::EmptyTestEventListener {
     }
 };
 
+#if BELVIX_TEST_FATAL_SIGNAL_STACK
 // A test program that dies of a signal (in a test or while the process ends) prints where, so
 // that a crash seen once in CI can be traced from its log alone.
 void printFatalSignal(int signal)
@@ -35,6 +46,7 @@ void printFatalSignal(int signal)
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
 } // namespace
 
@@ -44,8 +56,7 @@ void printFatalSignal(int signal)
 // kit::test::AnimationFactor).
 int main(int argc, char **argv)
 {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__) && !defined(__clang__)
-    // (Sanitizer builds keep the sanitizers' own, better reports; the fuzz builds use clang.)
+#if BELVIX_TEST_FATAL_SIGNAL_STACK
     void *first[1];
     (void)::backtrace(first, 1); // loads the unwinder now, not inside the handler
     for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, printFatalSignal);
@@ -62,3 +73,5 @@ int main(int argc, char **argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new DeferredDeletes); // gtest owns it
     return RUN_ALL_TESTS();
 }
+
+#undef BELVIX_TEST_FATAL_SIGNAL_STACK

@@ -1,5 +1,6 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
+#include "kit/core/Sanitizers.h"
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SilentSpeechBackend.h"
 #include "kit/speech/SystemSpeechEngine.h"
@@ -263,7 +264,7 @@ TEST(QtSpeechBackend, AThreadAskedToStopTriesNoEngine)
 // "began".
 TEST(SystemSpeechEngineHere, SpeaksOneUtteranceToItsSingleCompletion)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if KIT_ADDRESS_SANITIZER
     // The speech-dispatcher client library leaks an error text when no speech server answers;
     // the system libraries have no frame pointers, so the leak report cannot be told apart
     // from ours by a suppression. The normal build runs this test.
