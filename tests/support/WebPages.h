@@ -26,6 +26,19 @@ inline QWebEnginePage *enginePage(const kit::WebView *view)
     return engine ? engine->page() : nullptr;
 }
 
+// Asks the view, as the engine does before a navigation of the main frame, whether it may go
+// on (a tapped link, or any other navigation): at once, without a page or a script.
+inline bool askNavigation(const kit::WebView *view, const QUrl &url, bool linkClicked)
+{
+    // The engine's own question is protected; a pointer to it is not.
+    struct Asking : QWebEnginePage {
+        using QWebEnginePage::acceptNavigationRequest;
+    };
+    QWebEnginePage *page = enginePage(view);
+    const auto type = linkClicked ? QWebEnginePage::NavigationTypeLinkClicked : QWebEnginePage::NavigationTypeTyped;
+    return page && (page->*&Asking::acceptNavigationRequest)(url, type, true);
+}
+
 inline bool waitForLoad(kit::WebView *view, int loads = 1, int deadlineMs = 30000)
 {
     return view && waitFor([&] { return view->finishedLoads() >= loads; }, deadlineMs);

@@ -16,6 +16,9 @@
 #include "kit/ui/table/TableViewCell.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/Screenshots.h"
+#include "support/WebPages.h"
+
+#include <QPointer>
 
 // The settings, help and about pages as a merchant uses them, without a server: rows, what
 // they open, the phone shown, the hotline dialled, the back buttons.
@@ -122,6 +125,29 @@ TEST_F(UserCenterPages, OnlyATappedLinkToExactlyPmBackClosesTheConditionPage)
         EXPECT_EQ(nav->topPage() != condition.get(), c.closes) << c.url;
         if (nav->topPage() == condition.get()) nav->popPage(false);
     }
+}
+
+// A page goes as soon as it leaves the stack, its view (with the web view in it) a turn later.
+// A navigation that the engine asks about in between (the page's own "pm://back" link, tapped
+// as the merchant left) is refused without reaching the page that is gone.
+TEST_F(UserCenterPages, ANavigationAfterTheConditionPageWentNeverReachesIt)
+{
+    signIn(QStringLiteral("10001"));
+    auto condition = open<ZQBidConditionSettingViewController>(QStringLiteral("ZQBidConditionSettingViewController"));
+    ASSERT_TRUE(condition);
+    QPointer<kit::WebView> web = condition->settingWebView();
+    ASSERT_TRUE(kit::test::enginePage(web)) << "the web engine is there";
+    QList<QUrl> refused;
+    QObject::connect(web.data(), &kit::WebView::navigationRefused, [&](const QUrl &url) { refused << url; });
+    QPointer<ZQBidConditionSettingViewController> page = condition.get();
+    nav->popPage(false);
+    condition.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(page) << "the page is gone";
+    ASSERT_TRUE(web) << "its web view is still there";
+
+    EXPECT_FALSE(kit::test::askNavigation(web, QUrl("pm://back"), true));
+    EXPECT_EQ(refused, QList<QUrl>{QUrl("pm://back")});
 }
 
 TEST_F(UserCenterPages, TheHelpButtonDialsTheHotlineThroughTheValidatedTelephoneOpener)

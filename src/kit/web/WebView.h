@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Guard.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QList>
@@ -28,16 +30,19 @@ class EngineView;
 //
 //   auto *web = new kit::WebView(page->view());
 //   web->setAllowedHosts({"api.example.com", "127.0.0.1"});
-//   web->setDelegate([this](const QUrl &url, kit::WebView::NavigationType type) {
+//   web->setDelegate(this, [this](const QUrl &url, kit::WebView::NavigationType type) {
 //       if (type == kit::WebView::NavigationType::LinkClicked && url.toString() == "pm://back") close();
 //       return true;
 //   });
 //   web->loadUrl(QUrl(address));
 //
 // Every navigation of the main frame is first shown to the delegate (when one is set), which
-// may refuse it; then the view's own rule decides: only http and https to an allowed host (and
-// plain http only to a loopback host) load. Everything else — "file:", "data:", "javascript:",
-// "mailto:", "tel:", a link scheme — is refused and never handed to the desktop; the refusal
+// may refuse it. The delegate is tied to its owner with kit::guard: the view may outlive the
+// page that set it (a page's view is deleted on a later turn of the event loop than the page),
+// and once the owner is gone every navigation is refused without asking. Then the view's own
+// rule decides: only http and https to an allowed host (and plain http only to a loopback host)
+// load. Everything else — "file:", "data:", "javascript:", "mailto:", "tel:", a link scheme —
+// is refused and never handed to the desktop; the refusal
 // is announced with navigationRefused(). Link schemes (addLinkScheme) exist only so that a
 // tapped link to them reaches the delegate; they never load. Frames inside a page may load
 // http and https from any host, nothing else.
@@ -75,7 +80,13 @@ public:
     // to. None by default: nothing loads.
     void setAllowedHosts(const QStringList &hosts);
     QStringList allowedHosts() const { return allowedHosts_; }
-    void setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
+    // `owner`: what the delegate calls into (a QObject such as the page, a kit::Referable, or a
+    // shared object held weakly), as kit::guard takes it.
+    template <class Owner>
+    void setDelegate(const Owner &owner, Delegate delegate)
+    {
+        delegate_ = guard(owner, std::move(delegate));
+    }
 
     // Cookies for `site`'s host only (HTTP-only; Secure over https), kept in this view's
     // private profile and gone with it; a cookie for a host that is not allowed, or over plain

@@ -7,6 +7,7 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -33,7 +34,7 @@ void ZQBidConditionSettingViewController::viewDidLoad()
     navigationItem()->setLeftItem(ZQBiddingTools::createCommonBackButton([this] { goBack(); }));
 
     settingWebView_ = ServerWebView::add(this, QString(), conditionpage::pageGrey);
-    settingWebView_->setDelegate([this](const QUrl &url, kit::WebView::NavigationType type) {
+    settingWebView_->setDelegate(this, [this](const QUrl &url, kit::WebView::NavigationType type) {
         return webViewShouldStartLoad(url, type);
     });
     // The server knows the merchant by the sign-in value, sent only to the business host.
@@ -63,11 +64,10 @@ bool ZQBidConditionSettingViewController::webViewShouldStartLoad(const QUrl &url
 
 void ZQBidConditionSettingViewController::goBack()
 {
-    QPointer<ZQBidConditionSettingViewController> self(this);
     kit::DialogPresenter::shared()->showPopup(QStringLiteral("提示"), QStringLiteral("您确定要返回吗？"),
-                                              {QStringLiteral("取消"), QStringLiteral("确定")}, 1, [self](int index) {
-                                                  if (index == 1 && self) self->popAnimated();
-                                              });
+                                              {QStringLiteral("取消"), QStringLiteral("确定")}, 1, kit::guard(this, [this](int index) {
+                                                  if (index == 1) popAnimated();
+                                              }));
 }
 
 void ZQBidConditionSettingViewController::popAnimated()

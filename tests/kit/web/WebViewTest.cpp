@@ -157,7 +157,7 @@ TEST_F(WebViewTest, LinksReachTheDelegateAndOnlyWebLinksToAllowedHostsLoad)
     ASSERT_TRUE(server.start());
     auto view = makeView();
     QList<QPair<QUrl, kit::WebView::NavigationType>> asked;
-    view->setDelegate([&](const QUrl &url, kit::WebView::NavigationType type) {
+    view->setDelegate(view.get(), [&](const QUrl &url, kit::WebView::NavigationType type) {
         asked.append({url, type});
         return true;
     });
@@ -206,13 +206,34 @@ TEST_F(WebViewTest, TheDelegateMayRefuseANavigation)
 {
     ASSERT_TRUE(server.start());
     auto view = makeView();
-    view->setDelegate([](const QUrl &url, kit::WebView::NavigationType) { return url.path() != QLatin1String("/next"); });
+    view->setDelegate(view.get(), [](const QUrl &url, kit::WebView::NavigationType) { return url.path() != QLatin1String("/next"); });
     ASSERT_TRUE(loaded(view.get(), QUrl(server.url("/"))));
     bool refused = false;
     QObject::connect(view.get(), &kit::WebView::navigationRefused, [&] { refused = true; });
     ASSERT_TRUE(click(view.get(), "next"));
     ASSERT_TRUE(kit::test::waitFor([&] { return refused; }));
     EXPECT_EQ(requestsFor("/next"), 0);
+}
+
+// A page's view (and a web view in it) is deleted a turn after the page: a navigation the
+// engine asks about meanwhile must not call into the page that is gone.
+TEST_F(WebViewTest, ADelegateWhoseOwnerIsGoneIsNotAskedAndTheNavigationIsRefused)
+{
+    auto view = makeView();
+    auto owner = std::make_unique<QObject>();
+    QList<QUrl> asked;
+    view->setDelegate(owner.get(), [&](const QUrl &url, kit::WebView::NavigationType) {
+        asked << url;
+        return true;
+    });
+    QList<QUrl> refused;
+    QObject::connect(view.get(), &kit::WebView::navigationRefused, [&](const QUrl &url) { refused << url; });
+    const QUrl allowed(QStringLiteral("http://127.0.0.1/next"));
+    EXPECT_TRUE(kit::test::askNavigation(view.get(), allowed, true));
+    owner.reset();
+    EXPECT_FALSE(kit::test::askNavigation(view.get(), allowed, true));
+    EXPECT_EQ(asked, QList<QUrl>{allowed}) << "asked only while its owner lived";
+    EXPECT_EQ(refused, QList<QUrl>{allowed});
 }
 
 TEST_F(WebViewTest, CertificatesAreTrustedExactlyAsTheTransportTrustsThem)
