@@ -8,9 +8,11 @@
 #include "ui/pages/PageFactory.h"
 
 #include "foundation/storage/ZQContext.h"
-#include "foundation/tools/OVCommonTools.h"
+#include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
+
+#include <QCoreApplication>
 
 namespace {
 namespace returnsregistration {
@@ -44,8 +46,8 @@ void registerReturns()
     // Pictures of a form that a former run never sent nor dropped, and those of a merchant
     // who signed out, are nobody's any more.
     EvidencePhotoFiles::purge();
-    // Kept for the whole run (never destroyed: the notification centre may end first).
-    static auto *logout = new kit::Observation(OVCommonTools::addNotificationObsever(
-        [](const kit::Notification &) { EvidencePhotoFiles::purge(); }, QStringLiteral("userDidLogout")));
-    (void)logout;
+    // For the whole run: the application object owns the observation (it ends with it, before
+    // the notification centre, and is never lost from sight as a leak).
+    kit::NotificationCenter::defaultCenter().observe(QCoreApplication::instance(), QStringLiteral("userDidLogout"),
+                                                     [](const kit::Notification &) { EvidencePhotoFiles::purge(); });
 }

@@ -1,5 +1,6 @@
 #include "ui/PageFixture.h"
 
+#include "returns/ReturnsRegistration.h"
 #include "returns/models/ZQBidCancelReasonModel.h"
 #include "returns/models/ZQBidMediaModel.h"
 #include "returns/pages/ReturnDescription.h"
@@ -8,6 +9,7 @@
 #include "returns/views/ZQBidMediaControl.h"
 #include "returns/views/ZQBidTapImageView.h"
 
+#include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "kit/ui/Display.h"
 #include "kit/ui/constraints/Layout.h"
@@ -277,6 +279,10 @@ TEST_F(ReturnViews, TemporaryPhotosGetUniqueNamesAndGoWithTheirItem)
     const QString left = EvidencePhotoFiles::writeTemporaryPhoto(image);
     EXPECT_EQ(EvidencePhotoFiles::purge(), 1);
     EXPECT_FALSE(QFile::exists(left));
+    registerReturns();
+    const QString atSignOut = EvidencePhotoFiles::writeTemporaryPhoto(image);
+    kit::NotificationCenter::defaultCenter().post(QStringLiteral("userDidLogout"));
+    EXPECT_FALSE(QFile::exists(atSignOut));
 }
 
 } // namespace
