@@ -37,6 +37,7 @@ public:
         EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         QObject::connect(&server, &QWebSocketServer::newConnection, [this] {
             while (QWebSocket *s = server.nextPendingConnection()) {
+                s->setParent(&server); // the server hands them over: they end with it
                 QObject::connect(s, &QWebSocket::textMessageReceived, s, [this, s](const QString &m) { registration(s, m); });
                 ++connections;
             }

@@ -1,5 +1,7 @@
 #include "kit/system/HeapWarmUp.h"
 
+#include "kit/core/Sanitizers.h"
+
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -25,6 +27,11 @@ long threadPageFaults()
 // would otherwise be mapped on its own and faulted in page by page (over 400 faults here).
 TEST(HeapWarmUp, BlocksAllocatedAfterwardsAreInTheHeapAndResident)
 {
+#if KIT_ADDRESS_SANITIZER || KIT_THREAD_SANITIZER
+    // The sanitizers replace glibc's allocator with their own, which the warm-up does not
+    // prepare and mallinfo2() does not describe: there is nothing of this to measure.
+    GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's";
+#endif
     kit::warmUpHeap(std::size_t(4) << 20);
     const size_t mappedBefore = mallinfo2().hblkhd;
     const long faultsBefore = threadPageFaults();
