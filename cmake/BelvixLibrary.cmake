@@ -60,13 +60,14 @@ function(belvix_test name dir)
   target_link_libraries(${name} PRIVATE ${_main} ${ARG_DEPS})
   belvix_precompile(${name} TEST)
   set(_env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu;TZ=UTC;LC_ALL=C.UTF-8")
-  if(sanitize)
-    # Leaks inside system libraries, listed one by one with why (a leak of ours fails its test).
-    list(APPEND _env "LSAN_OPTIONS=suppressions=${BELVIX_ROOT}/tests/sanitizers/lsan.supp")
-  endif()
+  # Under a sanitizer: the suppressions of reports inside system libraries, listed one by one
+  # with why (a report of ours fails its test).
+  list(APPEND _env ${BELVIX_SANITIZER_TEST_ENV})
+  math(EXPR _discovery "60 * ${BELVIX_TEST_TIMEOUT_FACTOR}")
+  math(EXPR _timeout "120 * ${BELVIX_TEST_TIMEOUT_FACTOR}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
+    DISCOVERY_TIMEOUT ${_discovery}
     PROPERTIES ENVIRONMENT "${_env}"
-               TIMEOUT 120)
+               TIMEOUT ${_timeout})
 endfunction()

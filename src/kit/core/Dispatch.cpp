@@ -1,61 +1,24 @@
 #include "kit/core/Dispatch.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
 
-#if defined(__SANITIZE_THREAD__)
-#define KIT_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define KIT_TSAN 1
-#endif
-#endif
-
-#ifdef KIT_TSAN
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-extern "C" void AnnotateIgnoreWritesBegin(const char *file, int line);
-extern "C" void AnnotateIgnoreWritesEnd(const char *file, int line);
-#endif
+#include "kit/core/ThreadHandOff.h"
 
 namespace kit {
 
 namespace {
 
-// Qt's event queues hand work from thread to thread with primitives that the thread
-// sanitizer cannot see (Qt itself is not instrumented). In such builds each hand-off tells it
-// that everything before the post happens before the call, and everything in the call before
-// the return of a waiting post; the queue's own bookkeeping of the call (written while it is
-// posted) is left out of its view. Other builds post the function unchanged.
-struct HandOff {
-    explicit HandOff(std::function<void()> f) : fn(std::move(f)) {}
-    void run()
-    {
-#ifdef KIT_TSAN
-        __tsan_acquire(this);
-#endif
-        fn();
-#ifdef KIT_TSAN
-        __tsan_release(this);
-#endif
-    }
-    std::function<void()> fn;
-};
-
+// Qt's event queues hand the call from thread to thread out of the thread sanitizer's sight;
+// ThreadHandOff tells it that everything before the post happens before the call, and the
+// call before the return of a waiting post (and before the call's captures end, on whichever
+// thread Qt drops it).
 bool postTo(QObject *context, std::function<void()> fn, Qt::ConnectionType type)
 {
-#ifdef KIT_TSAN
-    auto handOff = std::make_shared<HandOff>(std::move(fn));
-    HandOff *raw = handOff.get();
-    __tsan_release(raw);
-    AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
-    const bool ok = QMetaObject::invokeMethod(context, [handOff] { handOff->run(); }, type);
-    AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
-    if (type == Qt::BlockingQueuedConnection) __tsan_acquire(raw);
+    const ThreadHandOff handOff;
+    const bool ok = handOff.send([&](auto task) { return QMetaObject::invokeMethod(context, std::move(task), type); },
+                                 std::move(fn));
+    if (type == Qt::BlockingQueuedConnection) handOff.joined();
     return ok;
-#else
-    return QMetaObject::invokeMethod(context, std::move(fn), type);
-#endif
 }
 
 } // namespace
@@ -82,6 +45,7 @@ void dispatchTo(QObject *context, std::function<void()> fn)
 Worker::Worker(const QString &name) : thread_(std::make_unique<QThread>())
 {
     if (!name.isEmpty()) thread_->setObjectName(name);
+    QObject::connect(thread_.get(), &QThread::finished, thread_.get(), ended_.wrap([] {}), Qt::DirectConnection);
 }
 
 Worker::~Worker() { stop(); }
@@ -99,6 +63,7 @@ void Worker::stop()
     if (!thread_->isRunning()) return;
     thread_->quit();
     thread_->wait();
+    ended_.joined();
     // The loop has ended, so nothing on the worker can touch the context any more.
     delete context_;
     context_ = nullptr;

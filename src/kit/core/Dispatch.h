@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/ThreadHandOff.h"
+
 #include <QObject>
 #include <QThread>
 
@@ -42,6 +44,9 @@ public:
 private:
     std::unique_ptr<QThread> thread_;
     QObject *context_ = nullptr;
+    // The thread's end as stop() sees it: QThread::wait() is no join that the thread sanitizer
+    // knows of.
+    ThreadHandOff ended_;
 };
 
 } // namespace kit

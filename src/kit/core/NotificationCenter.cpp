@@ -1,5 +1,7 @@
 #include "kit/core/NotificationCenter.h"
 
+#include "kit/core/Dispatch.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QObject>
@@ -151,12 +153,12 @@ void NotificationCenter::post(const QString &name, const void *sender, std::any 
         QObject *ctx = o->context.data();
         if (!ctx) continue;
         std::weak_ptr<ObserverState> weak = o;
-        QMetaObject::invokeMethod(ctx, [weak, note]() {
+        dispatchTo(ctx, [weak, note]() {
             auto s = weak.lock();
             if (!s || !s->alive) return;
             auto handler = s->handler;
             handler(*note);
-        }, Qt::QueuedConnection);
+        });
     }
 }
 

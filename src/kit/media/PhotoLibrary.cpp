@@ -4,6 +4,7 @@
 #include "kit/core/Dispatch.h"
 #include "kit/core/Integration.h"
 #include "kit/core/Paths.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/media/ImageDecoding.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 
@@ -288,7 +289,10 @@ PhotoLibrary::RequestId PhotoLibrary::requestImage(const AssetPtr &asset, const 
         requests_->live.insert(id, cancelled);
     }
     std::weak_ptr<Requests> requests = requests_;
-    requests_->pool.start([asset, target, mode, done = std::move(done), cancelled, requests, id]() mutable {
+    QThreadPool &pool = requests_->pool;
+    const ThreadHandOff handOff;
+    handOff.send([&pool](auto task) { pool.start(std::move(task)); },
+                 [asset, target, mode, done = std::move(done), cancelled, requests, id]() mutable {
         if (cancelled->load()) return;
         QImage image;
         if (asset && asset->mediaType == AssetMediaType::Image) image = decodeImage(asset->path, target, mode);

@@ -3,6 +3,7 @@
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/NetError.h"
 
@@ -21,6 +22,14 @@ namespace {
 QString keyFor(const QUrl &url) { return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded)); }
 
 qint64 costOf(const QImage &image) { return std::max<qint64>(1, image.sizeInBytes() / 1024); }
+
+// Decoding and disk work on Qt's pool; the result comes back through dispatchMain.
+template <class Fn>
+void imageLoaderRun(Fn fn)
+{
+    const ThreadHandOff handOff;
+    (void)handOff.send([](auto task) { return QtConcurrent::run(std::move(task)); }, std::move(fn));
+}
 } // namespace
 
 struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
@@ -116,7 +125,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
             else complete(key, fetch, image, Error{});
         });
         const QString path = pathFor(key);
-        (void)QtConcurrent::run([decoded, bytes, path] {
+        imageLoaderRun([decoded, bytes, path] {
             QImage image = QImage::fromData(bytes);
             if (!image.isNull()) Paths::writePrivateFile(path, bytes);
             dispatchMain([decoded, image]() mutable { decoded(image); });
@@ -131,7 +140,7 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
             else if (fetches.value(key) == fetch) fetches.remove(key);
         });
         const QString path = pathFor(key);
-        (void)QtConcurrent::run([read, path] {
+        imageLoaderRun([read, path] {
             QImage image;
             QFile file(path);
             if (file.open(QIODevice::ReadOnly)) image = QImage::fromData(file.readAll());

@@ -1,6 +1,7 @@
 #include "kit/ui/views/Image.h"
 
 #include "kit/core/Bundle.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/ui/Display.h"
 
 #include <QBuffer>
@@ -24,10 +25,15 @@ QHash<QString, Image> &cache()
     return c;
 }
 
-// Pictures being drawn on a worker (prepare()), until named() takes them.
-QHash<QString, QFuture<Image>> &pending()
+// A picture being drawn on a worker (prepare()), until named() takes it.
+struct PendingImage {
+    QFuture<Image> future;
+    ThreadHandOff handOff;
+};
+
+QHash<QString, PendingImage> &pending()
 {
-    static QHash<QString, QFuture<Image>> p;
+    static QHash<QString, PendingImage> p;
     return p;
 }
 
@@ -96,7 +102,10 @@ void Image::prepare(const QStringList &names)
     const double scale = Display::scale();
     for (const QString &name : names) {
         if (name.isEmpty() || cache().contains(name) || pending().contains(name)) continue;
-        pending().insert(name, QtConcurrent::run([name, scale] { return load(name, scale); }));
+        const ThreadHandOff handOff;
+        QFuture<Image> future = handOff.send([](auto task) { return QtConcurrent::run(std::move(task)); },
+                                             [name, scale] { return load(name, scale); });
+        pending().insert(name, PendingImage{std::move(future), handOff});
     }
 }
 
@@ -107,7 +116,8 @@ Image Image::named(const QString &name)
     if (it != cache().constEnd()) return *it;
     Image result;
     if (auto ready = pending().find(name); ready != pending().end()) {
-        result = ready->result(); // drawn on a worker, or waited for
+        result = ready->future.result(); // drawn on a worker, or waited for
+        ready->handOff.joined();
         pending().erase(ready);
     } else {
         result = load(name, Display::scale());
@@ -136,7 +146,10 @@ Image Image::fromData(const QByteArray &data, double scale)
 
 void Image::clearCache()
 {
-    for (QFuture<Image> &drawing : pending()) drawing.waitForFinished();
+    for (PendingImage &drawing : pending()) {
+        drawing.future.waitForFinished();
+        drawing.handOff.joined();
+    }
     pending().clear();
     cache().clear();
 }
