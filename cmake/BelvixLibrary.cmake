@@ -65,9 +65,18 @@ function(belvix_test name dir)
   list(APPEND _env ${BELVIX_SANITIZER_TEST_ENV})
   math(EXPR _discovery "60 * ${BELVIX_TEST_TIMEOUT_FACTOR}")
   math(EXPR _timeout "120 * ${BELVIX_TEST_TIMEOUT_FACTOR}")
+  set(_more)
+  if(sanitize AND "Qt6::WebEngineWidgets" IN_LIST ARG_DEPS)
+    # The web engine's own code frees objects with a size other than the one they were made
+    # with (new-delete-type-mismatch, wholly inside libQt6WebEngineCore). The address
+    # sanitizer cannot suppress that report by library, so the check is off in the programs
+    # that load the engine, and only there; every other check stays on in them.
+    list(APPEND _more ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:new_delete_type_mismatch=0")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT ${_discovery}
     PROPERTIES ENVIRONMENT "${_env}"
-               TIMEOUT ${_timeout})
+               TIMEOUT ${_timeout}
+               ${_more})
 endfunction()
