@@ -5,12 +5,12 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <memory>
+#include <mutex>
 #include <utility>
 
 class OVBaseRequest;
@@ -99,7 +99,9 @@ private:
     // On the writer: writes the queued files, oldest first, until none is left.
     void drain();
 
-    mutable QRecursiveMutex accessLock_;
+    // The standard library's, not Qt's: the thread sanitizer sees its locks (Qt's recursive mutex
+    // works inside Qt, out of its sight, and every access from the writer looked like a race).
+    mutable std::recursive_mutex accessLock_;
     QString storagePath_;
     bool shouldRespectCacheControlHeaders_ = true;
     std::shared_ptr<kit::Worker> writer_;
