@@ -37,7 +37,7 @@ QString BelvixIntegration::phrase(kit::Phrase p) const
     case Phrase::DialogDefaultButton: return QStringLiteral("确定");
     case Phrase::NotificationOpen: return QStringLiteral("查看");
     case Phrase::PhotoAccessTitle: return QStringLiteral("“Belvix”想访问您的照片");
-    case Phrase::PhotoAccessMessage: return QStringLiteral("选择退单证据图片时，将读取“%1”中的图片和视频。");
+    case Phrase::PhotoAccessMessage: return QStringLiteral("选择退单证据图片时，将读取您图片文件夹中的图片和视频。");
     case Phrase::PhotoAccessDeny: return QStringLiteral("不允许");
     case Phrase::PhotoAccessAllow: return QStringLiteral("好");
     case Phrase::PhotoAllPhotosAlbum: return QStringLiteral("所有照片");

@@ -49,7 +49,7 @@ QString Integration::phrase(Phrase p) const
     case Phrase::DialogDefaultButton: return QStringLiteral("OK");
     case Phrase::NotificationOpen: return QStringLiteral("Open");
     case Phrase::PhotoAccessTitle: return QStringLiteral("Allow access to your photos?");
-    case Phrase::PhotoAccessMessage: return QStringLiteral("The app will read the pictures and videos in %1.");
+    case Phrase::PhotoAccessMessage: return QStringLiteral("The app will read the pictures and videos in your pictures folder.");
     case Phrase::PhotoAccessDeny: return QStringLiteral("Don't Allow");
     case Phrase::PhotoAccessAllow: return QStringLiteral("OK");
     case Phrase::PhotoAllPhotosAlbum: return QStringLiteral("All Photos");

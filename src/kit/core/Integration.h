@@ -41,8 +41,8 @@ enum class Phrase {
     DialogDefaultButton,
     // The action that opens the app from one of its desktop notifications.
     NotificationOpen,
-    // The photo library (kit/media): the one question for access to the pictures folder (its
-    // message holds the folder as %1), and the title of the album of all photos.
+    // The photo library (kit/media): the one question for access to the pictures folder, and the
+    // title of the album of all photos.
     PhotoAccessTitle,
     PhotoAccessMessage,
     PhotoAccessDeny,

@@ -54,15 +54,32 @@ QDateTime creationDateOf(const QFileInfo &info)
     return (born.isValid() && born < modified ? born : modified).toUTC();
 }
 
-// The media files directly in `folder`, of the kind asked (nullopt: any).
-void collectLibraryFiles(const QString &folder, std::optional<AssetMediaType> type, QList<AssetPtr> &out)
+// The real path of `folder` with a separator at its end, so that a path inside it starts with it
+// ("/pictures/" takes "/pictures/a.jpg", never "/pictures-old/a.jpg"). Empty when there is no
+// such folder.
+QString realFolderPrefix(const QString &folder)
 {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty()) return {};
+    return real.endsWith(u'/') ? real : real + u'/';
+}
+
+// The media files directly in `folder`, of the kind asked (nullopt: any). A link counts only when
+// the file it leads to lies inside the library's root (`rootPrefix`, from realFolderPrefix()), and
+// stands in the list by that file's real path: the library hands out its own pictures, never
+// what a link makes of some other file on the disk.
+void collectLibraryFiles(const QString &folder, const QString &rootPrefix, std::optional<AssetMediaType> type,
+                         QList<AssetPtr> &out)
+{
+    if (rootPrefix.isEmpty()) return;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &info : files) {
         const AssetMediaType kind = PhotoLibrary::mediaTypeOfFile(info.fileName());
         if (kind == AssetMediaType::Unknown || (type && *type != kind)) continue;
+        const QString real = info.canonicalFilePath();
+        if (real.isEmpty() || !real.startsWith(rootPrefix)) continue;
         auto asset = std::make_shared<Asset>();
-        asset->path = info.absoluteFilePath();
+        asset->path = info.isSymLink() ? real : info.absoluteFilePath();
         asset->mediaType = kind;
         asset->creationDate = creationDateOf(info);
         asset->byteSize = info.size();
@@ -79,11 +96,11 @@ void collectLibraryFolders(const QString &folder, int depth, QStringList &out)
     for (const QFileInfo &dir : dirs) collectLibraryFolders(dir.absoluteFilePath(), depth + 1, out);
 }
 
-bool folderHasMediaFile(const QString &folder)
+bool folderHasMediaFile(const QString &folder, const QString &rootPrefix)
 {
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Readable);
-    return std::any_of(names.cbegin(), names.cend(),
-                       [](const QString &name) { return PhotoLibrary::mediaTypeOfFile(name) != AssetMediaType::Unknown; });
+    QList<AssetPtr> assets;
+    collectLibraryFiles(folder, rootPrefix, std::nullopt, assets);
+    return !assets.isEmpty();
 }
 
 } // namespace
@@ -166,7 +183,7 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
     if (asking) return;
     const std::shared_ptr<Settings> settings = settings_;
     DialogPresenter::shared()->showPopup(
-        phrase(Phrase::PhotoAccessTitle), phrase(Phrase::PhotoAccessMessage).arg(QDir::toNativeSeparators(rootFolder())),
+        phrase(Phrase::PhotoAccessTitle), phrase(Phrase::PhotoAccessMessage),
         {phrase(Phrase::PhotoAccessDeny), phrase(Phrase::PhotoAccessAllow)}, 1, [settings](int button) {
             const PhotoAuthorization answer = button == 1 ? PhotoAuthorization::Authorized : PhotoAuthorization::Denied;
             settings->write(kLibraryAuthorizationKey, qint64(answer));
@@ -207,12 +224,13 @@ QList<AssetCollectionPtr> PhotoLibrary::fetchCollections() const
     all->folder = QDir(root).absolutePath();
     result.append(all);
 
+    const QString rootPrefix = realFolderPrefix(root);
     QStringList folders;
     collectLibraryFolders(all->folder, 0, folders);
     folders.removeFirst(); // the root is the album of all photos
     QList<std::shared_ptr<AssetCollection>> albums;
     for (const QString &folder : folders) {
-        if (!folderHasMediaFile(folder)) continue;
+        if (!folderHasMediaFile(folder, rootPrefix)) continue;
         auto album = std::make_shared<AssetCollection>();
         album->kind = AssetCollection::Kind::Folder;
         album->folder = folder;
@@ -232,14 +250,15 @@ QList<AssetPtr> PhotoLibrary::fetchAssets(const AssetCollectionPtr &collection, 
 {
     if (authorizationStatus() != PhotoAuthorization::Authorized) return {};
     QList<AssetPtr> assets;
+    const QString rootPrefix = realFolderPrefix(rootFolder());
     if (collection && collection->kind == AssetCollection::Kind::Folder) {
-        collectLibraryFiles(collection->folder, type, assets);
+        collectLibraryFiles(collection->folder, rootPrefix, type, assets);
     } else {
         const QString root = collection ? collection->folder : rootFolder();
         if (!QFileInfo(root).isDir()) return {};
         QStringList folders;
         collectLibraryFolders(QDir(root).absolutePath(), 0, folders);
-        for (const QString &folder : folders) collectLibraryFiles(folder, type, assets);
+        for (const QString &folder : folders) collectLibraryFiles(folder, rootPrefix, type, assets);
     }
     const bool newestFirst = order == AssetOrder::NewestFirst;
     std::sort(assets.begin(), assets.end(), [newestFirst](const AssetPtr &a, const AssetPtr &b) {

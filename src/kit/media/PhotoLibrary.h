@@ -28,7 +28,8 @@
 // all photos holds every picture and video below it; every folder below it that holds one
 // directly is an album of its own, titled by its path below the root; folders without any are
 // left out. Albums come in a stable order: all photos first, then the folders by path.
-// Hidden files and folders are not read, and folder links are not followed.
+// Hidden files and folders are not read, and folder links are not followed; a file link counts
+// only when the file it leads to lies inside the root folder (the asset then names that file).
 //
 // Assets: images are the files whose suffix the image reader supports, videos the files with a
 // video suffix (videoSuffixes()). An asset's creation date is the earlier of the file's birth

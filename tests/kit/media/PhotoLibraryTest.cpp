@@ -108,7 +108,8 @@ TEST_F(PhotoLibraryTest, NothingIsReadBeforeTheMerchantAllowedItAndTheQuestionCo
     library->requestAuthorization([&](PhotoAuthorization s) { answers << s; });
     ASSERT_EQ(dialogs->shown.size(), 1) << "one question for every caller waiting";
     EXPECT_EQ(dialogs->shown[0].buttons, QStringList({"Don't Allow", "OK"}));
-    EXPECT_TRUE(dialogs->shown[0].message.contains(QDir::toNativeSeparators(folder.path())));
+    EXPECT_FALSE(dialogs->shown[0].message.contains(QDir::toNativeSeparators(folder.path())))
+        << "the question names no folder path: " << qPrintable(dialogs->shown[0].message);
     dialogs->tap(1);
     EXPECT_EQ(answers, QList<PhotoAuthorization>({PhotoAuthorization::Authorized, PhotoAuthorization::Authorized}));
     EXPECT_EQ(library->fetchAssets(nullptr, std::nullopt, AssetOrder::NewestFirst).size(), 1);
@@ -137,6 +138,40 @@ TEST_F(PhotoLibraryTest, ARefusalOrARestrictionIsKeptAndGivenWithoutAsking)
     library->requestAuthorization([&](PhotoAuthorization s) { answer = s; });
     EXPECT_TRUE(kit::test::spinUntil([&] { return answer == PhotoAuthorization::Restricted; }));
     EXPECT_EQ(dialogs->shown.size(), 1);
+}
+
+TEST_F(PhotoLibraryTest, AFileLinkCountsOnlyWhenItLeadsToAPictureInsideTheLibrary)
+{
+    const QString inside = folder.addPhoto("Trips/beach.jpg", {40, 30}, libraryDay(2));
+    // A picture elsewhere on the disk, and one in a folder whose name merely starts like the root's.
+    QTemporaryDir elsewhere;
+    const QString secret = elsewhere.filePath("secret.jpg");
+    ASSERT_TRUE(kit::test::writeDatedFile(secret, kit::test::jpegWithOrientation(kit::test::markedPicture({40, 30}), 0),
+                                          libraryDay(3)));
+    const struct Sibling {
+        QString path;
+        ~Sibling() { QDir(path).removeRecursively(); }
+    } siblingFolder{folder.path() + "-old"};
+    const QString sibling = siblingFolder.path + "/near.jpg";
+    ASSERT_TRUE(kit::test::writeDatedFile(sibling, kit::test::jpegWithOrientation(kit::test::markedPicture({40, 30}), 0),
+                                          libraryDay(4)));
+    ASSERT_TRUE(QDir().mkpath(folder.file("Links")));
+    ASSERT_TRUE(QFile::link(secret, folder.file("Links/secret.jpg")));
+    ASSERT_TRUE(QFile::link(sibling, folder.file("Links/near.jpg")));
+    ASSERT_TRUE(QFile::link(inside, folder.file("Links/beach-again.jpg")));
+    ASSERT_TRUE(QDir().mkpath(folder.file("Away")));
+    ASSERT_TRUE(QFile::link(secret, folder.file("Away/only.jpg")));
+
+    QStringList paths;
+    for (const auto &asset : library->fetchAssets(nullptr, std::nullopt, AssetOrder::NewestFirst)) paths << asset->path;
+    EXPECT_EQ(paths, QStringList({inside, inside})) << "the link inside the library names the picture it leads to";
+
+    QStringList albums;
+    for (const auto &album : library->fetchCollections()) albums << album->title;
+    EXPECT_EQ(albums.mid(1), QStringList({"Links", "Trips"})) << "a folder holding only a link out of the library is no album";
+    const auto links = library->fetchCollections().at(1);
+    ASSERT_EQ(links->title, "Links");
+    EXPECT_EQ(assetNames(library->fetchAssets(links, std::nullopt, AssetOrder::NewestFirst)), QStringList({"beach.jpg"}));
 }
 
 TEST_F(PhotoLibraryTest, PicturesAreReadUprightAtTheFittingOrFillingSizeNeverLarger)
