@@ -614,8 +614,15 @@ QWidget *ScrollView::currentZoomView()
         zoomBase_ = QSizeF();
         if (view) view->installEventFilter(this);
     }
-    if (view && !zoomBase_.isValid())
-        zoomBase_ = zoom_ > 0 ? frameOf(view).size() / zoom_ : frameOf(view).size();
+    if (view) {
+        // Sized from outside since it was last scaled here (a view that is not shown hears of
+        // its new size only when it shows): that size, at the present scale, is the new base.
+        const QSizeF size = frameOf(view).size();
+        if (!zoomBase_.isValid() || size != zoomedSize_) {
+            zoomBase_ = zoom_ > 0 ? size / zoom_ : size;
+            zoomedSize_ = size;
+        }
+    }
     return view;
 }
 
@@ -637,6 +644,7 @@ void ScrollView::applyZoom(double scale, const QPointF *anchorInView)
     settingZoomFrame_ = true;
     kit::setFrame(view, QRectF(f.topLeft(), size));
     settingZoomFrame_ = false;
+    zoomedSize_ = frameOf(view).size();
     contentSize_ = size;
     placeContent();
     emit contentSizeChanged();

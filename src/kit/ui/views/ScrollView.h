@@ -220,6 +220,8 @@ private:
     QPointer<QWidget> zoomView_;
     QPointer<QWidget> observedZoomView_;
     QSizeF zoomBase_;
+    // The size the zoom view was last given here; any other size was set from outside.
+    QSizeF zoomedSize_;
     bool settingZoomFrame_ = false;
 };
 

@@ -235,6 +235,20 @@ TEST(ScrollView, ZoomScalesTheViewForZooming)
     f.scroll->setMaximumZoomScale(3);
     f.scroll->setZoomScale(2);
     EXPECT_EQ(photo->frame().size(), QSizeF(400, 200));
+
+    // So does one set while the view is off screen (its size is told only when it shows), from
+    // no scale at all as from 1: it keeps its own shape.
+    f.scroll->hide();
+    for (const double from : {0.0, 1.0}) {
+        f.scroll->setMinimumZoomScale(from);
+        f.scroll->setMaximumZoomScale(from);
+        f.scroll->setZoomScale(from);
+        photo->setFrame({0, 0, 100, 300});
+        f.scroll->setMinimumZoomScale(1);
+        f.scroll->setMaximumZoomScale(3);
+        f.scroll->setZoomScale(2);
+        EXPECT_EQ(photo->frame().size(), QSizeF(200, 600)) << "from scale " << from;
+    }
 }
 
 TEST(ScrollView, WithAnimationsOffMotionsEndAtOnce)
