@@ -13,6 +13,7 @@
 #include "kit/core/Registry.h"
 #include "kit/ui/Display.h"
 #include "kit/ui/constraints/Layout.h"
+#include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/ImageFetcher.h"
 #include "support/ProcessEvents.h"
@@ -283,6 +284,49 @@ TEST_F(ReturnViews, TemporaryPhotosGetUniqueNamesAndGoWithTheirItem)
     const QString atSignOut = EvidencePhotoFiles::writeTemporaryPhoto(image);
     kit::NotificationCenter::defaultCenter().post(QStringLiteral("userDidLogout"));
     EXPECT_FALSE(QFile::exists(atSignOut));
+}
+
+TEST_F(ReturnViews, GridTilesFollowTheGridsWidthFourToARowUpToTheirLargest)
+{
+    const struct {
+        int width;
+        int side; // (width - 5 × 7) / 4, at most 120
+    } cases[] = {{345, 77}, {300, 66}, {485, 112}, {770, 120}, {1250, 120}};
+    for (const auto &c : cases) {
+        auto *grid = new ZQBidMediaControl(photos(5)); // a second row: the fifth photo and the add tile
+        grid->resize(c.width, 400);
+        kit::layoutIfNeeded(grid);
+        EXPECT_EQ(grid->width(), quint64(c.side)) << c.width;
+        const QWidget *second = grid->imageViewAtIndex(1);
+        EXPECT_EQ(second->geometry(), QRect(7 + c.side + 7, 0, c.side, c.side)) << c.width;
+        EXPECT_EQ(grid->imageViewAtIndex(5)->geometry(), QRect(7 + c.side + 7, c.side + 7, c.side, c.side)) << c.width;
+        // Narrower again: the tiles follow back.
+        grid->resize(345, 400);
+        kit::layoutIfNeeded(grid);
+        EXPECT_EQ(grid->imageViewAtIndex(1)->width(), 77) << c.width;
+        delete grid;
+    }
+    // A width given to the grid holds, whatever its own.
+    auto *given = new ZQBidMediaControl(photos(1));
+    given->setMediaWidth(445);
+    given->resize(800, 200);
+    kit::layoutIfNeeded(given);
+    EXPECT_EQ(given->width(), 102u);
+    delete given;
+}
+
+TEST_F(ReturnViews, GridOverlayOfTheAddTileReadsInFourteenPoints)
+{
+    auto *grid = new ZQBidMediaControl(photos(0));
+    grid->resize(345, 100);
+    emit grid->addButton()->touchUpInside();
+    const QList<kit::Hud *> huds = kit::Hud::huds(grid);
+    ASSERT_EQ(huds.size(), 1);
+    EXPECT_EQ(huds[0]->text(), QStringLiteral("正在加载图片..."));
+    EXPECT_EQ(huds[0]->fontSize(), 14);
+    time.advance(0.6);
+    EXPECT_TRUE(kit::Hud::huds(grid).isEmpty()) << "gone as the picker opens";
+    delete grid;
 }
 
 } // namespace

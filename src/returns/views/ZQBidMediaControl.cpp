@@ -28,6 +28,7 @@ constexpr double cornerRadius = 5;
 constexpr double badgeSide = 20;
 const QString addLogCode = QStringLiteral("328");
 const QString loadingText = QStringLiteral("正在加载图片...");
+constexpr int loadingTextSize = 14;
 } // namespace mediagrid
 } // namespace
 
@@ -124,13 +125,20 @@ void ZQBidMediaControl::createLayout()
     createConfigImageView();
     countOfViews_ = viewArrays_.size();
     maxRow_ = (countOfViews_ + qint64(maxLineCount_) - 1) / qint64(maxLineCount_);
+    placeTiles();
+}
+
+void ZQBidMediaControl::placeTiles()
+{
     const double step = double(width_) + mediagrid::tileGap;
     for (qint64 i = 0; i < countOfViews_; ++i) {
         QWidget *view = viewArrays_.at(i);
+        if (!view) continue;
         const qint64 column = i % qint64(maxLineCount_);
         const qint64 row = i / qint64(maxLineCount_);
         const bool last = i == countOfViews_ - 1;
-        kit::makeConstraints(view, [&](kit::ConstraintMaker &make) {
+        // New constants for the tiles' constraints (made afresh after a rebuild).
+        kit::updateConstraints(view, [&](kit::ConstraintMaker &make) {
             make.left().equalTo(this).offset(step * double(column) + mediagrid::tileGap);
             make.top().equalTo(this).offset(step * double(row));
             make.width().height().equalTo(double(width_));
@@ -138,6 +146,16 @@ void ZQBidMediaControl::createLayout()
         });
     }
     kit::setNeedsLayout(this);
+}
+
+void ZQBidMediaControl::layoutSubviews()
+{
+    const double width = bounds().width();
+    if (mediaWidth_ != 0 || width <= 0) return;
+    const quint64 side = std::min(kMaxTileSide, tileWidthFor(width, maxLineCount_, widthPadding_));
+    if (side == width_) return;
+    width_ = side;
+    placeTiles();
 }
 
 void ZQBidMediaControl::createConfigImageView()
@@ -197,7 +215,7 @@ void ZQBidMediaControl::setTileImage(ZQBidTapImageView *tile, const ZQBidMediaMo
 void ZQBidMediaControl::buttonClick()
 {
     ZQLogEventManager::trackLogEventWithEventType(kAddLogType, UsageEventRecord::withUser(mediagrid::addLogCode));
-    kit::Hud::showText(this, mediagrid::loadingText, kAddReportDelay + 1.0);
+    kit::Hud::showText(this, mediagrid::loadingText, kAddReportDelay + 1.0)->setFontSize(mediagrid::loadingTextSize);
     // A short bounce of the add tile.
     if (QPointer<kit::Button> add = addButton_; add) {
         kit::Animation::animate(0.1, [add] { kit::ui::setTransform(add, QTransform::fromScale(0.8, 0.8)); },

@@ -25,10 +25,12 @@ class ZQBidTapImageView;
 //
 // It changes nothing itself: taps on the add tile (reported 0.5 s later, after event "328" and
 // a short overlay), on a badge and on a tile go to the delegate. Every rebuild makes the tiles
-// anew. Tiles are `width` square (from the screen width, or setMediaWidth()), 7 points apart,
-// the first 7 points from the left edge; the grid is as high as its rows and has no height of
-// its own without tiles. A picture held as an image shows at once; one given by address shows
-// "defaultPhoto" until the image loader brings it at the tile's pixel size.
+// anew. Tiles are `width` square, 7 points apart, the first 7 points from the left edge: four to
+// a row across the grid's own width, followed on every resize (at most kMaxTileSide, so that a
+// wide window does not blow them up), or across the width given by setMediaWidth(); before the
+// grid has a width, across the screen less 30 points. The grid is as high as its rows and has no
+// height of its own without tiles. A picture held as an image shows at once; one given by
+// address shows "defaultPhoto" until the image loader brings it at the tile's pixel size.
 // Main thread only.
 class ZQBidMediaControl : public kit::View {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
     static constexpr qint64 kAddLogType = 33;
     static constexpr double kAddReportDelay = 0.5;
     static constexpr int kDeleteTagBase = 1000;
+    static constexpr quint64 kMaxTileSide = 120;
 
     explicit ZQBidMediaControl(QWidget *parent = nullptr);
     // Edit mode stays on, whatever the list's canEdit says.
@@ -76,7 +79,12 @@ public:
     void buttonClick();
     void deleteButtonClick(kit::Button *badge);
 
+protected:
+    // The tiles follow the grid's width (unless a width was given).
+    void layoutSubviews() override;
+
 private:
+    void placeTiles();
     void createConfigImageView();
     void removeAllSubviews();
     void setTileImage(ZQBidTapImageView *tile, const ZQBidMediaModelItem &item);

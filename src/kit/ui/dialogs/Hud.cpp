@@ -24,10 +24,10 @@ constexpr double kSpinFrame = 1.0 / 12.0;
 constexpr int kMargin = 20;
 constexpr int kIndicatorSide = 37;
 
-QFont hudFont(const QFont &base)
+QFont hudFont(const QFont &base, int pixels)
 {
     QFont f = base;
-    f.setPixelSize(15);
+    f.setPixelSize(std::max(1, pixels));
     f.setWeight(QFont::DemiBold);
     return f;
 }
@@ -113,6 +113,12 @@ void Hud::setText(const QString &text)
     update();
 }
 
+void Hud::setFontSize(int pixels)
+{
+    fontSize_ = pixels;
+    update();
+}
+
 void Hud::dismissAfter(double seconds, bool animated)
 {
     hideTimer_.start(std::max(0.0, seconds), [this, animated] { dismiss(animated); });
@@ -144,7 +150,7 @@ void Hud::finishDismiss()
 
 QRect Hud::boxRect() const
 {
-    const QFontMetrics fm(hudFont(font()));
+    const QFontMetrics fm(hudFont(font(), fontSize_));
     const int maxText = std::max(40, width() - 4 * kMargin);
     const QRect textBox = text_.isEmpty() ? QRect()
                                           : fm.boundingRect(QRect(0, 0, maxText, 10000), Qt::TextWordWrap | Qt::AlignCenter, text_);
@@ -190,7 +196,7 @@ void Hud::paintEvent(QPaintEvent *)
     }
     if (!text_.isEmpty()) {
         p.setPen(Qt::white);
-        p.setFont(hudFont(font()));
+        p.setFont(hudFont(font(), fontSize_));
         p.drawText(QRect(box.left() + kMargin, y, box.width() - 2 * kMargin, box.bottom() - kMargin - y + 1),
                    Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text_);
     }

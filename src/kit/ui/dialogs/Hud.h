@@ -20,6 +20,7 @@ namespace kit {
 //   kit::Hud::hideTopmost(kit::Hud::keyWindowView());
 //   kit::Hud::showText(page->view(), "Saved");                         // hides itself after 2 s
 //   kit::Hud::showImage(view, kit::Image::named("done"), "Sent");       // image above the text
+//   kit::Hud::showText(grid, "Loading...", 1.5)->setFontSize(14);       // a smaller text
 //
 // Showing fades in and an animated hide fades out (0.3 s, scaled by the animation factor); a
 // hidden overlay leaves its view and is deleted on a later event-loop turn. Timed hides and the
@@ -30,6 +31,7 @@ class Hud : public QWidget {
     Q_OBJECT
 public:
     enum class Mode { Spinner, Text, Image };
+    static constexpr int kDefaultFontSize = 15;
 
     static Hud *showSpinner(QWidget *view, const QString &text, bool animated = true);
     static Hud *showText(QWidget *view, const QString &text, double hideAfterSeconds = 2.0, bool animated = true);
@@ -48,6 +50,9 @@ public:
     Mode mode() const { return mode_; }
     QString text() const { return text_; }
     void setText(const QString &text);
+    // The text's size in pixels (15 unless set); the box follows it.
+    int fontSize() const { return fontSize_; }
+    void setFontSize(int pixels);
     // The image above the text (Mode::Image), with its name when it was loaded by one; null in
     // the other modes.
     const Image &image() const { return image_; }
@@ -77,6 +82,7 @@ private:
     Mode mode_;
     QString text_;
     Image image_;
+    int fontSize_ = kDefaultFontSize;
     bool dismissing_ = false;
     Timer hideTimer_;
     Timer spinTimer_;
