@@ -282,8 +282,12 @@ TEST_F(ReturnPages, TheStatusPageInEachState)
         ASSERT_TRUE(waitForDialogs(1));
         dialogs->tap(0);
     }
+    int prepared = 0;
+    EvidencePicker::setPreparer([&prepared](kit::Page *) { ++prepared; });
     for (const bool addEvidence : {true, false}) {
+        prepared = 0;
         auto page = openStatus(open, addEvidence);
+        EXPECT_EQ(prepared, addEvidence ? 1 : 0) << "only a page that takes evidence loads the photo library";
         EXPECT_EQ(page->cancelStatusLabel()->text(), QStringLiteral("处理结果:客服审核中"));
         EXPECT_EQ(page->orderIdLabel()->text(), open) << "never the return id";
         EXPECT_EQ(page->cancelReasonLabel()->text(), QStringLiteral("客户无需求"));

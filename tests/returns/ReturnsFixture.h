@@ -105,6 +105,7 @@ protected:
             nav.reset();
         }
         kit::test::drainEvents();
+        EvidencePicker::setPreparer({});
         EvidencePicker::setOpener({});
         EvidencePicker::setViewer({});
         PageFactory::clear();

@@ -331,7 +331,8 @@ void ReturnFormPage::assetsPickFinished()
 void ReturnFormPage::viewDidAppear(bool animated)
 {
     ReturnPage::viewDidAppear(animated);
-    EvidencePicker::prepare(this);
+    // Only a page that takes evidence; the read-only status page has no use for the library.
+    if (evidenceGrid()) EvidencePicker::prepare(this);
 }
 
 void ReturnFormPage::dataSourceProgress(OVDataSource *, double fraction)

@@ -146,7 +146,9 @@ public:
     void dataSourceProgress(OVDataSource *dataSource, double fraction) override;
 
 protected:
-    // Every appearance lets the picker load the library's photos ahead of a tap on the add tile.
+    // Every appearance of a page with an evidence grid lets the picker load the library's photos
+    // ahead of a tap on the add tile.
     void viewDidAppear(bool animated) override;
+    // Null on a page that shows no grid (the read-only status page).
     virtual ZQBidMediaControl *evidenceGrid() const = 0;
 };
