@@ -7,13 +7,15 @@
 
 #include "returns/photos/EvidencePicker.h"
 
+#include "kit/core/Guard.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/ui/pages/NavigationController.h"
 
 namespace {
 namespace photosregistration {
 
-// The library's photos as the last load delivered them; a load that finds nothing (or is not
-// allowed) leaves the list as it was, and a picker over an empty list shows no photos.
+// The library's photos as the last load delivered them; a load that finds nothing leaves the
+// list as it was, and a picker over an empty list shows no photos.
 QList<kit::AssetPtr> &libraryPhotos()
 {
     static QList<kit::AssetPtr> assets;
@@ -53,18 +55,50 @@ private:
     std::shared_ptr<ZQBidPhotoPicker> picker_;
 };
 
+bool libraryAllowed() { return kit::PhotoLibrary::shared()->authorizationStatus() == kit::PhotoAuthorization::Authorized; }
+
+// Ahead of a tap on the add tile, only once the merchant allowed the library: a page that merely
+// opens asks nothing.
 void loadLibraryPhotos(kit::Page *)
 {
+    if (!libraryAllowed()) return;
     ZQPhotoBrowserAssetsHelper::sharedInstance()->loadAssetsTypeWithBlock(
         ZQPhotoBrowserAssetsHelper::kPhotos, [](const QList<kit::AssetPtr> &assets) { libraryPhotos() = assets; });
+}
+
+void openSession(kit::Page *from, qint64 room, EvidencePickerDelegate *delegate)
+{
+    for (QObject *old : from->findChildren<QObject *>(QLatin1String(PickerSession::kName), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    // Without access the picker shows no photos (whatever an earlier load found) and says why.
+    if (!libraryAllowed()) libraryPhotos().clear();
+    (new PickerSession(from, delegate))->open(from, room);
 }
 
 void openPicker(kit::Page *from, qint64 room, EvidencePickerDelegate *delegate)
 {
     if (!from) return;
-    for (QObject *old : from->findChildren<QObject *>(QLatin1String(PickerSession::kName), Qt::FindDirectChildrenOnly))
-        old->deleteLater();
-    (new PickerSession(from, delegate))->open(from, room);
+    auto library = kit::PhotoLibrary::shared();
+    if (library->authorizationStatus() != kit::PhotoAuthorization::NotDetermined) {
+        openSession(from, room, delegate);
+        return;
+    }
+    // The first tap on the add tile asks; the picker opens on the answer, with the photos when
+    // the merchant allowed them.
+    const kit::WeakRef<EvidencePickerDelegate> weakDelegate(delegate);
+    library->requestAuthorization(kit::guard(from, [from, room, weakDelegate](kit::PhotoAuthorization answer) {
+        if (answer != kit::PhotoAuthorization::Authorized) {
+            openSession(from, room, weakDelegate.get());
+            return;
+        }
+        ZQPhotoBrowserAssetsHelper::sharedInstance()->loadAssetsTypeWithBlock(
+            ZQPhotoBrowserAssetsHelper::kPhotos,
+            kit::guard(from, [from, room, weakDelegate](const QList<kit::AssetPtr> &assets) {
+                libraryPhotos() = assets;
+                openSession(from, room, weakDelegate.get());
+            }),
+            ZQPhotoBrowserAssetsHelper::WhenEmpty::Deliver);
+    }));
 }
 
 // The pictures as they are, paged from the tapped one; done (or a vertical swipe) closes it.
@@ -76,9 +110,6 @@ void showPhotos(kit::Page *from, const QList<QImage> &images, qint64 index, QWid
     auto browser = std::make_shared<PVPhotoBrowser>(photos);
     browser->setCurrentPhotoIndex(quint64(index));
     from->presentPage(std::make_shared<kit::NavigationController>(browser), true);
-    // Again once the view is there: the paging view is sized as the browser appears, and an
-    // index set before that leaves it at the first page.
-    browser->setCurrentPhotoIndex(quint64(index));
 }
 
 } // namespace photosregistration

@@ -2,12 +2,14 @@
 
 #include "photos/picker/ZQBidAlbumCell.h"
 #include "photos/picker/ZQBidAlbumViewController.h"
+#include "photos/picker/ZQBidPhotoAccessView.h"
 #include "photos/picker/ZQBidPhotoPicker.h"
 #include "photos/picker/ZQPhotoBrowserAssetsHelper.h"
 
 #include "returns/photos/EvidencePhotoFiles.h"
 
 #include "foundation/storage/ZQBiddingPathManager.h"
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/views/Label.h"
@@ -278,7 +280,7 @@ TEST_F(EvidencePicker, AnAlbumOpensAPickerOfItsOwnOldestFirstAndCancelClosesEver
     EXPECT_TRUE(receiver->log.isEmpty());
 }
 
-TEST_F(EvidencePicker, WithAccessRefusedNothingLoadsAndBackOpensNothing)
+TEST_F(EvidencePicker, WithAccessRefusedThePickerSaysWhyLetsItBeAllowedAndBackLeaves)
 {
     library->setAuthorizationStatus(kit::PhotoAuthorization::Denied);
     bool delivered = false;
@@ -286,15 +288,83 @@ TEST_F(EvidencePicker, WithAccessRefusedNothingLoadsAndBackOpensNothing)
     ZQPhotoBrowserAssetsHelper::sharedInstance()->loadUserAlbumsWithBlock([&](const auto &) { delivered = true; });
     receiver->open({}, 0);
     settle();
-    browser()->backButtonClicked(browser()->backButton());
     kit::test::drainEvents(50);
-    EXPECT_FALSE(delivered);
+    EXPECT_FALSE(delivered) << "nothing is read";
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << "nor asked";
+
+    // The empty picker says why, over its grid, with a way to allow access.
+    auto *notice = qobject_cast<ZQBidPhotoAccessView *>(browser()->noPhotosView());
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->titleLabel()->text(), "无法访问照片");
+    ASSERT_TRUE(notice->allowButton());
+    EXPECT_EQ(notice->allowButton()->title(), "允许访问照片");
+    EXPECT_EQ(kit::frameOf(notice), QRectF(browser()->view()->rect()));
+
+    // The back arrow leaves (there is no album list to go back to), without a result.
+    qobject_cast<kit::Button *>(browser()->backButton()->customView())->touchUpInside();
+    settle();
+    EXPECT_FALSE(receiver->presentedPage());
     EXPECT_TRUE(albumLists().isEmpty());
-    EXPECT_TRUE(dialogs->shown.isEmpty());
-    // An empty picker delivers an empty list.
-    browser()->doneButtonPressed();
-    ASSERT_TRUE(kit::test::waitFor([&] { return receiver->log.contains("finished"); }));
-    EXPECT_EQ(receiver->log, QStringList({"pictures", "finished"}));
+    EXPECT_TRUE(receiver->log.isEmpty());
+
+    // Opened again, "允许访问照片" allows the library there and then and shows its photos.
+    receiver->open({}, 0);
+    settle();
+    notice = qobject_cast<ZQBidPhotoAccessView *>(browser()->noPhotosView());
+    ASSERT_TRUE(notice);
+    emit notice->allowButton()->touchUpInside();
+    ASSERT_TRUE(kit::test::waitFor([&] { return browser()->numberOfPhotos() == 7; }));
+    settle();
+    EXPECT_EQ(library->authorizationStatus(), kit::PhotoAuthorization::Authorized);
+    EXPECT_FALSE(browser()->noPhotosView());
+    ASSERT_TRUE(waitForLibrary());
+    EXPECT_FALSE(cell(browser(), 0)->imageView()->image().isNull());
+    pressSelection(browser(), 0);
+    EXPECT_EQ(receiver->picker->selections(), QList<qint64>({0}));
+}
+
+TEST_F(EvidencePicker, ARestrictedLibraryIsExplainedWithoutAButtonAndAnEmptyOneLeavesOnBack)
+{
+    library->setAuthorizationStatus(kit::PhotoAuthorization::Restricted);
+    receiver->open({}, 0);
+    settle();
+    auto *notice = qobject_cast<ZQBidPhotoAccessView *>(browser()->noPhotosView());
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(notice->allowButton());
+    receiver->dismissPage(false);
+    settle();
+
+    // Allowed, but nothing in the pictures folder: no notice, and back has no album to open.
+    library->setAuthorizationStatus(kit::PhotoAuthorization::Authorized);
+    kit::test::PhotoFolder empty;
+    library->setRootFolder(empty.path());
+    receiver->open({}, 0);
+    settle();
+    EXPECT_FALSE(browser()->noPhotosView());
+    browser()->backButtonClicked(browser()->backButton());
+    ASSERT_TRUE(kit::test::waitFor([&] { return !receiver->presentedPage(); }));
+    EXPECT_TRUE(albumLists().isEmpty());
+}
+
+TEST_F(EvidencePicker, EscapeClosesThePickerFromItsGridAndFromTheAlbumList)
+{
+    receiver->open(libraryPhotos(), 0);
+    settle();
+    ASSERT_TRUE(receiver->presentedPage());
+    kit::test::pressKey(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(receiver->presentedPage());
+
+    receiver->open(libraryPhotos(), 0);
+    settle();
+    browser()->backButtonClicked(browser()->backButton());
+    ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
+    settle();
+    kit::test::pressKey(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(receiver->presentedPage());
+    EXPECT_TRUE(receiver->log.isEmpty()) << "nothing delivered";
 }
 
 TEST_F(EvidencePicker, TheFirstLoadAsksForAccessOnce)

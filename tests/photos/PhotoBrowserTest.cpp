@@ -1,5 +1,8 @@
 #include "photos/PhotosFixture.h"
 
+#include "photos/picker/ZQBidPhotoPicker.h"
+
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/StatusBar.h"
@@ -42,6 +45,26 @@ protected:
         for (auto *page : browser->visiblePages()) list << page->index();
         std::sort(list.begin(), list.end());
         return list;
+    }
+    // Where a page draws something other than its black: the picture as the merchant sees it.
+    static QRect drawnPicture(QWidget *page)
+    {
+        const QImage shot = page->grab().toImage();
+        QRect box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) > 24) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+    // A browser over fixed pictures, presented as the return pages present it.
+    std::shared_ptr<PVPhotoBrowser> presentViewer(const QList<QImage> &pictures, std::shared_ptr<ZQBaseViewController> &host)
+    {
+        QList<PVPhotoPtr> photos;
+        for (const QImage &picture : pictures) photos << PVPhoto::photoWithImage(picture);
+        auto browser = std::make_shared<PVPhotoBrowser>(photos);
+        host = kit::make<ZQBaseViewController>();
+        show(host);
+        return browser;
     }
 };
 
@@ -101,15 +124,15 @@ TEST_F(PhotoBrowser, TitlesAndArrowsFollowThePage)
     auto browser = browserOver(items);
     browser->setDisplayNavArrows(true);
     showBrowser(browser);
-    EXPECT_EQ(barTitle(), "1 of 12");
+    EXPECT_EQ(barTitle(), "1/12");
     EXPECT_FALSE(browser->previousButton()->isEnabled());
     browser->previousButton()->trigger(); // at the first page: nothing
     EXPECT_EQ(browser->currentIndex(), 0u);
     browser->nextButton()->trigger();
     settle();
-    EXPECT_EQ(barTitle(), "2 of 12");
+    EXPECT_EQ(barTitle(), "2/12");
     swipeTo(browser.get(), 11);
-    EXPECT_EQ(barTitle(), "12 of 12");
+    EXPECT_EQ(barTitle(), "12/12");
     EXPECT_FALSE(browser->nextButton()->isEnabled());
     browser->nextButton()->trigger();
     EXPECT_EQ(browser->currentIndex(), 11u);
@@ -184,7 +207,7 @@ TEST_F(PhotoBrowser, TheGridSlidesInAndAThumbnailOpensItsPage)
     browser->showGridAnimated();
     settle();
     ASSERT_TRUE(browser->gridController());
-    EXPECT_EQ(barTitle(), "20 photos");
+    EXPECT_EQ(barTitle(), "20张照片");
     kit::GridView *grid = browser->gridController()->collectionView();
     EXPECT_EQ(grid->itemSize(), QSizeF(87, 87));
     EXPECT_EQ(kit::frameOf(grid), QRectF(browser->view()->rect()));
@@ -202,7 +225,7 @@ TEST_F(PhotoBrowser, TheGridSlidesInAndAThumbnailOpensItsPage)
     EXPECT_EQ(browser->currentIndex(), 9u);
     EXPECT_EQ(visibleIndexes(browser.get()), QList<quint64>({9}));
     EXPECT_EQ(browser->pagingScrollView()->y(), 0);
-    EXPECT_EQ(barTitle(), "10 of 20");
+    EXPECT_EQ(barTitle(), "10/20");
 
     // Started on the pages, done on the grid goes back to them; on the pages it finishes.
     browser->showGrid(false);
@@ -313,6 +336,121 @@ TEST_F(PhotoBrowser, AStatusBarHiddenBeforeItOpensIsLeftAlone)
     browser->toggleControls();
     EXPECT_TRUE(kit::StatusBar::shared().isHidden());
     kit::StatusBar::shared().setHidden(false);
+}
+
+TEST_F(PhotoBrowser, PicturesKeepTheirShapeOnEveryPageTickedOrNot)
+{
+    // The picker over a small library, newest first: wide, tall, square.
+    folder.addPhoto("wide.jpg", {640, 480}, day(3), 0, QColor(30, 190, 60));
+    folder.addPhoto("tall.jpg", {480, 640}, day(2), 0, QColor(200, 120, 30));
+    folder.addPhoto("square.jpg", {500, 500}, day(1), 0, QColor(160, 60, 190));
+    const auto assets = library->fetchAssets(nullptr, kit::AssetMediaType::Image, kit::AssetOrder::NewestFirst);
+    ASSERT_EQ(assets.size(), 3);
+    auto host = kit::make<ZQBaseViewController>();
+    show(host);
+    auto picker = std::make_shared<ZQBidPhotoPicker>(assets);
+    picker->setPickerController(host.get());
+    settle();
+    ASSERT_TRUE(waitForLibrary());
+    PVPhotoBrowser *browser = picker->photoBrowser().get();
+    pressSelectionButton(browser, 0);
+    pressSelectionButton(browser, 2);
+
+    const double shapes[] = {640.0 / 480, 480.0 / 640, 1};
+    // Each picture opened from its thumbnail, ticked or not, and the first again on a used page.
+    for (const int index : {0, 1, 2, 0}) {
+        kit::GridView *grid = browser->gridController()->collectionView();
+        auto *cell = qobject_cast<PVGridCell *>(grid->cellForItem({0, index}));
+        ASSERT_TRUE(cell);
+        click(grid, cell->frame().center() - grid->contentOffset());
+        settle();
+        ASSERT_TRUE(waitForLibrary());
+        PVZoomingScrollView *page = browser->pageDisplayedAtIndex(quint64(index));
+        ASSERT_TRUE(page) << index;
+        const QSizeF picture = page->photoImageView()->frame().size();
+        ASSERT_FALSE(picture.isEmpty()) << "page " << index << " is black";
+        EXPECT_NEAR(picture.width() / picture.height(), shapes[index], 0.01) << "page " << index;
+        if (index == 0) {
+            // Fitted to the page, as the merchant sees it: 375 × 281, not a squashed square.
+            const QRect drawn = drawnPicture(page);
+            EXPECT_NEAR(drawn.width(), 375, 1);
+            EXPECT_NEAR(drawn.height(), 281, 2);
+        }
+        browser->doneButtonPressed(); // back to the grid
+        settle();
+        ASSERT_TRUE(browser->gridController());
+    }
+}
+
+TEST_F(PhotoBrowser, PushedWithSelectionButtonsAndWithoutAGridItLoadsAndShowsThem)
+{
+    auto host = kit::make<ZQBaseViewController>();
+    show(host);
+    ItemsDelegate items(3, {M::PhotoBrowserIsPhotoSelectedAtIndex, M::PhotoBrowserPhotoAtIndexSelectedChanged});
+    items.selected = {0};
+    auto browser = std::make_shared<PVPhotoBrowser>(&items);
+    browser->setDisplaySelectionButtons(true); // and startOnGrid off: the pages are tiled as the view loads
+    nav->pushPage(browser, false);
+    settle();
+    PVZoomingScrollView *page = browser->pageDisplayedAtIndex(0);
+    ASSERT_TRUE(page);
+    auto *button = qobject_cast<kit::Button *>(page->selectedButton());
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isSelected());
+    EXPECT_EQ(button->geometry().right() + 1, int(browser->frameForPageAtIndex(0).right()) - 20);
+    EXPECT_EQ(button->y(), 20) << "the bar lies above the page, not over it";
+}
+
+TEST_F(PhotoBrowser, AStartPhotoChosenBeforeItIsOnScreenIsTheOneItOpensAt)
+{
+    std::shared_ptr<ZQBaseViewController> host;
+    auto browser = presentViewer({solid({300, 400}, Qt::red), solid({300, 400}, Qt::green), solid({300, 400}, Qt::blue),
+                                  solid({300, 400}, Qt::yellow)},
+                                 host);
+    browser->setCurrentPhotoIndex(2);
+    auto stack = std::make_shared<kit::NavigationController>(browser);
+    host->presentPage(stack, true);
+    settle();
+    EXPECT_EQ(browser->currentIndex(), 2u);
+    EXPECT_EQ(browser->pagingScrollView()->contentOffset(), browser->contentOffsetForPageAtIndex(2));
+    ASSERT_TRUE(browser->pageDisplayedAtIndex(2));
+    EXPECT_EQ(browser->pageDisplayedAtIndex(2)->photoImageView()->image().image().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(stack->navigationBar()->displayedTitle(), "3/4");
+}
+
+TEST_F(PhotoBrowser, TheToolbarIsTheBrowsersEvenWhileItIsNotShown)
+{
+    // The picker's settings: a grid, so the toolbar never shows.
+    ItemsDelegate items(3, {M::PhotoBrowserThumbPhotoAtIndex});
+    QPointer<PVToolbar> toolbar;
+    std::weak_ptr<PVPhotoBrowser> gone;
+    {
+        auto browser = std::make_shared<PVPhotoBrowser>(&items);
+        browser->setStartOnGrid(true);
+        showBrowser(browser);
+        toolbar = browser->toolbar();
+        ASSERT_TRUE(toolbar);
+        EXPECT_FALSE(browser->isToolbarShown());
+        EXPECT_TRUE(toolbar->isHidden());
+        gone = browser;
+        window.setRootPage(nullptr);
+        nav.reset();
+    }
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(toolbar) << "a browser leaves no toolbar behind";
+}
+
+TEST_F(PhotoBrowser, EscapeClosesTheBrowserItWasPresentedIn)
+{
+    std::shared_ptr<ZQBaseViewController> host;
+    auto browser = presentViewer({solid({300, 400}, Qt::red), solid({300, 400}, Qt::green)}, host);
+    host->presentPage(std::make_shared<kit::NavigationController>(browser), true);
+    settle();
+    ASSERT_TRUE(host->presentedPage());
+    kit::test::pressKey(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(host->presentedPage());
 }
 
 } // namespace

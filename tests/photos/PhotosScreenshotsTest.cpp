@@ -1,19 +1,27 @@
 #include "photos/PhotosFixture.h"
 
 #include "photos/picker/ZQBidAlbumViewController.h"
+#include "photos/picker/ZQBidPhotoAccessView.h"
 #include "photos/picker/ZQBidPhotoPicker.h"
 #include "photos/picker/ZQPhotoBrowserAssetsHelper.h"
+
+#include "returns/pages/ZQBidCancelOrderViewController.h"
+#include "returns/views/ZQBidMediaControl.h"
 
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
+#include "kit/ui/views/ScrollView.h"
+#include "support/ClippedControls.h"
 #include "support/Screenshots.h"
 
 #include <QPainter>
 
-// The evidence picker's screens at 375 × 667, written as PNGs when BELVIX_SCREENSHOT_DIR is set:
-// the album list, the grid with choices, a zoomed page, the limit alert.
+// The evidence picker's screens, written as PNGs when BELVIX_SCREENSHOT_DIR is set: the album
+// list, the grid with choices, a zoomed page, the limit alert at 375 × 667; and every photo page
+// at the window sizes a merchant may give it (375 × 667, the least, 800 × 900 and 1280 × 1024),
+// each laid out from the size it has and showing its controls whole.
 
 namespace photostest {
 namespace {
@@ -152,6 +160,109 @@ TEST_F(PickerScreenshots, LimitAlert)
     ASSERT_EQ(alerts.size(), 1) << "the refused choice shows the limit";
     EXPECT_EQ(alerts.first()->message(), "证据图片最多可选9张图片");
     kit::test::screenshotIfAsked(&window);
+}
+
+const QSize kWindowSizes[] = {{375, 667}, {800, 900}, {1280, 1024}};
+
+QString sizeTag(const QSize &size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+
+TEST_F(PickerScreenshots, ThePickersPagesFollowTheWindowAtEverySize)
+{
+    auto picker = openPicker(2);
+    PVPhotoBrowser *browser = picker->photoBrowser().get();
+    for (int i : {0, 3}) choose(browser, i);
+    for (const QSize &size : kWindowSizes) {
+        const QString tag = sizeTag(size);
+        window.resize(size);
+        settle();
+        ASSERT_TRUE(waitForLibrary());
+
+        // The grid: thumbnails across the whole width, four or five to a line.
+        kit::GridView *grid = browser->gridController()->collectionView();
+        EXPECT_EQ(grid->width(), size.width()) << qPrintable(tag);
+        const bool portrait = grid->height() >= grid->width();
+        const int columns = portrait ? 4 : 5, margin = portrait ? 5 : 0, gutter = portrait ? 5 : 2;
+        EXPECT_EQ(grid->itemSize().width(), std::floor((size.width() - gutter * (columns - 1) - 2 * margin) / double(columns)))
+            << qPrintable(tag);
+        EXPECT_EQ(kit::test::clippedControls(&window), QStringList()) << qPrintable(tag);
+        kit::test::screenshotIfAsked(&window, "grid-" + tag);
+
+        // A page: the picture whole and centred on the page the window gives (at its own size
+        // when it is smaller).
+        browser->setCurrentPhotoIndex(1);
+        browser->hideGrid();
+        settle();
+        ASSERT_TRUE(waitForLibrary());
+        PVZoomingScrollView *page = browser->pageDisplayedAtIndex(1);
+        ASSERT_TRUE(page) << qPrintable(tag);
+        EXPECT_EQ(page->width(), size.width()) << qPrintable(tag);
+        const QRectF picture = page->photoImageView()->frame();
+        EXPECT_TRUE(QRectF(QPointF(0, 0), page->bounds().size()).adjusted(-1, -1, 1, 1).contains(picture)) << qPrintable(tag);
+        EXPECT_NEAR(picture.center().x(), page->width() / 2.0, 1) << qPrintable(tag);
+        EXPECT_NEAR(picture.center().y(), page->height() / 2.0, 1) << qPrintable(tag);
+        EXPECT_EQ(kit::test::clippedControls(&window), QStringList()) << qPrintable(tag);
+        kit::test::screenshotIfAsked(&window, "page-" + tag);
+        browser->doneButtonPressed(); // back to the grid
+        settle();
+    }
+
+    picker->backButtonClicked(nullptr);
+    auto *stack = qobject_cast<kit::NavigationController *>(host->presentedPage());
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(kit::test::waitFor([&] { return stack->pages().size() == 2; }));
+    auto *list = qobject_cast<ZQBidAlbumViewController *>(stack->topPage());
+    ASSERT_TRUE(list);
+    for (const QSize &size : kWindowSizes) {
+        const QString tag = sizeTag(size);
+        window.resize(size);
+        settle();
+        ASSERT_TRUE(waitForLibrary());
+        EXPECT_EQ(list->tableView()->width(), size.width()) << qPrintable(tag);
+        EXPECT_EQ(kit::test::clippedControls(&window), QStringList()) << qPrintable(tag);
+        kit::test::screenshotIfAsked(&window, "albums-" + tag);
+    }
+}
+
+TEST_F(PickerScreenshots, TheRefusedPickerExplainsItselfAtEverySize)
+{
+    library->setAuthorizationStatus(kit::PhotoAuthorization::Denied);
+    auto picker = std::make_shared<ZQBidPhotoPicker>(QList<kit::AssetPtr>());
+    picker->setPickerController(host.get());
+    settle();
+    auto *notice = qobject_cast<ZQBidPhotoAccessView *>(picker->photoBrowser()->noPhotosView());
+    ASSERT_TRUE(notice);
+    for (const QSize &size : kWindowSizes) {
+        const QString tag = sizeTag(size);
+        window.resize(size);
+        settle();
+        EXPECT_EQ(notice->width(), size.width()) << qPrintable(tag);
+        ASSERT_TRUE(notice->allowButton());
+        EXPECT_TRUE(notice->allowButton()->isVisible());
+        EXPECT_NEAR(QRectF(notice->allowButton()->geometry()).center().x(), size.width() / 2.0, 1) << qPrintable(tag);
+        EXPECT_EQ(kit::test::clippedControls(&window), QStringList()) << qPrintable(tag);
+        kit::test::screenshotIfAsked(&window, "refused-" + tag);
+    }
+}
+
+TEST_F(PickerScreenshots, TheEvidenceGridFollowsTheWindowAtEverySize)
+{
+    auto page = kit::make<ZQBidCancelOrderViewController>(QString());
+    nav->pushPage(page, false);
+    settle();
+    QList<QImage> pictures;
+    for (int i = 0; i < 5; ++i) pictures << scene(i, QSize(400, 300));
+    page->assetsDidPicked(pictures);
+    for (const QSize &size : kWindowSizes) {
+        const QString tag = sizeTag(size);
+        window.resize(size);
+        settle();
+        ZQBidMediaControl *grid = page->mediaControl();
+        EXPECT_EQ(grid->QWidget::width(), size.width() - 30) << qPrintable(tag);
+        const int side = int(std::min<quint64>(ZQBidMediaControl::kMaxTileSide, (size.width() - 30 - 35) / 4));
+        EXPECT_EQ(grid->imageViewAtIndex(1)->geometry(), QRect(14 + side, 0, side, side)) << qPrintable(tag);
+        EXPECT_EQ(kit::test::clippedControls(grid), QStringList()) << qPrintable(tag);
+        kit::test::screenshotIfAsked(&window, "evidence-" + tag);
+    }
 }
 
 } // namespace

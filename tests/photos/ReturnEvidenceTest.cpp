@@ -2,6 +2,7 @@
 #include "returns/ReturnsFixture.h"
 
 #include "photos/PhotosRegistration.h"
+#include "photos/picker/ZQBidPhotoAccessView.h"
 
 #include "returns/pages/ZQBidCancelOrderViewController.h"
 #include "returns/views/ZQBidCancelReasonArea.h"
@@ -119,6 +120,48 @@ TEST_F(ReturnEvidence, TwoPhotosChosenInThePickerAreUploadedAndStored)
     EXPECT_EQ(stored[1].toObject().value("part").toString(), QStringLiteral("image2"));
     EXPECT_EQ(stored[1].toObject().value("height").toInt(), 668);
     for (const QString &file : files) EXPECT_FALSE(QFile::exists(file)) << "uploaded files go";
+}
+
+TEST_F(ReturnEvidence, TheAccessQuestionComesWithTheFirstTapOnTheAddTileAndARefusalIsExplained)
+{
+    library->setAuthorizationStatus(kit::PhotoAuthorization::NotDetermined);
+    auto page = open<ZQBidCancelOrderViewController>("ZQBidCancelOrderViewController", {{"orderId", newOrder(1)}});
+    ASSERT_TRUE(page);
+    settleLibrary(page.get());
+    EXPECT_TRUE(dialogs->shown.isEmpty()) << "opening the page asks nothing";
+
+    auto tapAdd = [&] {
+        emit page->mediaControl()->addButton()->touchUpInside();
+        time.advance(0.6);
+        settleLibrary(page.get());
+    };
+    tapAdd();
+    ASSERT_EQ(dialogs->shown.size(), 1) << "the first tap asks";
+    EXPECT_EQ(dialogs->shown[0].buttons, QStringList({"不允许", "好"}));
+    EXPECT_FALSE(dialogs->shown[0].message.contains(folder.path())) << "no folder path";
+    EXPECT_FALSE(page->presentedPage()) << "the picker waits for the answer";
+    dialogs->tap(1);
+    settleLibrary(page.get());
+    PVPhotoBrowser *browser = presentedRoot<PVPhotoBrowser>(page.get());
+    ASSERT_TRUE(browser) << "allowed: the picker opens on the photos";
+    EXPECT_EQ(browser->numberOfPhotos(), 3u);
+    EXPECT_FALSE(browser->noPhotosView());
+    page->dismissPage(false);
+    settleLibrary(page.get());
+
+    // Refused (here, or in the settings): the picker opens empty, says why, and its back arrow
+    // leaves; nothing asks again.
+    library->setAuthorizationStatus(kit::PhotoAuthorization::Denied);
+    tapAdd();
+    EXPECT_EQ(dialogs->shown.size(), 1);
+    browser = presentedRoot<PVPhotoBrowser>(page.get());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->numberOfPhotos(), 0u) << "not even the photos an earlier load found";
+    ASSERT_TRUE(qobject_cast<ZQBidPhotoAccessView *>(browser->noPhotosView()));
+    kit::test::screenshotIfAsked(&window, QStringLiteral("refused"));
+    qobject_cast<kit::Button *>(browser->backButton()->customView())->touchUpInside();
+    settleLibrary(page.get());
+    EXPECT_FALSE(page->presentedPage());
 }
 
 } // namespace

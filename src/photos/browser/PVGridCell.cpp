@@ -1,7 +1,5 @@
 #include "photos/browser/PVGridCell.h"
 
-#include "photos/browser/PVGridViewController.h"
-#include "photos/browser/PVPhotoBrowser.h"
 #include "photos/browser/PVPhotoBrowserImages.h"
 
 #include "kit/ui/anim/ViewProperties.h"
@@ -99,10 +97,9 @@ PVGridCell::PVGridCell(QWidget *parent) : kit::GridViewCell(parent)
 
 PVGridCell::~PVGridCell() = default;
 
-void PVGridCell::setGridController(PVGridViewController *grid)
+void PVGridCell::setBrowser(PVGridOwner *browser)
 {
-    gridController_ = grid;
-    PVPhotoBrowser *browser = grid ? grid->browser() : nullptr;
+    browser_ = browser;
     if (browser && !browser->customImageSelectedSmallIconName().isEmpty())
         selectedButton_->setImage(kit::Image::named(browser->customImageSelectedSmallIconName()), kit::ControlState::Selected);
 }
@@ -170,7 +167,7 @@ void PVGridCell::hideImageFailure()
 
 void PVGridCell::selectionButtonPressed()
 {
-    PVPhotoBrowser *browser = gridController_ ? gridController_->browser() : nullptr;
+    PVGridOwner *browser = browser_.get();
     if (!browser) return;
     const bool wanted = !selectedButton_->isSelected();
     if (!browser->canPressAtIndex(qint64(index_), wanted)) return;
@@ -182,7 +179,7 @@ void PVGridCell::selectionButtonPressed()
 void PVGridCell::prepareForReuse()
 {
     photo_ = nullptr;
-    gridController_ = nullptr;
+    browser_ = nullptr;
     imageView_->setImage(kit::Image());
     loadingIndicator_->setProgress(0);
     selectedButton_->hide();

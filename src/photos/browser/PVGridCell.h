@@ -1,12 +1,11 @@
 #pragma once
 
-#include "photos/browser/PVGridViewController.h"
+#include "photos/browser/PVGridOwner.h"
 #include "photos/browser/PVPhotoProtocol.h"
 
 #include "kit/core/NotificationCenter.h"
+#include "kit/core/WeakRef.h"
 #include "kit/ui/table/GridView.h"
-
-#include <QPointer>
 
 namespace kit {
 class Button;
@@ -30,8 +29,10 @@ public:
     explicit PVGridCell(QWidget *parent = nullptr);
     ~PVGridCell() override;
 
-    PVGridViewController *gridController() const { return gridController_; }
-    void setGridController(PVGridViewController *grid);
+    // The browser of the grid the cell is in, which the cell asks before its selection changes
+    // (held weakly). Its custom selected image, when it names one, replaces the cell's own.
+    PVGridOwner *browser() const { return browser_.get(); }
+    void setBrowser(PVGridOwner *browser);
     quint64 index() const { return index_; }
     void setIndex(quint64 index) { index_ = index; }
     PVPhotoPtr photo() const { return photo_; }
@@ -65,7 +66,7 @@ private:
     void setProgressFromNotification(const kit::Notification &notification);
     void handlePhotoLoadingDidEnd(const kit::Notification &notification);
 
-    QPointer<PVGridViewController> gridController_;
+    kit::WeakRef<PVGridOwner> browser_;
     quint64 index_ = 0;
     PVPhotoPtr photo_;
     bool selectionMode_ = false;

@@ -1,7 +1,6 @@
 #include "photos/browser/PVGridViewController.h"
 
 #include "photos/browser/PVGridCell.h"
-#include "photos/browser/PVPhotoBrowser.h"
 
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/pages/NavigationBar.h"
@@ -80,7 +79,6 @@ void PVGridViewController::viewDidLoad()
 void PVGridViewController::configNavibar()
 {
     auto *nav = navigationController();
-    if (!nav && browser_) nav = browser_->navigationController();
     if (!nav) return;
     kit::NavigationBar *bar = nav->navigationBar();
     bar->setTitleColor(Qt::black);
@@ -141,8 +139,8 @@ void PVGridViewController::adjustOffsetsAsRequired()
         grid->setContentOffset(initialContentOffset_);
         kit::layoutIfNeeded(grid);
     }
-    if (browser_ && browser_->numberOfPhotos() > 0) {
-        const kit::IndexPath current{0, int(browser_->currentIndex())};
+    if (PVGridOwner *owner = browser_.get(); owner && owner->numberOfPhotos() > 0) {
+        const kit::IndexPath current{0, int(owner->currentIndex())};
         if (!grid->indexPathsForVisibleItems().contains(current))
             grid->scrollToItem(current, kit::ScrollPosition::None, false);
     }
@@ -150,7 +148,8 @@ void PVGridViewController::adjustOffsetsAsRequired()
 
 int PVGridViewController::numberOfItems(kit::GridView *, int)
 {
-    return browser_ ? int(browser_->numberOfPhotos()) : 0;
+    PVGridOwner *owner = browser_.get();
+    return owner ? int(owner->numberOfPhotos()) : 0;
 }
 
 kit::GridViewCell *PVGridViewController::cellForItem(kit::GridView *grid, const kit::IndexPath &indexPath)
@@ -158,13 +157,14 @@ kit::GridViewCell *PVGridViewController::cellForItem(kit::GridView *grid, const 
     auto *cell = qobject_cast<PVGridCell *>(grid->dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell) cell = new PVGridCell;
     const quint64 index = quint64(indexPath.row);
-    const PVPhotoPtr photo = browser_ ? browser_->thumbPhotoAtIndex(index) : nullptr;
+    PVGridOwner *owner = browser_.get();
+    const PVPhotoPtr photo = owner ? owner->thumbPhotoAtIndex(index) : nullptr;
     cell->setPhoto(photo);
-    cell->setGridController(this);
+    cell->setBrowser(owner);
     cell->setSelectionMode(selectionMode_);
-    cell->setIsSelected(browser_ && browser_->photoIsSelectedAtIndex(index));
+    cell->setIsSelected(owner && owner->photoIsSelectedAtIndex(index));
     cell->setIndex(index);
-    const QImage picture = browser_ ? browser_->imageForPhoto(photo) : QImage();
+    const QImage picture = owner ? owner->imageForPhoto(photo) : QImage();
     if (!picture.isNull())
         cell->displayImage();
     else if (photo)
@@ -181,9 +181,10 @@ QSizeF PVGridViewController::sizeForItem(kit::GridView *, const kit::IndexPath &
 void PVGridViewController::didSelectItem(kit::GridView *grid, const kit::IndexPath &indexPath)
 {
     grid->deselectItem(indexPath);
-    if (!browser_) return;
-    browser_->setCurrentPhotoIndex(quint64(indexPath.row));
-    browser_->hideGrid();
+    PVGridOwner *owner = browser_.get();
+    if (!owner) return;
+    owner->setCurrentPhotoIndex(quint64(indexPath.row));
+    owner->hideGrid();
 }
 
 void PVGridViewController::didEndDisplayingCell(kit::GridView *, kit::GridViewCell *cell, const kit::IndexPath &)
@@ -195,7 +196,8 @@ void PVGridViewController::scrollViewDidScroll(kit::ScrollView *) { releaseFarTh
 
 void PVGridViewController::releaseFarThumbnails()
 {
-    if (!browser_ || !grid_) return;
+    PVGridOwner *owner = browser_.get();
+    if (!owner || !grid_) return;
     const QList<kit::IndexPath> visible = grid_->indexPathsForVisibleItems();
     if (visible.isEmpty()) return;
     int first = visible.first().row, last = first;
@@ -204,7 +206,7 @@ void PVGridViewController::releaseFarThumbnails()
         last = std::max(last, p.row);
     }
     const int keep = kThumbnailScreens * (last - first + 1);
-    browser_->releaseThumbnailsOutside(quint64(std::max(0, first - keep)), quint64(last + keep));
+    owner->releaseThumbnailsOutside(quint64(std::max(0, first - keep)), quint64(last + keep));
 }
 
 bool PVGridViewController::eventFilter(QObject *watched, QEvent *event)

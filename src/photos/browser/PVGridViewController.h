@@ -1,5 +1,8 @@
 #pragma once
 
+#include "photos/browser/PVGridOwner.h"
+
+#include "kit/core/WeakRef.h"
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/table/GridView.h"
 
@@ -9,7 +12,6 @@
 #include <limits>
 
 class PVGridCell;
-class PVPhotoBrowser;
 
 // The thumbnail page of the photo browser: square thumbnails, one per item, four to a line on a
 // phone-sized window, that the browser lays over its pages as a child page. A tap on a
@@ -19,10 +21,14 @@ class PVPhotoBrowser;
 //
 //   auto grid = std::make_shared<PVGridViewController>();
 //   grid->setInitialContentOffset(savedOffset);   // where it was last closed, or none
-//   grid->setBrowser(browser);
+//   grid->setBrowser(browser);                    // held weakly
 //   grid->setSelectionMode(true);
+//   browserPage->addChildPage(grid);
 //   … add its view, lay it out …
 //   grid->adjustOffsetsAsRequired();
+//
+// It knows its browser only as a PVGridOwner. The thumbnails' side follows the grid's width on
+// every layout (four to a line while the grid is higher than wide, five otherwise).
 //
 // Memory: a cell that leaves the screen cancels its item's load, and the thumbnails further
 // than a screen from what the grid shows are unloaded (they load again when they come
@@ -36,9 +42,9 @@ public:
     PVGridViewController();
     ~PVGridViewController() override;
 
-    // The owning browser (not owned; it outlives the grid).
-    PVPhotoBrowser *browser() const { return browser_; }
-    void setBrowser(PVPhotoBrowser *browser) { browser_ = browser; }
+    // The owning browser (not owned; null once it has gone).
+    PVGridOwner *browser() const { return browser_.get(); }
+    void setBrowser(PVGridOwner *browser) { browser_ = browser; }
     bool selectionMode() const { return selectionMode_; }
     void setSelectionMode(bool on) { selectionMode_ = on; }
     QPointF initialContentOffset() const { return initialContentOffset_; }
@@ -73,7 +79,7 @@ private:
     void configNavibar();
     void releaseFarThumbnails();
 
-    PVPhotoBrowser *browser_ = nullptr;
+    kit::WeakRef<PVGridOwner> browser_;
     bool selectionMode_ = false;
     QPointF initialContentOffset_ = kNoOffset;
     QPointer<kit::GridView> grid_;

@@ -1,31 +1,31 @@
 #pragma once
 
+#include "photos/browser/PVBrowserControls.h"
+#include "photos/browser/PVBrowserExtras.h"
+#include "photos/browser/PVBrowserGrid.h"
+#include "photos/browser/PVBrowserHost.h"
+#include "photos/browser/PVBrowserPaging.h"
+#include "photos/browser/PVBrowserSelection.h"
+#include "photos/browser/PVGridOwner.h"
 #include "photos/browser/PVPhotoBrowserDelegate.h"
 #include "photos/browser/PVPhotoProtocol.h"
 #include "photos/browser/PVZoomingScrollView.h"
 
-#include "kit/core/NotificationCenter.h"
-#include "kit/core/Timer.h"
 #include "kit/core/WeakRef.h"
-#include "kit/media/ShareSheet.h"
-#include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/views/Button.h"
-#include "kit/ui/views/ScrollView.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QRectF>
-#include <QSet>
 
 #include <limits>
 #include <memory>
 
 class PVCaptionView;
 class PVGridViewController;
-class PVToolbar;
 namespace kit {
 class MoviePlayerPage;
 class View;
@@ -44,32 +44,39 @@ class View;
 //   browser->setDisplaySelectionButtons(true);
 //   browser->setPhotoMaxNum(9);
 //   browser->setPhotoMaxSelectedNum(6);
+//   browser->setCurrentPhotoIndex(2);                           // also before it is on screen
 //   page->presentPage(std::make_shared<kit::NavigationController>(browser), true);
 //
 // It always runs inside a navigation controller (pushed, or as the root of a presented one),
 // whose bar it dresses while it is on screen (black items on white) and gives back when it is
-// popped. Options are set before the view loads.
+// popped. Options are set before the view loads. Everything is laid out from the browser's view
+// as it is at each layout, so the browser follows its window's size.
 //
-// Paging: only the pages that intersect the visible part of the paging view exist, and at most
-// two more wait for reuse. Of the items, at most the current one and its two neighbours hold
-// pictures (neighbours load once the current one has its picture); thumbnails are separate
-// items, of which the grid keeps the ones near what it shows. The count is asked once per
-// reload.
+// Parts, one file each, that know one another only through the browser (PVBrowserHost): the
+// paging and its pages (PVBrowserPaging), the grid's slide (PVBrowserGrid), selection
+// (PVBrowserSelection), controls (PVBrowserControls), and captions, sharing and video
+// (PVBrowserExtras). The browser itself keeps the options, the items, the title and the bar
+// items, and runs the life cycle.
+//
+// Items: at most the current one and its two neighbours hold pictures (neighbours load once the
+// current one has its picture); thumbnails are separate items, of which the grid keeps the ones
+// near what it shows. The count is asked once per reload.
 //
 // Done: with the grid it goes back to the grid from a page (or to the pages from the grid when
 // the browser started on the pages); otherwise the delegate hears
 // photoBrowserDidFinishModalPresentation (and dismisses the browser), else the browser dismisses
-// itself. A vertical swipe does the same. The back button only tells the delegate.
+// itself. A vertical swipe does the same. The back button only tells the delegate. Escape
+// leaves the browser (and what it was presented in) without a result.
 //
 // Time: every delay and animation goes through kit::Scheduler and kit::Animation. Main thread.
-class PVPhotoBrowser : public kit::Page, public kit::ScrollViewDelegate, public PVZoomingPageOwner {
+class PVPhotoBrowser : public kit::Page, public PVZoomingPageOwner, public PVGridOwner, private PVBrowserHost {
     Q_OBJECT
 public:
     static constexpr quint64 kNoIndex = std::numeric_limits<quint64>::max();
-    static constexpr double kPadding = 10;
-    static constexpr double kControlsFade = 0.35;
-    static constexpr double kControlsSlide = 20;
-    static constexpr double kGridSlide = 0.3;
+    static constexpr double kPadding = PVBrowserPaging::kPadding;
+    static constexpr double kControlsFade = PVBrowserControls::kFade;
+    static constexpr double kControlsSlide = PVBrowserControls::kSlide;
+    static constexpr double kGridSlide = PVBrowserGrid::kSlide;
     // The done button's red.
     static QColor doneColor() { return QColor(225, 47, 55); }
 
@@ -87,7 +94,7 @@ public:
     void setDisplayNavArrows(bool on) { displayNavArrows_ = on; }
     bool displayActionButton() const { return displayActionButton_; }
     void setDisplayActionButton(bool on) { displayActionButton_ = on; }
-    bool displaySelectionButtons() const { return displaySelectionButtons_; }
+    bool displaySelectionButtons() const override { return displaySelectionButtons_; }
     void setDisplaySelectionButtons(bool on) { displaySelectionButtons_ = on; }
     bool alwaysShowControls() const { return alwaysShowControls_; }
     void setAlwaysShowControls(bool on) { alwaysShowControls_ = on; }
@@ -95,115 +102,116 @@ public:
     void setEnableGrid(bool on) { enableGrid_ = on; }
     bool enableSwipeToDismiss() const { return enableSwipeToDismiss_; }
     void setEnableSwipeToDismiss(bool on) { enableSwipeToDismiss_ = on; }
-    bool startOnGrid() const { return startOnGrid_; }
+    bool startOnGrid() const override { return startOnGrid_; }
     void setStartOnGrid(bool on) { startOnGrid_ = on; }
     bool autoPlayOnAppear() const { return autoPlayOnAppear_; }
     void setAutoPlayOnAppear(bool on) { autoPlayOnAppear_ = on; }
-    quint64 delayToHideElements() const { return delayToHideElements_; }
-    void setDelayToHideElements(quint64 seconds) { delayToHideElements_ = seconds; }
-    QString customImageSelectedIconName() const { return customImageSelectedIconName_; }
-    void setCustomImageSelectedIconName(const QString &name) { customImageSelectedIconName_ = name; }
-    QString customImageSelectedSmallIconName() const { return customImageSelectedSmallIconName_; }
+    quint64 delayToHideElements() const { return controls_.delayToHideElements(); }
+    void setDelayToHideElements(quint64 seconds) { controls_.setDelayToHideElements(seconds); }
+    QString customImageSelectedIconName() const { return selection_.customImageSelectedIconName(); }
+    void setCustomImageSelectedIconName(const QString &name) { selection_.setCustomImageSelectedIconName(name); }
+    QString customImageSelectedSmallIconName() const override { return customImageSelectedSmallIconName_; }
     void setCustomImageSelectedSmallIconName(const QString &name) { customImageSelectedSmallIconName_ = name; }
 
     // --- selection limit and counter ---
-    quint64 photoMaxNum() const { return photoMaxNum_; }
-    void setPhotoMaxNum(quint64 n) { photoMaxNum_ = n; }
-    quint64 photoMaxSelectedNum() const { return photoMaxSelectedNum_; }
-    void setPhotoMaxSelectedNum(quint64 n) { photoMaxSelectedNum_ = n; }
-    quint64 photoSelectedNum() const { return photoSelectedNum_; }
-    // Stores the counter and retitles the done button.
-    void setPhotoSelectedNum(quint64 n);
-    // "完成(%d/%d)": the photos held before plus those selected here, against the overall limit.
-    QString doneTitleWithCount() const;
-    bool photoIsSelectedAtIndex(quint64 index);
-    bool canPressAtIndex(qint64 index, bool selected);
-    void setPhotoSelected(bool selected, quint64 index);
-    void selectedButtonTapped(kit::Button *button);
+    quint64 photoMaxNum() const { return selection_.photoMaxNum(); }
+    void setPhotoMaxNum(quint64 n) { selection_.setPhotoMaxNum(n); }
+    quint64 photoMaxSelectedNum() const { return selection_.photoMaxSelectedNum(); }
+    void setPhotoMaxSelectedNum(quint64 n) { selection_.setPhotoMaxSelectedNum(n); }
+    quint64 photoSelectedNum() const { return selection_.photoSelectedNum(); }
+    void setPhotoSelectedNum(quint64 n) { selection_.setPhotoSelectedNum(n); }
+    QString doneTitleWithCount() const { return selection_.doneTitleWithCount(); }
+    bool photoIsSelectedAtIndex(quint64 index) override { return selection_.photoIsSelectedAtIndex(index); }
+    bool canPressAtIndex(qint64 index, bool selected) override { return selection_.canPressAtIndex(index, selected); }
+    void setPhotoSelected(bool selected, quint64 index) override { selection_.setPhotoSelected(selected, index); }
+    void selectedButtonTapped(kit::Button *button) { selection_.selectedButtonTapped(button); }
 
     // --- the owner's operations ---
     void reloadData();
-    void setCurrentPhotoIndex(quint64 index);
-    quint64 currentIndex() const { return currentPageIndex_; }
+    // Clamped to the items; shown when the browser appears, or at once while it is on screen.
+    void setCurrentPhotoIndex(quint64 index) override;
+    quint64 currentIndex() const override { return paging_.currentIndex(); }
     void showNextPhotoAnimated(bool animated);
     void showPreviousPhotoAnimated(bool animated);
     void showGrid(bool animated);
     void showGridAnimated() { showGrid(true); }
-    void hideGrid();
+    void hideGrid() override;
     void doneButtonPressed();
     void backButtonClicked(kit::BarItem *sender);
+    // Escape: the browser leaves (and the stack it was presented in), without a result.
+    void escapePressed();
     // Drops every picture but the current one and the pages kept for reuse.
     void didReceiveMemoryWarning();
 
     // --- items ---
-    quint64 numberOfPhotos();
-    PVPhotoPtr photoAtIndex(quint64 index);
-    PVPhotoPtr thumbPhotoAtIndex(quint64 index);
+    quint64 numberOfPhotos() override;
+    PVPhotoPtr photoAtIndex(quint64 index) override;
+    PVPhotoPtr thumbPhotoAtIndex(quint64 index) override;
     QImage imageForPhoto(const PVPhotoPtr &photo) override;
-    // Unloads the thumbnails outside first … last (the grid keeps those near what it shows).
-    void releaseThumbnailsOutside(quint64 first, quint64 last);
+    void releaseThumbnailsOutside(quint64 first, quint64 last) override;
 
     // --- controls ---
-    void setControlsHidden(bool hidden, bool animated, bool permanent);
+    void setControlsHidden(bool hidden, bool animated, bool permanent) override
+    {
+        controls_.setControlsHidden(hidden, animated, permanent);
+    }
     void hideControls() { setControlsHidden(true, true, false); }
     void showControls() { setControlsHidden(false, true, false); }
     void toggleControls() override { setControlsHidden(!areControlsHidden(), true, false); }
-    void hideControlsAfterDelay() override;
-    void cancelControlHiding() override;
-    bool areControlsHidden() const;
-    void performAfterDelay(double seconds, std::function<void()> action) override;
-    void cancelPreviousPerformRequests() override;
+    void hideControlsAfterDelay() override { controls_.hideControlsAfterDelay(); }
+    void cancelControlHiding() override { controls_.cancelControlHiding(); }
+    bool areControlsHidden() const override { return controls_.areControlsHidden(); }
+    void performAfterDelay(double seconds, std::function<void()> action) override
+    {
+        controls_.performAfterDelay(seconds, std::move(action));
+    }
+    void cancelPreviousPerformRequests() override { controls_.cancelPreviousPerformRequests(); }
 
     // --- captions, sharing, video ---
-    PVCaptionView *captionViewForPhotoAtIndex(quint64 index);
-    void actionButtonPressed();
-    void showProgressHUDWithMessage(const QString &message);
-    void hideProgressHUD(bool animated);
-    void showProgressHUDCompleteMessage(const QString &message);
-    void playButtonTapped(kit::Button *button);
-    void playVideoAtIndex(quint64 index);
-    void clearCurrentVideo();
-    void setVideoLoadingIndicatorVisible(bool visible, quint64 index);
-    void positionVideoLoadingIndicator();
+    PVCaptionView *captionViewForPhotoAtIndex(quint64 index) { return extras_.captionViewForPhotoAtIndex(index); }
+    void actionButtonPressed() { extras_.actionButtonPressed(); }
+    void showProgressHUDWithMessage(const QString &message) { extras_.showProgressHUDWithMessage(message); }
+    void hideProgressHUD(bool animated) { extras_.hideProgressHUD(animated); }
+    void showProgressHUDCompleteMessage(const QString &message) { extras_.showProgressHUDCompleteMessage(message); }
+    void playButtonTapped(kit::Button *button) { extras_.playButtonTapped(button); }
+    void playVideoAtIndex(quint64 index) { extras_.playVideoAtIndex(index); }
+    void clearCurrentVideo() { extras_.clearCurrentVideo(); }
 
-    // --- what the browser shows (read by tests, the grid and the picker) ---
-    kit::ScrollView *pagingScrollView() const { return pagingScrollView_; }
-    QList<PVZoomingScrollView *> visiblePages() const;
-    int recycledPageCount() const { return int(recycledPages_.size()); }
-    PVZoomingScrollView *pageDisplayedAtIndex(quint64 index) const;
-    PVToolbar *toolbar() const { return toolbar_; }
-    bool isToolbarShown() const;
+    // --- what the browser shows (read by tests and the picker) ---
+    kit::ScrollView *pagingScrollView() const override { return paging_.scrollView(); }
+    QList<PVZoomingScrollView *> visiblePages() const override { return paging_.visiblePages(); }
+    int recycledPageCount() const { return paging_.recycledPageCount(); }
+    PVZoomingScrollView *pageDisplayedAtIndex(quint64 index) const { return paging_.pageDisplayedAtIndex(index); }
+    PVToolbar *toolbar() const { return controls_.toolbar(); }
+    bool isToolbarShown() const { return controls_.isToolbarShown(); }
     kit::BarItem *doneButton() const { return doneButton_; }
     kit::Button *doneCustomerButton() const { return doneCustomerButton_; }
     kit::BarItem *backButton() const { return backButton_; }
-    kit::BarItem *actionButton() const { return actionButton_; }
+    kit::BarItem *actionButton() const override { return actionButton_; }
     kit::BarItem *previousButton() const { return previousButton_; }
     kit::BarItem *nextButton() const { return nextButton_; }
     kit::BarItem *gridButton() const { return gridButton_; }
-    std::shared_ptr<PVGridViewController> gridController() const { return gridController_; }
-    kit::ShareSheet *activityViewController() const { return activityViewController_; }
-    kit::Hud *progressHUD() const { return progressHUD_; }
-    std::shared_ptr<kit::MoviePlayerPage> currentVideoPlayerViewController() const { return currentVideoPlayer_; }
-    quint64 currentVideoIndex() const { return currentVideoIndex_; }
-    QWidget *currentVideoLoadingIndicator() const { return currentVideoLoadingIndicator_; }
+    std::shared_ptr<PVGridViewController> gridController() const { return grid_.controller(); }
+    // What the delegate shows while there are no items (photoBrowserViewForNoPhotos), or null.
+    QWidget *noPhotosView() const { return noPhotosView_; }
+    kit::ShareSheet *activityViewController() const { return extras_.activityViewController(); }
+    kit::Hud *progressHUD() const { return extras_.progressHUD(); }
+    std::shared_ptr<kit::MoviePlayerPage> currentVideoPlayerViewController() const { return extras_.currentVideoPlayer(); }
+    quint64 currentVideoIndex() const { return extras_.currentVideoIndex(); }
+    QWidget *currentVideoLoadingIndicator() const { return extras_.currentVideoLoadingIndicator(); }
     // How many item slots hold an item fetched from the delegate (the rest are placeholders).
     int cachedPhotoCount() const;
     int cachedThumbCount() const;
     bool isViewActive() const { return viewIsActive_; }
 
-    // The frames of Algorithms "Frames", in the paging view's content coordinates.
-    QRectF frameForPagingScrollView() const;
-    QRectF frameForPageAtIndex(quint64 index) const;
-    QPointF contentOffsetForPageAtIndex(quint64 index) const;
-    QRectF frameForToolbar() const;
+    // The paging view and a page (in the paging view's content coordinates), where a page shows.
+    QRectF frameForPagingScrollView() const override { return paging_.frameForPagingScrollView(); }
+    QRectF frameForPageAtIndex(quint64 index) const override { return paging_.frameForPageAtIndex(index); }
+    QPointF contentOffsetForPageAtIndex(quint64 index) const { return paging_.contentOffsetForPageAtIndex(index); }
+    QRectF frameForToolbar() const { return controls_.frameForToolbar(); }
 
     // The browser's view calls it before each layout of its subviews.
     void layoutVisiblePages();
-
-    // kit::ScrollViewDelegate (the paging view)
-    void scrollViewDidScroll(kit::ScrollView *) override;
-    void scrollViewWillBeginDragging(kit::ScrollView *) override;
-    void scrollViewDidEndDecelerating(kit::ScrollView *) override;
 
 protected:
     void loadView() override;
@@ -213,33 +221,32 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void initialise();
     void performLayout();
-    void tilePages();
-    bool isDisplayingPageForIndex(quint64 index) const;
-    PVZoomingScrollView *pageDisplayingPhoto(const PVPhotoPtr &photo) const;
-    PVZoomingScrollView *dequeueRecycledPage();
-    void configurePage(PVZoomingScrollView *page, quint64 index);
-    void didStartViewingPageAtIndex(quint64 index);
-    void loadAdjacentPhotosIfNecessary(const PVPhotoPtr &photo);
-    void handlePhotoLoadingDidEnd(const kit::Notification &notification);
+    void updateNoPhotosView();
     void releaseAllUnderlyingPhotos(bool preserveCurrent);
-    void jumpToPageAtIndex(quint64 index, bool animated);
-    void updateNavigation();
-    QRectF frameForCaptionView(PVCaptionView *caption, quint64 index) const;
-    QRectF frameForSelectedButton(QWidget *button, quint64 index) const;
-    QRectF frameForPlayButton(QWidget *button, quint64 index) const;
-    double navigationBarOverlap() const;
-    void gotoPreviousPage() { showPreviousPhotoAnimated(false); }
-    void gotoNextPage() { showNextPhotoAnimated(false); }
-    void playVideo(const QUrl &url, quint64 index);
-    void videoFinishedCallback(int reason);
-    // Status bar and navigation bar (Part of the appearance).
-    void storePreviousNavBarAppearance();
-    void setNavBarAppearance(bool animated);
-    void restorePreviousNavBarAppearance(bool animated);
     bool isLeavingNavigationStack() const;
     bool isFirstInNavigationStack() const;
+    void gotoPreviousPage() { showPreviousPhotoAnimated(false); }
+    void gotoNextPage() { showNextPhotoAnimated(false); }
+
+    // PVBrowserHost
+    PVPhotoBrowser *browser() override { return this; }
+    PVPhotoBrowserDelegate *browserDelegate() const override { return delegate_.get(); }
+    kit::Page *page() override { return this; }
+    kit::View *browserView() const override { return view_; }
+    PVZoomingPageOwner *pageOwner() override { return this; }
+    PVGridOwner *gridOwner() override { return this; }
+    bool tracksScrolling() const override { return viewIsActive_ && !performingLayout_ && !rotating_; }
+    void decoratePage(PVZoomingScrollView *page, quint64 index) override;
+    void didStartViewingPageAtIndex(quint64 index) override;
+    void skipNextPagingScrollViewPositioning() override { skipNextPagingScrollViewPositioning_ = true; }
+    bool controlsMustStayShown() override;
+    double shownToolbarHeight() const override;
+    double navigationBarOverlap() const override;
+    void placeCaptions(double dy, double alpha) override;
+    void placeSelectionButtons() override;
+    void updateNavigation() override;
+    void refreshSelectionButtons() override;
 
     kit::WeakRef<PVPhotoBrowserDelegate> delegate_;
     QList<PVPhotoPtr> fixedPhotosArray_;
@@ -255,12 +262,7 @@ private:
     bool enableSwipeToDismiss_ = true;
     bool startOnGrid_ = false;
     bool autoPlayOnAppear_ = false;
-    quint64 delayToHideElements_ = 5;
-    QString customImageSelectedIconName_;
     QString customImageSelectedSmallIconName_;
-    quint64 photoMaxNum_ = 0;
-    quint64 photoMaxSelectedNum_ = 0;
-    quint64 photoSelectedNum_ = 0;
 
     // Items
     static constexpr quint64 kCountUnknown = quint64(std::numeric_limits<qint64>::max());
@@ -268,21 +270,14 @@ private:
     QList<PVPhotoPtr> photos_;      // null: the placeholder
     QList<PVPhotoPtr> thumbPhotos_; // null: the placeholder
 
-    // Views
+    // Views and bar items
     kit::View *view_ = nullptr;
-    kit::ScrollView *pagingScrollView_ = nullptr;
-    QList<PVZoomingScrollView *> visiblePages_;
-    QList<PVZoomingScrollView *> recycledPages_;
-    PVToolbar *toolbar_ = nullptr;
+    QPointer<QWidget> noPhotosView_;
     QPointer<kit::BarItem> previousButton_, nextButton_, actionButton_, gridButton_;
     QPointer<kit::BarItem> doneButton_, backButton_;
     QPointer<kit::Button> doneCustomerButton_;
-    std::shared_ptr<PVGridViewController> gridController_;
-    QPointer<kit::BarItem> gridPreviousRightNavItem_;
-    QPointF currentGridContentOffset_{0, std::numeric_limits<double>::max()};
 
     // State
-    quint64 currentPageIndex_ = 0;
     quint64 previousPageIndex_ = kNoIndex;
     quint64 pageIndexBeforeRotation_ = 0;
     QRectF previousLayoutBounds_;
@@ -291,31 +286,11 @@ private:
     bool viewIsActive_ = false;
     bool viewHasAppearedInitially_ = false;
     bool skipNextPagingScrollViewPositioning_ = false;
-    kit::Observation loadingObservation_;
 
-    // Controls, status bar and navigation bar
-    kit::Timer controlVisibilityTimer_;
-    QList<std::shared_ptr<kit::Timer>> delayedActions_;
-    bool statusBarShouldBeHidden_ = false;
-    bool leaveStatusBarAlone_ = false;
-    bool statusBarDecided_ = false;
-    int previousStatusBarStyle_ = 0;
-    bool didSavePreviousStateOfNavBar_ = false;
-    struct SavedNavBar {
-        QColor barTint;
-        QColor tint;
-        bool translucent = false;
-        bool hidden = false;
-    } previousNavBar_;
-
-    // Sharing and video
-    QPointer<kit::ShareSheet> activityViewController_;
-    kit::Timer shareOverlayTimer_;
-    QPointer<kit::Hud> progressHUD_;
-    double progressHUDShownAt_ = 0;
-    std::shared_ptr<kit::MoviePlayerPage> currentVideoPlayer_;
-    QMetaObject::Connection videoFinishedConnection_;
-    kit::Timer videoDismissTimer_;
-    quint64 currentVideoIndex_ = kNoIndex;
-    QPointer<QWidget> currentVideoLoadingIndicator_;
+    // Parts (after the state they read: made last, gone first)
+    PVBrowserPaging paging_{this};
+    PVBrowserSelection selection_{this};
+    PVBrowserControls controls_{this};
+    PVBrowserExtras extras_{this};
+    PVBrowserGrid grid_{this};
 };

@@ -7,6 +7,7 @@
 #include <QString>
 
 class PVCaptionView;
+class QWidget;
 class PVPhotoBrowser;
 namespace kit {
 class BarItem;
@@ -27,6 +28,7 @@ enum class PVPhotoBrowserDelegateMethod {
     GridCanPressAtIndex,
     BackButtonClicked,
     ShowAlertMessage,
+    PhotoBrowserViewForNoPhotos,
 };
 
 // What the photo browser asks of its owner and tells it. The browser sends a method only when
@@ -53,8 +55,9 @@ public:
                method == PVPhotoBrowserDelegateMethod::PhotoBrowserPhotoAtIndex;
     }
 
-    virtual quint64 numberOfPhotosInPhotoBrowser(PVPhotoBrowser *browser) = 0;
-    virtual PVPhotoPtr photoBrowserPhotoAtIndex(PVPhotoBrowser *browser, quint64 index) = 0;
+    // Required (respondsTo() says so by default); the bodies answer as a delegate without items.
+    virtual quint64 numberOfPhotosInPhotoBrowser(PVPhotoBrowser *) { return 0; }
+    virtual PVPhotoPtr photoBrowserPhotoAtIndex(PVPhotoBrowser *, quint64) { return nullptr; }
     virtual PVPhotoPtr photoBrowserThumbPhotoAtIndex(PVPhotoBrowser *, quint64) { return nullptr; }
     // The browser places the view and takes ownership of it.
     virtual PVCaptionView *photoBrowserCaptionViewForPhotoAtIndex(PVPhotoBrowser *, quint64) { return nullptr; }
@@ -68,4 +71,7 @@ public:
     virtual void backButtonClicked(kit::BarItem *) {}
     // A selection was refused by the limit; the browser passes a null text.
     virtual void showAlertMessage(const QString &) {}
+    // What the browser shows over its pages and grid while it has no items (why it is empty, a
+    // way out); the browser takes the view and drops it once there are items. Null: nothing.
+    virtual QWidget *photoBrowserViewForNoPhotos(PVPhotoBrowser *) { return nullptr; }
 };

@@ -20,18 +20,19 @@ class ProgressRing;
 } // namespace kit
 
 // What a zooming page asks of the browser that owns it, so that a page runs against any owner
-// that offers these (the browser; a test's stand-in).
+// that offers these (the browser; a test's stand-in). The defaults are an owner without
+// pictures or controls.
 class PVZoomingPageOwner : public kit::Referable {
 public:
     // The item's picture, or null after starting its load.
-    virtual QImage imageForPhoto(const PVPhotoPtr &photo) = 0;
-    virtual bool zoomPhotosToFill() const = 0;
-    virtual void toggleControls() = 0;
-    virtual void hideControlsAfterDelay() = 0;
-    virtual void cancelControlHiding() = 0;
+    virtual QImage imageForPhoto(const PVPhotoPtr &) { return {}; }
+    virtual bool zoomPhotosToFill() const { return true; }
+    virtual void toggleControls() {}
+    virtual void hideControlsAfterDelay() {}
+    virtual void cancelControlHiding() {}
     // Delayed messages to the owner: a single tap's toggle is one; a double tap cancels them all.
-    virtual void performAfterDelay(double seconds, std::function<void()> action) = 0;
-    virtual void cancelPreviousPerformRequests() = 0;
+    virtual void performAfterDelay(double, std::function<void()>) {}
+    virtual void cancelPreviousPerformRequests() {}
 };
 
 // One page of the photo browser: a zoomable view of one item, centred and fitted to the page

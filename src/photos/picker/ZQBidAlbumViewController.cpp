@@ -1,7 +1,6 @@
 #include "photos/picker/ZQBidAlbumViewController.h"
 
 #include "photos/picker/ZQBidAlbumCell.h"
-#include "photos/picker/ZQBidPhotoPicker.h"
 
 #include "kit/media/PhotoLibrary.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -9,6 +8,7 @@
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/views/Button.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 ZQBidAlbumViewController::ZQBidAlbumViewController(const QList<kit::AssetCollectionPtr> &collections)
@@ -17,12 +17,6 @@ ZQBidAlbumViewController::ZQBidAlbumViewController(const QList<kit::AssetCollect
 }
 
 ZQBidAlbumViewController::~ZQBidAlbumViewController() = default;
-
-void ZQBidAlbumViewController::setDelegate(ZQBidPhotoPickerDelegate *delegate)
-{
-    delegate_ = delegate;
-    if (photoPicker_) photoPicker_->setDelegate(delegate);
-}
 
 void ZQBidAlbumViewController::viewDidLoad()
 {
@@ -38,6 +32,27 @@ void ZQBidAlbumViewController::viewDidLoad()
     kit::makeConstraints(table, [&](kit::ConstraintMaker &make) { make.edges().equalTo(view()); });
     configNavbar();
     table->reloadData();
+    view()->installEventFilter(this);
+}
+
+void ZQBidAlbumViewController::viewDidAppear(bool animated)
+{
+    kit::Page::viewDidAppear(animated);
+    // Keys (Escape) reach the list unless something inside it has the focus already.
+    QWidget *v = view();
+    if (QWidget *focused = v->focusWidget(); !focused || !v->isAncestorOf(focused)) v->setFocus(Qt::OtherFocusReason);
+}
+
+bool ZQBidAlbumViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewIfLoaded() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            doneButtonClicked();
+            return true;
+        }
+    }
+    return kit::Page::eventFilter(watched, event);
 }
 
 void ZQBidAlbumViewController::configNavbar()
@@ -79,10 +94,6 @@ void ZQBidAlbumViewController::didSelectRow(kit::TableView *table, const kit::In
     // Photos only, oldest first.
     const QList<kit::AssetPtr> assets =
         kit::PhotoLibrary::shared()->fetchAssets(collection, kit::AssetMediaType::Image, kit::AssetOrder::OldestFirst);
-    if (assets.isEmpty()) return;
-    auto picker = std::make_shared<ZQBidPhotoPicker>(assets);
-    picker->setDelegate(delegate_.get());
-    picker->setMaxPickNum(maxPhotoPickNum_);
-    photoPicker_ = picker;
-    picker->setPickerController(this);
+    if (assets.isEmpty() || !pickerOpener_) return;
+    photoPicker_ = pickerOpener_(this, assets);
 }

@@ -2,10 +2,12 @@
 
 #include "photos/browser/PVPhotoBrowser.h"
 #include "photos/picker/ZQBidAlbumViewController.h"
+#include "photos/picker/ZQBidPhotoAccessView.h"
 #include "photos/picker/ZQPhotoBrowserAssetsHelper.h"
 
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -23,6 +25,54 @@ ZQBidPhotoPicker::ZQBidPhotoPicker(const QList<kit::AssetPtr> &assets) : assets_
 {
     photos_ = ZQPhotoBrowserAssetsHelper::photosFromAssets(assets_);
     thumbs_ = ZQPhotoBrowserAssetsHelper::thumbsFromAssets(assets_);
+}
+
+std::shared_ptr<ZQBidPhotoPicker> ZQBidPhotoPicker::openFromAlbumList(ZQBidAlbumViewController *list,
+                                                                      const QList<kit::AssetPtr> &photos)
+{
+    auto picker = std::make_shared<ZQBidPhotoPicker>(photos);
+    picker->setDelegate(list->delegate());
+    picker->setMaxPickNum(list->maxPhotoPickNum());
+    picker->setPickerController(list);
+    return picker;
+}
+
+void ZQBidPhotoPicker::setAssets(const QList<kit::AssetPtr> &assets)
+{
+    assets_ = assets;
+    photos_ = ZQPhotoBrowserAssetsHelper::photosFromAssets(assets_);
+    thumbs_ = ZQPhotoBrowserAssetsHelper::thumbsFromAssets(assets_);
+    selections_.clear();
+    if (photoBrowser_) photoBrowser_->reloadData();
+}
+
+void ZQBidPhotoPicker::allowAccess()
+{
+    kit::PhotoLibrary::shared()->setAuthorizationStatus(kit::PhotoAuthorization::Authorized);
+    const std::weak_ptr<ZQBidPhotoPicker> weak = weak_from_this();
+    ZQPhotoBrowserAssetsHelper::sharedInstance()->loadAssetsTypeWithBlock(
+        ZQPhotoBrowserAssetsHelper::kPhotos,
+        [weak](const QList<kit::AssetPtr> &assets) {
+            if (const auto self = weak.lock()) self->setAssets(assets);
+        },
+        ZQPhotoBrowserAssetsHelper::WhenEmpty::Deliver);
+}
+
+void ZQBidPhotoPicker::leave()
+{
+    if (photoBrowser_) photoBrowser_->dismissPage(true);
+}
+
+QWidget *ZQBidPhotoPicker::photoBrowserViewForNoPhotos(PVPhotoBrowser *)
+{
+    const kit::PhotoAuthorization status = kit::PhotoLibrary::shared()->authorizationStatus();
+    if (status == kit::PhotoAuthorization::Authorized) return nullptr;
+    auto *notice = new ZQBidPhotoAccessView(status);
+    const std::weak_ptr<ZQBidPhotoPicker> weak = weak_from_this();
+    notice->setAllowAction([weak] {
+        if (const auto self = weak.lock()) self->allowAccess();
+    });
+    return notice;
 }
 
 ZQBidPhotoPicker::~ZQBidPhotoPicker() = default;
@@ -72,6 +122,7 @@ bool ZQBidPhotoPicker::respondsTo(PVPhotoBrowserDelegateMethod method) const
     case M::GridCanPressAtIndex:
     case M::BackButtonClicked:
     case M::ShowAlertMessage:
+    case M::PhotoBrowserViewForNoPhotos:
         return true;
     case M::PhotoBrowserCaptionViewForPhotoAtIndex:
     case M::PhotoBrowserTitleForPhotoAtIndex:
@@ -120,6 +171,11 @@ void ZQBidPhotoPicker::showAlertMessage(const QString &) { showLimitAlert(); }
 
 void ZQBidPhotoPicker::backButtonClicked(kit::BarItem *)
 {
+    // Without access there is no album list to go back to: the way back is out.
+    if (kit::PhotoLibrary::shared()->authorizationStatus() != kit::PhotoAuthorization::Authorized) {
+        leave();
+        return;
+    }
     const std::weak_ptr<ZQBidPhotoPicker> weak = weak_from_this();
     ZQPhotoBrowserAssetsHelper::sharedInstance()->loadUserAlbumsWithBlock(
         [weak](const QList<kit::AssetCollectionPtr> &albums) {
@@ -127,10 +183,15 @@ void ZQBidPhotoPicker::backButtonClicked(kit::BarItem *)
             if (!self || !self->photoBrowser_) return;
             auto *nav = self->photoBrowser_->navigationController();
             if (!nav) return;
+            if (albums.isEmpty()) {
+                self->leave();
+                return;
+            }
             auto list = std::make_shared<ZQBidAlbumViewController>(albums);
             list->setDelegate(self->delegate());
             list->setTitle(QStringLiteral("相册"));
             list->setMaxPhotoPickNum(self->maxPickNum_);
+            list->setPickerOpener(&ZQBidPhotoPicker::openFromAlbumList);
             nav->pushPage(list, true);
         });
 }

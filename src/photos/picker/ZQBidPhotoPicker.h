@@ -13,6 +13,7 @@
 #include <memory>
 
 class PVPhotoBrowser;
+class ZQBidAlbumViewController;
 namespace kit {
 class NavigationController;
 } // namespace kit
@@ -33,7 +34,11 @@ class NavigationController;
 // picker of its own and starts with none. Done reads each chosen picture at the page size
 // (kit::PhotoLibrary, on a worker thread, nothing from the network); a picture that cannot be
 // read is left out. The picker holds neither its delegate nor the page that opened it.
-// Main thread.
+//
+// Access: while the merchant has not allowed the library, the browser says so in place of the
+// photos (ZQBidPhotoAccessView), with a button that allows it and fills the picker. The back
+// arrow opens the album list when there is one to open, and otherwise leaves the picker without
+// a result, as "取消" and Escape do. Main thread.
 class ZQBidPhotoPicker : public PVPhotoBrowserDelegate, public std::enable_shared_from_this<ZQBidPhotoPicker> {
 public:
     static constexpr qint64 kOverallLimit = 9;
@@ -59,6 +64,16 @@ public:
 
     // The limit alert (its text names the overall limit of 9).
     static void showLimitAlert();
+    // The picker of an album chosen in `list`, with the list's delegate and limit, pushed onto
+    // the list's navigation stack (the album list's opener).
+    static std::shared_ptr<ZQBidPhotoPicker> openFromAlbumList(ZQBidAlbumViewController *list, const QList<kit::AssetPtr> &photos);
+
+    // The merchant allows the library here: the picker shows its photos, newest first.
+    void allowAccess();
+    // Offers `assets` instead, with no choices (the browser shows them at once).
+    void setAssets(const QList<kit::AssetPtr> &assets);
+    // Closes the whole presented picker without a result.
+    void leave();
 
     // PVPhotoBrowserDelegate
     bool respondsTo(PVPhotoBrowserDelegateMethod method) const override;
@@ -71,6 +86,7 @@ public:
     void showAlertMessage(const QString &message) override;
     void backButtonClicked(kit::BarItem *sender) override;
     void photoBrowserDidFinishModalPresentation(PVPhotoBrowser *browser) override;
+    QWidget *photoBrowserViewForNoPhotos(PVPhotoBrowser *browser) override;
 
 private:
     QList<kit::AssetPtr> assets_;

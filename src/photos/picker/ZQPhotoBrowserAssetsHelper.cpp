@@ -42,7 +42,6 @@ void ZQPhotoBrowserAssetsHelper::loadUserAlbumsWithBlock(AlbumsBlock block)
         QThreadPool::globalInstance()->start([block] {
             auto library = kit::PhotoLibrary::shared();
             const QList<kit::AssetCollectionPtr> all = library->fetchCollections();
-            if (all.isEmpty()) return; // no library at all
             QList<kit::AssetCollectionPtr> albums;
             for (const auto &album : all)
                 if (!library->fetchAssets(album, kit::AssetMediaType::Image, kit::AssetOrder::OldestFirst).isEmpty())
@@ -54,15 +53,15 @@ void ZQPhotoBrowserAssetsHelper::loadUserAlbumsWithBlock(AlbumsBlock block)
     });
 }
 
-void ZQPhotoBrowserAssetsHelper::loadAssetsTypeWithBlock(qint64 type, AssetsBlock block)
+void ZQPhotoBrowserAssetsHelper::loadAssetsTypeWithBlock(qint64 type, AssetsBlock block, WhenEmpty whenEmpty)
 {
-    withAccess([type, block = std::move(block)] {
-        QThreadPool::globalInstance()->start([type, block] {
+    withAccess([type, block = std::move(block), whenEmpty] {
+        QThreadPool::globalInstance()->start([type, block, whenEmpty] {
             std::optional<kit::AssetMediaType> kind;
             if (type == kPhotos) kind = kit::AssetMediaType::Image;
             if (type == kVideos) kind = kit::AssetMediaType::Video;
             const QList<kit::AssetPtr> assets = kit::PhotoLibrary::shared()->fetchAssets(nullptr, kind, kit::AssetOrder::NewestFirst);
-            if (assets.isEmpty()) return;
+            if (assets.isEmpty() && whenEmpty == WhenEmpty::Skip) return;
             kit::dispatchMain([block, assets] {
                 if (block) block(assets);
             });

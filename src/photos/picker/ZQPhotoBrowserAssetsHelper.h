@@ -24,8 +24,9 @@
 // Loads: asked for while access is not decided, the merchant is asked first (once); with access
 // refused or restricted nothing is loaded and the block never runs. A load runs on the global
 // thread pool and hands its result to the block once, on the main thread, and only when it found
-// something; the album list alone is delivered empty too (the library is there, its albums are
-// empty). Albums are listed when they hold a photo: the evidence picker deals in photos only.
+// something (unless asked to deliver an empty list too); the album list is delivered empty too
+// (no pictures folder, or no album holds a photo). Albums are listed when they hold a photo: the
+// evidence picker deals in photos only.
 //
 // Sizes, square, with L the longer side of the screen in points: pages 0.75 × L, the grid
 // 0.5 × scale × L pixels. Main thread, except the asset readers given a size, which work on any
@@ -39,11 +40,13 @@ public:
 
     using AlbumsBlock = std::function<void(const QList<kit::AssetCollectionPtr> &albums)>;
     using AssetsBlock = std::function<void(const QList<kit::AssetPtr> &assets)>;
+    // Whether a load that finds nothing calls its block (with an empty list).
+    enum class WhenEmpty { Skip, Deliver };
 
     static std::shared_ptr<ZQPhotoBrowserAssetsHelper> sharedInstance();
 
     void loadUserAlbumsWithBlock(AlbumsBlock block);
-    void loadAssetsTypeWithBlock(qint64 type, AssetsBlock block);
+    void loadAssetsTypeWithBlock(qint64 type, AssetsBlock block, WhenEmpty whenEmpty = WhenEmpty::Skip);
 
     static QList<PVPhotoPtr> photosFromAssets(const QList<kit::AssetPtr> &assets);
     static QList<PVPhotoPtr> thumbsFromAssets(const QList<kit::AssetPtr> &assets);
