@@ -11,6 +11,7 @@
 
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
 
+#include "kit/media/PhotoLibrary.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/table/TableViewCell.h"
@@ -56,7 +57,7 @@ TEST_F(UserCenterPages, SettingsShowTheBoundPhoneAndOpenThePhoneChangeAndTheCond
     ASSERT_TRUE(settings);
     kit::TableView *table = settings->settingTable();
     EXPECT_EQ(settings->title(), QStringLiteral("设置"));
-    EXPECT_EQ(table->numberOfRows(0), 2);
+    EXPECT_EQ(table->numberOfRows(0), 3);
     EXPECT_FALSE(table->isScrollEnabled());
     EXPECT_EQ(table->rectForRow({0, 1}).height(), 44);
     EXPECT_EQ(table->cellForRow({0, 0})->textLabel()->text(), QStringLiteral("更改手机绑定"));
@@ -76,6 +77,40 @@ TEST_F(UserCenterPages, SettingsShowTheBoundPhoneAndOpenThePhoneChangeAndTheCond
 
     tapRow(table, 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZQBidConditionSettingViewController>(nav->pages().last()));
+}
+
+TEST_F(UserCenterPages, ThePhotoRowShowsAndChangesTheAnswerToThePhotoQuestion)
+{
+    auto library = std::make_shared<kit::PhotoLibrary>();
+    kit::test::ScopedService<kit::PhotoLibrary> scopedLibrary(library);
+    signIn(QStringLiteral("10001"));
+    auto settings = open<ZQBidSettingViewController>(QStringLiteral("ZQBidSettingViewController"));
+    ASSERT_TRUE(settings);
+    kit::TableView *table = settings->settingTable();
+    EXPECT_EQ(table->cellForRow({0, 2})->textLabel()->text(), QStringLiteral("照片访问"));
+    EXPECT_EQ(settings->photoAccessLabel()->text(), QStringLiteral("未设置"));
+    EXPECT_GE(table->height(), 3 * 44) << "every row shows whole";
+
+    const struct {
+        int button;
+        kit::PhotoAuthorization answer;
+        const char *shown;
+    } steps[] = {{0, kit::PhotoAuthorization::Denied, "未允许"}, {1, kit::PhotoAuthorization::Authorized, "已允许"}};
+    for (const auto &step : steps) {
+        tapRow(table, 2);
+        ASSERT_EQ(dialogs->open().size(), 1);
+        EXPECT_EQ(dialogs->open()[0]->buttons, (QStringList{"不允许", "允许"}));
+        dialogs->tap(step.button);
+        EXPECT_EQ(library->authorizationStatus(), step.answer);
+        EXPECT_EQ(settings->photoAccessLabel()->text(), QString::fromUtf8(step.shown));
+    }
+
+    // A library the desktop restricts is shown as such and not changed here.
+    library->setAuthorizationStatus(kit::PhotoAuthorization::Restricted);
+    table->reloadData();
+    EXPECT_EQ(settings->photoAccessLabel()->text(), QStringLiteral("受限制"));
+    tapRow(table, 2);
+    EXPECT_TRUE(dialogs->open().isEmpty());
 }
 
 TEST_F(UserCenterPages, SettingsWithoutABoundPhoneLeaveTheLabelEmpty)

@@ -9,10 +9,13 @@
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
+#include "kit/media/PhotoLibrary.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/constraints/Layout.h"
+#include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/table/TableViewCell.h"
 #include "kit/ui/views/ImageView.h"
@@ -24,10 +27,11 @@ const QColor pageGrey = kit::rgb(248, 249, 250);
 const QColor lineGrey = kit::rgb(233, 233, 233);
 const QColor labelGrey = kit::rgb(128, 128, 128);
 const QString cellId = QStringLiteral("ZQSettingPage");
+constexpr int rowCount = 3;
 constexpr double tableTop = 20;
 constexpr double tableTopUnderBanner = 65;
-constexpr double tableHeight = 90;
 constexpr double rowHeight = 44;
+constexpr double tableHeight = rowCount * rowHeight + 2;
 constexpr double lineRightOverhang = 32;
 constexpr double lineHeight = 0.5;
 constexpr double titleSize = 15;
@@ -49,6 +53,16 @@ void addLine(QWidget *content, bool atTop)
         make.right().equalTo(content).offset(lineRightOverhang);
         make.height().equalTo(lineHeight);
     });
+}
+QString photoAccessText(kit::PhotoAuthorization status)
+{
+    switch (status) {
+    case kit::PhotoAuthorization::Authorized: return QStringLiteral("已允许");
+    case kit::PhotoAuthorization::Denied: return QStringLiteral("未允许");
+    case kit::PhotoAuthorization::Restricted: return QStringLiteral("受限制");
+    case kit::PhotoAuthorization::NotDetermined: break;
+    }
+    return QStringLiteral("未设置");
 }
 } // namespace settingpage
 } // namespace
@@ -99,6 +113,8 @@ void ZQBidSettingViewController::viewWillAppear(bool animated)
     ZQListBaseViewController::viewWillAppear(animated);
     OVCommonTools::setStatusBarHidden(false);
     OVCommonTools::setStatusBarStyle(0);
+    // The photo answer may have changed in the evidence picker meanwhile.
+    if (table_) table_->reloadData();
 }
 
 void ZQBidSettingViewController::updateSuccessWithNewPhone(const QString &newPhone)
@@ -107,7 +123,7 @@ void ZQBidSettingViewController::updateSuccessWithNewPhone(const QString &newPho
     if (table_) table_->reloadData();
 }
 
-int ZQBidSettingViewController::numberOfRows(kit::TableView *, int) { return 2; }
+int ZQBidSettingViewController::numberOfRows(kit::TableView *, int) { return settingpage::rowCount; }
 
 double ZQBidSettingViewController::heightForRow(kit::TableView *, const kit::IndexPath &) { return settingpage::rowHeight; }
 
@@ -131,28 +147,53 @@ kit::TableViewCell *ZQBidSettingViewController::cellForRow(kit::TableView *table
             settingpage::addLine(content, true);
             settingpage::addLine(content, false);
         }
-        if (!currentPhoneLabel_) {
-            currentPhoneLabel_ = new kit::Label;
-            currentPhoneLabel_->setObjectName(QStringLiteral("currentPhoneLabel"));
-            currentPhoneLabel_->setTextColor(settingpage::labelGrey);
-            currentPhoneLabel_->setFontSize(settingpage::phoneSize);
-        }
-        if (currentPhoneLabel_->parentWidget() != content) {
-            currentPhoneLabel_->setParent(content);
-            currentPhoneLabel_->show();
-            kit::remakeConstraints(currentPhoneLabel_, [&](kit::ConstraintMaker &make) {
-                make.right().equalTo(content);
-                make.centerY().equalTo(content);
-            });
-        }
-        currentPhoneLabel_->setText(OVCommonTools::isEmptyString(currentPhone_) ? QString()
-                                                                                : QStringLiteral("已绑定%1").arg(currentPhone_));
+        valueLabel(currentPhoneLabel_, content, QStringLiteral("currentPhoneLabel"),
+                   OVCommonTools::isEmptyString(currentPhone_) ? QString() : QStringLiteral("已绑定%1").arg(currentPhone_));
         cell->textLabel()->setText(QStringLiteral("更改手机绑定"));
-    } else {
+    } else if (indexPath.row == 1) {
         if (made) settingpage::addLine(content, false);
         cell->textLabel()->setText(QStringLiteral("自定义接单设置"));
+    } else {
+        if (made) settingpage::addLine(content, false);
+        valueLabel(photoAccessLabel_, content, QStringLiteral("photoAccessLabel"),
+                   settingpage::photoAccessText(kit::PhotoLibrary::shared()->authorizationStatus()));
+        cell->textLabel()->setText(QStringLiteral("照片访问"));
     }
     return cell;
+}
+
+kit::Label *ZQBidSettingViewController::valueLabel(QPointer<kit::Label> &label, QWidget *content, const QString &name,
+                                                   const QString &text)
+{
+    if (!label) {
+        label = new kit::Label;
+        label->setObjectName(name);
+        label->setTextColor(settingpage::labelGrey);
+        label->setFontSize(settingpage::phoneSize);
+    }
+    if (label->parentWidget() != content) {
+        label->setParent(content);
+        label->show();
+        kit::remakeConstraints(label, [&](kit::ConstraintMaker &make) {
+            make.right().equalTo(content);
+            make.centerY().equalTo(content);
+        });
+    }
+    label->setText(text);
+    return label;
+}
+
+void ZQBidSettingViewController::changePhotoAccess()
+{
+    auto library = kit::PhotoLibrary::shared();
+    if (library->authorizationStatus() == kit::PhotoAuthorization::Restricted) return;
+    kit::DialogPresenter::shared()->showPopup(
+        QStringLiteral("照片访问"), QStringLiteral("选择退单证据图片时，Belvix需要读取您图片文件夹中的图片。是否允许？"),
+        {QStringLiteral("不允许"), QStringLiteral("允许")}, 1, kit::guard(this, [this](int button) {
+            kit::PhotoLibrary::shared()->setAuthorizationStatus(button == 1 ? kit::PhotoAuthorization::Authorized
+                                                                             : kit::PhotoAuthorization::Denied);
+            if (table_) table_->reloadData();
+        }));
 }
 
 void ZQBidSettingViewController::didSelectRow(kit::TableView *table, const kit::IndexPath &indexPath)
@@ -167,6 +208,8 @@ void ZQBidSettingViewController::didSelectRow(kit::TableView *table, const kit::
     } else if (indexPath.row == 1) {
         if (auto condition = PageFactory::create(QStringLiteral("ZQBidConditionSettingViewController")))
             nav->pushPage(condition, true);
+    } else if (indexPath.row == 2) {
+        changePhotoAccess();
     }
 }
 
