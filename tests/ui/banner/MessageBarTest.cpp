@@ -2,6 +2,7 @@
 
 #include "ui/banner/ZQBiddingMessageBar.h"
 
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/constraints/Layout.h"
@@ -94,6 +95,27 @@ TEST_F(MessageBarTest, ATapReportsThenHidesThenCallsThePage)
     order.clear();
     bar->cancelButtonClick();
     EXPECT_EQ(order, QStringList{"hide 4 after 1 reports"}) << "the close button only hides";
+}
+
+// Pressed as the merchant does (not called): the strip's tap must leave the close button's
+// press to the button.
+TEST_F(MessageBarTest, PressingTheCloseButtonOnlyHidesPressingTheStripOpens)
+{
+    host.show();
+    int hides = 0;
+    auto observer =
+        kit::NotificationCenter::defaultCenter().observe("MessageBarHide", [&](const kit::Notification &) { ++hides; });
+    QObject page;
+    int actions = 0;
+    bar->setTarget(&page, [&](const auto &) { ++actions; });
+    kit::test::tapCenter(bar->cancelButton());
+    EXPECT_EQ(hides, 1);
+    EXPECT_EQ(actions, 0) << "the close button does not open the message's page";
+    EXPECT_TRUE(reporters->lines.isEmpty());
+
+    kit::test::tap(bar, {200, 22});
+    EXPECT_EQ(hides, 2);
+    EXPECT_EQ(actions, 1);
 }
 
 TEST_F(MessageBarTest, ATargetThatIsGoneGetsNothing)

@@ -10,17 +10,20 @@ namespace kit {
 
 namespace {
 
+// Widgets that take a press themselves: kit's own controls (a banner's close button) as much
+// as Qt's.
 bool isControl(const QWidget *w)
 {
-    return w->inherits("QAbstractButton") || w->inherits("QAbstractSlider") || w->inherits("QLineEdit") ||
-           w->inherits("QTextEdit") || w->inherits("QPlainTextEdit") || w->inherits("QComboBox") ||
-           w->inherits("QAbstractSpinBox");
+    return w->inherits("kit::Control") || w->inherits("QAbstractButton") || w->inherits("QAbstractSlider") ||
+           w->inherits("QLineEdit") || w->inherits("QTextEdit") || w->inherits("QPlainTextEdit") ||
+           w->inherits("QComboBox") || w->inherits("QAbstractSpinBox");
 }
 
+// A disabled control takes no press: the gesture behind it does.
 bool controlBetween(QWidget *receiver, QWidget *view)
 {
     for (QWidget *w = receiver; w && w != view; w = w->parentWidget())
-        if (isControl(w)) return true;
+        if (isControl(w) && w->isEnabled()) return true;
     return false;
 }
 
