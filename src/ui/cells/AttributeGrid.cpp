@@ -10,6 +10,16 @@ namespace {
 // A caption keeps its computed width unless that would run past its line or half, which the
 // required caps below forbid.
 constexpr double kCaptionWidthPriority = kit::Priority::Required - 1;
+// A caption before a one-line value gives up the room its computed width holds beyond its own
+// text (the width counts characters, a colon as wide as a Chinese one) before the value is cut:
+// weaker than the value's resistance to being cut, stronger than nothing else.
+constexpr double kGivingCaptionWidthPriority = kit::Priority::High - 10;
+// Its own text, though, stays whole against the value.
+constexpr double kCaptionTextPriority = kit::Priority::High + 10;
+// The two halves of a pair meet at the container's centre, unless one side's one-line value
+// would be cut while the other side has room to spare: then the line between them moves
+// (after the caption gave what it could), and never so far that the other side is cut.
+constexpr double kSplitPriority = kit::Priority::High - 5;
 // The last line's values pull the container's bottom up to the lower of them; weaker than the
 // labels' own hugging, so that no value is stretched to meet the other.
 constexpr double kBottomHoldPriority = 200;
@@ -86,7 +96,9 @@ void AttributeGrid::buildLabels()
         return label;
     };
     for (const AttributeItem &item : built_) {
-        keyLabels_.append(makeLabel(item, item.keyColor, 1));
+        kit::Label *caption = makeLabel(item, item.keyColor, 1);
+        kit::setContentCompressionResistancePriority(caption, kit::Axis::Horizontal, kCaptionTextPriority);
+        keyLabels_.append(caption);
         valueLabels_.append(makeLabel(item, item.valueColor, item.lines));
     }
 }
@@ -94,6 +106,12 @@ void AttributeGrid::buildLabels()
 double AttributeGrid::captionWidth(int index) const
 {
     return built_.at(index).captionWidth(metrics_.captionSizeWhenEmpty);
+}
+
+double AttributeGrid::captionPriority(int index) const
+{
+    // A value of several lines wraps instead of being cut: its caption keeps its width.
+    return built_.at(index).lines == 1 ? kGivingCaptionWidthPriority : kCaptionWidthPriority;
 }
 
 void AttributeGrid::createLayout()
@@ -114,7 +132,7 @@ void AttributeGrid::createLayout()
             make.left().equalTo(kit::leftOf(box));
             make.right().equalTo(kit::leftOf(value)).offset(-metrics_.singleItemGap);
             make.right().lessThanOrEqualTo(kit::rightOf(box)).offset(-metrics_.singleItemGap);
-            make.width().equalTo(captionWidth(0)).priority(kCaptionWidthPriority);
+            make.width().equalTo(captionWidth(0)).priority(captionPriority(0));
         });
         return;
     }
@@ -157,7 +175,7 @@ void AttributeGrid::layoutOne(int index)
         make.left().equalTo(kit::leftOf(box));
         make.right().equalTo(kit::leftOf(value));
         make.right().lessThanOrEqualTo(kit::rightOf(box));
-        make.width().equalTo(captionWidth(index)).priority(kCaptionWidthPriority);
+        make.width().equalTo(captionWidth(index)).priority(captionPriority(index));
     });
 }
 
@@ -179,21 +197,21 @@ void AttributeGrid::layoutTwo(int index)
     kit::makeConstraints(leftValue, [&](kit::ConstraintMaker &make) {
         if (above) make.top().equalTo(kit::bottomOf(above)).offset(metrics_.lineGap);
         else make.top().equalTo(kit::topOf(box));
-        make.right().equalTo(kit::centerXOf(box)).offset(-halfGap);
+        make.right().equalTo(kit::centerXOf(box)).offset(-halfGap).priority(kSplitPriority);
     });
     kit::makeConstraints(leftCaption, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(leftValue));
         make.left().equalTo(kit::leftOf(box));
         make.right().equalTo(kit::leftOf(leftValue));
         make.right().lessThanOrEqualTo(kit::centerXOf(box)).offset(-halfGap);
-        make.width().equalTo(captionWidth(index)).priority(kCaptionWidthPriority);
+        make.width().equalTo(captionWidth(index)).priority(captionPriority(index));
     });
     kit::makeConstraints(rightCaption, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(leftValue));
-        make.left().equalTo(kit::centerXOf(box)).offset(halfGap);
+        make.left().equalTo(kit::rightOf(leftValue)).offset(2 * halfGap);
         make.right().equalTo(kit::leftOf(rightValue));
         make.right().lessThanOrEqualTo(kit::rightOf(box));
-        make.width().equalTo(captionWidth(index + 1)).priority(kCaptionWidthPriority);
+        make.width().equalTo(captionWidth(index + 1)).priority(captionPriority(index + 1));
     });
     kit::makeConstraints(rightValue, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(rightCaption));

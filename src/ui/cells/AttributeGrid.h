@@ -23,7 +23,10 @@ class View;
 // The per-line counts say how many items share each line from the top: 1 one item across the
 // width, 2 two items in the two halves; other counts lay out nothing. A caption is as wide as
 // its length × its font size (× captionSizeWhenEmpty when the item gives no size), never
-// wider than its line or half; its value takes the rest of the line or half; captions are
+// wider than its line or half; its value takes the rest of the line or half. Where a one-line
+// value would be cut, its caption first gives up what that width holds beyond its own text
+// (the value then starts right after the caption's text), and a pair's halves then shift while
+// the other half has room to spare, never cutting it (the gap between them stays); captions are
 // centred vertically on their value. The first line's values start at the container's top,
 // each further line lineGap points below the value of the item before it. Counts that run past
 // the items lay the rest out one per line, and items the counts leave out get one line each.
@@ -70,6 +73,7 @@ private:
     void clearLabels();
     void buildLabels();
     double captionWidth(int index) const;
+    double captionPriority(int index) const;
     // The value label the line of `index` hangs from (null for the first line).
     kit::Label *valueAbove(int index) const;
     void holdBottom(const QList<kit::Label *> &values);

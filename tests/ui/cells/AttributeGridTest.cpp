@@ -121,7 +121,8 @@ QVariantList tallRight()
 
 QVariantList longCaption()
 {
-    return {item("这是一个非常非常长的字段名称", "值"), item("面积", "120平米")};
+    // The other half has no room to spare either (else the halves would shift for the value).
+    return {item("这是一个非常非常长的字段名称", "值"), item("面积", "一百二十平米一百二十平米")};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -182,6 +183,46 @@ TEST(AttributeGrid, ServerValuesAreMadeSafe)
     cell.show({item(QString(40, QChar(u'长')), "值", "40")});
     EXPECT_LE(cell.key(0).right(), cell.width());
     EXPECT_GE(cell.value(0).width(), 0);
+}
+
+// A caption's width counts its characters (the colon as wide as a Chinese one): where that
+// would cut a one-line value, the caption gives up the room beyond its own text first, and
+// then a pair's halves shift while the other half has room to spare.
+TEST(AttributeGrid, ACaptionGivesUpItsSpareRoomBeforeAValueIsCut)
+{
+    GridCell cell;
+    // A half is 148 points: 70 for "服务类型:", 78 left, and the value needs 84.
+    cell.show({item("服务类型:", "管道疏通维修"), item("预约时间:", "周末")}, {2});
+    kit::Label *caption = cell.attriLabelKeyArray().at(0);
+    kit::Label *value = cell.attriLabelValueArray().at(0);
+    EXPECT_EQ(value->displayedText(), "管道疏通维修");
+    EXPECT_EQ(caption->displayedText(), "服务类型:") << "the caption's own text stays whole";
+    EXPECT_LT(cell.key(0).width(), 70);
+    EXPECT_NEAR(cell.key(0).right(), cell.value(0).left(), kTolerance);
+    EXPECT_NEAR(cell.value(0).right(), cell.width() / 2 - ZQBaseCommonOrderCell::kHalfGap, kTolerance);
+    EXPECT_NEAR(cell.key(1).width(), 70, kTolerance) << "a value that fits leaves its caption as wide as counted";
+
+    // With a full-width colon the caption has nothing to give: the halves shift instead, as
+    // far as the other side has room to spare, and the gap between them stays.
+    cell.show({item("服务类型：", "管道疏通维修"), item("预约时间：", "周末")}, {2});
+    EXPECT_EQ(cell.attriLabelValueArray().at(0)->displayedText(), "管道疏通维修");
+    EXPECT_NEAR(cell.key(1).left() - cell.value(0).right(), 2 * ZQBaseCommonOrderCell::kHalfGap, kTolerance);
+    EXPECT_GT(cell.key(1).left(), cell.width() / 2 + ZQBaseCommonOrderCell::kHalfGap);
+    EXPECT_EQ(cell.attriLabelValueArray().at(1)->displayedText(), "周末");
+    EXPECT_EQ(cell.attriLabelKeyArray().at(1)->displayedText(), "预约时间：");
+    cell.show({item("预约时间：", "周末"), item("服务类型：", "管道疏通维修")}, {2});
+    EXPECT_EQ(cell.attriLabelValueArray().at(1)->displayedText(), "管道疏通维修") << "the other way round too";
+
+    // Values too long even so are cut, their captions whole, the halves back at the centre; one
+    // of several lines wraps instead.
+    cell.show({item("服务类型:", "管道疏通维修及马桶更换"), item("预约时间:", "周末周末周末周末周末")}, {2});
+    EXPECT_NE(cell.attriLabelValueArray().at(0)->displayedText(), "管道疏通维修及马桶更换");
+    EXPECT_NE(cell.attriLabelValueArray().at(1)->displayedText(), "周末周末周末周末周末");
+    EXPECT_EQ(cell.attriLabelKeyArray().at(0)->displayedText(), "服务类型:");
+    EXPECT_NEAR(cell.key(1).left(), cell.width() / 2 + ZQBaseCommonOrderCell::kHalfGap, kTolerance);
+    cell.show({item("服务类型:", "管道疏通维修及马桶更换", QString(), "0"), item("预约时间:", "周末")}, {2});
+    EXPECT_NEAR(cell.key(0).width(), 70, kTolerance);
+    EXPECT_GT(cell.attriLabelValueArray().at(0)->displayedLineCount(), 1);
 }
 
 TEST(AttributeGrid, ValueLinesFollowTheType)
