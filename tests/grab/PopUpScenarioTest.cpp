@@ -2,6 +2,7 @@
 
 #include "grab/popup/ZQRobOrderWindow.h"
 #include "kit/ui/UiTestSupport.h"
+#include "kit/ui/constraints/Layout.h"
 
 // The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
 // Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
@@ -173,11 +174,12 @@ TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
     EXPECT_TRUE(w->isKeyWindow());
     EXPECT_EQ(w->backgroundColor(), QColor(0, 0, 0, 128));
     EXPECT_EQ(w->geometry(), window.rect());
-    // The card is centred with 20 points on each side; the close button overhangs its corner.
+    // The card has 20 points on each side, centred as it is with its next button; the close
+    // button overhangs its corner.
     const QRectF c = card()->frame();
     EXPECT_EQ(c.left(), 20);
     EXPECT_EQ(c.right(), 355);
-    EXPECT_NEAR(c.center().y(), 667 / 2.0, 0.51);
+    EXPECT_NEAR(c.top(), (667 - c.height() - 20 - 44) / 2.0, 0.51);
     const QRectF close = kit::frameOf(w->closeButton());
     EXPECT_EQ(close, QRectF(c.right() - 10, c.top() - 10, 20, 20));
 
@@ -186,6 +188,53 @@ TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
     click(part<kit::Button>(card(), "nextButton"));
     EXPECT_FALSE(popUpShows());
     EXPECT_FALSE(w->isKeyWindow());
+}
+
+// No white band under the price line while no next bid waits; when one comes, the next button
+// grows the card downwards and the grab button stays where the merchant's pointer is.
+TEST_F(PopUp, TheCardEndsUnderThePriceUntilANextBidWaits)
+{
+    showPage();
+    auto typed = [](const QString &bidId, qint64 type) {
+        auto model = kit::ClassRegistry<ZQBiddingRoborderModel>::shared().create(RobOrderCards::modelClassName(type));
+        model->fillModelWithDic(
+            QVariantMap{{"bidId", bidId}, {"title", "搬家服务"}, {"fee", "12"}, {"originalFee", "20"}});
+        model->setSpeechStr(QStringLiteral("新订单"));
+        model->setERobOrderType(type);
+        return model;
+    };
+    for (qint64 type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        post(typed("A", type));
+        ASSERT_TRUE(popUpShows());
+        ZQBiddingRobOrderView *shown = card();
+        QWidget *w = mediator()->alertWindow();
+        kit::layoutIfNeeded(w);
+        auto button = [&](const char *category, const char *common) {
+            auto *b = shown->findChild<kit::Button *>(category);
+            return b ? b : shown->findChild<kit::Button *>(common);
+        };
+        kit::Button *grab = button("robOrderButton", "robButton");
+        kit::Button *next = button("showNextButton", "nextButton");
+        auto priceBottom = [&] {
+            QWidget *price = shown->findChild<QWidget *>("priceLabel");
+            return price->mapTo(w, QPoint(0, price->height())).y();
+        };
+        const QRectF before = kit::frameOf(shown);
+        const QPoint grabAt = grab->mapTo(w, QPoint(0, 0));
+        EXPECT_NEAR(before.bottom() - priceBottom(), 15, 0.51) << "no band for a hidden next button";
+
+        post(typed("B", type));
+        shown->scheduledByTimer();
+        kit::layoutIfNeeded(w);
+        ASSERT_FALSE(next->isHidden());
+        EXPECT_EQ(grab->mapTo(w, QPoint(0, 0)), grabAt) << "the grab button stays under the pointer";
+        EXPECT_NEAR(kit::frameOf(shown).top(), before.top(), 0.51);
+        EXPECT_NEAR(kit::frameOf(shown).bottom() - before.bottom(), 20 + 44, 0.51);
+        EXPECT_NEAR(kit::frameOf(next).height(), 44, 0.51);
+        click(w->findChild<kit::Button *>("closeButton"));
+        ASSERT_FALSE(popUpShows());
+    }
 }
 
 TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)

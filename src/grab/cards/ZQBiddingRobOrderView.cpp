@@ -214,13 +214,29 @@ void ZQBiddingRobOrderView::layoutFooter(QWidget *above, double gap)
         make.top().equalTo(kit::topOf(priceView_));
         make.bottom().equalTo(kit::bottomOf(priceView_));
     });
-    kit::makeConstraints(next_, [&](kit::ConstraintMaker &make) {
+    placeNextButton();
+}
+
+void ZQBiddingRobOrderView::placeNextButton()
+{
+    // The next button ends the card; while it is hidden it takes no room, so that no white
+    // band stays under the price line.
+    const bool shown = !next_->isHidden();
+    kit::remakeConstraints(next_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(kit::centerXOf(rob_));
-        make.top().equalTo(kit::bottomOf(price_)).offset(cardStyle::nextGap);
+        make.top().equalTo(kit::bottomOf(price_)).offset(shown ? cardStyle::nextGap : 0);
         make.width().equalTo(kit::widthOf(rob_));
-        make.height().equalTo(kit::heightOf(rob_));
+        if (shown)
+            make.height().equalTo(kit::heightOf(rob_));
+        else
+            make.height().equalTo(0.0);
         make.bottom().equalTo(kit::bottomOf(this)).offset(-cardStyle::bottomGap);
     });
+}
+
+double ZQBiddingRobOrderView::nextButtonSpace() const
+{
+    return next_ && next_->isHidden() ? cardStyle::nextGap + cardStyle::buttonHeight : 0;
 }
 
 void ZQBiddingRobOrderView::configViewWithData(const std::shared_ptr<ZQBiddingRoborderModel> &model)
@@ -263,7 +279,10 @@ void ZQBiddingRobOrderView::scheduledByTimer()
     showCount(source->countDown());
     const bool waiting = ZQMessageQueue::sharedInstance().size() >= 1;
     next_->setEnabled(waiting);
+    if (waiting == !next_->isHidden()) return;
     next_->setVisible(waiting);
+    placeNextButton();
+    emit nextButtonSpaceChanged();
 }
 
 void ZQBiddingRobOrderView::showCount(qint64 count)

@@ -100,10 +100,18 @@ bool ZQRobOrderWindowImediator::updateView()
     // of its own and again when its place and the close button are set.
     ZQRobOrderWindow *w = window();
     card->setParent(w);
+    // Centred as the card with its next button would be: the button, when it comes, grows the
+    // card downwards and nothing above it moves.
     kit::makeConstraints(card, [&](kit::ConstraintMaker &make) {
-        make.centerY().equalTo(kit::centerYOf(w));
+        make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
         make.left().equalTo(kit::leftOf(w)).offset(kCardMargin);
         make.right().equalTo(kit::rightOf(w)).offset(-kCardMargin);
+    });
+    QObject::connect(card, &ZQBiddingRobOrderView::nextButtonSpaceChanged, card, [card, w] {
+        kit::updateConstraints(card, [&](kit::ConstraintMaker &make) {
+            make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
+        });
+        kit::layoutIfNeeded(w);
     });
     w->remakeCloseButton(card, [this] { closeWindow(); });
     kit::layoutIfNeeded(w);
