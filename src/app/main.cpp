@@ -5,7 +5,6 @@
 #include "app/AppOptions.h"
 #include "app/DataFolderMigration.h"
 #include "app/FirstFrameHooks.h"
-#include "app/StandInPages.h"
 #include "bidlist/BidListRegistration.h"
 #include "detail/DetailRegistration.h"
 #include "grab/GrabRegistration.h"
@@ -194,9 +193,7 @@ int main(int argc, char **argv)
     // Most launches open on the login page: another worker draws its pictures meanwhile.
     ZQBiddingLoginViewController::preparePictures();
 
-    // Every library's registrations, once, before the launch: the stand-ins first, so that the
-    // parts that build the real pages register over them.
-    registerStandInPages();
+    // Every library's registrations, once, before the launch.
     registerGrab();
     registerBidList();
     registerDetail();

@@ -1,7 +1,6 @@
 #pragma once
 
-// Sets up the my-orders subsystem; the app calls it once at start-up, after the stand-in pages
-// (whose "ZQBiddingOrderCenterViewController" it replaces):
+// Sets up the my-orders subsystem; the app calls it once at start-up:
 //
 //   registerMyOrders();
 //

@@ -1,6 +1,6 @@
 #pragma once
 
-// Sets up the return pages; the app calls it once at start-up, after the stand-ins:
+// Sets up the return pages; the app calls it once at start-up:
 //
 //   registerReturns();
 //

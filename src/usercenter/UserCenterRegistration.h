@@ -1,7 +1,6 @@
 #pragma once
 
-// Sets up the user center and the wallet; the app calls it once at start-up, after the
-// stand-ins:
+// Sets up the user center and the wallet; the app calls it once at start-up:
 //
 //   registerUserCenter();
 //

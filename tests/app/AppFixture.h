@@ -4,7 +4,6 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppShellRouting.h"
-#include "app/StandInPages.h"
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
 #include "bidlist/BidListRegistration.h"
@@ -51,12 +50,11 @@ public:
 
 // The application delegate launched as the program does, in a private library root, with the
 // manual clock, a recording business server on loopback (no push gateway), a life cycle the
-// test moves, the stand-in pages and a recording push router.
+// test moves and a recording push router.
 class AppTest : public uitest::UiTest {
 protected:
     AppTest()
     {
-        registerStandInPages();
         registerBidList();
         registerMessages();
         registerUserCenter();

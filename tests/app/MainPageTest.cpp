@@ -1,6 +1,5 @@
 #include "AppFixture.h"
 
-#include "app/StandInPage.h"
 #include "app/ZQBiddingMainViewController.h"
 
 #include "ui/ListPageSupport.h"
@@ -162,9 +161,8 @@ TEST_F(MainPage, AfterAnUpdateTheRemindersComeOnceAndTheKestoAlertOnEveryAppeara
     manager->userHistory()->updateUserInfo(true, QStringLiteral("kstExpired"));
     manager->userHistory()->updateUserInfo(QStringLiteral("您的Kesto会员已过期"), QStringLiteral("kstExpiredMsg"));
     // The settings page by its name; the real one is a web page, tested with the user center.
-    PageFactory::add(QStringLiteral("ZQBidConditionSettingViewController"), [](const std::shared_ptr<ZQContext> &) {
-        return kit::make<StandInPage>(QStringLiteral("我的自定义接单"), QString());
-    });
+    PageFactory::add(QStringLiteral("ZQBidConditionSettingViewController"),
+                     [](const std::shared_ptr<ZQContext> &) { return kit::make<ZQBaseViewController>(); });
     show();
     ASSERT_EQ(dialogs->shown.size(), 3);
     EXPECT_EQ(dialogs->shown[0].message, "您的Kesto会员已过期");

@@ -16,7 +16,8 @@ class ZQContext;
 //
 //   // the my-orders subsystem, at start-up
 //   PageFactory::add("ZQBiddingOrderCenterViewController",
-//                    [](const std::shared_ptr<ZQContext> &) { return kit::make<ZQBiddingOrderCenterViewController>(); });
+//                    [](const std::shared_ptr<ZQContext> &) { return kit::make<ZQBiddingOrderCenterViewController>();
+//                    });
 //   // the root page
 //   if (auto page = PageFactory::create("ZQBiddingOrderCenterViewController")) nav->pushPage(page, true);
 //
@@ -30,7 +31,7 @@ class ZQContext;
 //
 // An unregistered name or a missing detail factory gives null (the opener opens nothing).
 // Names are the fixed class names of the code, never text from a server. Registering a name
-// again replaces its factory (the app's stand-ins give way to the real pages). Thread-safe;
+// again replaces its factory. Thread-safe;
 // pages are made on the main thread.
 class PageFactory {
 public:
