@@ -8,13 +8,18 @@
 #include "usercenter/help/ZQBiddingHelpViewController.h"
 #include "usercenter/settings/ZQBidConditionSettingViewController.h"
 #include "usercenter/settings/ZQBidSettingViewController.h"
+#include "usercenter/wallet/ZQBidMyWalletViewController.h"
 
+#include "ui/banner/ZQBiddingMessageBar.h"
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
 
 #include "kit/media/PhotoLibrary.h"
+#include "kit/ui/Style.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/table/TableViewCell.h"
+#include "kit/ui/views/ImageView.h"
+#include "support/AnimationFactor.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/Screenshots.h"
 #include "support/WebPages.h"
@@ -111,6 +116,77 @@ TEST_F(UserCenterPages, ThePhotoRowShowsAndChangesTheAnswerToThePhotoQuestion)
     EXPECT_EQ(settings->photoAccessLabel()->text(), QStringLiteral("受限制"));
     tapRow(table, 2);
     EXPECT_TRUE(dialogs->open().isEmpty());
+}
+
+// The row hairlines of the fixed user-center rows run from the row's left edge under the
+// disclosure arrow to its right edge; `edges` lists those expected, top first.
+void expectRowHairlines(kit::TableViewCell *cell, const QList<bool> &topThenBottom)
+{
+    QList<kit::View *> lines;
+    for (const char *name : {"topHairline", "bottomHairline"})
+        if (auto *line = cell->findChild<kit::View *>(name)) lines << line;
+    ASSERT_EQ(lines.size(), topThenBottom.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF f = lines.at(i)->frame();
+        SCOPED_TRACE(lines.at(i)->objectName().toStdString());
+        EXPECT_EQ(lines.at(i)->parentWidget(), cell) << "the content view would cut it at the arrow";
+        EXPECT_EQ(lines.at(i)->backgroundColor(), kit::rgb(233, 233, 233));
+        EXPECT_EQ(f.left(), 0);
+        EXPECT_EQ(f.right(), cell->frame().width());
+        EXPECT_EQ(f.height(), 0.5);
+        EXPECT_EQ(f.top(), topThenBottom.at(i) ? 0 : cell->frame().height() - 0.5);
+    }
+}
+
+TEST_F(UserCenterPages, TheSettingsRowsHaveTheirHairlinesToTheEdge)
+{
+    signIn(QStringLiteral("10001"));
+    auto settings = open<ZQBidSettingViewController>(QStringLiteral("ZQBidSettingViewController"));
+    ASSERT_TRUE(settings);
+    kit::TableView *table = settings->settingTable();
+    expectRowHairlines(table->cellForRow({0, 0}), {true, false});
+    expectRowHairlines(table->cellForRow({0, 1}), {false});
+    expectRowHairlines(table->cellForRow({0, 2}), {false});
+}
+
+// The wallet: its one row 20 points under the top, 44 high with its hairlines, the picture
+// (76 × 67) in the middle of the page, all on 248/249/250; a banner moves the row down under it.
+TEST_F(UserCenterPages, TheWalletShowsItsRowUnderAGapAndThePictureInTheMiddle)
+{
+    signIn(QStringLiteral("10001"));
+    show(kit::make<ZQBaseViewController>());
+    auto wallet = kit::make<ZQBidMyWalletViewController>();
+    nav->pushPage(wallet, false);
+    kit::test::drainEvents();
+    QWidget *v = wallet->view();
+    kit::layoutIfNeeded(v);
+    kit::TableView *table = wallet->tableView();
+    EXPECT_EQ(static_cast<kit::View *>(v)->backgroundColor(), kit::rgb(248, 249, 250));
+    EXPECT_EQ(table->backgroundColor(), kit::rgb(248, 249, 250));
+    EXPECT_EQ(table->frame(), QRectF(0, 20, v->width(), 45));
+    EXPECT_FALSE(table->isScrollEnabled());
+    EXPECT_EQ(table->rectForRow({0, 0}).height(), 44);
+    kit::TableViewCell *row = table->cellForRow({0, 0});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->textLabel()->text(), QStringLiteral("消费记录"));
+    EXPECT_EQ(kit::fontSize(row->textLabel()->font()), 15);
+    EXPECT_EQ(row->accessory(), kit::CellAccessory::DisclosureIndicator);
+    expectRowHairlines(row, {true, false});
+    auto *picture = v->findChild<kit::ImageView *>("walletPicture");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->frame().size(), QSizeF(76, 67));
+    EXPECT_EQ(picture->frame().center(), QRectF(v->rect()).center());
+    kit::test::screenshotIfAsked(&window, QStringLiteral("wallet"));
+
+    kit::test::AnimationFactor animated(1.0);
+    post("MessageBarShow", banner(ZQPushTypeSystem, "系统通知"));
+    time.advance(0.2);
+    EXPECT_EQ(table->frame().top(), 65);
+    EXPECT_EQ(wallet->messageBar()->frame().bottom(), 45);
+    post("MessageBarHide", banner(ZQPushTypeSystem, ""));
+    time.advance(0.2);
+    EXPECT_EQ(table->frame().top(), 20);
+    EXPECT_EQ(wallet->messageBar()->frame().bottom(), 0);
 }
 
 TEST_F(UserCenterPages, SettingsWithoutABoundPhoneLeaveTheLabelEmpty)

@@ -175,6 +175,18 @@ void ZQBaseViewController::slideMessageBar(QWidget *content, bool shown)
     kit::animateLayout(v, basePageStyle::messageBarSlide);
 }
 
+void ZQBaseViewController::moveUnderMessageBar(QWidget *content, double top, double bannerBottom)
+{
+    QWidget *v = view();
+    if (content)
+        kit::updateConstraints(content, [&](kit::ConstraintMaker &make) { make.top().equalTo(v).offset(top); });
+    if (messageBar_)
+        kit::updateConstraints(messageBar_, [&](kit::ConstraintMaker &make) {
+            make.bottom().equalTo(kit::topOf(v)).offset(bannerBottom);
+        });
+    kit::animateLayout(v, basePageStyle::messageBarSlide);
+}
+
 // --- empty-state views ---
 
 void ZQBaseViewController::addHidden(QWidget *subview)

@@ -134,6 +134,9 @@ protected:
     // The slide of the table pages: `content` (pinned to the view's edges) moves down under the
     // shown banner, or back up, while the banner moves into sight or out, in 0.2 s.
     void slideMessageBar(QWidget *content, bool shown);
+    // The same for content the page places itself (a table of fixed height under a gap): its
+    // top moves to `top` below the view's top and the banner's bottom to `bannerBottom`.
+    void moveUnderMessageBar(QWidget *content, double top, double bannerBottom);
     // The page's view as a kit::View (null when a subclass installed another kind).
     kit::View *pageView();
 

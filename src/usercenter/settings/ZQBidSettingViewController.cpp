@@ -3,6 +3,7 @@
 #include "ui/banner/ZQBiddingMessageBar.h"
 #include "ui/pages/PageFactory.h"
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
+#include "usercenter/RowHairline.h"
 #include "usercenter/web/ServerWebView.h"
 
 #include "foundation/account/ZQBiddingSettingManager.h"
@@ -24,7 +25,6 @@
 namespace {
 namespace settingpage {
 const QColor pageGrey = kit::rgb(248, 249, 250);
-const QColor lineGrey = kit::rgb(233, 233, 233);
 const QColor labelGrey = kit::rgb(128, 128, 128);
 const QString cellId = QStringLiteral("ZQSettingPage");
 constexpr int rowCount = 3;
@@ -32,28 +32,10 @@ constexpr double tableTop = 20;
 constexpr double tableTopUnderBanner = 65;
 constexpr double rowHeight = 44;
 constexpr double tableHeight = rowCount * rowHeight + 2;
-constexpr double lineRightOverhang = 32;
-constexpr double lineHeight = 0.5;
 constexpr double titleSize = 15;
 constexpr double phoneSize = 14;
-constexpr double slideSeconds = 0.2;
 const QSizeF phonePicture(76, 67);
 
-void addLine(QWidget *content, bool atTop)
-{
-    auto *line = new kit::View;
-    line->setBackgroundColor(lineGrey);
-    line->setUserInteractionEnabled(false);
-    line->setParent(content);
-    line->show();
-    kit::makeConstraints(line, [&](kit::ConstraintMaker &make) {
-        if (atTop) make.top().equalTo(content);
-        else make.bottom().equalTo(content);
-        make.left().equalTo(content);
-        make.right().equalTo(content).offset(lineRightOverhang);
-        make.height().equalTo(lineHeight);
-    });
-}
 QString photoAccessText(kit::PhotoAuthorization status)
 {
     switch (status) {
@@ -144,17 +126,17 @@ kit::TableViewCell *ZQBidSettingViewController::cellForRow(kit::TableView *table
     QWidget *content = cell->contentView();
     if (indexPath.row == 0) {
         if (made) {
-            settingpage::addLine(content, true);
-            settingpage::addLine(content, false);
+            addRowHairline(cell, RowHairline::Top);
+            addRowHairline(cell, RowHairline::Bottom);
         }
         valueLabel(currentPhoneLabel_, content, QStringLiteral("currentPhoneLabel"),
                    OVCommonTools::isEmptyString(currentPhone_) ? QString() : QStringLiteral("已绑定%1").arg(currentPhone_));
         cell->textLabel()->setText(QStringLiteral("更改手机绑定"));
     } else if (indexPath.row == 1) {
-        if (made) settingpage::addLine(content, false);
+        if (made) addRowHairline(cell, RowHairline::Bottom);
         cell->textLabel()->setText(QStringLiteral("自定义接单设置"));
     } else {
-        if (made) settingpage::addLine(content, false);
+        if (made) addRowHairline(cell, RowHairline::Bottom);
         valueLabel(photoAccessLabel_, content, QStringLiteral("photoAccessLabel"),
                    settingpage::photoAccessText(kit::PhotoLibrary::shared()->authorizationStatus()));
         cell->textLabel()->setText(QStringLiteral("照片访问"));
@@ -217,21 +199,12 @@ void ZQBidSettingViewController::showMessageBar(const std::shared_ptr<ZQMessageB
 {
     ZQListBaseViewController::showMessageBar(model);
     if (!needShowMesageBar() || !ServerWebView::isOnScreen(this)) return;
-    moveTable(settingpage::tableTopUnderBanner, ZQBiddingMessageBar::kHeight);
+    moveUnderMessageBar(table_, settingpage::tableTopUnderBanner, ZQBiddingMessageBar::kHeight);
 }
 
 void ZQBidSettingViewController::hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)
 {
     ZQListBaseViewController::hideMessageBar(model);
     if (!isViewLoaded()) return;
-    moveTable(settingpage::tableTop, 0);
-}
-
-void ZQBidSettingViewController::moveTable(double top, double bannerBottom)
-{
-    QWidget *root = view();
-    if (table_) kit::updateConstraints(table_, [&](kit::ConstraintMaker &make) { make.top().equalTo(root).offset(top); });
-    if (ZQBiddingMessageBar *bar = messageBar())
-        kit::updateConstraints(bar, [&](kit::ConstraintMaker &make) { make.bottom().equalTo(kit::topOf(root)).offset(bannerBottom); });
-    kit::animateLayout(root, settingpage::slideSeconds);
+    moveUnderMessageBar(table_, settingpage::tableTop, 0);
 }

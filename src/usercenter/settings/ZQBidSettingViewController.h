@@ -53,7 +53,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void moveTable(double top, double bannerBottom);
     // The right-hand label of `row`'s cell (made once), showing `text`.
     kit::Label *valueLabel(QPointer<kit::Label> &label, QWidget *content, const QString &name, const QString &text);
 

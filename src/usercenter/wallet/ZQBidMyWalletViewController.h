@@ -2,12 +2,15 @@
 
 #include "ui/pages/ZQBaseStaticViewController.h"
 
+#include <QSizeF>
+
 namespace kit {
 class ImageView;
 } // namespace kit
 
-// The wallet ("我的钱包"): a picture and one row, "消费记录", which opens the consumption
-// records. The page serves its one-row table itself.
+// The wallet ("我的钱包"): one row, "消费记录", 20 points under the top on the page grey, which
+// opens the consumption records, and the wallet picture (76 × 67) in the middle of the page.
+// The page serves its one-row table itself; a banner moves the table down under it.
 //
 //   nav->pushPage(kit::make<ZQBidMyWalletViewController>(), false);
 //
@@ -18,8 +21,11 @@ public:
     ZQBidMyWalletViewController();
     ~ZQBidMyWalletViewController() override;
 
-    static constexpr double kPictureHeight = 180;
-    static constexpr double kRowHeight = 50;
+    static constexpr double kTableTop = 20;
+    static constexpr double kTableTopUnderBanner = 65;
+    static constexpr double kTableHeight = 45;
+    static constexpr double kRowHeight = 44;
+    static constexpr QSizeF kPictureSize{76, 67};
 
     void initTableView() override;
 
@@ -27,6 +33,9 @@ public:
     kit::TableViewCell *cellForRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
     double heightForRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
     void didSelectRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
+
+    void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
+    void hideMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
 
     void back();
 
