@@ -123,6 +123,33 @@ TEST_F(Launch, TheGuideTurnsWithTheArrowKeysAndEnterStartsOnTheLastPage)
     EXPECT_TRUE(guide->presentedPage()) << "the login page";
 }
 
+// A mouse wheel turns the pictures; Tab reaches the start button, which shows it is focused
+// and starts with Space as with a click.
+TEST_F(Launch, TheGuideTurnsWithTheWheelAndTabReachesTheRingedStartButton)
+{
+    launch();
+    auto guide = delegate->userGuideViewController();
+    kit::ScrollView *pages = guide->scrollView();
+    QApplication::setActiveWindow(window());
+    for (int page = 1; page <= 3; ++page) {
+        kit::test::wheel(pages, {187, 300}, {0, -120});
+        time.advance(0.4);
+        EXPECT_EQ(pages->contentOffset(), QPointF(page * 375, 0));
+    }
+    kit::test::wheel(pages, {187, 300}, {0, 120});
+    time.advance(0.4);
+    EXPECT_EQ(pages->contentOffset(), QPointF(2 * 375, 0)) << "and back";
+
+    kit::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), guide->startButton());
+    time.advance(0.4);
+    EXPECT_TRUE(kit::test::ringShows(guide->startButton()));
+    time.advance(0.4);
+    EXPECT_EQ(pages->contentOffset(), QPointF(3 * 375, 0)) << "the button's picture comes into view";
+    kit::test::pressKey(Qt::Key_Space);
+    EXPECT_TRUE(guide->presentedPage()) << "the login page";
+}
+
 TEST_F(Launch, TheGuidesLoginIsDismissedWhenTheRootReplacesTheGuide)
 {
     launch();

@@ -235,9 +235,12 @@ TEST_F(ReturnPages, TheDescriptionLimitOnThePage)
     kit::test::drainEvents();
     EXPECT_EQ(text->text(), QString(298, u'a') + "xy");
     EXPECT_EQ(page->limitNumsLabel()->text(), QStringLiteral("0/300"));
-    // Tab leaves the description for "提交" (no tab character), Enter there submits.
+    // Tab leaves the description (no tab character) for the photos' "+", then "提交"; Enter there
+    // submits.
     press(text->editor(), Qt::Key_Tab);
     EXPECT_FALSE(text->text().contains(u'\t'));
+    EXPECT_TRUE(page->mediaControl()->addButton()->hasFocus());
+    press(page->mediaControl()->addButton(), Qt::Key_Tab);
     EXPECT_TRUE(page->submitButton()->hasFocus());
     press(page->submitButton(), Qt::Key_Return);
     ASSERT_FALSE(dialogs->shown.isEmpty());

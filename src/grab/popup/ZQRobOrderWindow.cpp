@@ -34,6 +34,9 @@ void ZQRobOrderWindow::show()
     setBackgroundColor(popUpStyle::dim);
     setLevel(popUpStyle::normalLevel);
     makeKeyAndVisible();
+    // The pop-up comes while the merchant may be typing: it holds the keys itself, so that no
+    // key meant for the page presses one of its buttons; Tab goes into them.
+    setFocus(Qt::PopupFocusReason);
     isShow_ = true;
 }
 

@@ -1,16 +1,122 @@
 #include "kit/ui/Focus.h"
 
+#include "kit/ui/pages/Page.h"
+#include "kit/ui/views/ScrollView.h"
+
 #include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace kit {
 
+namespace {
+
+constexpr qsizetype kHistory = 32; // widgets remembered, newest last
+const QColor kRing(0, 95, 204);    // the ring, readable on white and on the app's reds
+const QColor kRingEdge(255, 255, 255, 220);
+
+// Follows the focus and the kind of input, for the whole application.
+class FocusTracker final : public QObject {
+public:
+    static FocusTracker &shared()
+    {
+        static FocusTracker *tracker = new FocusTracker; // lives for the process
+        return *tracker;
+    }
+
+    bool keyboard() const { return keyboard_; }
+
+    QWidget *lastWithin(const QWidget *container, const QWidget *except)
+    {
+        for (auto it = history_.crbegin(); it != history_.crend(); ++it) {
+            QWidget *w = *it;
+            if (!w || !container->isAncestorOf(w) || !w->isVisible() || !w->isEnabled()) continue;
+            if (except && (w == except || except->isAncestorOf(w))) continue;
+            return w;
+        }
+        return nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: setKeyboard(true); break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin: setKeyboard(false); break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FocusTracker()
+    {
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            app->installEventFilter(this);
+            connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { remember(now); });
+            remember(QApplication::focusWidget());
+        }
+    }
+
+    void remember(QWidget *widget)
+    {
+        history_.removeAll(nullptr);
+        if (!widget) return;
+        history_.removeAll(widget);
+        history_.append(widget);
+        while (history_.size() > kHistory) history_.removeFirst();
+    }
+
+    void setKeyboard(bool keyboard)
+    {
+        if (keyboard_ == keyboard) return;
+        keyboard_ = keyboard;
+        if (QWidget *focused = QApplication::focusWidget()) focused->update();
+        emit FocusRings::shared()->shownChanged();
+    }
+
+    QList<QPointer<QWidget>> history_;
+    bool keyboard_ = false;
+};
+
+// Whether a widget can be seen inside `container`: its page is on screen (not covered by a
+// page it presents, not a side menu closed under the main page), and no view between them cuts
+// it off (a banner waiting above its page's top edge) unless a scroll view can bring it into
+// sight.
+bool inSight(const QWidget *w, const QWidget *container)
+{
+    for (const QWidget *p = w; p && p != container; p = p->parentWidget()) {
+        if (const Page *page = Page::ofView(p)) {
+            if (page->appearance() == PageAppearance::Disappeared) return false;
+            break; // the nearest page decides
+        }
+    }
+    QRect r = w->geometry();
+    for (const QWidget *p = w->parentWidget(); p && p != container; p = p->parentWidget()) {
+        if (qobject_cast<const ScrollView *>(p->parentWidget()) &&
+            static_cast<const ScrollView *>(p->parentWidget())->contentView() == p)
+            return true; // scrolled into view when it gets the focus
+        r &= p->rect();
+        if (r.isEmpty()) return false;
+        r.translate(p->pos());
+    }
+    return true;
+}
+
+} // namespace
+
 QList<QWidget *> tabStopsWithin(QWidget *container)
 {
     QList<QWidget *> stops;
     for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain())
-        if (container->isAncestorOf(w) && w->isVisibleTo(container) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+        if (container->isAncestorOf(w) && w->isVisibleTo(container) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && inSight(w, container))
             stops.append(w);
     return stops;
 }
@@ -23,6 +129,64 @@ bool cycleFocus(const QList<QWidget *> &controls, bool next, qsizetype from)
     const qsizetype target = at < 0 ? std::clamp<qsizetype>(from, 0, n - 1) : (at + (next ? 1 : n - 1)) % n;
     controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void setTabOrder(const QList<QWidget *> &widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *w : widgets) {
+        if (!w) continue;
+        while (w->focusProxy()) w = w->focusProxy();
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+QWidget *lastFocusWithin(const QWidget *container, const QWidget *except)
+{
+    return container ? FocusTracker::shared().lastWithin(container, except) : nullptr;
+}
+
+FocusRings *FocusRings::shared()
+{
+    static FocusRings *rings = [] {
+        auto *r = new FocusRings; // lives for the process
+        FocusTracker::shared();   // the input is followed from the first view that asks
+        return r;
+    }();
+    return rings;
+}
+
+bool focusRingsShown()
+{
+    FocusRings::shared();
+    return FocusTracker::shared().keyboard();
+}
+
+bool showsFocusRing(const QWidget *widget) { return widget && widget->hasFocus() && focusRingsShown(); }
+
+QPainterPath focusRingPath(const QRectF &rect, double cornerRadius)
+{
+    QPainterPath path;
+    const QRectF r = rect.adjusted(1.5, 1.5, -1.5, -1.5);
+    if (cornerRadius > 0)
+        path.addRoundedRect(r, std::max(0.0, cornerRadius - 1), std::max(0.0, cornerRadius - 1));
+    else
+        path.addRect(r);
+    return path;
+}
+
+void drawFocusRing(QPainter &painter, const QPainterPath &path)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // A light edge along the ring keeps it apart from dark or red fills.
+    painter.setPen(QPen(kRingEdge, 4));
+    painter.drawPath(path);
+    painter.setPen(QPen(kRing, 2));
+    painter.drawPath(path);
+    painter.restore();
 }
 
 } // namespace kit

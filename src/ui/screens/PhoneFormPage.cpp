@@ -7,6 +7,7 @@
 #include "foundation/network/ZQBiddingGetValidateCodeDataSource.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Registry.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/windows/Keyboard.h"
 
@@ -33,6 +34,7 @@ void PhoneFormPage::installForm(kit::TextField *phone, kit::TextField *code, kit
         field->setDelegate(this);
         field->setKeyboardKind(kit::KeyboardKind::NumberPad);
     }
+    kit::setTabOrder({phone, getCode, code, post}); // as the form reads
     PhoneFormSupport::setSubmitHint(post, false);
     countdown_ = std::make_unique<ResendCountdown>(getCode, kDisabledTitle);
     view()->installEventFilter(this);

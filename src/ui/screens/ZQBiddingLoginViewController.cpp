@@ -13,6 +13,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/system/Reporters.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
@@ -111,6 +112,10 @@ void ZQBiddingLoginViewController::viewDidLoad()
     connect(validCodeImageButton_, &kit::Control::touchUpInside, this, &ZQBiddingLoginViewController::validCodeClickRefresh);
     connect(protocolCheckButton_, &kit::Control::touchUpInside, this, &ZQBiddingLoginViewController::protocolCheckButtonClick);
     connect(protocolTextButton_, &kit::Control::touchUpInside, this, &ZQBiddingLoginViewController::protocolTextButtonClick);
+    // Tab goes as the page reads: the fields, the captcha picture beside its field, the button,
+    // the protocol box and its link.
+    kit::setTabOrder({userNameTextField_, passwordTextField_, passportValidCodeTextField_, validCodeImageButton_,
+                      loginButton_, protocolCheckButton_, protocolTextButton_});
 
     auto &keyboard = kit::Keyboard::shared();
     connect(&keyboard, &kit::Keyboard::willShow, this, [this](int, double duration) { keyboardWillShow(duration); });

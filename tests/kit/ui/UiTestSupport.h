@@ -3,6 +3,7 @@
 #include "kit/ui/Geometry.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -101,6 +102,16 @@ inline void wheel(QWidget *widget, const QPointF &point, const QPoint &angleDelt
         if (e.isAccepted()) return;
     }
 }
+
+// Whether the keyboard's focus ring shows at a point of `widget` (its own coordinates; the
+// ring runs 1 point inside the edges of what it marks), as drawn on screen.
+inline bool ringShowsAt(QWidget *widget, const QPointF &point)
+{
+    const QImage shot = widget->grab().toImage();
+    const double scale = shot.devicePixelRatio();
+    return shot.pixelColor((point * scale).toPoint()) == QColor(0, 95, 204);
+}
+inline bool ringShows(QWidget *widget) { return ringShowsAt(widget, {1, widget->height() / 2.0}); }
 
 // Counts a signal's emissions: auto taps = kit::test::countSignal(button, &kit::Control::touchUpInside);
 template <class Object, class Signal>

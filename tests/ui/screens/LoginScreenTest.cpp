@@ -251,16 +251,28 @@ TEST_F(LoginScreen, EnterEndsEditingAndSignsInAsTheDefaultButtonAndTabWalksTheFi
     EXPECT_EQ(dialogs->shown.last().message, "请输入用户名和密码!");
     EXPECT_FALSE(login->passwordTextField()->isFirstResponder()) << "editing ended";
 
-    // Tab: user name, password, captcha (while shown), and round again.
-    tabFrom(login->userNameTextField());
-    EXPECT_TRUE(login->passwordTextField()->isFirstResponder());
-    tabFrom(login->passwordTextField());
-    EXPECT_TRUE(login->passportValidCodeTextField()->isFirstResponder());
-    tabFrom(login->passportValidCodeTextField());
-    EXPECT_TRUE(login->userNameTextField()->isFirstResponder());
+    // Tab walks the page as it reads, every control a click reaches, and round again; a hidden
+    // captcha row is skipped.
+    auto walk = [&] { return tabWalk(login->userNameTextField(), 8); };
+    EXPECT_EQ(walk(), (QStringList{"userNameTextField", "passwordTextField", "passportValidCodeTextField",
+                                   "validCodeImageButton", "loginButton", "protocolCheckButton", "protocolTextButton",
+                                   "userNameTextField"}));
     login->loginSuccess(QVariantList{}); // hides the captcha row
-    tabFrom(login->passwordTextField());
-    EXPECT_TRUE(login->userNameTextField()->isFirstResponder()) << "a hidden captcha field is skipped";
+    EXPECT_EQ(walk(), (QStringList{"userNameTextField", "passwordTextField", "loginButton", "protocolCheckButton",
+                                   "protocolTextButton", "userNameTextField", "passwordTextField", "loginButton"}));
+    EXPECT_TRUE(kit::test::ringShows(login->protocolCheckButton())) << "where the last Tab went, ringed";
+
+    // The keyboard alone: the box ticks and unticks with Space, the button signs in with Enter.
+    login->protocolCheckButton()->setFocus(Qt::TabFocusReason);
+    kit::test::pressKey(Qt::Key_Space);
+    EXPECT_FALSE(login->protocolCheckButton()->isSelected());
+    kit::test::pressKey(Qt::Key_Space);
+    EXPECT_TRUE(login->protocolCheckButton()->isSelected());
+    dialogs->shown.clear();
+    login->loginButton()->setFocus(Qt::TabFocusReason);
+    kit::test::pressKey(Qt::Key_Return);
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].message, "请输入用户名和密码!");
 }
 
 TEST_F(LoginScreen, TheProtocolLinkOpensTheProtocolPageAndTheBarHidesAgainOnReturn)

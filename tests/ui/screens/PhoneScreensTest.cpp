@@ -217,10 +217,11 @@ TEST_F(PhoneBinding, TheReturnKeyEndsEditingAndSubmitsAndTabWalksTheFields)
     EXPECT_EQ(overlays(page->view()), QStringList{"请填写正确的验证码！"}) << "the submit button was pressed";
     EXPECT_EQ(eventCodes(), QStringList{"299"});
 
-    tabFrom(page->phoneNumTextField());
-    EXPECT_TRUE(page->validateCodeTextField()->isFirstResponder());
-    tabFrom(page->validateCodeTextField());
-    EXPECT_TRUE(page->phoneNumTextField()->isFirstResponder());
+    // Tab walks the form as it reads: the number, its code button, the code, the submit button,
+    // and round to the back button at the top.
+    EXPECT_EQ(tabWalk(page->phoneNumTextField(), 6),
+              (QStringList{"phoneNumTextField", "getValidateButton", "validateCodeTextField", "postButton",
+                           "backButton", "phoneNumTextField"}));
 }
 
 namespace {
@@ -329,10 +330,10 @@ TEST_F(PhoneChange, TheReturnKeySubmitsAndTabWalksTheFields)
     ASSERT_EQ(dialogs->shown.size(), 1) << "the submit button was pressed";
     EXPECT_EQ(dialogs->shown[0].title, "确定将绑定号码修改为：");
 
-    tabFrom(page->phoneNumTextField());
-    EXPECT_TRUE(page->validateCodeTextField()->isFirstResponder());
-    tabFrom(page->validateCodeTextField());
-    EXPECT_TRUE(page->phoneNumTextField()->isFirstResponder());
+    EXPECT_EQ(tabWalk(page->phoneNumTextField(), 6),
+              (QStringList{"phoneNumTextField", "getValidateButton", "validateCodeTextField", "postButton",
+                           "QAbstractButton", "phoneNumTextField"}))
+        << "round by the bar's back button";
 }
 
 TEST_F(PhoneChange, LeavingAfterAnEditAsksFirst)

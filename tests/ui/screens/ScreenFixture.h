@@ -62,6 +62,22 @@ protected:
         field->becomeFirstResponder();
         press(field, Qt::Key_Tab);
     }
+    // The names of the `steps` widgets that Tab walks from `field` (a field by its own name, a
+    // widget without a name by its class).
+    static QStringList tabWalk(kit::TextField *field, int steps)
+    {
+        QStringList names;
+        field->becomeFirstResponder();
+        for (int i = 0; i < steps; ++i) {
+            QWidget *at = QApplication::focusWidget();
+            if (at && qobject_cast<kit::TextField *>(at->parentWidget())) at = at->parentWidget();
+            names << (!at                          ? QStringLiteral("nothing")
+                      : at->objectName().isEmpty() ? QString::fromLatin1(at->metaObject()->className())
+                                                   : at->objectName());
+            kit::test::pressKey(Qt::Key_Tab);
+        }
+        return names;
+    }
     // The texts of the overlays on `view`.
     static QStringList huds(QWidget *view)
     {

@@ -1,9 +1,11 @@
 #include "kit/ui/pages/NavigationBar.h"
 
+#include "kit/ui/Focus.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/NavigationItem.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -38,7 +40,7 @@ public:
         setText(text);
         setIcon(icon);
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus); // a click leaves the focus where it was
         QFont f = font();
         f.setPixelSize(16);
         setFont(f);
@@ -87,6 +89,21 @@ protected:
             p.setFont(font());
             p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
         }
+        if (showsFocusRing(this)) {
+            p.setOpacity(1);
+            drawFocusRing(p, focusRingPath(rect(), 6));
+        }
+    }
+
+    // Space presses the button (QAbstractButton); Enter and Return too.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            event->accept();
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
     }
 
 private:
@@ -233,6 +250,9 @@ void NavigationBar::setContent(NavigationItem *item, const QString &fallbackTitl
         button->show();
         back_ = button;
     }
+    // Tab goes along the bar as it reads, whatever order its views were made in.
+    QWidget *first = back_ ? static_cast<QWidget *>(back_.data()) : left_.data();
+    kit::setTabOrder({first, titleView_.data(), right_.data()});
     layoutContent();
     update();
 }

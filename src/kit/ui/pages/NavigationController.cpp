@@ -2,12 +2,14 @@
 
 #include "kit/core/Debug.h"
 #include "kit/core/Guard.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/pages/PageSupport.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <functional>
@@ -145,6 +147,7 @@ void NavigationController::transit(const PagePtr &from, const PagePtr &to, bool 
     emit willShowPage(to.get(), animated);
     placeView(to.get());
     updateBar();
+    moveFocus(from.get(), to.get(), forward);
     const bool onScreen = appearance() == PageAppearance::Appeared;
     if (onScreen) {
         if (from) from->beginAppearanceTransition(false, animated);
@@ -184,6 +187,25 @@ void NavigationController::transit(const PagePtr &from, const PagePtr &to, bool 
                 emit self->didShowPage(to.get(), animated);
             }
         });
+}
+
+void NavigationController::moveFocus(Page *from, Page *to, bool forward)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QWidget *leaving = from ? from->viewIfLoaded() : nullptr;
+    const bool inLeaving = focused && leaving && (focused == leaving || leaving->isAncestorOf(focused));
+    if (forward) {
+        // Keys no longer reach the page that goes under; Tab starts on the new one.
+        if (inLeaving) focused->clearFocus();
+        return;
+    }
+    // Back on a page: the focus returns to where it was on it.
+    if (focused && !inLeaving) return;
+    QWidget *back = lastFocusWithin(to ? to->viewIfLoaded() : nullptr);
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
+    else if (focused)
+        focused->clearFocus();
 }
 
 void NavigationController::pushPage(const PagePtr &page, bool animated)

@@ -68,6 +68,9 @@ private:
     void updateBar();
     bool canTake(const PagePtr &page) const;
     void leave(const QList<PagePtr> &pages);
+    // A push takes the focus from the page it covers; a pop gives the page it uncovers the
+    // focus back where it was (kit::lastFocusWithin()).
+    void moveFocus(Page *from, Page *to, bool forward);
     void transit(const PagePtr &from, const PagePtr &to, bool animated, bool forward, QList<PagePtr> leaving);
 
     QList<PagePtr> stack_;

@@ -10,6 +10,8 @@
 #include "kit/ui/pages/PageSupport.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QVariant>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -19,6 +21,9 @@
 namespace kit {
 
 namespace {
+
+// The page a view belongs to, kept on the view.
+constexpr const char *kPageProperty = "kit.page";
 
 void detachView(QWidget *view)
 {
@@ -69,6 +74,14 @@ void Page::setView(QWidget *view)
         old->deleteLater();
     }
     view_ = view;
+    if (view) view->setProperty(kPageProperty, QVariant::fromValue(QPointer<QObject>(this)));
+}
+
+Page *Page::ofView(const QWidget *view)
+{
+    if (!view) return nullptr;
+    const QVariant page = view->property(kPageProperty);
+    return page.isValid() ? qobject_cast<Page *>(page.value<QPointer<QObject>>().data()) : nullptr;
 }
 
 void Page::loadView() { setView(new QWidget); }
@@ -239,6 +252,19 @@ void Page::takeFocusFromCoveredPage(QWidget *covered, QWidget *cover)
     if (!controls.isEmpty()) controls.first()->setFocus(Qt::TabFocusReason);
 }
 
+// The page a dismissal uncovers gets the focus back where it was, unless it is elsewhere already.
+void Page::giveFocusBack(QWidget *leaving, QWidget *uncovered)
+{
+    QWidget *focused = QApplication::focusWidget();
+    const bool inLeaving = focused && leaving && (focused == leaving || leaving->isAncestorOf(focused));
+    if (focused && !inLeaving) return;
+    QWidget *back = lastFocusWithin(uncovered, leaving);
+    if (back)
+        back->setFocus(Qt::OtherFocusReason);
+    else if (focused)
+        focused->clearFocus();
+}
+
 void Page::presentPage(const PagePtr &page, bool animated, std::function<void()> completion)
 {
     if (!page || page->parent_ || page->presenting_ || page->presented_) {
@@ -259,7 +285,6 @@ void Page::presentPage(const PagePtr &page, bool animated, std::function<void()>
     detail::fillParent(v);
     v->show();
     v->raise();
-    takeFocusFromCoveredPage(host, v);
 
     const bool onScreen = context->appearance_ == PageAppearance::Appeared;
     QPointer<Page> ctx(context);
@@ -267,6 +292,7 @@ void Page::presentPage(const PagePtr &page, bool animated, std::function<void()>
         context->beginAppearanceTransition(false, animated);
         page->beginAppearanceTransition(true, animated);
     }
+    takeFocusFromCoveredPage(host, v); // once the page is appearing: its controls count as in sight
     const QRect target = host->rect();
     if (animated && Animation::scaledDuration(kTransitionDuration) > 0) v->setGeometry(target.translated(0, target.height()));
     QPointer<QWidget> pv(v);
@@ -297,6 +323,7 @@ void Page::dismissPage(bool animated, std::function<void()> completion)
     for (PagePtr p = presenter->presented_; p; p = p->presented_) chain.append(p);
     const PagePtr top = chain.last();
     const bool onScreen = top->appearance_ == PageAppearance::Appeared;
+    giveFocusBack(chain.first()->view_, presenter->view_);
     if (onScreen) {
         top->beginAppearanceTransition(false, animated);
         presenter->beginAppearanceTransition(true, animated);

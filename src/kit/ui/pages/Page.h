@@ -68,6 +68,8 @@ public:
     bool isViewLoaded() const;
     // Installs the page's view (takes ownership). Meant for loadView().
     void setView(QWidget *view);
+    // The page whose view `view` is, or null.
+    static Page *ofView(const QWidget *view);
 
     // The page's class as written in code, without namespaces ("MainPage").
     QString pageClassName() const;
@@ -134,6 +136,7 @@ protected:
 
 private:
     static void takeFocusFromCoveredPage(QWidget *covered, QWidget *cover);
+    static void giveFocusBack(QWidget *leaving, QWidget *uncovered);
     friend class NavigationController;
     friend class Window;
     void detachChild(Page *child);

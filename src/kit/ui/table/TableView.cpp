@@ -3,6 +3,8 @@
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/table/RefreshControl.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -103,9 +105,12 @@ void TableView::reloadData()
 {
     emit willReload();
     unhighlight();
+    keepFocusFromLeavingCells({});
     cells_.recycleAll();
     relayout(false);
     keepOffsetInContent();
+    if (keyboardRow_.isValid() && rectForRow(keyboardRow_).isNull()) keyboardRow_ = IndexPath{-1, -1};
+    updateFocusPolicy();
 }
 
 void TableView::keepOffsetInContent()
@@ -139,6 +144,9 @@ void TableView::relayout(bool reposition)
 
 void TableView::reloadRows(const QList<IndexPath> &rows)
 {
+    QList<IndexPath> staying = cells_.indexPaths();
+    for (const IndexPath &p : rows) staying.removeAll(p);
+    keepFocusFromLeavingCells(staying);
     cells_.recycle(rows);
     layoutVisible(false);
 }
@@ -364,6 +372,7 @@ void TableView::layoutVisible(bool reposition)
             if (tops[r + 1] > tops[r]) wanted.append({s, r});
     }
     // Rows that left the screen give their cells back first, then new rows can reuse them.
+    keepFocusFromLeavingCells(wanted);
     cells_.recycleAllBut(wanted);
     if (reposition) cells_.forEach([this](const IndexPath &p, TableViewCell *cell) { kit::setFrame(cell, rectForRow(p)); });
     TableDataSource *ds = dataSource_.get();
@@ -377,11 +386,143 @@ void TableView::layoutVisible(bool reposition)
     }
     updating_ = false;
     shiftContentOffset(QPointF(0, shift));
+    orderTabStops();
 }
 
 void TableView::offsetChanged()
 {
     if (!sections_.isEmpty()) layoutVisible(false);
+    if (keyboardRow_.isValid() && hasFocus()) updateFocusRing();
+}
+
+void TableView::keepFocusFromLeavingCells(const QList<IndexPath> &staying)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !contentView()->isAncestorOf(focused)) return;
+    QWidget *holder = focused;
+    while (holder && holder->parentWidget() != contentView()) holder = holder->parentWidget();
+    auto *cell = qobject_cast<TableViewCell *>(holder);
+    if (!cell) return; // a header or the footer: they stay
+    const IndexPath p = indexPathForCell(cell);
+    if (!p.isValid() || !staying.contains(p)) setFocus(Qt::OtherFocusReason);
+}
+
+void TableView::orderTabStops()
+{
+    // Reused cells stand in the focus chain in the order they were made; Tab follows the
+    // rows. Only when the rows on screen change: this runs at every step of a scroll.
+    QList<TableViewCell *> cells = cells_.cells();
+    QList<QPointer<TableViewCell>> order(cells.cbegin(), cells.cend());
+    if (order == tabOrdered_) return;
+    tabOrdered_ = order;
+    QWidget *previous = this;
+    for (TableViewCell *cell : std::as_const(cells)) {
+        const QList<QWidget *> inside = cell->findChildren<QWidget *>();
+        for (QWidget *w : inside) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) continue;
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+bool TableView::takesKeyboardFocus() const
+{
+    if (ScrollView::takesKeyboardFocus()) return true;
+    if (!allowsSelection_) return false;
+    for (const Section &section : sections_)
+        if (section.rowTops.size() > 1) return true;
+    return false;
+}
+
+IndexPath TableView::keyboardStep(const IndexPath &from, bool down) const
+{
+    auto hasHeight = [this](const IndexPath &p) {
+        const QRectF r = rectForRow(p);
+        return !r.isNull() && r.height() > 0;
+    };
+    if (!from.isValid()) {
+        // From the rows on screen: the first whose top shows going down, the last whose bottom
+        // shows going up (else the first or last partly shown).
+        const double top = contentOffset().y();
+        const double bottom = top + bounds().height();
+        IndexPath whole{-1, -1}, partly{-1, -1};
+        for (int s = 0; s < sections_.size(); ++s) {
+            for (int r = 0; r < numberOfRows(s); ++r) {
+                const IndexPath p{s, r};
+                if (!hasHeight(p)) continue;
+                const QRectF rect = rectForRow(p);
+                if (rect.bottom() <= top || rect.top() >= bottom) continue;
+                const bool shows = down ? rect.top() >= top - 0.5 : rect.bottom() <= bottom + 0.5;
+                if (shows && (!down || !whole.isValid())) whole = p;
+                if (!down || !partly.isValid()) partly = p;
+            }
+        }
+        return whole.isValid() ? whole : partly;
+    }
+    IndexPath p = from;
+    for (;;) {
+        if (down) {
+            if (p.row + 1 < numberOfRows(p.section)) {
+                ++p.row;
+            } else {
+                int s = p.section + 1;
+                while (s < sections_.size() && numberOfRows(s) == 0) ++s;
+                if (s >= sections_.size()) return from;
+                p = IndexPath{s, 0};
+            }
+        } else {
+            if (p.row > 0) {
+                --p.row;
+            } else {
+                int s = p.section - 1;
+                while (s >= 0 && numberOfRows(s) == 0) --s;
+                if (s < 0) return from;
+                p = IndexPath{s, numberOfRows(s) - 1};
+            }
+        }
+        if (hasHeight(p)) return p;
+    }
+}
+
+void TableView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Rows are the table's own keys: only while it has the focus itself, not a control inside.
+    if (hasFocus() && allowsSelection_ && plain) {
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            const IndexPath next = keyboardStep(keyboardRow_, key == Qt::Key_Down);
+            event->accept();
+            if (!next.isValid()) return;
+            keyboardRow_ = next;
+            scrollToRow(next, ScrollPosition::None, true);
+            updateFocusRing();
+            return;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && keyboardRow_.isValid()) {
+            event->accept();
+            if (!event->isAutoRepeat()) selectByUser(keyboardRow_);
+            return;
+        }
+    }
+    const bool moves = key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End ||
+                       key == Qt::Key_Space;
+    ScrollView::keyPressEvent(event);
+    if (moves && event->isAccepted() && keyboardRow_.isValid()) {
+        keyboardRow_ = IndexPath{-1, -1}; // the ring goes back round the table
+        updateFocusRing();
+    }
+}
+
+QRectF TableView::focusRingRect() const
+{
+    if (keyboardRow_.isValid()) {
+        const QRectF row = rectForRow(keyboardRow_).translated(-contentOffset());
+        const QRectF shown = row.intersected(QRectF(rect()));
+        if (!shown.isEmpty()) return shown;
+    }
+    return ScrollView::focusRingRect();
 }
 
 void TableView::layoutSubviews()
@@ -437,6 +578,11 @@ void TableView::tapped(const QPointF &contentPoint)
     if (!allowsSelection_) return;
     const IndexPath p = indexPathForRowAt(contentPoint);
     if (!p.isValid()) return;
+    selectByUser(p);
+}
+
+void TableView::selectByUser(const IndexPath &p)
+{
     TableDelegate *d = delegate_.get();
     if (allowsMultiple_ && selected_.contains(p)) {
         deselectRow(p);

@@ -47,6 +47,12 @@
 //
 // A load-more footer (setLoadMoreFooter()) is a control under the last row: a tap on it while
 // it is idle loads more, as reaching it does.
+//
+// Keyboard: a table with rows is reached by Tab. Up and Down then move a ring from row to row
+// (scrolling it into view), Enter, Return and Space select the row as a tap does; the other
+// keys scroll as a scroll view's do. Tab goes on through the controls of the rows on screen,
+// from the top row down, and leaves the table after the last. A control of a row that scrolls
+// away gives the focus back to the table.
 namespace kit {
 
 class TableView;
@@ -150,6 +156,8 @@ public:
     void deselectRow(const IndexPath &indexPath, bool animated = false);
     IndexPath indexPathForSelectedRow() const; // invalid if none
     QList<IndexPath> indexPathsForSelectedRows() const;
+    // The row the keyboard is on (invalid when none).
+    IndexPath keyboardRow() const { return keyboardRow_; }
 
     // The pull-down header and the load-more footer; the table owns them, null removes.
     void setRefreshHeader(RefreshHeader *header);
@@ -174,6 +182,9 @@ protected:
     void keepOffsetInContent();
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QRectF focusRingRect() const override;
+    bool takesKeyboardFocus() const override;
 
 private:
     struct Section {
@@ -197,6 +208,14 @@ private:
     void configureCell(TableViewCell *cell, const IndexPath &indexPath);
     void placeHeaders();
     void unhighlight();
+    // Selects the row as a tap does, telling the delegate.
+    void selectByUser(const IndexPath &indexPath);
+    // The row after (before) `from` that has a height; the first (last) visible one without `from`.
+    IndexPath keyboardStep(const IndexPath &from, bool down) const;
+    // Hands the focus to the table when it is in a cell whose row is not in `staying`.
+    void keepFocusFromLeavingCells(const QList<IndexPath> &staying);
+    // Puts the controls of the rows on screen into the Tab order, top row first.
+    void orderTabStops();
 
     WeakRef<TableDataSource> dataSource_;
     WeakRef<TableDelegate> delegate_;
@@ -217,6 +236,8 @@ private:
     HeightEstimator estimator_;
     QPointer<RefreshHeader> header_;
     QPointer<LoadMoreFooter> footer_;
+    IndexPath keyboardRow_{-1, -1};
+    QList<QPointer<TableViewCell>> tabOrdered_; // the cells whose controls are in Tab order
 };
 
 } // namespace kit

@@ -1,7 +1,13 @@
 #include "kit/ui/views/Control.h"
 
+#include "kit/ui/Focus.h"
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 
 namespace kit {
 
@@ -9,7 +15,11 @@ namespace {
 constexpr double kControlTouchSlop = 20;
 }
 
-Control::Control(QWidget *parent) : View(parent) { setFocusPolicy(Qt::NoFocus); }
+Control::Control(QWidget *parent) : View(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    FocusRings::shared(); // the kind of input is followed from the first control on
+}
 
 void Control::setSelected(bool selected)
 {
@@ -83,6 +93,31 @@ void Control::changeEvent(QEvent *event)
         stateChanged();
     }
     View::changeEvent(event);
+}
+
+void Control::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool press = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!press || event->isAutoRepeat() || !isEnabled() || tracking_ ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        View::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QPointer<Control> self(this);
+    emit touchDown();
+    if (self && isEnabled()) emit touchUpInside();
+}
+
+bool Control::event(QEvent *event)
+{
+    const bool handled = View::event(event);
+    if (event->type() == QEvent::Paint && showsFocusRing(this)) {
+        QPainter painter(this);
+        drawFocusRing(painter, focusRingPath(rect(), cornerRadius()));
+    }
+    return handled;
 }
 
 } // namespace kit

@@ -41,6 +41,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Space, Enter and Return press the control; subclasses take other keys first.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
     bool isTracking() const { return tracking_; }
 
 private:

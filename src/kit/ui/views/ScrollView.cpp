@@ -1,13 +1,16 @@
 #include "kit/ui/views/ScrollView.h"
 
 #include "kit/core/Clock.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/anim/Animation.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
-#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -21,6 +24,9 @@ constexpr double kAnimation = 0.3;
 constexpr double kMinFlick = 50;       // points per second that start a deceleration
 constexpr double kPageFlick = 300;     // points per second that turn a page
 constexpr double kStopSpeed = 10;      // a deceleration ends below this
+constexpr double kKeyLine = 40;        // points an arrow key moves the content
+constexpr double kWheelNotch = 120;    // a wheel's step, in eighths of a degree
+constexpr double kRevealMargin = 8;    // room kept around a control scrolled into view
 
 double scrollNow() { return Clock::shared()->monotonicSeconds(); }
 double easeOut(double t) { return 1 - std::pow(1 - std::clamp(t, 0.0, 1.0), 3); }
@@ -55,9 +61,11 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const QList<QRectF> shown = bars();
-        if (shown.isEmpty()) return;
+        const bool ring = showsFocusRing(owner_) && owner_->focusRingRect().isValid();
+        if (shown.isEmpty() && !ring) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        if (ring) drawFocusRing(p, focusRingPath(owner_->focusRingRect()));
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
         for (const QRectF &r : shown) {
@@ -99,6 +107,11 @@ ScrollView::ScrollView(QWidget *parent) : View(parent), content_(new View(this))
     content_->show();
     indicators_->raise();
     placeContent();
+    setFocusPolicy(Qt::NoFocus);
+    connect(FocusRings::shared(), &FocusRings::shownChanged, this, [this] {
+        if (hasFocus()) updateFocusRing();
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { revealFocused(now); });
 }
 
 ScrollView::~ScrollView() = default;
@@ -116,6 +129,7 @@ void ScrollView::setContentSize(const QSizeF &size)
     contentSize_ = s;
     placeContent();
     indicators_->refresh();
+    updateFocusPolicy();
     emit contentSizeChanged();
 }
 
@@ -123,6 +137,13 @@ void ScrollView::setContentInset(const EdgeInsets &inset)
 {
     inset_ = inset;
     indicators_->refresh();
+    updateFocusPolicy();
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    scrollEnabled_ = enabled;
+    updateFocusPolicy();
 }
 
 QPointF ScrollView::minimumContentOffset() const { return QPointF(-inset_.left, -inset_.top); }
@@ -519,22 +540,61 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
 void ScrollView::setPagingEnabled(bool paging)
 {
     paging_ = paging;
-    setFocusPolicy(paging ? Qt::StrongFocus : Qt::NoFocus);
+    updateFocusPolicy();
+}
+
+bool ScrollView::takesKeyboardFocus() const
+{
+    return scrollEnabled_ && maximumContentOffset() != minimumContentOffset();
+}
+
+void ScrollView::updateFocusPolicy()
+{
+    setFocusPolicy(paging_ ? Qt::StrongFocus : (takesKeyboardFocus() ? Qt::TabFocus : Qt::NoFocus));
+}
+
+QRectF ScrollView::focusRingRect() const { return QRectF(rect()); }
+
+void ScrollView::updateFocusRing() { indicators_->update(); }
+
+ScrollView *ScrollView::mainScrollViewIn(QWidget *container)
+{
+    if (!container || !container->isVisible()) return nullptr;
+    ScrollView *best = nullptr;
+    double bestArea = 0;
+    QList<ScrollView *> all = container->findChildren<ScrollView *>();
+    if (auto *self = qobject_cast<ScrollView *>(container)) all.prepend(self);
+    for (ScrollView *view : all) {
+        if (!view->isVisible() || !view->isEnabled() || !(view->isPagingEnabled() || view->takesKeyboardFocus()))
+            continue;
+        const double area = view->bounds().width() * view->bounds().height();
+        if (area > bestArea) {
+            best = view;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 void ScrollView::keyPressEvent(QKeyEvent *event)
 {
-    const bool horizontal = canScrollHorizontally();
-    if (!paging_ || !scrollEnabled_ || (!horizontal && !canScrollVertically())) {
+    const bool handled = paging_ ? turnPageForKey(event->key()) : scrollForKey(event);
+    if (handled)
+        event->accept();
+    else
         View::keyPressEvent(event);
-        return;
-    }
+}
+
+bool ScrollView::turnPageForKey(int key)
+{
+    const bool horizontal = canScrollHorizontally();
+    if (!scrollEnabled_ || (!horizontal && !canScrollVertically())) return false;
     const double page = horizontal ? bounds().width() : bounds().height();
     const double at = horizontal ? offset_.x() : offset_.y();
     const double last = horizontal ? maximumContentOffset().x() : maximumContentOffset().y();
     const double first = horizontal ? minimumContentOffset().x() : minimumContentOffset().y();
     double target = 0;
-    switch (event->key()) {
+    switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_PageUp: target = (std::round(at / page) - 1) * page; break;
@@ -543,12 +603,95 @@ void ScrollView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown: target = (std::round(at / page) + 1) * page; break;
     case Qt::Key_Home: target = first; break;
     case Qt::Key_End: target = last; break;
-    default: View::keyPressEvent(event); return;
+    default: return false;
     }
-    if (page <= 0) return;
+    if (page <= 0) return true;
     QPointF offset = offset_;
     (horizontal ? offset.rx() : offset.ry()) = target;
     if (clamped(offset) != offset_) animateOffset(clamped(offset), kAnimation, true);
+    return true;
+}
+
+bool ScrollView::scrollForKey(const QKeyEvent *event)
+{
+    if (!takesKeyboardFocus()) return false;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool vertical = maximumContentOffset().y() != minimumContentOffset().y();
+    const double extent = vertical ? bounds().height() : bounds().width();
+    const double screen = std::max(kKeyLine, extent - kKeyLine);
+    const QPointF from = targetContentOffset();
+    double at = vertical ? from.y() : from.x();
+    const double first = vertical ? minimumContentOffset().y() : minimumContentOffset().x();
+    const double last = vertical ? maximumContentOffset().y() : maximumContentOffset().x();
+    if (mods != Qt::NoModifier && !(mods == Qt::ShiftModifier && event->key() == Qt::Key_Space)) return false;
+    // The arrows across the way the view scrolls are left to what is around it.
+    const int back = vertical ? Qt::Key_Up : Qt::Key_Left;
+    const int forth = vertical ? Qt::Key_Down : Qt::Key_Right;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        if (event->key() != back) return false;
+        at -= kKeyLine;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        if (event->key() != forth) return false;
+        at += kKeyLine;
+        break;
+    case Qt::Key_PageUp: at -= screen; break;
+    case Qt::Key_PageDown: at += screen; break;
+    case Qt::Key_Space: at += mods == Qt::ShiftModifier ? -screen : screen; break;
+    case Qt::Key_Home: at = first; break;
+    case Qt::Key_End: at = last; break;
+    default: return false;
+    }
+    QPointF target = from;
+    (vertical ? target.ry() : target.rx()) = std::clamp(at, first, last);
+    if (target != from) animateOffset(target, kAnimation, false);
+    return true;
+}
+
+void ScrollView::focusInEvent(QFocusEvent *event)
+{
+    View::focusInEvent(event);
+    updateFocusRing();
+}
+
+void ScrollView::focusOutEvent(QFocusEvent *event)
+{
+    View::focusOutEvent(event);
+    updateFocusRing();
+}
+
+void ScrollView::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    updateFocusPolicy();
+}
+
+bool ScrollView::overInnerScrollView(const QPointF &point) const
+{
+    for (QWidget *w = childAt(point.toPoint()); w && w != this; w = w->parentWidget())
+        if (qobject_cast<ScrollView *>(w)) return true;
+    return false;
+}
+
+void ScrollView::revealFocused(QWidget *focused)
+{
+    // Only what the keyboard brought into focus: a click has shown the control already.
+    if (!focused || !focusRingsShown() || !content_->isAncestorOf(focused)) return;
+    const QRectF area(QPointF(focused->mapTo(content_, QPoint(0, 0))), QSizeF(focused->size()));
+    if (QRectF(offset_, bounds().size()).contains(area)) return; // in sight already
+    if (paging_) {                                               // to the page that holds it
+        const QSizeF page = bounds().size();
+        if (page.isEmpty()) return;
+        const QPointF c = area.center();
+        setContentOffset(clamped(QPointF(std::floor(c.x() / page.width()) * page.width(),
+                                         std::floor(c.y() / page.height()) * page.height())),
+                         true);
+        return;
+    }
+    scrollRectToVisible(area.adjusted(-kRevealMargin, -kRevealMargin, kRevealMargin, kRevealMargin), true);
 }
 
 void ScrollView::wheelEvent(QWheelEvent *event)
@@ -565,6 +708,31 @@ void ScrollView::wheelEvent(QWheelEvent *event)
             const QPointF anchor = event->position();
             applyZoom(scale, &anchor);
         }
+        return;
+    }
+    if (paging_ && canScrollHorizontally() != canScrollVertically() && !overInnerScrollView(event->position())) {
+        // A view that pages one way takes either axis of the wheel (a mouse wheel turns only
+        // up and down), one page a notch; a touchpad's small steps add up to a notch first.
+        // Not a turn an inner scroll view passed on: a list that fits stays on its page.
+        const bool horizontal = canScrollHorizontally();
+        const QPointF steps =
+            !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) * 2 : QPointF(event->angleDelta());
+        const double along =
+            horizontal ? (steps.x() != 0 ? steps.x() : steps.y()) : (steps.y() != 0 ? steps.y() : steps.x());
+        if (along == 0) {
+            event->ignore();
+            return;
+        }
+        if ((along < 0) != (pagingWheel_ < 0)) pagingWheel_ = 0;
+        pagingWheel_ += along;
+        if (std::abs(pagingWheel_) < kWheelNotch) return;
+        pagingWheel_ = 0;
+        const double page = horizontal ? bounds().width() : bounds().height();
+        if (page <= 0) return;
+        QPointF target = targetContentOffset();
+        double &at = horizontal ? target.rx() : target.ry();
+        at = (std::round(at / page) + (along < 0 ? 1 : -1)) * page;
+        if (clamped(target) != offset_) animateOffset(clamped(target), kAnimation, true);
         return;
     }
     if (!canScrollHorizontally()) delta.setX(0);

@@ -32,8 +32,14 @@
 // content is at once where the motion would end (a glide where it would come to rest), and the
 // delegate hears the same events in the same order.
 //
-// A paging view takes the keyboard focus on a click or Tab; the arrow keys, Page Up/Down and
-// Home/End then turn its pages along the axis it scrolls, as the wheel does.
+// Keyboard: a paging view takes the focus on a click or Tab; the arrow keys, Page Up/Down and
+// Home/End then turn its pages along the axis it scrolls, as the wheel does (a view that pages
+// one way only takes either wheel axis, one page a notch). A view with more content than it
+// shows is reached by Tab (a click leaves the focus where it was); the arrow keys then move
+// its content a line, Page Up/Down and Space (Shift+Space back) a screen less a line, Home and
+// End to the ends. Keys that a focused control inside leaves alone come here as well, and a
+// control inside that takes the focus from the keyboard is scrolled into view. While focused
+// from the keyboard the view draws a focus ring above its content (focusRingRect()).
 //
 // Zoom scales the delegate's viewForZooming() (or setZoomView()): its frame becomes its base
 // size × the zoom scale, and so does the content size. A view for zooming must draw in
@@ -93,7 +99,7 @@ public:
     bool alwaysBounceHorizontal() const { return alwaysBounceH_; }
     void setAlwaysBounceHorizontal(bool always) { alwaysBounceH_ = always; }
     bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    void setScrollEnabled(bool enabled);
     void setShowsVerticalScrollIndicator(bool shows);
     void setShowsHorizontalScrollIndicator(bool shows);
     // Per millisecond: 0.998 normal, 0.99 fast.
@@ -123,6 +129,10 @@ public:
     // Stops a running animation or deceleration where it is.
     void stopScrolling();
 
+    // The largest scroll view shown inside `container` (itself included) that has more content
+    // than it shows: where the keys go that nothing focused takes.
+    static ScrollView *mainScrollViewIn(QWidget *container);
+
 signals:
     void didScroll();
     void willBeginDragging();
@@ -142,6 +152,15 @@ protected:
     // which carry on from the moved place: for subclasses whose content above the visible part
     // grew or shrank by `delta`, so that what is on screen stays where it is.
     void shiftContentOffset(const QPointF &delta);
+    // Where the focus ring goes, in the view's coordinates: the whole view by default.
+    virtual QRectF focusRingRect() const;
+    // Redraws the focus ring (after focusRingRect() moved).
+    void updateFocusRing();
+    // Whether the view takes the focus by Tab when it does not page; by default when its
+    // content is larger than it shows.
+    virtual bool takesKeyboardFocus() const;
+    // Sets the focus policy from takesKeyboardFocus() (paging views take it on a click too).
+    void updateFocusPolicy();
 
     void layoutSubviews() override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -149,6 +168,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -166,6 +188,12 @@ private:
     QPointF clamped(const QPointF &offset) const;
     QPointF rubberBand(const QPointF &offset) const;
     QPointF pagedTarget(const QPointF &velocity) const;
+    // Turns the pages of a paging view by a key; false for keys that turn nothing.
+    bool turnPageForKey(int key);
+    // Moves the content of a view that does not page by a key; false for other keys.
+    bool scrollForKey(const QKeyEvent *event);
+    void revealFocused(QWidget *focused);
+    bool overInnerScrollView(const QPointF &point) const;
     void animateOffset(const QPointF &target, double duration, bool isDeceleration);
     void startDeceleration(const QPointF &velocity);
     void tick();
@@ -184,6 +212,7 @@ private:
     bool alwaysBounceV_ = false;
     bool alwaysBounceH_ = false;
     bool scrollEnabled_ = true;
+    double pagingWheel_ = 0; // wheel turn not yet spent on a page
     double decelerationRate_ = NormalDeceleration;
     WeakRef<ScrollViewDelegate> delegate_;
 

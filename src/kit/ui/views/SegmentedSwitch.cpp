@@ -3,9 +3,11 @@
 #include "kit/ui/Style.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -117,12 +119,27 @@ void SegmentedSwitch::mouseReleaseEvent(QMouseEvent *event)
     const bool tracked = isTracking();
     Control::mouseReleaseEvent(event);
     if (!tracked || event->button() != Qt::LeftButton) return;
-    const int index = segmentAt(event->position());
-    if (index >= 0 && index != selected_) {
-        selected_ = index;
-        update();
-        emit valueChanged();
+    choose(segmentAt(event->position()));
+}
+
+void SegmentedSwitch::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: step = -1; break;
+    case Qt::Key_Right: step = 1; break;
+    default: Control::keyPressEvent(event); return;
     }
+    event->accept();
+    if (isEnabled() && !items_.isEmpty()) choose(std::clamp(selected_ + step, 0, int(items_.size()) - 1));
+}
+
+void SegmentedSwitch::choose(int index)
+{
+    if (index < 0 || index == selected_) return;
+    selected_ = index;
+    update();
+    emit valueChanged();
 }
 
 void SegmentedSwitch::paintEvent(QPaintEvent *)

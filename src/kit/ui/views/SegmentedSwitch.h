@@ -12,8 +12,9 @@
 //   connect(mode, &kit::Control::valueChanged, page, &Page::modeChanged);   // from a tap
 //
 // The view's background colour, border and corner radius draw the track; the indicator is a
-// rounded rectangle inside it. A tap on another segment selects it and sends valueChanged.
-// Main thread only.
+// rounded rectangle inside it. A tap on another segment selects it and sends valueChanged; so
+// do the left and right arrow keys while the switch has the focus (up and down are left to the
+// page, which scrolls with them). Main thread only.
 namespace kit {
 
 class SegmentedSwitch : public Control {
@@ -47,8 +48,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void choose(int index);
+
     QStringList items_;
     int selected_ = -1;
     QFont titleFont_;

@@ -3,6 +3,7 @@
 #include "kit/core/Debug.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/pages/PageSupport.h"
+#include "kit/ui/views/ScrollView.h"
 #include "kit/ui/windows/Keyboard.h"
 #include "kit/ui/windows/StatusBar.h"
 
@@ -68,6 +69,7 @@ protected:
 Window::Window(Window *over) : QWidget(over), over_(over)
 {
     Keyboard::shared(); // keyboard tracking starts with the first window
+    FocusRings::shared();
     allWindows().append(this);
     if (over) {
         setObjectName(QStringLiteral("kit.overlayWindow"));
@@ -180,15 +182,55 @@ void Window::takeKeyboard()
 
 void Window::keyPressEvent(QKeyEvent *event)
 {
+    if (scrollPageForKey(event)) return;
     // An overlay keeps the keys it leaves unhandled from the pages it covers.
     if (isOverlay()) event->accept();
     else QWidget::keyPressEvent(event);
 }
 
+bool Window::scrollPageForKey(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Space: break;
+    default: return false;
+    }
+    // Not the page beneath an overlay that is up.
+    for (Window *w : windows())
+        if (w != this && w->over_ == this && w->isVisible()) return false;
+    Page *page = visiblePage();
+    ScrollView *target = page ? ScrollView::mainScrollViewIn(page->viewIfLoaded()) : nullptr;
+    if (!target) return false;
+    // A key the scroll view leaves alone comes up to this window again: it is not sent twice.
+    static bool forwarding = false;
+    if (forwarding) return false;
+    QKeyEvent forwarded(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat());
+    forwarded.setAccepted(false);
+    forwarding = true;
+    QCoreApplication::sendEvent(target, &forwarded);
+    forwarding = false;
+    if (forwarded.isAccepted()) event->accept();
+    return forwarded.isAccepted();
+}
+
 bool Window::focusNextPrevChild(bool next)
 {
-    if (!isOverlay()) return QWidget::focusNextPrevChild(next);
-    const QList<QWidget *> controls = tabStopsWithin(this);
+    // Tab goes round the controls in sight (tabStopsWithin()): never to one that waits out of
+    // sight, as a page's banner above its top does; the main window's leave out its overlays'.
+    QList<QWidget *> controls = tabStopsWithin(this);
+    if (!isOverlay()) {
+        controls.removeIf([this](QWidget *w) {
+            for (QWidget *p = w->parentWidget(); p && p != this; p = p->parentWidget())
+                if (qobject_cast<Window *>(p)) return true;
+            return false;
+        });
+        return cycleFocus(controls, next, next ? 0 : controls.size() - 1);
+    }
     if (cycleFocus(controls, next, next ? 0 : controls.size() - 1)) return true;
     setFocus(Qt::PopupFocusReason);
     return false;
@@ -245,6 +287,9 @@ void Window::setRootPage(const PagePtr &page)
     }
     if (old) {
         if (QWidget *v = old->viewIfLoaded(); v && v->parentWidget() == this) {
+            // The keys leave with the old pages, rather than jump to the new root's first control.
+            if (QWidget *focused = QApplication::focusWidget(); focused && v->isAncestorOf(focused))
+                focused->clearFocus();
             v->hide();
             v->setParent(nullptr);
         }
@@ -296,8 +341,15 @@ void Window::hideEvent(QHideEvent *event)
     }
     if (isOverlay() && !event->spontaneous()) {
         QWidget *current = QApplication::focusWidget();
-        if ((!current || current == this || isAncestorOf(current)) && focusBefore_ && focusBefore_->isVisible())
-            focusBefore_->setFocus(Qt::OtherFocusReason);
+        if (!current || current == this || isAncestorOf(current)) {
+            // Back where it was; else where it was last in what lies beneath; else nowhere,
+            // never on a control of this hidden overlay (keys would vanish into it).
+            QWidget *back = focusBefore_ && focusBefore_->isVisible() ? focusBefore_.data() : lastFocusWithin(window());
+            if (back)
+                back->setFocus(Qt::OtherFocusReason);
+            else if (current)
+                current->clearFocus();
+        }
         focusBefore_ = nullptr;
     }
     if (event->spontaneous() || !root_) return;

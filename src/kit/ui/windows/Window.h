@@ -16,7 +16,8 @@ namespace kit {
 // inside another window at the same size and position, above it and everything shown there
 // before it; it covers input to the window below while visible: the pointer, and the keyboard
 // too (it takes the focus when made key, Tab stays among its own controls, keys it leaves
-// unhandled reach nothing below, and the focus goes back where it was when it hides).
+// unhandled reach nothing below, and the focus goes back where it was when it hides). Keys
+// that nothing focused takes scroll the page on screen (ScrollView::mainScrollViewIn()).
 //
 //   auto window = new kit::Window;               // the main window
 //   window->setRootPage(loginNavigation);
@@ -95,6 +96,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Keys that nothing focused took (the arrows up and down, Page Up/Down, Home, End, Space)
+    // scroll the visible page's main scroll view, as a desktop window's page does.
+    bool scrollPageForKey(QKeyEvent *event);
     void restack();
     void takeKeyboard();
     bool keepsScreenBeneath() const;

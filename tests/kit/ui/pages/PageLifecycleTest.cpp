@@ -349,6 +349,13 @@ TEST(PageTree, APresentedPageTakesTheKeyboardFromThePageItCovers)
     Q_UNUSED(second);
     a->presentPage(m, false);
     EXPECT_EQ(QApplication::focusWidget(), first) << "typing goes to the page on screen";
+    a->dismissPage(false);
+    EXPECT_EQ(QApplication::focusWidget(), covered) << "and back where it was when it goes";
+
+    kit::test::AnimationFactor animated(1.0); // a sliding presentation, too
+    covered->setFocus();
+    a->presentPage(m, true);
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 TEST(PageTree, RefusesPagesThatAreAlreadyPlaced)

@@ -1,7 +1,8 @@
+#include "kit/ui/table/TableView.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/table/CellHeightCalculator.h"
 #include "kit/ui/table/RefreshControl.h"
-#include "kit/ui/table/TableView.h"
+#include "kit/ui/views/Button.h"
 
 #include "../UiTestSupport.h"
 #include "support/AnimationFactor.h"
@@ -514,4 +515,80 @@ TEST(TableView, AutomaticLoadMoreFooterStates)
 
     f.table->setLoadMoreFooter(nullptr);
     EXPECT_EQ(f.table->contentInset().bottom, 0);
+}
+
+namespace {
+
+// A row with a button, as the list rows with a grab button are.
+class ButtonCell : public kit::TableViewCell {
+public:
+    ButtonCell()
+    {
+        button = new kit::Button(contentView());
+        button->setFrame({200, 7, 100, 30});
+        button->show();
+    }
+    kit::Button *button;
+};
+
+struct ButtonRows : kit::TableDataSource, kit::TableDelegate {
+    QStringList events;
+    int numberOfRows(kit::TableView *, int) override { return 100; }
+    kit::TableViewCell *cellForRow(kit::TableView *t, const kit::IndexPath &p) override
+    {
+        return t->dequeueReusableCell("button", p);
+    }
+    void didSelectRow(kit::TableView *, const kit::IndexPath &p) override { events << QString("select %1").arg(p.row); }
+};
+
+} // namespace
+
+// Up and Down move a ring from row to row, Enter selects; Tab walks the buttons of the rows on
+// screen from the top, in the order of the rows however the cells were reused.
+TEST(TableView, TheKeyboardWalksTheRowsAndTheirControlsInOrder)
+{
+    TableFixture f(0);
+    kit::TableView *table = f.table;
+    auto &time = f.time;
+    table->registerCell<ButtonCell>("button");
+    ButtonRows rows;
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    QApplication::setActiveWindow(&f.window);
+    table->reloadData();
+    ASSERT_EQ(table->focusPolicy(), Qt::TabFocus);
+    table->setFocus();
+
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) kit::test::pressKey(key);
+    kit::test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(rows.events, QStringList{"select 1"});
+    EXPECT_TRUE(kit::test::ringShowsAt(table, {100, 44 + 1})) << "the row is ringed";
+    EXPECT_FALSE(kit::test::ringShowsAt(table, {100, 1}));
+
+    // At the end the ring goes round the table again; Up takes the last row.
+    kit::test::pressKey(Qt::Key_End);
+    time.advance(0.4);
+    EXPECT_TRUE(kit::test::ringShowsAt(table, {1, 220}));
+    kit::test::pressKey(Qt::Key_Up);
+    time.advance(0.4);
+    kit::test::pressKey(Qt::Key_Space);
+    EXPECT_EQ(rows.events, (QStringList{"select 1", "select 99"}));
+    table->setContentOffset({0, 44 * 40});
+    table->setContentOffset({0, 44 * 37});
+    const double top = table->contentOffset().y();
+    const QList<kit::IndexPath> shown = table->indexPathsForVisibleRows();
+    QList<int> tabbed;
+    for (int i = 0; i < 5; ++i) {
+        kit::test::pressKey(Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        auto *cell = focused ? qobject_cast<kit::TableViewCell *>(focused->parentWidget()->parentWidget()) : nullptr;
+        ASSERT_TRUE(cell);
+        tabbed << table->indexPathForCell(cell).row;
+    }
+    EXPECT_EQ(tabbed, (QList<int>{shown[0].row, shown[1].row, shown[2].row, shown[3].row, shown[4].row}));
+    EXPECT_EQ(table->contentOffset().y(), top) << "the rows' buttons were in view";
+
+    // A button whose row scrolls away gives the focus back to the table.
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(QApplication::focusWidget(), table);
 }

@@ -8,6 +8,8 @@
 #include "kit/ui/Style.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -149,4 +151,52 @@ TEST(SegmentedSwitch, TapSelectsAndReportsOnlyUserChanges)
     mode->sizeToFit();
     EXPECT_GT(mode->frame().width(), 2 * QFontMetricsF(kit::systemFont(18)).horizontalAdvance("服务"));
     EXPECT_GE(mode->frame().height(), 29);
+}
+
+// Every control is a Tab stop that the keyboard presses, ringed while the keyboard is in use; a
+// click takes no focus from the field being typed in.
+TEST(Control, TabReachesItKeysPressItAndARingShowsWhileTheKeyboardIsUsed)
+{
+    kit::View window;
+    window.setFrame({0, 0, 300, 200});
+    auto *field = new QLineEdit(&window);
+    auto *button = new kit::Button;
+    auto *mode = new kit::SegmentedSwitch({"服务", "休息"});
+    window.addSubview(button);
+    window.addSubview(mode);
+    button->setFrame({10, 40, 120, 40});
+    button->setTitle("登录");
+    mode->setFrame({10, 100, 132, 29});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto presses = kit::test::countSignal(button, &kit::Control::touchUpInside);
+    auto changes = kit::test::countSignal(mode, &kit::Control::valueChanged);
+
+    field->setFocus();
+    kit::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), button);
+    EXPECT_TRUE(kit::test::ringShows(button));
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) kit::test::pressKey(key);
+    EXPECT_EQ(*presses, 3);
+    kit::test::pressKey(Qt::Key_A);
+    kit::test::pressKey(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(*presses, 3) << "other keys press nothing";
+
+    kit::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), mode);
+    for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left}) kit::test::pressKey(key);
+    EXPECT_EQ(mode->selectedIndex(), 0);
+    EXPECT_EQ(*changes, 2)
+        << "right to 休息, further right nothing, down is not the switch's, left back, further nothing";
+
+    // The mouse: rings go; a click presses without taking the focus.
+    field->setFocus();
+    kit::test::tapCenter(button);
+    EXPECT_EQ(*presses, 4);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    button->setFocus();
+    EXPECT_FALSE(kit::test::ringShows(button)) << "no ring after a click";
+    kit::test::pressKey(Qt::Key_Tab);
+    kit::test::pressKey(Qt::Key_Backtab);
+    EXPECT_TRUE(kit::test::ringShows(button)) << "the keyboard brings it back";
 }

@@ -176,7 +176,92 @@ TEST(ScrollView, KeysTurnThePagesOfAPagingView)
         EXPECT_EQ(f.scroll->contentOffset(), QPointF(step.page * 375, 0)) << step.key;
     }
     f.scroll->setPagingEnabled(false);
-    EXPECT_EQ(f.scroll->focusPolicy(), Qt::NoFocus) << "only a paging view is a keyboard stop";
+    EXPECT_EQ(f.scroll->focusPolicy(), Qt::TabFocus) << "more content than it shows: still a Tab stop";
+    f.scroll->setContentSize({375, 667});
+    EXPECT_EQ(f.scroll->focusPolicy(), Qt::NoFocus) << "nothing to scroll: no stop";
+}
+
+// A list moves with the keys a desktop user presses; keys a focused control inside leaves
+// alone come to it as well, and the whole view is ringed while it has the keyboard.
+TEST(ScrollView, KeysMoveAListByLineScreenAndToItsEnds)
+{
+    ScrollFixture f({375, 667});
+    f.scroll->setContentSize({375, 3000});
+    ASSERT_EQ(f.scroll->focusPolicy(), Qt::TabFocus);
+    QApplication::setActiveWindow(&f.window);
+    f.scroll->setFocus();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        double offset;
+    } steps[] = {{Qt::Key_Down, Qt::NoModifier, 40},
+                 {Qt::Key_PageDown, Qt::NoModifier, 40 + 627},
+                 {Qt::Key_Space, Qt::NoModifier, 40 + 2 * 627},
+                 {Qt::Key_Space, Qt::ShiftModifier, 40 + 627},
+                 {Qt::Key_Up, Qt::NoModifier, 627},
+                 {Qt::Key_End, Qt::NoModifier, 3000 - 667},
+                 {Qt::Key_PageDown, Qt::NoModifier, 3000 - 667},
+                 {Qt::Key_Home, Qt::NoModifier, 0},
+                 {Qt::Key_PageUp, Qt::NoModifier, 0}};
+    for (const auto &step : steps) {
+        kit::test::pressKey(step.key, step.mods);
+        f.time.advance(0.4);
+        EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, step.offset)) << step.key;
+    }
+    EXPECT_TRUE(kit::test::ringShows(f.scroll)) << "ringed above its content";
+
+    // The arrows across its way are left to what is around it (a page turned sideways).
+    for (int key : {Qt::Key_Left, Qt::Key_Right}) {
+        QKeyEvent across(QEvent::KeyPress, key, Qt::NoModifier);
+        across.setAccepted(false);
+        QApplication::sendEvent(f.scroll, &across);
+        EXPECT_FALSE(across.isAccepted()) << key;
+    }
+
+    // Two quick presses go two lines, not one.
+    kit::test::pressKey(Qt::Key_Down);
+    kit::test::pressKey(Qt::Key_Down);
+    f.time.advance(0.4);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 80));
+
+    // A focused control inside leaves the keys to the list, and Tab to it scrolls it into view.
+    auto *far = new kit::View;
+    far->setFocusPolicy(Qt::TabFocus);
+    f.scroll->addSubview(far);
+    far->setFrame({10, 2000, 100, 40});
+    kit::test::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), far);
+    f.time.advance(0.4);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 2040 + 8 - 667)) << "the control shows, with a margin";
+    kit::test::pressKey(Qt::Key_Home);
+    f.time.advance(0.4);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(0, 0));
+}
+
+// A view that pages one way takes either axis of a wheel, a notch a page; a list inside that
+// cannot scroll passes on only its own axis.
+TEST(ScrollView, AOneWayPagingViewTurnsWithAMouseWheel)
+{
+    ScrollFixture f({375, 667});
+    f.scroll->setContentSize({4 * 375, 667});
+    f.scroll->setPagingEnabled(true);
+    const struct {
+        QPoint delta;
+        double page;
+    } turns[] = {{{0, -120}, 1}, {{0, -60}, 1},  {{0, -60}, 2}, {{0, 120}, 1},
+                 {{-120, 0}, 2}, {{0, -360}, 3}, {{0, -120}, 3}};
+    for (const auto &turn : turns) {
+        kit::test::wheel(f.scroll, {100, 300}, turn.delta);
+        f.time.advance(0.4);
+        EXPECT_EQ(f.scroll->contentOffset(), QPointF(turn.page * 375, 0)) << turn.delta.y();
+    }
+    auto *fits = new kit::ScrollView;
+    f.scroll->addSubview(fits);
+    fits->setFrame({3 * 375, 0, 375, 667});
+    fits->setContentSize({375, 300});
+    kit::test::wheel(fits, {100, 100}, {0, 120});
+    f.time.advance(0.4);
+    EXPECT_EQ(f.scroll->contentOffset(), QPointF(3 * 375, 0)) << "up and down over a list stay with the list";
 }
 
 TEST(ScrollView, AnimatedOffsetAndWheel)

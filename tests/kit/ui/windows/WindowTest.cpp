@@ -1,8 +1,10 @@
 #include "../pages/PageTestSupport.h"
 
 #include "kit/ui/UiTestSupport.h"
+#include "kit/ui/views/ScrollView.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
+#include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 
 #include <QGuiApplication>
@@ -195,6 +197,61 @@ TEST(Window, VisiblePageFollowsPresentationsAndContainers)
     detail->presentPage(modal, false);
     EXPECT_EQ(window.visiblePage(), modal.get());
     EXPECT_EQ(modal->view()->geometry(), window.rect()); // presented over the whole window
+}
+
+// The keys a desktop user scrolls with reach the page on screen also when nothing has the
+// focus (a click on a row took none), but not beneath an overlay that is up; a pop brings the
+// focus back where it was on the page it uncovers.
+TEST(Window, KeysNothingTookScrollThePageAndAPopGivesTheFocusBack)
+{
+    kit::test::ManualTime time;
+    QStringList log;
+    kit::Window window;
+    window.makeKeyAndVisible();
+    QApplication::setActiveWindow(&window);
+    auto list = std::make_shared<RecordingPage>("list", &log);
+    auto nav = std::make_shared<kit::NavigationController>(list);
+    window.setRootPage(nav);
+    auto *scroll = new kit::ScrollView(list->view());
+    scroll->setFrame(QRectF(list->view()->rect()));
+    scroll->setContentSize({375, 5000});
+    auto *field = new QLineEdit(list->view()); // a search field above the list, say
+    field->show();
+    scroll->show();
+    auto press = [&](int key) {
+        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : &window, &e);
+        time.advance(0.4);
+    };
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    press(Qt::Key_End);
+    EXPECT_EQ(scroll->contentOffset().y(), 5000 - scroll->height());
+    press(Qt::Key_Home);
+    EXPECT_EQ(scroll->contentOffset().y(), 0);
+
+    // A key the page's scroll view has no use for goes no further (and not round again).
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize({375, 100});
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    space.setAccepted(false);
+    QApplication::sendEvent(&window, &space);
+    EXPECT_FALSE(space.isAccepted());
+    scroll->setPagingEnabled(false);
+    scroll->setContentSize({375, 5000});
+
+    kit::Window overlay(&window);
+    overlay.makeKeyAndVisible();
+    overlay.setFocus();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(scroll->contentOffset().y(), 0) << "not the page beneath the overlay";
+    overlay.hide();
+
+    field->setFocus();
+    auto detail = std::make_shared<RecordingPage>("detail", &log);
+    nav->pushPage(detail, false);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr) << "no key reaches the page that went under";
+    nav->popPage(false);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "back where it was";
 }
 
 TEST(Window, ReplacedRootIsReleasedLater)
