@@ -235,13 +235,15 @@ void ZQBiddingMainViewController::userNewMessageCountChanged()
 }
 
 // --- on appearance ---
+// The page's dialogs belong to it (they are its view's): a pop-up comes over them, and a page
+// pushed meanwhile (a grab's outcome) shows without them until the merchant comes back here.
 
 void ZQBiddingMainViewController::kstExpireCheck()
 {
     const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
     const auto user = history ? history->currentUser() : nullptr;
     if (!user || !user->kstExpired()) return;
-    kit::DialogPresenter::shared()->showPopup(kTitle, user->kstExpiredMsg(), {QStringLiteral("好")}, 0, {});
+    kit::DialogPresenter::shared()->showPopup(kTitle, user->kstExpiredMsg(), {QStringLiteral("好")}, 0, {}, view());
 }
 
 void ZQBiddingMainViewController::showReminderAlertView()
@@ -255,18 +257,22 @@ void ZQBiddingMainViewController::showConditionSettingReminder()
 {
     kit::DialogPresenter::shared()->showPopup(
         kTitle, QStringLiteral("是否现在进行“我的自定义接单”设置？设置后将提高订单匹配度，为您推送您最想要的订单。"),
-        {QStringLiteral("暂不设置"), QStringLiteral("去设置")}, 1, kit::guard(this, [this](int button) {
-            if (button != 1) return;
-            settingController_ = PageFactory::create(kConditionSettingPage);
-            kit::NavigationController *nav = navigationController();
-            if (settingController_ && nav) nav->pushPage(settingController_, true);
-        }));
+        {QStringLiteral("暂不设置"), QStringLiteral("去设置")}, 1,
+        kit::guard(this,
+                   [this](int button) {
+                       if (button != 1) return;
+                       settingController_ = PageFactory::create(kConditionSettingPage);
+                       kit::NavigationController *nav = navigationController();
+                       if (settingController_ && nav) nav->pushPage(settingController_, true);
+                   }),
+        view());
 }
 
 void ZQBiddingMainViewController::appUpdateInfoReminder()
 {
     kit::DialogPresenter::setPopupDetailAlignment(Qt::AlignLeft);
     kit::DialogPresenter::shared()->showPopup(
-        kTitle, QStringLiteral("1、解决上次更新后无法使用Belvix的重要BUG\n2、配合Orvane登录统一升级，进一步加强账号安全"),
-        {QStringLiteral("确定")}, 0, {});
+        kTitle,
+        QStringLiteral("1、解决上次更新后无法使用Belvix的重要BUG\n2、配合Orvane登录统一升级，进一步加强账号安全"),
+        {QStringLiteral("确定")}, 0, {}, view());
 }

@@ -173,6 +173,9 @@ TEST_F(MainPage, AfterAnUpdateTheRemindersComeOnceAndTheKestoAlertOnEveryAppeara
               "1、解决上次更新后无法使用Belvix的重要BUG\n2、配合Orvane登录统一升级，进一步加强账号安全");
     EXPECT_EQ(dialogs->shown[2].detailAlignment, Qt::AlignLeft);
     kit::DialogPresenter::setPopupDetailAlignment(Qt::AlignHCenter);
+    for (const auto &shown : dialogs->shown)
+        EXPECT_EQ(shown.owner.data(), page->view())
+            << "the page's own: under a pop-up, and away while a page covers it";
 
     // "去设置" opens the custom order-receiving settings.
     ASSERT_TRUE(dialogs->tap(1, 1));

@@ -4,8 +4,10 @@
 #include "support/ScopedService.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -33,6 +35,7 @@ public:
         std::function<void(int)> handler;
         bool closed = false;
         bool choiceRequired = false; // showRequiredPopup(): Escape does not close it
+        QPointer<QWidget> owner;     // the view a popup belongs to (null: the key window)
     };
 
     void showAlert(const QString &title, const QString &message, const QString &button, Handler handler) override
@@ -43,10 +46,10 @@ public:
                             }});
     }
     void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
-                   ChoiceHandler handler) override
+                   ChoiceHandler handler, QWidget *owner = nullptr) override
     {
-        shown.append(Dialog{Kind::Popup, title, detail, normalizedButtons(buttons), highlighted,
-                            popupDetailAlignment(), std::move(handler)});
+        shown.append(Dialog{Kind::Popup, title, detail, normalizedButtons(buttons), highlighted, popupDetailAlignment(),
+                            std::move(handler), false, false, owner});
     }
     void showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
                            ChoiceHandler handler) override

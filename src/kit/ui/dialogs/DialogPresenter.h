@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace kit {
 
 // Alerts and popup dialogs, behind an interface so that code without widgets (error reactions,
@@ -20,7 +22,10 @@ namespace kit {
 //
 // Both return at once; the dialog stays until a button is tapped. The handler runs after the
 // dialog has closed (it is gone from the screen when the handler starts), once, with the index
-// of the tapped button. Dialogs shown while others are open stack above them. Main thread only.
+// of the tapped button. Dialogs shown while others are open stack above them. A popup given an
+// owner (a page's view) belongs to it: it covers that view only, and goes out of sight and
+// comes back with it (a page pushed over its page, an overlay over the window); without one it
+// covers the whole key window. Main thread only.
 class DialogPresenter : public Service<DialogPresenter> {
 public:
     using Handler = std::function<void()>;
@@ -34,7 +39,7 @@ public:
     // integration's default button, kit::Phrase::DialogDefaultButton);
     // `highlighted` (-1 for none) is drawn as the preferred choice.
     virtual void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
-                           ChoiceHandler handler) = 0;
+                           ChoiceHandler handler, QWidget *owner = nullptr) = 0;
     // showPopup() for a choice that must be made: only a button closes it, Escape chooses
     // nothing. For an alert whose one button is its only way out (a forced update), where the
     // key that usually dismisses would take a step the person did not ask for.

@@ -98,10 +98,16 @@ void DialogView::choose(int index)
 {
     if (closed_ || index < 0 || index >= buttons_.size()) return;
     closed_ = true;
-    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    QWidget *focused = QApplication::focusWidget();
+    const bool hadFocus = focused == this || isAncestorOf(focused);
+    // Where the focus was (or last was, when nothing had it) before the dialog came; never a
+    // button of this closed dialog, where keys would go nowhere.
+    QWidget *back =
+        focusBefore_ && focusBefore_->isVisible() && !isAncestorOf(focusBefore_) ? focusBefore_.data() : nullptr;
+    if (hadFocus && !back) focused->clearFocus();
     hide();
     if (parentWidget()) parentWidget()->removeEventFilter(this);
-    if (hadFocus && focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
+    if (hadFocus && back) back->setFocus(Qt::OtherFocusReason);
     deleteLater(); // we are inside the tapped button's signal
     auto handler = std::move(handler_);
     if (handler) handler(index);
@@ -134,7 +140,11 @@ void DialogView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     QWidget *current = QApplication::focusWidget();
-    if (!isAncestorOf(current)) focusBefore_ = current;
+    // Shown again (a page's dialog whose page comes back): the place to go back to stays, and
+    // the dialog comes back above what the page added meanwhile (a banner).
+    if (shownBefore_ && !qobject_cast<Window *>(parentWidget())) raise();
+    if (!shownBefore_ && !isAncestorOf(current)) focusBefore_ = current ? current : lastFocusWithin(parentWidget());
+    shownBefore_ = true;
     if (QAbstractButton *preferred = buttonViews_.value(preferredIndex())) preferred->setFocus(Qt::PopupFocusReason);
     else setFocus(Qt::PopupFocusReason);
 }

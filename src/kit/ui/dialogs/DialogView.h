@@ -24,7 +24,8 @@ namespace kit {
 // the arrow keys move between its buttons, Enter or Space chooses the focused one, and Escape
 // chooses the cancelling one (the only button, or the one beside the highlighted action),
 // unless the choice is required (setChoiceRequired()): then only a button closes it. The focus
-// goes back where it was when the dialog closes.
+// goes back where it was when the dialog closes (where it was last, when a page had ended
+// editing before the dialog came: a sign-in field after a failed sign-in).
 class DialogView : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +67,7 @@ private:
     int highlighted_;
     bool closed_ = false;
     bool choiceRequired_ = false;
+    bool shownBefore_ = false;
     QRect card_;
     QLabel *titleLabel_ = nullptr;
     QLabel *messageLabel_ = nullptr;

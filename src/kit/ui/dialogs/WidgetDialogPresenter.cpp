@@ -16,12 +16,13 @@ void open(DialogView *view)
     if (!view->parentWidget()) view->activateWindow();
 }
 
+// A popup with an owner is a child of its owner's view: hidden with it, under whatever covers it.
 DialogView *popupView(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
-                      DialogPresenter::ChoiceHandler handler)
+                      DialogPresenter::ChoiceHandler handler, QWidget *owner = nullptr)
 {
     const QStringList shown = DialogPresenter::normalizedButtons(buttons);
     auto *view = new DialogView(title, detail, shown, highlighted < shown.size() ? highlighted : -1,
-                                DialogPresenter::popupDetailAlignment(), WidgetDialogPresenter::host());
+                                DialogPresenter::popupDetailAlignment(), owner ? owner : WidgetDialogPresenter::host());
     view->setHandler(std::move(handler));
     return view;
 }
@@ -45,9 +46,9 @@ void WidgetDialogPresenter::showAlert(const QString &title, const QString &messa
 }
 
 void WidgetDialogPresenter::showPopup(const QString &title, const QString &detail, const QStringList &buttons,
-                                      int highlighted, ChoiceHandler handler)
+                                      int highlighted, ChoiceHandler handler, QWidget *owner)
 {
-    open(popupView(title, detail, buttons, highlighted, std::move(handler)));
+    open(popupView(title, detail, buttons, highlighted, std::move(handler), owner));
 }
 
 void WidgetDialogPresenter::showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons,

@@ -8,13 +8,13 @@ namespace kit {
 
 class DialogView;
 
-// The real dialogs: a DialogView over the key window's top-level window (dimming it), or a
-// window of its own when the app has no window.
+// The real dialogs: a DialogView over the key window's top-level window (dimming it), over its
+// owner's view when it has one, or a window of its own when the app has no window.
 class WidgetDialogPresenter : public DialogPresenter {
 public:
     void showAlert(const QString &title, const QString &message, const QString &button, Handler handler) override;
     void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
-                   ChoiceHandler handler) override;
+                   ChoiceHandler handler, QWidget *owner = nullptr) override;
     void showRequiredPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
                            ChoiceHandler handler) override;
 

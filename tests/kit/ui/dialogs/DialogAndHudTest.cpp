@@ -125,6 +125,50 @@ TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
         EXPECT_EQ(QApplication::focusWidget(), field);
     }
     EXPECT_EQ(fieldReturns, 0) << "no key reached the page below";
+
+    // A sign-in page ends editing before it signs in; the alert of a failed sign-in gives the
+    // keys back to the field all the same, so that Enter signs in again.
+    field->setFocus();
+    field->clearFocus();
+    presenter.showPopup("提示", "密码错误", one, 0, {});
+    kit::test::pressKey(Qt::Key_Return);
+    EXPECT_TRUE(openDialogs(&window).isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    kit::test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(fieldReturns, 1);
+}
+
+// A page's popup is the page's: over its view only, hidden while another page or an overlay
+// covers it, back with the page; keys stay with it meanwhile.
+TEST(Dialogs, APopupBelongsToItsOwnersView)
+{
+    kit::Window window;
+    window.makeKeyAndVisible();
+    QApplication::setActiveWindow(&window);
+    auto *page = new QWidget(&window);
+    page->setGeometry(0, 64, 375, 603);
+    page->show();
+    kit::WidgetDialogPresenter presenter;
+    int chosen = -1;
+    presenter.showPopup(
+        "提示", "是否现在进行设置？", {"暂不设置", "去设置"}, 1, [&](int i) { chosen = i; }, page);
+    ASSERT_EQ(openDialogs(page).size(), 1);
+    kit::DialogView *reminder = openDialogs(page).first();
+    EXPECT_EQ(reminder->parentWidget(), page);
+    EXPECT_EQ(reminder->geometry(), page->rect());
+
+    kit::Window overlay(&window); // the pop-up: above the page and its dialog
+    overlay.makeKeyAndVisible();
+    EXPECT_EQ(window.childAt(187, 333), &overlay);
+    overlay.hide();
+
+    page->hide(); // a page pushed over it
+    EXPECT_FALSE(reminder->isVisible());
+    page->show();
+    EXPECT_TRUE(reminder->isVisible());
+    EXPECT_TRUE(reminder->isAncestorOf(QApplication::focusWidget())) << "the keys are the dialog's again";
+    kit::test::pressKey(Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
 }
 
 TEST(Dialogs, PopupDetailAlignmentIsAppWide)
