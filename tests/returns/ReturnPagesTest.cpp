@@ -310,6 +310,30 @@ TEST_F(ReturnPages, TheStatusPageInEachState)
     kit::test::screenshotIfAsked(&window, QStringLiteral("closed"));
 }
 
+// The two pages write their captions differently ("订单ID" on the form, "订单ID :" on the
+// status page); a return without pictures leaves the evidence line blank after its caption.
+TEST_F(ReturnPages, TheCaptionsAsEachPageWritesThem)
+{
+    const auto captions = [](QWidget *view) {
+        QStringList texts;
+        for (const kit::Label *l : view->findChildren<kit::Label *>()) texts << l->text();
+        return texts;
+    };
+    const QString orderId = newOrder(2);
+    auto status = openStatus(orderId, false);
+    const QStringList onStatus = captions(status->viewIfLoaded());
+    for (const char *caption : {"订单ID :", "退单原因:", "详细描述:", "上传证据:"})
+        EXPECT_TRUE(onStatus.contains(QString::fromUtf8(caption))) << caption;
+    EXPECT_FALSE(onStatus.contains(QStringLiteral("订单ID")));
+    EXPECT_EQ(status->evidenceLabel()->text(), QStringLiteral("  ")) << "no pictures: blank, as before the reply";
+    nav->popPage(false);
+
+    auto form = openApplication(newOrder(1));
+    const QStringList onForm = captions(form->viewIfLoaded());
+    EXPECT_TRUE(onForm.contains(QStringLiteral("订单ID")));
+    EXPECT_FALSE(onForm.contains(QStringLiteral("订单ID :")));
+}
+
 TEST_F(ReturnPages, TheOneEvidenceUpload)
 {
     const QString orderId = newOrder(2);

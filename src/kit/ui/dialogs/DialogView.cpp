@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -239,6 +240,20 @@ void DialogView::resizeEvent(QResizeEvent *event)
 bool DialogView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    // A page's dialog stays above what its page adds while it is open (a banner that arrives
+    // meanwhile): once the new view has taken its place, the page's open dialogs come back on
+    // top, in the order they were in.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded && !closed_ &&
+        !qobject_cast<Window *>(parentWidget())) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child->isWidgetType() && !qobject_cast<DialogView *>(child))
+            QTimer::singleShot(0, this, [this] {
+                if (closed_ || !parentWidget()) return;
+                const QObjectList siblings = parentWidget()->children(); // raise() reorders it
+                for (QObject *sibling : siblings)
+                    if (auto *dialog = qobject_cast<DialogView *>(sibling); dialog && !dialog->closed_) dialog->raise();
+            });
+    }
     return QWidget::eventFilter(watched, event);
 }
 

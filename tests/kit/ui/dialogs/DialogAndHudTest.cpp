@@ -7,6 +7,7 @@
 #include "kit/ui/UiTestSupport.h"
 #include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
+#include "support/ProcessEvents.h"
 #include "support/RecordingDialogPresenter.h"
 
 #include <QAbstractButton>
@@ -156,6 +157,12 @@ TEST(Dialogs, APopupBelongsToItsOwnersView)
     kit::DialogView *reminder = openDialogs(page).first();
     EXPECT_EQ(reminder->parentWidget(), page);
     EXPECT_EQ(reminder->geometry(), page->rect());
+
+    auto *banner = new QWidget(page); // a banner the page adds while the reminder is open
+    banner->setGeometry(0, 0, 375, 45);
+    banner->show();
+    kit::test::drainEvents();
+    EXPECT_EQ(page->childAt(187, 20), reminder) << "the banner comes under the dialog's dimming";
 
     kit::Window overlay(&window); // the pop-up: above the page and its dialog
     overlay.makeKeyAndVisible();
