@@ -43,7 +43,8 @@ public:
         shown.append(Dialog{Kind::Alert, title, message, {button}, 0, Qt::AlignHCenter,
                             [handler = std::move(handler)](int) {
                                 if (handler) handler();
-                            }});
+                            },
+                            false, false, nullptr});
     }
     void showPopup(const QString &title, const QString &detail, const QStringList &buttons, int highlighted,
                    ChoiceHandler handler, QWidget *owner = nullptr) override
