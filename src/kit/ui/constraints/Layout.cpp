@@ -194,24 +194,23 @@ public:
 
     // Rows go in and out in key order (the order in which their views and constraints were
     // first met), so that the same layout always reaches the same answer: where constraints of
-    // equal priority conflict, the solver's choice depends on that order.
+    // equal priority conflict, the solver's choice depends on that order. Every row that went or
+    // changed leaves first: a new row meets only rows of this pass, never the old form of one
+    // changed with it (which it may contradict, and would be left out for).
     void sync()
     {
-        QList<quint64> gone;
-        for (auto it = st_.rows.cbegin(); it != st_.rows.cend(); ++it)
-            if (!rows_.contains(it.key())) gone.append(it.key());
-        std::sort(gone.begin(), gone.end());
-        for (quint64 key : std::as_const(gone)) {
+        QList<quint64> leaving;
+        for (auto it = st_.rows.cbegin(); it != st_.rows.cend(); ++it) {
+            const auto now = rows_.constFind(it.key());
+            if (now == rows_.cend() || !(*now == *it)) leaving.append(it.key());
+        }
+        std::sort(leaving.begin(), leaving.end());
+        for (quint64 key : std::as_const(leaving)) {
             st_.system.remove(key);
             st_.rows.remove(key);
         }
         for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
-            auto old = st_.rows.find(it.key());
-            if (old != st_.rows.end()) {
-                if (*old == *it) continue;
-                st_.system.remove(it.key());
-                st_.rows.erase(old);
-            }
+            if (st_.rows.contains(it.key())) continue; // unchanged
             if (st_.system.add(it.key(), *it))
                 st_.rows.insert(it.key(), *it);
             else

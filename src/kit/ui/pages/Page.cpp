@@ -4,12 +4,15 @@
 #include "kit/ui/Focus.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/constraints/Layout.h"
+#include "kit/ui/constraints/LayoutEngine.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/pages/PageHooks.h"
 #include "kit/ui/pages/PageSupport.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +20,7 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
 
 namespace kit {
 
@@ -33,6 +37,22 @@ void detachView(QWidget *view)
 }
 
 } // namespace
+
+// Tells the page when its view has taken a new size.
+class Page::ViewSizeWatcher final : public QObject {
+public:
+    explicit ViewSizeWatcher(Page *page) : QObject(page), page_(page) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == page_->view_) page_->viewSizeChanged();
+        return false;
+    }
+
+private:
+    Page *page_;
+};
 
 Page::Page() = default;
 
@@ -58,6 +78,9 @@ QWidget *Page::view()
     loading_ = false;
     everLoaded_ = true;
     viewDidLoad();
+    loaded_ = true;
+    // A size the view took while it loaded (its resize delivered early by a layout pass).
+    if (std::exchange(resizedWhileLoading_, false)) viewSizeChanged();
     return view_;
 }
 
@@ -70,11 +93,16 @@ void Page::setView(QWidget *view)
     if (view_ == view) return;
     if (view_) {
         QWidget *old = view_;
+        old->removeEventFilter(sizeWatcher_);
         detachView(old);
         old->deleteLater();
     }
     view_ = view;
-    if (view) view->setProperty(kPageProperty, QVariant::fromValue(QPointer<QObject>(this)));
+    laidOutSize_ = QSize();
+    if (!view) return;
+    view->setProperty(kPageProperty, QVariant::fromValue(QPointer<QObject>(this)));
+    if (!sizeWatcher_) sizeWatcher_ = new ViewSizeWatcher(this);
+    view->installEventFilter(sizeWatcher_);
 }
 
 Page *Page::ofView(const QWidget *view)
@@ -82,6 +110,29 @@ Page *Page::ofView(const QWidget *view)
     if (!view) return nullptr;
     const QVariant page = view->property(kPageProperty);
     return page.isValid() ? qobject_cast<Page *>(page.value<QPointer<QObject>>().data()) : nullptr;
+}
+
+void Page::viewSizeChanged()
+{
+    if (!view_ || view_->size() == laidOutSize_) return;
+    if (!loaded_) {
+        resizedWhileLoading_ = true;
+        return;
+    }
+    auto keep = weak_from_this().lock(); // a hook may drop the last other reference
+    laidOutSize_ = view_->size();
+    viewWillLayoutSubviews();
+    // What the hook placed by frame may be what constraints refer to: solve them now, also when
+    // the view's own pass for this size ran before the hook; or, when a pass that places the
+    // view itself is under way, right after it.
+    QPointer<QWidget> v = view_;
+    if (!v) return;
+    if (LayoutEngine::isApplyingFrames()) {
+        QMetaObject::invokeMethod(v, [v] { setNeedsLayout(v); }, Qt::QueuedConnection);
+        return;
+    }
+    setNeedsLayout(v);
+    layoutIfNeeded(v);
 }
 
 void Page::loadView() { setView(new QWidget); }

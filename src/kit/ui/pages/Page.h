@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -37,7 +38,10 @@ enum class PageAppearance { Disappeared, Appearing, Appeared, Disappearing };
 // event-loop turn, never inside the call (or the tap) that removed it.
 //
 // View: view() calls loadView() (default: a plain QWidget), then viewDidLoad(), once. The page
-// deletes its view when it is destroyed.
+// deletes its view when it is destroyed. The view takes the size its container gives it (a
+// window, a navigation controller, a presenter: each keeps it as large as itself, and the window
+// may be resized at any time): constraints made against the view are solved again at every new
+// size, and viewWillLayoutSubviews() runs first, for what the page places by frame.
 //
 // Appearance, one fixed order for every change of what is on screen (push, pop, present,
 // dismiss, root replacement, showing or hiding the window):
@@ -127,6 +131,10 @@ signals:
 protected:
     virtual void loadView();
     virtual void viewDidLoad() {}
+    // Runs whenever the view has taken a new size, the first one included (before it shows),
+    // and before the view's constraints are solved for that size: a page places here, from
+    // view()->size(), the views it lays out by frame. The base does nothing.
+    virtual void viewWillLayoutSubviews() {}
     virtual void viewWillAppear(bool animated);
     virtual void viewDidAppear(bool animated);     // the base runs the DidAppear page hooks
     virtual void viewWillDisappear(bool animated); // the base runs the WillDisappear page hooks
@@ -137,6 +145,8 @@ protected:
 private:
     static void takeFocusFromCoveredPage(QWidget *covered, QWidget *cover);
     static void giveFocusBack(QWidget *leaving, QWidget *uncovered);
+    class ViewSizeWatcher;
+    void viewSizeChanged();
     friend class NavigationController;
     friend class Window;
     void detachChild(Page *child);
@@ -148,7 +158,11 @@ private:
     void dropPresentationsSilently();
 
     QPointer<QWidget> view_;
+    ViewSizeWatcher *sizeWatcher_ = nullptr;
+    QSize laidOutSize_;
     bool loading_ = false;
+    bool loaded_ = false;             // viewDidLoad() has run
+    bool resizedWhileLoading_ = false;
     bool everLoaded_ = false;
     QString title_;
     NavigationItem *navigationItem_ = nullptr;

@@ -126,11 +126,12 @@ void TableView::keepOffsetInContent()
 
 void TableView::relayout(bool reposition)
 {
-    // With estimated heights, the row at the top edge keeps its place on screen.
+    // With estimated heights, or at a new width (rows take other heights), the row at the top
+    // edge keeps its place on screen.
     const double top = contentOffset().y();
     IndexPath anchor{-1, -1};
     double anchorOnScreen = 0;
-    if (estimator_ && top > minimumContentOffset().y()) {
+    if ((estimator_ || reposition) && top > minimumContentOffset().y()) {
         anchor = indexPathForRowAt(QPointF(0, top));
         anchorOnScreen = rectForRow(anchor).top() - top;
     }
@@ -532,6 +533,10 @@ void TableView::layoutSubviews()
     if (bounds().width() != laidOutWidth_) {
         // Heights may follow the width: ask again, and move the cells on screen.
         relayout(true);
+        // Rows grown lower may leave blank below the last one: the end comes back to the edge.
+        const QPointF max = maximumContentOffset();
+        if (!isTracking() && !isDecelerating() && contentOffset().y() > max.y() && contentOffset().y() > 0)
+            setContentOffset(QPointF(contentOffset().x(), max.y()));
     } else {
         layoutVisible(false);
     }

@@ -13,7 +13,9 @@
 #include <QRegion>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kit {
 
@@ -252,7 +254,36 @@ void ScrollView::setDecelerationRate(double rate) { decelerationRate_ = std::cla
 
 void ScrollView::layoutSubviews()
 {
+    const QSizeF size = bounds().size();
+    if (size != laidOutSize_) {
+        const QSizeF before = std::exchange(laidOutSize_, size);
+        if (!before.isEmpty() && !size.isEmpty()) keepPlace(before);
+    }
     placeContent();
+}
+
+void ScrollView::keepPlace(const QSizeF &before)
+{
+    if (tracking_ || zooming_) return;
+    const QSizeF now = bounds().size();
+    if (paging_) {
+        // The page on screen stays on screen: pages are as large as the view.
+        const QPointF from = motion_ == Motion::None ? offset_ : toOffset_;
+        stopScrolling();
+        applyOffset(QPointF(std::round(from.x() / before.width()) * now.width(),
+                            std::round(from.y() / before.height()) * now.height()));
+        return;
+    }
+    if (motion_ != Motion::None) return;
+    // Grown past the end of the content: the end stays at the view's edge, with no blank beyond.
+    const QPointF min = minimumContentOffset();
+    const QPointF max = maximumContentOffset();
+    QPointF o = offset_;
+    const double endBeforeX = contentSize_.width() + inset_.right - before.width();
+    const double endBeforeY = contentSize_.height() + inset_.bottom - before.height();
+    if (o.x() > max.x() && o.x() <= std::max(min.x(), endBeforeX) + 0.5) o.setX(max.x());
+    if (o.y() > max.y() && o.y() <= std::max(min.y(), endBeforeY) + 0.5) o.setY(max.y());
+    applyOffset(o);
 }
 
 // ---- motion ----

@@ -183,6 +183,9 @@ private:
     // `event`, in `outer`'s coordinates, delivered to its handler of `type`.
     void forward(ScrollView *outer, QMouseEvent *event, QEvent::Type type);
     void placeContent();
+    // After the view's size changed from `before`: a paging view stays on its page; another
+    // one that now shows blank beyond the end of its content scrolls back to that end.
+    void keepPlace(const QSizeF &before);
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     QPointF clamped(const QPointF &offset) const;
@@ -205,6 +208,7 @@ private:
     View *content_;
     Indicators *indicators_;
     QSizeF contentSize_;
+    QSizeF laidOutSize_;
     QPointF offset_;
     EdgeInsets inset_;
     bool paging_ = false;

@@ -7,12 +7,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 namespace kit {
 
 // A window of the app. The main window is a phone-sized top-level window (defaultSize(),
-// 375 × 667 unless set) whose root page fills it; it may be made larger, but never smaller
-// than kMinimumSize: the phone screen the pages are laid out for, each once, from the window's
-// size when it loads. An overlay window (made with `over`) lies
+// 375 × 667 unless set) whose root page fills it; it may be made larger (resized, maximised),
+// but never smaller than kMinimumSize, the phone screen the pages are made for. Its root page's
+// view, and with it every page inside, follows its size at once (Page::viewWillLayoutSubviews,
+// constraints solved again). An overlay window (made with `over`) lies
 // inside another window at the same size and position, above it and everything shown there
 // before it; it covers input to the window below while visible: the pointer, and the keyboard
 // too (it takes the focus when made key, Tab stays among its own controls, keys it leaves

@@ -414,3 +414,38 @@ TEST(Constraints, AHiddenRootIsLaidOutWhenShownOrAskedFor)
         EXPECT_EQ(layouts, 1);
     }
 }
+
+TEST(Constraints, ConstraintsChangedTogetherAreSolvedTogether)
+{
+    // Each new value alone contradicts the other's old one: a pass takes both as they are now.
+    Root r(300, 100);
+    kit::View *v = r.view();
+    kit::ConstraintRef width, widest;
+    kit::makeConstraints(v, [&](ConstraintMaker &m) {
+        m.left().top().equalTo(&r.root);
+        m.height().equalTo(20);
+        width = m.width().equalTo(100).constraint();
+        widest = m.width().lessThanOrEqualTo(150).constraint();
+    });
+    kit::layoutIfNeeded(&r.root);
+    ASSERT_EQ(v->frame().width(), 100);
+    for (const auto &[wide, most] : {std::pair{200.0, 250.0}, std::pair{60.0, 80.0}}) {
+        width->setConstant(wide);
+        widest->setConstant(most);
+        kit::layoutIfNeeded(&r.root);
+        EXPECT_EQ(v->frame().width(), wide);
+    }
+    // Remade constraints likewise, whichever old ones the new ones take the place of.
+    kit::View *w = r.view();
+    for (const double each : {40.0, 90.0, 30.0}) {
+        for (kit::View *view : {v, w})
+            kit::remakeConstraints(view, [&](ConstraintMaker &m) {
+                m.top().equalTo(&r.root);
+                m.left().equalTo(&r.root).offset(view == v ? 0 : each + 10);
+                m.size().equalTo(QSizeF(each, 20));
+            });
+        kit::layoutIfNeeded(&r.root);
+        EXPECT_EQ(v->frame(), QRectF(0, 0, each, 20));
+        EXPECT_EQ(w->frame(), QRectF(each + 10, 0, each, 20));
+    }
+}

@@ -72,10 +72,12 @@ struct Source : kit::TableDataSource, kit::TableDelegate {
         ++configured[p.row];
         return cell;
     }
-    double heightForRow(kit::TableView *, const kit::IndexPath &p) override
+    double heightForRow(kit::TableView *t, const kit::IndexPath &p) override
     {
+        if (areaPerRow > 0) return areaPerRow / t->bounds().width();
         return heights ? heights->height(rows[p.row], p) : -1;
     }
+    double areaPerRow = 0; // rows as high as this area spread over the table's width
     void didSelectRow(kit::TableView *, const kit::IndexPath &p) override { events << QString("select %1").arg(p.row); }
     void didDeselectRow(kit::TableView *, const kit::IndexPath &p) override
     {
@@ -302,6 +304,25 @@ TEST(TableView, AReloadKeepsTheFirstRowOnScreenWhereItWas)
     f.table->reloadData();
     EXPECT_EQ(f.table->contentOffset().y(), 0);
     EXPECT_EQ(f.onScreen().value(0), 0);
+}
+
+TEST(TableView, ANewWidthKeepsTheRowAtTheTopEdgeInPlace)
+{
+    // Rows whose height follows the width (wrapping text), asked of the delegate alone.
+    TableFixture f(60);
+    f.source.areaPerRow = 32000;
+    f.table->reloadData();
+    f.table->setContentOffset({0, f.table->rectForRow({0, 30}).top() + 12});
+    for (const double width : {640.0, 1280.0, 320.0}) {
+        SCOPED_TRACE(width);
+        f.table->setFrame({0, 0, width, 440});
+        EXPECT_EQ(f.table->rectForRow({0, 30}).top() + 12, f.table->contentOffset().y()) << "the same row, as far above the edge";
+    }
+    // At the end of the list, rows grown lower leave no blank below the last one.
+    f.table->setContentOffset(f.table->maximumContentOffset());
+    f.table->setFrame({0, 0, 1280, 440});
+    EXPECT_EQ(f.table->contentOffset(), f.table->maximumContentOffset());
+    EXPECT_EQ(f.table->rectForRow({0, 59}).bottom(), f.table->contentOffset().y() + 440);
 }
 
 TEST(TableView, ScrollingToAnUnmeasuredRowLandsOnIt)

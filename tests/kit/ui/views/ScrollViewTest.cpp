@@ -157,6 +157,32 @@ TEST(ScrollView, PagingStopsAtEveryPage)
     }
 }
 
+TEST(ScrollView, ANewSizeKeepsThePageOnScreenAndLeavesNoBlankBeyondTheEnd)
+{
+    // A paging view (a guide) stays on its page however wide its pages become.
+    ScrollFixture f({375, 667});
+    f.scroll->setPagingEnabled(true);
+    f.scroll->setContentSize({4 * 375, 667});
+    f.scroll->setContentOffset({2 * 375, 0});
+    for (const QSizeF size : {QSizeF(1280, 1024), QSizeF(800, 900), QSizeF(375, 667)}) {
+        SCOPED_TRACE(size.width());
+        f.scroll->setFrame({QPointF(0, 0), size});
+        f.scroll->setContentSize({4 * size.width(), size.height()});
+        EXPECT_EQ(f.scroll->contentOffset(), QPointF(2 * size.width(), 0));
+    }
+
+    // A list scrolled to its end keeps its end at the bottom edge as it grows higher; one in
+    // the middle stays where it is.
+    ScrollFixture list({300, 400});
+    list.scroll->setContentSize({300, 1000});
+    list.scroll->setContentOffset({0, 600});
+    list.scroll->setFrame({0, 0, 300, 700});
+    EXPECT_EQ(list.scroll->contentOffset(), QPointF(0, 300));
+    list.scroll->setContentOffset({0, 100});
+    list.scroll->setFrame({0, 0, 300, 800});
+    EXPECT_EQ(list.scroll->contentOffset(), QPointF(0, 100));
+}
+
 TEST(ScrollView, KeysTurnThePagesOfAPagingView)
 {
     ScrollFixture f({375, 667});

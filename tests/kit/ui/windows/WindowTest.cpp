@@ -1,7 +1,10 @@
 #include "../pages/PageTestSupport.h"
 
 #include "kit/ui/UiTestSupport.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/views/ScrollView.h"
+#include "kit/ui/views/View.h"
 #include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/StatusBar.h"
 #include "support/ManualTime.h"
@@ -303,3 +306,68 @@ TEST(StatusBar, WindowsFollowTheAppWideStateAndDrawOnlyTheBackingColour)
 }
 
 } // namespace
+
+namespace {
+
+// A page laid out both ways: a badge pinned by constraints to the view's right edge, and a strip
+// placed by frame across the view's width in viewWillLayoutSubviews().
+class SizedPage : public kit::Page {
+public:
+    kit::View *badge = nullptr;
+    kit::View *strip = nullptr;
+    QList<QSize> sizes; // the sizes the hook saw, in order
+
+protected:
+    void loadView() override { setView(new kit::View); }
+    void viewDidLoad() override
+    {
+        badge = new kit::View(view());
+        kit::makeConstraints(badge, [&](kit::ConstraintMaker &make) {
+            make.top().equalTo(view()).offset(10);
+            make.right().equalTo(view()).offset(-10);
+            make.size().equalTo(QSizeF(30, 20));
+        });
+        strip = new kit::View(view());
+    }
+    void viewWillLayoutSubviews() override
+    {
+        sizes << view()->size();
+        strip->setFrame(QRectF(0, view()->height() - 40, view()->width(), 40));
+    }
+};
+
+} // namespace
+
+TEST(Window, PagesFollowTheWindowsSizeWhetherOpenedBeforeOrAfterItChanged)
+{
+    kit::Window window;
+    auto first = std::make_shared<SizedPage>();
+    auto nav = std::make_shared<kit::NavigationController>(first);
+    window.setRootPage(nav);
+    window.makeKeyAndVisible();
+    kit::test::drainEvents();
+    const int bar = kit::NavigationBar::kHeight;
+    ASSERT_EQ(first->view()->size(), QSize(375, 667 - bar));
+    EXPECT_EQ(first->sizes.value(first->sizes.size() - 1), QSize(375, 667 - bar)) << "the first size too";
+
+    for (const QSize size : {QSize(800, 900), QSize(1280, 1024), kit::Window::kMinimumSize}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        const QSize page(size.width(), size.height() - bar);
+        EXPECT_EQ(first->view()->size(), page);
+        EXPECT_EQ(first->sizes.value(first->sizes.size() - 1), page) << "the hook ran at the new size";
+        EXPECT_EQ(first->badge->frame(), QRectF(page.width() - 40, 10, 30, 20)) << "constraints solved again at once";
+        EXPECT_EQ(first->strip->frame(), QRectF(0, page.height() - 40, page.width(), 40));
+    }
+
+    window.resize(1280, 1024);
+    auto second = std::make_shared<SizedPage>();
+    nav->pushPage(second, false);
+    kit::test::drainEvents();
+    EXPECT_EQ(second->view()->size(), QSize(1280, 1024 - bar));
+    EXPECT_EQ(second->sizes, QList<QSize>{QSize(1280, 1024 - bar)}) << "laid out once, at the window's size";
+    EXPECT_EQ(second->badge->frame().right(), 1280 - 10);
+    nav->popPage(false);
+    kit::test::drainEvents();
+    EXPECT_EQ(first->view()->size(), QSize(1280, 1024 - bar));
+}
