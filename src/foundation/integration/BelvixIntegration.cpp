@@ -46,6 +46,10 @@ QString BelvixIntegration::phrase(kit::Phrase p) const
     case Phrase::ShareOpen: return QStringLiteral("用默认程序打开");
     case Phrase::ShareCancel: return QStringLiteral("取消");
     case Phrase::MoviePlayerDone: return QStringLiteral("完成");
+    case Phrase::UnsentInputTitle: return QStringLiteral("放弃编辑？");
+    case Phrase::UnsentInputMessage: return QStringLiteral("填写的内容和选择的图片尚未提交，关闭窗口后将会丢失。");
+    case Phrase::UnsentInputDiscard: return QStringLiteral("放弃");
+    case Phrase::UnsentInputKeepEditing: return QStringLiteral("继续编辑");
     }
     return Integration::phrase(p);
 }

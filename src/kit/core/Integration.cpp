@@ -58,6 +58,10 @@ QString Integration::phrase(Phrase p) const
     case Phrase::ShareOpen: return QStringLiteral("Open");
     case Phrase::ShareCancel: return QStringLiteral("Cancel");
     case Phrase::MoviePlayerDone: return QStringLiteral("Done");
+    case Phrase::UnsentInputTitle: return QStringLiteral("Discard your changes?");
+    case Phrase::UnsentInputMessage: return QStringLiteral("What you entered has not been sent and will be lost when the window closes.");
+    case Phrase::UnsentInputDiscard: return QStringLiteral("Discard");
+    case Phrase::UnsentInputKeepEditing: return QStringLiteral("Keep Editing");
     }
     return {};
 }

@@ -8,7 +8,7 @@ namespace kit {
 
 // Texts kit itself may show to people: transport error descriptions, the titles of the
 // pull-down and load-more controls, the button of a dialog given none, the action of a desktop
-// notification.
+// notification, the question before a window closes on unsent input.
 enum class Phrase {
     // Descriptions of the network errors (kit/net/NetError.h), one per code.
     NetworkCancelled,
@@ -54,6 +54,12 @@ enum class Phrase {
     ShareOpen,
     ShareCancel,
     MoviePlayerDone,
+    // The question before a window closes on input that was not sent (kit::Window): its title,
+    // its message, and the buttons that close it all the same and that go back to the input.
+    UnsentInputTitle,
+    UnsentInputMessage,
+    UnsentInputDiscard,
+    UnsentInputKeepEditing,
 };
 
 // What kit needs to know of the program that uses it: its name, the folder its files live in

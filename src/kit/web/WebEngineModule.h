@@ -22,7 +22,7 @@ namespace kit {
 // Both sides include this header; a module of another interface version is not used.
 namespace webengine {
 
-constexpr int kInterfaceVersion = 1;
+constexpr int kInterfaceVersion = 2;
 
 // What the engine's view asks of kit::WebView.
 struct Callbacks {
@@ -32,6 +32,8 @@ struct Callbacks {
     // server's first); `authorityInvalid` when the only fault is an unknown authority.
     std::function<bool(const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid)> trustCertificate;
     std::function<void(bool ok)> loadFinished;
+    // The view has drawn a frame of its own (the first one and any later one).
+    std::function<void()> frameDrawn;
 };
 
 // The engine's view, a widget of the module's making. Main thread only.

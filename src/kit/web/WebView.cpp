@@ -2,6 +2,7 @@
 
 #include "kit/core/Debug.h"
 #include "kit/net/HttpTransport.h"
+#include "kit/ui/windows/Window.h"
 #include "kit/web/WebCertificates.h"
 #include "kit/web/WebEngineModule.h"
 
@@ -10,6 +11,7 @@
 #include <QNetworkCookie>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kit {
 
@@ -66,6 +68,9 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
         return trustCertificate(url, chain, authorityInvalid);
     };
     callbacks.loadFinished = [this](bool ok) { loadEnded(ok); };
+    callbacks.frameDrawn = [this] { frameDrawn(); };
+    // Before the engine's view can join the window and make the system remake it.
+    holdWindowFrame();
     engine_.reset(create(webLinkSchemes().names, std::move(callbacks)));
     QWidget *engineWidget = engine_->widget();
     engineWidget->setParent(this);
@@ -77,6 +82,24 @@ WebView::~WebView()
 {
     // The engine's view goes first: nothing of it calls back into a view half gone.
     engine_.reset();
+}
+
+void WebView::holdWindowFrame()
+{
+    Window *main = Window::mainWindow();
+    QWindow *system = main ? main->windowHandle() : nullptr;
+    if (!system || system->surfaceType() != QSurface::RasterSurface) return; // drawn by the card already
+    frameHold_ = main->holdFrame();
+    if (!frameHold_) return;
+    frameHoldTimer_.start(kFirstFrameWait, [this] { frameHold_.reset(); });
+}
+
+void WebView::frameDrawn()
+{
+    if (!frameHold_ || frameSettling_) return;
+    // The window shows the frame the view drew at its next update.
+    frameSettling_ = true;
+    frameHoldTimer_.start(kFrameSettle, [this] { frameHold_.reset(); });
 }
 
 QWidget *WebView::engineView() const

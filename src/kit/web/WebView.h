@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/Guard.h"
+#include "kit/core/Timer.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -56,6 +57,12 @@ class EngineView;
 // first view is made, so that start-up never pays for it. Without the module a view shows why
 // in place of the page, and every load ends at once as failed.
 //
+// The first frame: the engine draws with the graphics card, and the first web view in a window
+// that has drawn without it makes the system remake that window, which stays black until its
+// first frame (a second or so while the engine starts). So the first view made while the main
+// window draws that way holds the window's last frame on screen (Window::holdFrame) until the
+// view has drawn, kFirstFrameWait seconds at most; later views do not need to.
+//
 // Main thread only. Qt WebEngine needs, as root or in a container, the Chromium flags
 // "--no-sandbox" (QTWEBENGINE_CHROMIUM_FLAGS), and Qt::AA_ShareOpenGLContexts set before the
 // application is made.
@@ -71,6 +78,13 @@ public:
 
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
+
+    // The longest the main window's last frame is held for the view's first one.
+    static constexpr double kFirstFrameWait = 3.0;
+    // A little more, once the view has drawn, for the window to show that frame.
+    static constexpr double kFrameSettle = 0.1;
+    // Whether the view holds the main window's frame (see The first frame above).
+    bool holdsWindowFrame() const { return bool(frameHold_); }
 
     // Schemes whose tapped links the app handles itself ("pm" for "pm://back"). Call at start-up,
     // before the first WebView is made (the engine reads them once); later calls do nothing.
@@ -122,6 +136,8 @@ private:
     bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
     bool trustCertificate(const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid);
     void loadEnded(bool ok);
+    void holdWindowFrame();
+    void frameDrawn();
 
     std::unique_ptr<webengine::EngineView> engine_;
     QLabel *engineErrorLabel_ = nullptr;
@@ -130,6 +146,9 @@ private:
     Delegate delegate_;
     bool lastLoadOk_ = false;
     int finishedLoads_ = 0;
+    std::shared_ptr<void> frameHold_;
+    Timer frameHoldTimer_;
+    bool frameSettling_ = false;
 };
 
 } // namespace kit

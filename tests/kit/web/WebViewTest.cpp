@@ -3,8 +3,10 @@
 #include "DesktopRecorder.h"
 
 #include "kit/net/HttpTransport.h"
+#include "kit/ui/windows/Window.h"
 #include "kit/web/WebEngineModule.h"
 #include "support/HttpTestServer.h"
+#include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 #include "support/ScopedService.h"
 #include "support/TestAuthority.h"
@@ -16,6 +18,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -315,3 +318,24 @@ TEST_F(WebViewTest, WithoutTheEngineModuleAViewSaysSoAndEveryLoadFailsAtOnce)
 }
 
 } // namespace
+
+TEST_F(WebViewTest, TheFirstViewInAWindowDrawnWithoutTheCardHoldsTheWindowsFrameAWhileAtMost)
+{
+    kit::test::ManualTime time;
+    kit::Window window;
+    auto hidden = std::make_unique<kit::WebView>(&window);
+    EXPECT_FALSE(hidden->holdsWindowFrame()) << "nothing on screen to keep";
+    hidden.reset();
+
+    window.makeKeyAndVisible();
+    ASSERT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+    auto view = std::make_unique<kit::WebView>(&window);
+    view->setGeometry(window.rect());
+    view->show();
+    EXPECT_TRUE(view->holdsWindowFrame());
+    EXPECT_TRUE(window.isHoldingFrame());
+    // However long the engine takes to draw, the window is its own again after the wait.
+    time.advance(kit::WebView::kFirstFrameWait);
+    EXPECT_FALSE(view->holdsWindowFrame());
+    EXPECT_FALSE(window.isHoldingFrame());
+}

@@ -103,6 +103,11 @@ public:
     // (a navigation controller answers its top page).
     virtual Page *visibleChildPage() const { return nullptr; }
 
+    // --- closing ---
+    // Whether the page holds what the merchant typed or picked and has not sent (a form being
+    // filled in): the window asks before it closes while any page in it does. False by default.
+    virtual bool holdsUnsentInput() const { return false; }
+
     // --- modal presentation ---
     // Shows `page` over the whole of this page's outermost container (or over what that
     // container already presents), sliding up when animated; completion runs after the

@@ -1,6 +1,8 @@
 #include "kit/ui/windows/Window.h"
 
 #include "kit/core/Debug.h"
+#include "kit/core/Integration.h"
+#include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/pages/PageSupport.h"
 #include "kit/ui/views/ScrollView.h"
@@ -9,9 +11,12 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace kit {
@@ -64,6 +69,30 @@ protected:
     }
 };
 
+// The picture of a held frame: on top of everything, taking no input and no focus, outside the
+// window manager's care (no frame, no task bar entry).
+class FrameCover final : public QWidget {
+public:
+    FrameCover(const QPixmap &picture, const QRect &area)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
+                               | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
+          picture_(picture)
+    {
+        setObjectName(QStringLiteral("kit.frameCover"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(area);
+    }
+
+    const QPixmap &picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(rect(), picture_); }
+
+private:
+    QPixmap picture_;
+};
+
 } // namespace
 
 Window::Window(Window *over) : QWidget(over), over_(over)
@@ -89,6 +118,7 @@ Window::Window(Window *over) : QWidget(over), over_(over)
 
 Window::~Window()
 {
+    delete frameCover_.data();
     allWindows().removeAll(this);
     keyHistory().removeAll(this);
     if (root_) {
@@ -357,6 +387,86 @@ void Window::hideEvent(QHideEvent *event)
     Page *top = root_->topPresentedPage();
     top->beginAppearanceTransition(false, false);
     top->endAppearanceTransition();
+}
+
+Window::FrameHold Window::holdFrame()
+{
+    if (over_) return over_->holdFrame();
+    if (!isVisible() || isMinimized()) return {};
+    // A system window made anew is placed afresh by the window manager unless it asks for a
+    // place: it asks for the one it has now (wherever the merchant moved it).
+    setAttribute(Qt::WA_Moved, true);
+    if (!frameCover_) {
+        // The screen's own pixels where the platform keeps them (the window's frame included),
+        // else the window as it draws itself.
+        QRect area = frameGeometry();
+        QPixmap picture;
+        if (QApplication::platformName() == QLatin1String("xcb"))
+            if (QScreen *s = screen()) picture = s->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        if (picture.isNull()) {
+            area = QRect(mapToGlobal(QPoint(0, 0)), size());
+            picture = grab();
+        }
+        auto *cover = new FrameCover(picture, area);
+        frameCover_ = cover;
+        // Shown before the window goes: the system puts it up in that order.
+        cover->show();
+        cover->raise();
+        cover->repaint();
+    }
+    ++frameHolds_;
+    QPointer<Window> self(this);
+    return FrameHold(static_cast<void *>(this), [self](void *) {
+        if (self) self->releaseFrame();
+    });
+}
+
+void Window::releaseFrame()
+{
+    if (frameHolds_ > 0 && --frameHolds_ > 0) return;
+    if (QWidget *cover = frameCover_) {
+        frameCover_ = nullptr;
+        cover->hide();
+        cover->deleteLater();
+    }
+}
+
+bool Window::holdsUnsentInput(const Page *page)
+{
+    if (!page) return false;
+    if (page->holdsUnsentInput()) return true;
+    for (const PagePtr &child : page->childPages())
+        if (holdsUnsentInput(child.get())) return true;
+    // What the page presents (an outermost page holds the presentation chain).
+    return !page->parentPage() && page->presented_ && holdsUnsentInput(page->presented_.get());
+}
+
+bool Window::holdsUnsentInput() const { return holdsUnsentInput(root_.get()); }
+
+void Window::closeEvent(QCloseEvent *event)
+{
+    if (isOverlay() || discardConfirmed_ || !holdsUnsentInput()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (askingToClose_) return; // one question at a time
+    askingToClose_ = true;
+    raise();
+    activateWindow();
+    // Only a deliberate choice discards: Enter keeps editing (the second button is the
+    // preferred one), Escape picks nothing.
+    QPointer<Window> self(this);
+    DialogPresenter::shared()->showPopup(
+        phrase(Phrase::UnsentInputTitle), phrase(Phrase::UnsentInputMessage),
+        {phrase(Phrase::UnsentInputDiscard), phrase(Phrase::UnsentInputKeepEditing)}, -1, [self](int index) {
+            if (!self) return;
+            self->askingToClose_ = false;
+            if (index != 0) return;
+            self->discardConfirmed_ = true;
+            self->close();
+            if (self) self->discardConfirmed_ = false; // a window that stays (another refused) asks again
+        });
 }
 
 void Window::paintEvent(QPaintEvent *event)

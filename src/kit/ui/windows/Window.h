@@ -38,6 +38,18 @@ namespace kit {
 // draws everything beneath once more, so nothing that changed meanwhile stays hidden. Only on
 // platforms whose window pixels stay as drawn (X11, offscreen), and once the window has drawn.
 //
+// Closing: a main window whose pages hold input not yet sent (Page::holdsUnsentInput(), any
+// page in it: the root, its children, what they present) does not close at once; it asks first
+// (kit::Phrase::UnsentInputTitle …, the window's own dialog), and closes only when the merchant
+// chooses to discard the input. Without such input it closes at once, as any window.
+//
+// Holding the frame: holdFrame() keeps what the screen shows of the window now (its frame, as
+// drawn) standing over it until every hold it gave out is released: a picture that takes no
+// input and no focus. For a change that makes the window anew on screen (the first web view in
+// a window that draws without the graphics card makes the system window again, black until its
+// first frame), so that the merchant sees the last frame rather than a black one; the window
+// made anew keeps its place on the screen.
+//
 // Appearance: the root page (or what it presents) appears when the window is shown and
 // disappears when it is hidden; replacing the root of a shown window makes the old visible page
 // disappear and the new root appear, in Page's fixed order, without animation. The old root,
@@ -87,9 +99,23 @@ public:
     // Keeps the status strip above views added later (dialogs, overlays, HUDs).
     void raiseStatusStrip();
 
+    // Keeps the window's frame as it is on screen now until the returned hold is released (its
+    // last copy dropped; see Holding the frame above). A hidden window gives a null hold. An
+    // overlay holds the frame of the window it lies in.
+    using FrameHold = std::shared_ptr<void>;
+    FrameHold holdFrame();
+    bool isHoldingFrame() const { return frameCover_ != nullptr; }
+    // The picture standing over the window while the frame is held (null otherwise).
+    QWidget *frameCover() const { return frameCover_; }
+
+    // Whether a page in this window holds input not yet sent (see Closing above).
+    bool holdsUnsentInput() const;
+    static bool holdsUnsentInput(const Page *page);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
@@ -104,15 +130,20 @@ private:
     bool scrollPageForKey(QKeyEvent *event);
     void restack();
     void takeKeyboard();
+    void releaseFrame();
     bool keepsScreenBeneath() const;
 
     QPointer<Window> over_;
     QPointer<QWidget> focusBefore_;
     QWidget *statusStrip_ = nullptr;
+    QPointer<QWidget> frameCover_;
+    int frameHolds_ = 0;
     PagePtr root_;
     int level_ = 0;
     QColor background_;
     bool drawn_ = false;       // a top-level window: its first frame is drawn
+    bool askingToClose_ = false;  // the question about unsent input is up
+    bool discardConfirmed_ = false; // the merchant chose to close all the same
     bool overScreen_ = false;  // an overlay: its next frame goes over the screen's pixels
 };
 

@@ -3,8 +3,11 @@
 // through the callbacks.
 #include "kit/web/WebEngineModule.h"
 
+#include <QChildEvent>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
 #include <QWebEngineDownloadRequest>
@@ -117,6 +120,23 @@ public:
         setContextMenuPolicy(Qt::NoContextMenu);
         setAcceptDrops(false);
     }
+
+protected:
+    // The engine draws into a scene widget of its own, made when the page's view is: its
+    // frames are the view's.
+    void childEvent(QChildEvent *event) override
+    {
+        QWebEngineView::childEvent(event);
+        auto *scene = qobject_cast<QQuickWidget *>(event->child());
+        if (event->type() != QEvent::ChildPolished || !scene || watched_.contains(scene)) return;
+        watched_.append(scene);
+        // Rendered by the widget itself into its texture: the window shows it at its next update.
+        connect(scene->quickWindow(), &QQuickWindow::afterRendering, this, [this] {
+            if (callbacks_.frameDrawn) callbacks_.frameDrawn();
+        }, Qt::QueuedConnection);
+    }
+
+public:
     ~LockedEngineView() override
     {
         // Nothing reaches the owner once it lets the view go; the page goes before its profile.
@@ -140,6 +160,7 @@ public:
 
 private:
     Callbacks callbacks_;
+    QList<QPointer<QQuickWidget>> watched_;
     QPointer<QWebEngineProfile> profile_;
     QPointer<EnginePage> page_;
 };

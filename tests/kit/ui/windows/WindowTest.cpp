@@ -1,5 +1,6 @@
 #include "../pages/PageTestSupport.h"
 
+#include "kit/core/Integration.h"
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/pages/NavigationBar.h"
@@ -9,6 +10,7 @@
 #include "kit/ui/windows/StatusBar.h"
 #include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
+#include "support/RecordingDialogPresenter.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -370,4 +372,85 @@ TEST(Window, PagesFollowTheWindowsSizeWhetherOpenedBeforeOrAfterItChanged)
     nav->popPage(false);
     kit::test::drainEvents();
     EXPECT_EQ(first->view()->size(), QSize(1280, 1024 - bar));
+}
+
+namespace {
+
+// A form: its input is unsent while it holds any.
+class FormPage : public kit::Page {
+public:
+    bool holdsUnsentInput() const override { return !input.isEmpty(); }
+    QString input;
+};
+
+} // namespace
+
+TEST(Window, ClosingAsksFirstOnlyWhileAPageHoldsUnsentInput)
+{
+    kit::test::RecordingDialogs dialogs;
+    kit::Window window;
+    auto list = std::make_shared<kit::Page>();
+    auto nav = std::make_shared<kit::NavigationController>(list);
+    window.setRootPage(nav);
+    window.makeKeyAndVisible();
+
+    // Empty forms and other pages: the window closes at once.
+    auto form = std::make_shared<FormPage>();
+    nav->pushPage(form, false);
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(dialogs->shown.isEmpty());
+
+    // Input under what the form presents counts too; the question comes once however often the
+    // merchant closes, and keeping the input keeps the window.
+    window.makeKeyAndVisible();
+    form->input = QStringLiteral("服务未完成");
+    form->presentPage(std::make_shared<kit::Page>(), false);
+    EXPECT_FALSE(window.close());
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    const auto &question = dialogs->shown.first();
+    EXPECT_EQ(question.title, kit::phrase(kit::Phrase::UnsentInputTitle));
+    EXPECT_EQ(question.buttons, QStringList({kit::phrase(kit::Phrase::UnsentInputDiscard),
+                                             kit::phrase(kit::Phrase::UnsentInputKeepEditing)}));
+    EXPECT_EQ(question.highlighted, -1) << "no key discards by itself";
+    ASSERT_TRUE(dialogs->tap(1));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(form->input, QStringLiteral("服务未完成"));
+
+    // Discarding closes it.
+    EXPECT_FALSE(window.close());
+    ASSERT_TRUE(dialogs->tap(0));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(dialogs->shown.size(), 2);
+}
+
+TEST(Window, AHeldFrameStandsOverTheWindowUntilTheLastHoldGoes)
+{
+    kit::Window window;
+    auto page = std::make_shared<kit::Page>();
+    window.setRootPage(page);
+    EXPECT_FALSE(window.holdFrame()) << "a hidden window has no frame to keep";
+    window.makeKeyAndVisible();
+    page->view()->setAutoFillBackground(true);
+    QPalette palette = page->view()->palette();
+    palette.setColor(QPalette::Window, QColor(30, 144, 255));
+    page->view()->setPalette(palette);
+    kit::test::drainEvents();
+    const QImage before = window.grab().toImage();
+
+    kit::Window::FrameHold first = window.holdFrame();
+    kit::Window::FrameHold second = kit::Window(&window).holdFrame(); // an overlay holds its window's
+    QWidget *cover = window.frameCover();
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_TRUE(cover->isWindow());
+    EXPECT_EQ(cover->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+    EXPECT_EQ(cover->grab().toImage(), before) << "the last frame, whatever the window draws meanwhile";
+
+    first.reset();
+    EXPECT_TRUE(window.isHoldingFrame());
+    second.reset();
+    EXPECT_FALSE(window.isHoldingFrame());
+    EXPECT_FALSE(cover->isVisible());
 }
