@@ -15,12 +15,17 @@
 #include "kit/ui/windows/Screen.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPalette>
 
 #include <cmath>
 
 namespace {
 namespace guideStyle {
-const QColor background = kit::rgb(255, 0, 0);
+// The pictures are drawn over the page's own backdrop, a red running darker downwards, so that
+// a window of any shape shows them whole (fitted, centred) on an unbroken background.
+const QColor backdropTop = kit::rgb(236, 85, 100);
+const QColor backdropBottom = kit::rgb(212, 46, 64);
 constexpr double buttonBottom = 95;
 const QSizeF buttonSize(100, 40);
 } // namespace guideStyle
@@ -33,8 +38,12 @@ void ZQBidUserGuideViewController::viewDidLoad()
 {
     kit::Page::viewDidLoad();
     view()->setObjectName(QStringLiteral("ZQBidUserGuideViewController"));
+    QLinearGradient backdrop(0, 0, 0, 1);
+    backdrop.setCoordinateMode(QGradient::ObjectMode);
+    backdrop.setColorAt(0, guideStyle::backdropTop);
+    backdrop.setColorAt(1, guideStyle::backdropBottom);
     QPalette palette = view()->palette();
-    palette.setColor(QPalette::Window, guideStyle::background);
+    palette.setBrush(QPalette::Window, QBrush(backdrop));
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
     initGuide();
@@ -62,13 +71,8 @@ bool ZQBidUserGuideViewController::eventFilter(QObject *watched, QEvent *event)
 
 void ZQBidUserGuideViewController::initGuide()
 {
-    const QSize screen = kit::Screen::size();
-    const double w = screen.width();
-    const double h = screen.height();
     scrollView_ = new kit::ScrollView(view());
     scrollView_->setObjectName(QStringLiteral("guideScrollView"));
-    scrollView_->setFrame(QRectF(0, 0, w, h));
-    scrollView_->setContentSize(QSizeF(kPageCount * w, h));
     scrollView_->setPagingEnabled(true);
     scrollView_->setBounces(false);
     scrollView_->setShowsHorizontalScrollIndicator(false);
@@ -77,8 +81,9 @@ void ZQBidUserGuideViewController::initGuide()
     for (int i = 0; i < kPageCount; ++i) {
         const QString name = QStringLiteral("userGuide_%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         auto *picture = new kit::ImageView;
-        picture->setFrame(QRectF(i * w, 0, w, h));
+        picture->setContentMode(kit::ContentMode::AspectFit);
         scrollView_->addSubview(picture);
+        pictures_.append(picture);
         // The first picture at once; the others, out of sight, on the next turns of the event
         // loop (drawing a full-screen picture takes a while), so the first frame comes sooner.
         auto load = [picture, name] { picture->setImage(OVCommonTools::imageNamedDependentDeviceImage(name)); };
@@ -86,6 +91,7 @@ void ZQBidUserGuideViewController::initGuide()
         else kit::dispatchTo(picture, load);
         last = picture;
     }
+    placePages(kit::Screen::size());
     last->setUserInteractionEnabled(true);
     startButton_ = new kit::Button;
     startButton_->setObjectName(QStringLiteral("clickButton"));
@@ -99,6 +105,23 @@ void ZQBidUserGuideViewController::initGuide()
     connect(startButton_, &kit::Control::touchUpInside, this, &ZQBidUserGuideViewController::firstpressed);
     scrollView_->installEventFilter(this);
     scrollView_->show();
+}
+
+void ZQBidUserGuideViewController::viewWillLayoutSubviews()
+{
+    kit::Page::viewWillLayoutSubviews();
+    if (scrollView_) placePages(view()->size());
+}
+
+void ZQBidUserGuideViewController::placePages(const QSizeF &size)
+{
+    const double w = size.width();
+    const double h = size.height();
+    // The scroll view keeps its page when its width changes.
+    scrollView_->setFrame(QRectF(0, 0, w, h));
+    scrollView_->setContentSize(QSizeF(kPageCount * w, h));
+    for (int i = 0; i < pictures_.size(); ++i)
+        if (pictures_.at(i)) pictures_.at(i)->setFrame(QRectF(i * w, 0, w, h));
 }
 
 void ZQBidUserGuideViewController::firstpressed()

@@ -2,12 +2,16 @@
 
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/views/Button.h"
+#include "kit/ui/views/ImageView.h"
 #include "kit/ui/views/ScrollView.h"
 
+#include <QList>
 #include <QPointer>
 
 // The first-launch guide of a new build: four full-screen pictures paged horizontally; the
-// last one carries the start button, which presents the login page over the guide.
+// last one carries the start button, which presents the login page over the guide. Each page
+// is as large as the window and shows its picture whole, fitted and centred, on the page's
+// red backdrop.
 //
 //   auto guide = std::make_shared<ZQBidUserGuideViewController>();
 //   window->setRootPage(guide);
@@ -35,9 +39,13 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placePages(const QSizeF &size);
+
     QPointer<kit::ScrollView> scrollView_;
+    QList<QPointer<kit::ImageView>> pictures_;
     QPointer<kit::Button> startButton_;
 };

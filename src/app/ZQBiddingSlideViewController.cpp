@@ -12,6 +12,7 @@
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/windows/Screen.h"
+#include "kit/ui/windows/Window.h"
 
 #include <cmath>
 
@@ -28,6 +29,9 @@ const QString kHideLeftView = QStringLiteral("slideViewHideLeftView");
 } // namespace
 
 double ZQBiddingSlideViewController::panStartTranslation_ = 0;
+
+static_assert(ZQBiddingSlideViewController::kMenuWidth == kit::Window::kMinimumSize.width(),
+              "the menu is as wide as the narrowest window");
 
 // The view that slides. The live main page keeps its full size and place inside it (it is not
 // laid out again while the view shrinks); the picture that stands in for it while the view is
@@ -92,7 +96,12 @@ QWidget *ZQBiddingSlideViewController::leftView() const
 
 kit::ImageView *ZQBiddingSlideViewController::snapshotView() const { return mainView_ ? mainView_->snapshot() : nullptr; }
 
-SlideGeometry ZQBiddingSlideViewController::geometry() const { return SlideGeometry(kit::Screen::size().width()); }
+SlideGeometry ZQBiddingSlideViewController::geometry() const
+{
+    QWidget *root = viewIfLoaded();
+    const double windowWidth = root && root->width() > 0 ? root->width() : kit::Screen::size().width();
+    return SlideGeometry(kMenuWidth, windowWidth);
+}
 
 void ZQBiddingSlideViewController::viewDidLoad()
 {
@@ -105,7 +114,7 @@ void ZQBiddingSlideViewController::viewDidLoad()
     if (leftViewController_) {
         QWidget *left = leftViewController_->view();
         root->addSubview(left);
-        kit::ui::setFrame(left, screen);
+        kit::ui::setFrame(left, leftFrame(screen.size()));
         addChildPage(leftViewController_);
         // Fully covered while the menu is closed: hidden, so that nothing drawn over the main
         // page (a pop-up's dim layer) paints it again beneath.
@@ -138,6 +147,32 @@ void ZQBiddingSlideViewController::viewDidLoad()
 
     resetSubviewsTransform();
     setNeedShowMesageBar(false);
+}
+
+QRect ZQBiddingSlideViewController::leftFrame(const QSize &size)
+{
+    return QRect(0, 0, std::min(size.width(), int(kMenuWidth)), size.height());
+}
+
+void ZQBiddingSlideViewController::viewWillLayoutSubviews()
+{
+    ZQBaseViewController::viewWillLayoutSubviews();
+    const QSize size = view()->size();
+    if (QWidget *left = leftView()) kit::ui::setFrame(left, leftFrame(size));
+    const SlideGeometry g = geometry();
+    viewShrinkOffset_ = g.viewShrinkOffset();
+    leftViewOffset_ = g.leftViewOffset();
+    if (!mainView_) return;
+    kit::ui::setFrame(mainView_, QRect(QPoint(0, 0), size));
+    // At rest open, the main view rests where the open position is for this width, and the
+    // picture that stands in for the main page shows it at its new size.
+    if (state_ == SlideState::Open) {
+        setMainTransform(SlideGeometry::kLeftViewScale, g.openTranslation());
+        if (kit::ImageView *snapshot = mainView_->snapshot(); snapshot->isVisible() && mainView_->live()) {
+            snapshot->setImage(kit::Image(kit::ui::screenshot(mainView_->live())));
+            mainView_->place(snapshot);
+        }
+    }
 }
 
 void ZQBiddingSlideViewController::configNavibar()

@@ -36,6 +36,8 @@ public:
     enum class SlideState { Closed, Opening, Open, Closing, Dragging };
 
     static constexpr double kLeftViewOpenDuration = 0.3;
+    // The menu keeps the width of the narrowest window (a phone screen's) in a wider one.
+    static constexpr double kMenuWidth = 375;
     static constexpr double kLeftViewCloseDuration = 0.3;
 
     ZQBiddingSlideViewController();
@@ -83,11 +85,14 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
 
 private:
     class MainView;
 
     SlideGeometry geometry() const;
+    // The left view: as high as the container, as wide as the menu.
+    static QRect leftFrame(const QSize &size);
     void setMainTransform(double scale, double translation);
     void setLeftTransform(double scale);
     void showSnapshot();

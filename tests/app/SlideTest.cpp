@@ -31,6 +31,17 @@ TEST(SlideGeometry, RestingPlacesOfAPhoneWideScreen)
     EXPECT_TRUE(g.endsOpen(187.6));
 }
 
+TEST(SlideGeometry, AWideWindowKeepsThePhoneWideMenu)
+{
+    const SlideGeometry g(375, 1280);
+    EXPECT_DOUBLE_EQ(g.leftViewOffset(), 290.625);
+    EXPECT_DOUBLE_EQ(g.originX(0.9, g.openTranslation()), 300) << "open, the main view's left edge rests where it does on a phone";
+    EXPECT_DOUBLE_EQ(g.originX(1, 0), 0);
+    EXPECT_FALSE(g.endsOpen(187.5)) << "half the menu's width, not the window's";
+    EXPECT_TRUE(g.endsOpen(187.6));
+    EXPECT_DOUBLE_EQ(SlideGeometry(375, 320).windowWidth(), 375) << "never narrower than the menu";
+}
+
 namespace {
 
 struct DragCase {
@@ -256,3 +267,40 @@ TEST_F(Slide, TheRootPushesOnlyDetailPagesAndGoesBackToTheMainPage)
     EXPECT_EQ(delegate->currentPage(), visiblePage());
 }
 
+
+TEST_F(Slide, InAResizedWindowTheMainPageFillsItAndTheMenuKeepsItsWidth)
+{
+    auto *main = root->mainViewController()->view();
+    for (const QSize size : {QSize(1280, 1024), QSize(800, 900)}) {
+        SCOPED_TRACE(size.width());
+        window()->resize(size);
+        kit::test::drainEvents();
+        EXPECT_EQ(slide->mainView()->size(), size);
+        EXPECT_EQ(main->width(), size.width());
+        EXPECT_EQ(slide->leftView()->size(), QSize(375, size.height()));
+        EXPECT_DOUBLE_EQ(slide->leftViewOffset(), 290.625);
+    }
+
+    // Open, the main view rests beside the menu, also when the window changes meanwhile.
+    kit::test::tapCenter(root->mainViewController()->badgeButton());
+    ASSERT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+    EXPECT_NEAR(mainX(), 300, 1);
+    window()->resize(1280, 1024);
+    kit::test::drainEvents();
+    EXPECT_NEAR(mainX(), 300, 1);
+    EXPECT_EQ(slide->snapshotView()->size(), kit::ui::frame(slide->mainView()).size());
+    kit::test::tap(slide->mainView(), QPointF(20, 300));
+    EXPECT_EQ(slide->mainView()->geometry(), QRect(0, 0, 1280, 1024));
+
+    // A drag past half the menu opens it however wide the window.
+    drag(260);
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+    kit::test::tap(slide->mainView(), QPointF(20, 300));
+
+    // A page opened after the change fills the window too.
+    root->showMessageCenterViewControllerWithAnimation(false);
+    kit::test::drainEvents();
+    kit::Page *pushed = root->mainViewController()->navigationController()->topPage();
+    ASSERT_NE(pushed, root->mainViewController().get());
+    EXPECT_EQ(pushed->view()->width(), 1280);
+}

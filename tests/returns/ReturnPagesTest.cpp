@@ -140,6 +140,23 @@ TEST_F(ReturnPages, AnAcceptedApplicationPostsAtOnceAndLeaves)
     EXPECT_EQ(nav->pages().size(), 1) << "确定 leaves the page";
 }
 
+TEST_F(ReturnPages, TheReasonButtonsShareTheFormsWidthAsTheWindowChanges)
+{
+    auto page = openApplication(newOrder(1));
+    ZQBidCancelReasonArea *reasons = page->cancelReasonsView();
+    ASSERT_EQ(reasons->viewArrays().size(), 5);
+    for (const QSize size : {QSize(800, 900), QSize(1280, 1024), QSize(375, 667)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        settle(page.get());
+        const int area = reasons->QWidget::width();
+        EXPECT_EQ(area, size.width() - 30);
+        const int button = (area - 24) / 2;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(reasons->reasonButtonAtIndex(i)->geometry(), QRect(i % 2 * (button + 24), i / 2 * 42, button, 32)) << i;
+    }
+}
+
 TEST_F(ReturnPages, ARefusedOrFailedApplicationKeepsTheForm)
 {
     const QString orderId = newOrder(1);

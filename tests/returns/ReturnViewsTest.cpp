@@ -150,6 +150,15 @@ TEST_F(ReturnViews, ReasonButtonsSelectOneAtATime)
     area->clickSelect(area->reasonButtonAtIndex(1));
     area->setReasonModel(area->reasonModel()); // a rebuild starts with none
     EXPECT_TRUE(selected().isEmpty());
+
+    // Laid out at another width (a wider window), two buttons share it anew; the choice stays.
+    area->clickSelect(area->reasonButtonAtIndex(1));
+    area->resize(585, 200);
+    kit::layoutIfNeeded(area);
+    EXPECT_EQ(area->width(), 280u);
+    EXPECT_EQ(area->reasonButtonAtIndex(0)->geometry(), QRect(0, 0, 280, 32));
+    EXPECT_EQ(area->reasonButtonAtIndex(1)->geometry(), QRect(280 + 24, 0, 280, 32));
+    EXPECT_EQ(selected(), QList<int>{1});
     delete area;
 }
 

@@ -5,7 +5,6 @@
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/views/Label.h"
-#include "kit/ui/windows/Screen.h"
 
 namespace {
 namespace outcomeStyle {
@@ -31,7 +30,7 @@ const QColor RobOutcomeView::kRed = kit::rgb(215, 24, 42);
 RobOutcomeView::RobOutcomeView(const QString &image, const QString &headline, const QString &hint, int hintLines,
                                QWidget *parent)
     : kit::View(parent), indicatorView_(new kit::ImageView(this)), upLabel_(new kit::Label(this)),
-      downLabel_(new kit::Label(this)), width_(kit::Screen::size().width())
+      downLabel_(new kit::Label(this)), width_(kWidth)
 {
     setFrame(QRectF(0, 0, width_, kHeight));
 

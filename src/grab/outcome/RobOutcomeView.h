@@ -11,10 +11,11 @@ class ImageView;
 class Label;
 } // namespace kit
 
-// What the success and failure views of the grab outcome page share: a screen-wide view of 350
-// points with a 60-point indicator image at the top, a one-line headline 27 points below it and
-// a grey hint of a few lines 40 points below that, each centred horizontally; buttons go 30
-// points below the hint (buttonTop()). Parts are placed by frame, once, for the screen's width.
+// What the success and failure views of the grab outcome page share: a phone-screen-wide view
+// (375) of 350 points with a 60-point indicator image at the top, a one-line headline 27 points
+// below it and a grey hint of a few lines 40 points below that, each centred horizontally;
+// buttons go 30 points below the hint (buttonTop()). Parts are placed by frame, once; in a wider
+// window the page centres the view as a whole.
 //
 //   class ZQRobFailureView : public RobOutcomeView {
 //       ZQRobFailureView() : RobOutcomeView("robOrder_failure", "哎呀，抢单失败了!", hint, 4) { … }
@@ -25,6 +26,7 @@ class RobOutcomeView : public kit::View {
     Q_OBJECT
 public:
     static constexpr double kHeight = 350;
+    static constexpr double kWidth = 375;
 
 protected:
     RobOutcomeView(const QString &image, const QString &headline, const QString &hint, int hintLines, QWidget *parent);

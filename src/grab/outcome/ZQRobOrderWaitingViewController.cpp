@@ -84,20 +84,36 @@ void ZQRobOrderWaitingViewController::setState(qint64 state)
     else if (!confirmDeadline_.isActive()) confirmDeadline_.start(kConfirmSeconds, [this] { setState(kUnconfirmed); });
 }
 
-void ZQRobOrderWaitingViewController::place(kit::View *outcome, double height, double centerY)
+void ZQRobOrderWaitingViewController::place(kit::View *outcome, double height, std::optional<double> raise)
 {
     outcome->hide();
     QWidget *v = view();
     if (kit::View *page = pageView()) page->addSubview(outcome);
     else outcome->setParent(v);
-    const double width = kit::Screen::size().width();
+    const double width = outcome->frame().width();
     kit::makeConstraints(outcome, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(kit::centerXOf(v));
-        if (centerY < 0) make.centerY().equalTo(kit::centerYOf(v));
-        else make.centerY().equalTo(kit::topOf(v)).offset(centerY);
+        if (!raise) make.centerY().equalTo(kit::centerYOf(v));
+        else make.centerY().equalTo(kit::topOf(v)).offset(centerYFor(*raise));
         make.width().equalTo(width);
         make.height().equalTo(height);
     });
+    if (raise) raised_.append({outcome, *raise});
+}
+
+double ZQRobOrderWaitingViewController::centerYFor(double raise) { return kit::Screen::size().height() / 2.0 - raise; }
+
+void ZQRobOrderWaitingViewController::viewWillLayoutSubviews()
+{
+    ZQBaseViewController::viewWillLayoutSubviews();
+    // The outcome stays at its height in the window as the window's height changes.
+    QWidget *v = view();
+    for (const Raised &r : std::as_const(raised_)) {
+        if (!r.view) continue;
+        kit::updateConstraints(r.view, [&](kit::ConstraintMaker &make) {
+            make.centerY().equalTo(kit::topOf(v)).offset(centerYFor(r.raise));
+        });
+    }
 }
 
 ZQRobSuccessView *ZQRobOrderWaitingViewController::madeSuccessView()
@@ -106,7 +122,7 @@ ZQRobSuccessView *ZQRobOrderWaitingViewController::madeSuccessView()
         successView_ = new ZQRobSuccessView;
         successView_->addTargetCheckOrderAction(this, [this] { checkOrder(); });
         successView_->addTargetContinueRobAction(this, [this] { continueRob(); });
-        place(successView_, ZQRobSuccessView::kHeight, kit::Screen::size().height() / 2.0);
+        place(successView_, ZQRobSuccessView::kHeight, 0.0);
     }
     return successView_;
 }
@@ -116,7 +132,7 @@ ZQRobFailureView *ZQRobOrderWaitingViewController::madeFailureView()
     if (!failureView_) {
         failureView_ = new ZQRobFailureView;
         failureView_->addTargetContinueRobAction(this, [this] { continueRob(); });
-        place(failureView_, ZQRobFailureView::kHeight, kit::Screen::size().height() / 2.0 - waitingStyle::failureRaise);
+        place(failureView_, ZQRobFailureView::kHeight, waitingStyle::failureRaise);
     }
     return failureView_;
 }
@@ -128,7 +144,8 @@ ZQEmptyActionIndicatorView *ZQRobOrderWaitingViewController::madeSoldOutView()
         soldOutView_->setIcon(OVCommonTools::imageNamed(kSoldOutIcon));
         soldOutView_->setShowButton(false);
         soldOutView_->setText(kSoldOutText);
-        place(soldOutView_, ZQEmptyActionIndicatorView::kHeight, -1);
+        soldOutView_->setWidth(RobOutcomeView::kWidth);
+        place(soldOutView_, ZQEmptyActionIndicatorView::kHeight, std::nullopt);
     }
     return soldOutView_;
 }
@@ -140,7 +157,7 @@ RobUnconfirmedView *ZQRobOrderWaitingViewController::madeUnconfirmedView(RobUnco
         made = new RobUnconfirmedView(stage);
         made->addTargetCheckOrderAction(this, [this] { checkOrder(); });
         made->addTargetContinueRobAction(this, [this] { continueRob(); });
-        place(made, RobUnconfirmedView::kHeight, kit::Screen::size().height() / 2.0);
+        place(made, RobUnconfirmedView::kHeight, 0.0);
     }
     return made;
 }

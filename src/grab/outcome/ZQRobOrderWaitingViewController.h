@@ -9,8 +9,11 @@
 
 #include "kit/core/Timer.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 // The page a grab's outcome opens (pushed by ZQBiddingRobOrderWrapper): success (check the
 // order or go on grabbing), failure (go on grabbing) or sold out (a notice), by its state; and,
@@ -69,6 +72,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
 private:
     // Switches by a grab result of this page's bid; false for any other model.
@@ -79,7 +83,16 @@ private:
     RobUnconfirmedView *madeUnconfirmedView(RobUnconfirmedView::Stage stage);
     // Adds an outcome view, hidden, centred horizontally with its centre `centerY` below the
     // view's top (or on the view's centre when centerY < 0).
-    void place(kit::View *outcome, double height, double centerY);
+    // Adds an outcome view (hidden), centred across the page at its own width; vertically at
+    // `raise` above the window's half height from the page's top (the window's middle on a page
+    // under a navigation bar), or without one in the middle of the page.
+    void place(kit::View *outcome, double height, std::optional<double> raise);
+    static double centerYFor(double raise);
+    struct Raised {
+        QPointer<kit::View> view;
+        double raise = 0;
+    };
+    QList<Raised> raised_;
     void logButton(const QString &code, qint64 eventType, const QString &statisticsId);
 
     qint64 state_;

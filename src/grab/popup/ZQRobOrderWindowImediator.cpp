@@ -16,6 +16,8 @@
 
 namespace {
 constexpr double kCardMargin = 20;
+// In a window wider than a phone the card keeps the width it has on one, centred.
+constexpr double kCardMaxWidth = 375 - 2 * kCardMargin;
 } // namespace
 
 // Hears one utterance for the mediator while the mediator keeps it.
@@ -104,8 +106,10 @@ bool ZQRobOrderWindowImediator::updateView()
     // card downwards and nothing above it moves.
     kit::makeConstraints(card, [&](kit::ConstraintMaker &make) {
         make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
-        make.left().equalTo(kit::leftOf(w)).offset(kCardMargin);
-        make.right().equalTo(kit::rightOf(w)).offset(-kCardMargin);
+        make.centerX().equalTo(kit::centerXOf(w));
+        make.left().greaterThanOrEqualTo(kit::leftOf(w)).offset(kCardMargin);
+        make.width().lessThanOrEqualTo(kCardMaxWidth);
+        make.left().equalTo(kit::leftOf(w)).offset(kCardMargin).priorityHigh();
     });
     QObject::connect(card, &ZQBiddingRobOrderView::nextButtonSpaceChanged, card, [card, w] {
         kit::updateConstraints(card, [&](kit::ConstraintMaker &make) {

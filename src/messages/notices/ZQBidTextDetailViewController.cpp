@@ -5,6 +5,7 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/ReadableColumn.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
@@ -20,6 +21,7 @@ constexpr double boxInset = 15;
 constexpr double textInset = 10;
 constexpr double textGap = 15;
 constexpr double bottomMargin = 20;
+constexpr double readableWidth = 640;
 const QColor pillColor = kit::rgb(207, 207, 207);
 const QColor borderColor = kit::rgb(233, 233, 233);
 const QColor textColor = kit::rgb(128, 128, 128);
@@ -55,6 +57,12 @@ void ZQBidTextDetailViewController::viewDidAppear(bool animated)
     fitContent();
 }
 
+void ZQBidTextDetailViewController::viewWillLayoutSubviews()
+{
+    ZQBaseStaticViewController::viewWillLayoutSubviews();
+    fitContent(); // the text breaks anew at the new width
+}
+
 void ZQBidTextDetailViewController::subViews()
 {
     namespace c = textnotice;
@@ -85,13 +93,15 @@ void ZQBidTextDetailViewController::subViews()
         make.right().equalTo(timeLabelView_).offset(-c::pillPadding);
     });
 
+    // In a wide window the notice's lines keep a readable length, the box centred.
+    kit::View *readable = kit::makeReadableColumn(column_, c::readableWidth);
     contentView_ = new kit::View(column_);
     contentView_->setBackgroundColor(Qt::white);
     contentView_->setCornerRadius(4);
     contentView_->setBorder(1, c::borderColor);
     kit::makeConstraints(contentView_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(column_).offset(c::boxInset);
-        make.right().equalTo(column_).offset(-c::boxInset);
+        make.left().equalTo(readable).offset(c::boxInset);
+        make.right().equalTo(readable).offset(-c::boxInset);
         make.top().equalTo(kit::bottomOf(timeLabelView_)).offset(c::boxTop);
         make.bottom().lessThanOrEqualTo(column_).offset(-c::bottomMargin);
     });

@@ -43,6 +43,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
 private:
     void subViews();

@@ -62,15 +62,8 @@ private:
         const QSizeF size = bounds().size();
         for (int i = 0; i < pages_.size(); ++i)
             if (pages_.at(i)) kit::setFrame(pages_.at(i), QRectF(QPointF(i * size.width(), 0), size));
-        const QSizeF content(pages_.size() * size.width(), 0);
-        if (contentSize() != content) {
-            // The page shown stays shown when the width changes.
-            const double page = contentSize().width() > 0 && size.width() > 0
-                                    ? std::round(contentOffset().x() / (contentSize().width() / pages_.size()))
-                                    : 0;
-            setContentSize(content);
-            setContentOffset(QPointF(page * size.width(), 0));
-        }
+        // The page shown stays shown when the width changes (a paging scroll view keeps its page).
+        setContentSize(QSizeF(pages_.size() * size.width(), 0));
     }
 
     QList<QPointer<QWidget>> pages_;

@@ -25,6 +25,7 @@
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/TextView.h"
+#include "kit/ui/windows/Screen.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -121,9 +122,10 @@ bool ReturnPage::reactToCommonFailure(const kit::Error &error)
     return handled || network;
 }
 
-void ReturnPage::buildScrollView(double minimumHeight)
+void ReturnPage::buildScrollView(double extraHeight)
 {
     kit::View *root = pageView();
+    extraHeight_ = extraHeight;
     mainScrollView_ = new kit::ScrollView;
     mainScrollView_->setObjectName(QStringLiteral("mainScrollView"));
     mainScrollView_->setContentInset({});
@@ -139,12 +141,26 @@ void ReturnPage::buildScrollView(double minimumHeight)
     scrollContentView_->setObjectName(QStringLiteral("scrollContentView"));
     kit::View *content = mainScrollView_->contentView();
     content->addSubview(scrollContentView_);
-    kit::makeConstraints(scrollContentView_, [&](kit::ConstraintMaker &make) {
-        make.top().left().right().equalTo(content);
+    kit::makeConstraints(scrollContentView_, [&](kit::ConstraintMaker &make) { make.top().left().right().equalTo(content); });
+    fitMinimumHeight();
+}
+
+void ReturnPage::fitMinimumHeight()
+{
+    if (!scrollContentView_) return;
+    QWidget *root = view();
+    const double minimumHeight = (root->height() > 0 ? root->height() : kit::Screen::size().height()) + extraHeight_;
+    kit::updateConstraints(scrollContentView_, [&](kit::ConstraintMaker &make) {
         make.height().greaterThanOrEqualTo(minimumHeight);
         // No taller than the minimum and what it holds make it.
         make.height().equalTo(minimumHeight).priorityLow();
     });
+}
+
+void ReturnPage::viewWillLayoutSubviews()
+{
+    ZQListBaseViewController::viewWillLayoutSubviews();
+    fitMinimumHeight();
 }
 
 void ReturnPage::relayout()

@@ -80,9 +80,11 @@ protected:
     // the error; the page handles the others.
     static bool reactToCommonFailure(const kit::Error &error);
     // The scroll view over the page's view (its top constraint is mainScrollViewTopOffset())
-    // and its content view, as wide as the page and at least `minimumHeight` high; content
-    // that reaches further makes it higher (pin the last view's bottom inside it).
-    void buildScrollView(double minimumHeight);
+    // and its content view, as wide as the page and at least `extraHeight` higher than the page
+    // (as high as it is now, then as the window makes it); content that reaches further makes it
+    // higher (pin the last view's bottom inside it).
+    void buildScrollView(double extraHeight);
+    void viewWillLayoutSubviews() override;
     // Lays the page out again now (after the grid changed).
     void relayout();
 
@@ -118,11 +120,13 @@ protected:
 private:
     class GrowingContent;
     void moveForBanner(bool shown);
+    void fitMinimumHeight();
 
     QString orderId_;
     std::shared_ptr<ZQBidCancelOrderDataSource> cancelOrderDataSource_;
     QPointer<kit::ScrollView> mainScrollView_;
     QPointer<kit::View> scrollContentView_;
+    double extraHeight_ = 0;
     kit::ConstraintRef mainScrollViewTopOffset_;
     QPointer<kit::Button> keyedSubmit_;
     QPointer<QWidget> keyedEditor_;

@@ -20,7 +20,6 @@
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
-#include "kit/ui/windows/Screen.h"
 
 namespace {
 namespace applypage {
@@ -83,8 +82,7 @@ void ZQBidCancelOrderViewController::buildViews()
     using namespace applypage;
     kit::View *root = pageView();
     root->setBackgroundColor(pageGrey);
-    const double pageHeight = root->height() > 0 ? root->height() : kit::Screen::size().height();
-    buildScrollView(pageHeight + 200);
+    buildScrollView(200);
     kit::View *content = scrollContentView();
 
     // The order and its reasons.

@@ -18,7 +18,6 @@
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
-#include "kit/ui/windows/Screen.h"
 
 namespace {
 namespace statuspage {
@@ -74,8 +73,7 @@ void ZQBidCancelStatusViewController::buildViews()
     using namespace statuspage;
     kit::View *root = pageView();
     root->setBackgroundColor(pageGrey);
-    const double pageHeight = root->height() > 0 ? root->height() : kit::Screen::size().height();
-    buildScrollView(pageHeight + 200);
+    buildScrollView(200);
     kit::View *content = scrollContentView();
 
     auto *part = new kit::View;

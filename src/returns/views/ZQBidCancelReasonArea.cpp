@@ -22,9 +22,7 @@ ZQBidCancelReasonArea::ZQBidCancelReasonArea(QWidget *parent) : kit::View(parent
 {
     setObjectName(QStringLiteral("cancelReasonsView"));
     setBackgroundColor(Qt::white);
-    const double w = (kit::Screen::size().width() - reasonarea::screenInset - double(maxLineCount_ - 1) * widthPadding_)
-                     / double(maxLineCount_);
-    width_ = w > 0 ? quint64(w) : 0;
+    width_ = buttonWidthFor(kit::Screen::size().width() - reasonarea::screenInset);
     // Without buttons the area takes no height from them.
     kit::makeConstraints(this, [](kit::ConstraintMaker &make) { make.height().equalTo(0.0).priorityLow(); });
     createLayout();
@@ -67,6 +65,26 @@ void ZQBidCancelReasonArea::createLayout()
     removeAllSubviews();
     createConfigImageView();
     countOfViews_ = viewArrays_.size();
+    placeButtons();
+}
+
+quint64 ZQBidCancelReasonArea::buttonWidthFor(double areaWidth) const
+{
+    const double w = (areaWidth - double(maxLineCount_ - 1) * widthPadding_) / double(maxLineCount_);
+    return w > 0 ? quint64(w) : 0;
+}
+
+void ZQBidCancelReasonArea::layoutSubviews()
+{
+    kit::View::layoutSubviews();
+    const double areaWidth = bounds().width();
+    if (areaWidth <= 0 || buttonWidthFor(areaWidth) == width_) return;
+    width_ = buttonWidthFor(areaWidth);
+    placeButtons();
+}
+
+void ZQBidCancelReasonArea::placeButtons()
+{
     if (countOfViews_ == 0) {
         kit::setNeedsLayout(this);
         return;
@@ -76,7 +94,7 @@ void ZQBidCancelReasonArea::createLayout()
         const qint64 column = i % qint64(maxLineCount_);
         const qint64 row = i / qint64(maxLineCount_);
         const bool last = i == countOfViews_ - 1;
-        kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {
+        kit::remakeConstraints(button, [&](kit::ConstraintMaker &make) {
             make.left().equalTo(this).offset((double(width_) + widthPadding_) * double(column));
             make.top().equalTo(this).offset((double(hight_) + hightPadding_) * double(row));
             make.width().equalTo(double(width_));

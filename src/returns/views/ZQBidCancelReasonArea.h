@@ -19,7 +19,8 @@
 //   for (qint64 i = 0; i < reasons->source().size(); ++i)
 //       if (area->reasonButtonAtIndex(i)->isSelected()) … reasons->source().at(i) …
 //
-// Buttons are `width` × 32 points (two and a 24-point gap fill the screen less 30 points),
+// Buttons are `width` × 32 points (two and a 24-point gap fill the area, at first as wide as
+// the screen less 30 points; the buttons follow the area's width when it is laid out at another),
 // rows 10 points apart; the area is as high as its rows and has no height of its own without
 // buttons. A reason without a name reads "其他". Main thread only.
 class ZQBidCancelReasonArea : public kit::View {
@@ -45,9 +46,14 @@ public:
     void clickSelect(kit::Button *sender);
     void createLayout();
 
+protected:
+    void layoutSubviews() override;
+
 private:
     void createConfigImageView();
     void removeAllSubviews();
+    void placeButtons();
+    quint64 buttonWidthFor(double areaWidth) const;
 
     std::shared_ptr<ZQBidCancelReasonModel> reasonModel_;
     QList<QPointer<kit::Button>> viewArrays_;

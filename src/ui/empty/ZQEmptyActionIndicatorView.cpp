@@ -28,11 +28,6 @@ ZQEmptyActionIndicatorView::ZQEmptyActionIndicatorView(QWidget *parent)
     : ZQEmptyIndicatorView(parent), upIconView_(new kit::ImageView(this)), label_(new kit::Label(this)),
       button_(new kit::Button(this))
 {
-    const double width = screenWidth();
-    // Qt keeps a widget within its fixed size, so any later frame keeps this size and only
-    // moves the view.
-    setFixedSize(int(width), int(kHeight));
-    setFrame(QRectF(0, 0, width, kHeight));
     setBackgroundColor(Qt::transparent);
 
     // No size until an icon is set, so that a text set first stands 30 below the top.
@@ -47,27 +42,51 @@ ZQEmptyActionIndicatorView::ZQEmptyActionIndicatorView(QWidget *parent)
     button_->setBackgroundImage(OVCommonTools::imageNamed(actionIndicatorStyle::buttonNormal), kit::ControlState::Normal);
     button_->setBackgroundImage(OVCommonTools::imageNamed(actionIndicatorStyle::buttonPressed), kit::ControlState::Highlighted);
     button_->setTitleColor(Qt::white, kit::ControlState::Normal);
-    button_->setFrame(QRectF((width - actionIndicatorStyle::buttonSize.width()) / 2, actionIndicatorStyle::buttonTop, actionIndicatorStyle::buttonSize.width(),
-                             actionIndicatorStyle::buttonSize.height()));
+    setWidth(screenWidth());
+}
+
+void ZQEmptyActionIndicatorView::setWidth(double width)
+{
+    width_ = width;
+    // Qt keeps a widget within its fixed size, so any other frame keeps this size and only
+    // moves the view.
+    const QPointF origin = frame().topLeft();
+    setFixedSize(int(width), int(kHeight));
+    setFrame(QRectF(origin, QSizeF(width, kHeight)));
+    placeIcon();
+    placeText();
+    button_->setFrame(QRectF((width - actionIndicatorStyle::buttonSize.width()) / 2, actionIndicatorStyle::buttonTop,
+                             actionIndicatorStyle::buttonSize.width(), actionIndicatorStyle::buttonSize.height()));
 }
 
 void ZQEmptyActionIndicatorView::setIcon(const kit::Image &icon)
 {
     icon_ = icon;
     upIconView_->setImage(icon);
-    const QSizeF size = icon.size();
-    upIconView_->setFrame(QRectF((screenWidth() - size.width()) / 2, 0, size.width(), size.height()));
+    placeIcon();
     upIconView_->show();
+}
+
+void ZQEmptyActionIndicatorView::placeIcon()
+{
+    if (icon_.isNull()) return;
+    const QSizeF size = icon_.size();
+    upIconView_->setFrame(QRectF((width_ - size.width()) / 2, 0, size.width(), size.height()));
 }
 
 void ZQEmptyActionIndicatorView::setText(const QString &text)
 {
     text_ = text;
     label_->setText(text);
-    const double width = screenWidth();
-    const QSizeF size = label_->sizeThatFits(QSizeF(width - 2 * actionIndicatorStyle::labelMargin, 0));
+    placeText();
+}
+
+void ZQEmptyActionIndicatorView::placeText()
+{
+    if (text_.isEmpty()) return;
+    const QSizeF size = label_->sizeThatFits(QSizeF(width_ - 2 * actionIndicatorStyle::labelMargin, 0));
     const double top = upIconView_->frame().bottom() + actionIndicatorStyle::labelGap;
-    label_->setFrame(QRectF((width - size.width()) / 2, top, size.width(), size.height()));
+    label_->setFrame(QRectF((width_ - size.width()) / 2, top, size.width(), size.height()));
 }
 
 void ZQEmptyActionIndicatorView::setShowButton(bool show)

@@ -21,9 +21,10 @@ class Label;
 //   empty->setText("您还没有服务中的订单呢!\n赶快去看看可抢订单吧!");
 //   setEmptyIndicatorView(empty);
 //
-// It is always as wide as the screen and 325 points high, whatever frame it is given (the
-// origin is kept), so the page base centres it as a whole. The icon stands centred at the top;
-// the text is placed under the icon as it stands when the text is set, so set the icon first.
+// It is always as wide as the window (as it is when the view is made, then as setWidth() says;
+// the page base keeps it so) and 325 points high, whatever frame it is given (the origin is
+// kept), so the page base centres it as a whole. The icon stands centred at the top; the text
+// is placed under the icon, so set the icon first.
 // Main thread only.
 class ZQEmptyActionIndicatorView : public ZQEmptyIndicatorView {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     void setButtonText(const QString &text);
     // The button's touch-up-inside runs `action` while `target` lives.
     void addTarget(QObject *target, std::function<void()> action);
+    // Makes the view this wide (keeping its origin) and centres its content again.
+    void setWidth(double width);
 
     kit::ImageView *upIconView() const { return upIconView_; }
     kit::Label *label() const { return label_; }
@@ -48,6 +51,10 @@ public:
     static constexpr double kHeight = 325;
 
 private:
+    void placeIcon();
+    void placeText();
+
+    double width_ = 0;
     kit::ImageView *upIconView_;
     kit::Label *label_;
     kit::Button *button_;

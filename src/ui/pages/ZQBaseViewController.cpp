@@ -2,6 +2,7 @@
 
 #include "ui/banner/MessageBarTapRouter.h"
 #include "ui/banner/ZQBiddingMessageBar.h"
+#include "ui/empty/ZQEmptyActionIndicatorView.h"
 #include "ui/empty/ZQEmptyErrorRefreshView.h"
 #include "ui/empty/ZQEmptyIndicatorView.h"
 #include "ui/empty/ZQEmptyRefreshView.h"
@@ -21,7 +22,10 @@
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/views/View.h"
+#include "kit/ui/windows/Screen.h"
 #include "kit/ui/windows/Window.h"
+
+#include <utility>
 
 namespace {
 
@@ -239,14 +243,40 @@ void ZQBaseViewController::setEmptyIndicatorViewImage(const kit::Image &image)
 
 void ZQBaseViewController::setEmptyIndicatorPosition(const QPointF &position)
 {
+    followWindowSize();
     emptyIndicatorPosition_ = position;
     if (emptyIndicatorView_) emptyIndicatorView_->setCenter(position);
 }
 
 void ZQBaseViewController::setEmptyRefreshViewPosition(const QPointF &position)
 {
+    followWindowSize();
     emptyRefreshViewPosition_ = position;
     if (emptyRefreshView_) emptyRefreshView_->setCenter(position);
+}
+
+void ZQBaseViewController::viewWillLayoutSubviews()
+{
+    kit::Page::viewWillLayoutSubviews();
+    followWindowSize();
+}
+
+void ZQBaseViewController::followWindowSize()
+{
+    const QSizeF window = kit::Screen::size();
+    const QSizeF before = std::exchange(positionsWindowSize_, window);
+    if (before.isEmpty() || before == window) return;
+    const QPointF shift((window.width() - before.width()) / 2, (window.height() - before.height()) / 2);
+    emptyIndicatorPosition_ += shift;
+    emptyRefreshViewPosition_ += shift;
+    if (emptyIndicatorView_) {
+        const QPointF center = emptyIndicatorView_->center();
+        if (auto *action = qobject_cast<ZQEmptyActionIndicatorView *>(emptyIndicatorView_.data()))
+            action->setWidth(window.width());
+        emptyIndicatorView_->setCenter(center + shift);
+    }
+    if (emptyRefreshView_) emptyRefreshView_->setCenter(emptyRefreshView_->center() + shift);
+    if (emtpyErrorRefreshView_) emtpyErrorRefreshView_->setCenter(emtpyErrorRefreshView_->center() + shift);
 }
 
 void ZQBaseViewController::showEmptyIndicatorView()

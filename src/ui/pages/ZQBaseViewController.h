@@ -93,7 +93,10 @@ public:
     ZQEmptyRefreshView *emptyRefreshView();
     kit::Image emptyIndicatorViewImage() const { return emptyIndicatorViewImage_; }
     void setEmptyIndicatorViewImage(const kit::Image &image);
-    // Centre of the indicator view (moves it when it exists).
+    // Centre of the indicator view (moves it when it exists). The positions are points of the
+    // window as large as it is when they are set (pages centre the views in it); when the window
+    // is resized they keep their distance from its centre, and an action indicator view keeps
+    // the window's width.
     QPointF emptyIndicatorPosition() const { return emptyIndicatorPosition_; }
     void setEmptyIndicatorPosition(const QPointF &position);
     // Centre of the loading placeholder (moves it when it exists) and of the error placeholder
@@ -127,6 +130,8 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // The empty-state views follow the window's size (see emptyIndicatorPosition()).
+    void viewWillLayoutSubviews() override;
 
     // Adds `subview` to the page's view with its four edges pinned to the view's (the table of
     // the table pages).
@@ -149,6 +154,9 @@ private:
     // The view in `slot`, made (hidden, centred at `center`) when there is none.
     template <class EmptyView>
     EmptyView *madeOnce(QPointer<EmptyView> &slot, const QPointF &center);
+    // Moves the empty-state positions (and the views made) with the window's centre since they
+    // were set.
+    void followWindowSize();
 
     bool needShowMesageBar_ = true;
     QPointer<ZQBiddingMessageBar> messageBar_;
@@ -158,6 +166,7 @@ private:
     kit::Image emptyIndicatorViewImage_;
     QPointF emptyIndicatorPosition_;
     QPointF emptyRefreshViewPosition_;
+    QSizeF positionsWindowSize_; // the window's size the positions are points of
     kit::Observation showObservation_;
     kit::Observation hideObservation_;
 };

@@ -17,6 +17,7 @@
 #include "kit/system/Reporters.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/ReadableColumn.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -77,13 +78,16 @@ void ZQBidUpdatePhoneViewController::buildViews()
     kit::View *root = pageView();
     auto named = [](QWidget *w, const QString &name) { w->setObjectName(name); };
 
+    // In a wide window the form keeps to a column of readable width, centred.
+    kit::View *column = kit::makeReadableColumn(root);
+
     mainPhoneView_ = new kit::View;
     named(mainPhoneView_, QStringLiteral("mainPhoneView"));
     mainPhoneView_->setBackgroundColor(Qt::white);
     root->addSubview(mainPhoneView_);
     mainViewTopOffset_ = kit::makeConstraints(mainPhoneView_, [&](kit::ConstraintMaker &make) {
                              make.top().equalTo(root).offset(updatePhoneStyle::topOffset);
-                             make.left().right().equalTo(root);
+                             make.left().right().equalTo(column);
                              make.height().equalTo(3 * updatePhoneStyle::rowHeight);
                          }).first();
 
@@ -180,8 +184,8 @@ void ZQBidUpdatePhoneViewController::buildViews()
     root->addSubview(postButton_);
     kit::makeConstraints(postButton_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(mainPhoneView_)).offset(updatePhoneStyle::postTop);
-        make.left().equalTo(root).offset(updatePhoneStyle::margin);
-        make.right().equalTo(root).offset(-updatePhoneStyle::margin);
+        make.left().equalTo(column).offset(updatePhoneStyle::margin);
+        make.right().equalTo(column).offset(-updatePhoneStyle::margin);
         make.height().equalTo(updatePhoneStyle::postHeight);
     });
 }

@@ -18,6 +18,7 @@
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/ReadableColumn.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/pages/NavigationController.h"
@@ -149,6 +150,8 @@ void ZQBiddingLoginViewController::buildViews()
     backgroundView_ = new kit::ImageView;
     root->addSubview(backgroundView_);
     kit::makeConstraints(backgroundView_, [&](kit::ConstraintMaker &make) { make.edges().equalTo(root); });
+    // In a wide window the form keeps to a column of readable width, centred.
+    kit::View *column = kit::makeReadableColumn(root);
 
     logoImageView_ = new kit::ImageView(kit::Image::named(loginStyle::logoPicture));
     named(logoImageView_, "logoImageView");
@@ -177,8 +180,8 @@ void ZQBiddingLoginViewController::buildViews()
         root->addSubview(row);
         kit::makeConstraints(row, [&](kit::ConstraintMaker &make) {
             make.top().equalTo(kit::bottomOf(above)).offset(gap);
-            make.left().equalTo(root).offset(loginStyle::sideMargin);
-            make.right().equalTo(root).offset(-loginStyle::sideMargin);
+            make.left().equalTo(column).offset(loginStyle::sideMargin);
+            make.right().equalTo(column).offset(-loginStyle::sideMargin);
             make.height().equalTo(loginStyle::rowHeight);
         });
         icon = new kit::ImageView;
@@ -210,8 +213,8 @@ void ZQBiddingLoginViewController::buildViews()
     root->addSubview(passportValidCodeView_);
     kit::makeConstraints(passportValidCodeView_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(passwordFieldView_)).offset(loginStyle::rowGap);
-        make.left().equalTo(root).offset(loginStyle::sideMargin);
-        make.right().equalTo(root).offset(-loginStyle::sideMargin);
+        make.left().equalTo(column).offset(loginStyle::sideMargin);
+        make.right().equalTo(column).offset(-loginStyle::sideMargin);
         make.height().equalTo(loginStyle::rowHeight);
     });
     validCodeImageButton_ = new kit::Button;
@@ -240,8 +243,8 @@ void ZQBiddingLoginViewController::buildViews()
     root->addSubview(loginButton_);
     const auto made = kit::makeConstraints(loginButton_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(passwordFieldView_)).offset(loginStyle::gapWithoutCaptcha);
-        make.left().equalTo(root).offset(loginStyle::sideMargin);
-        make.right().equalTo(root).offset(-loginStyle::sideMargin);
+        make.left().equalTo(column).offset(loginStyle::sideMargin);
+        make.right().equalTo(column).offset(-loginStyle::sideMargin);
         make.height().equalTo(loginStyle::rowHeight);
     });
     loginButtonTopConstraint_ = made.first();
@@ -251,7 +254,7 @@ void ZQBiddingLoginViewController::buildViews()
     root->addSubview(protocolCheckButton_);
     kit::makeConstraints(protocolCheckButton_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(loginButton_)).offset(loginStyle::protocolGap);
-        make.left().equalTo(root).offset(loginStyle::sideMargin);
+        make.left().equalTo(column).offset(loginStyle::sideMargin);
         make.size().equalTo(QSizeF(loginStyle::checkSide, loginStyle::checkSide));
     });
     protocolFrontLabel_ = new kit::Label;

@@ -17,6 +17,7 @@
 #include "kit/ui/Display.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/ReadableColumn.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
@@ -109,6 +110,9 @@ void ZQBiddingValidateViewController::buildViews()
         make.size().equalTo(QSizeF(validateStyle::backSide, validateStyle::backSide));
     });
 
+    // In a wide window the form keeps to a column of readable width, centred.
+    kit::View *column = kit::makeReadableColumn(root);
+
     firstLabel_ = new kit::Label;
     named(firstLabel_, "firstLabel");
     firstLabel_->setFontSize(validateStyle::noticeSize);
@@ -116,8 +120,8 @@ void ZQBiddingValidateViewController::buildViews()
     root->addSubview(firstLabel_);
     kit::makeConstraints(firstLabel_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(headerView_)).offset(validateStyle::noticeTop);
-        make.left().equalTo(root).offset(validateStyle::margin);
-        make.right().equalTo(root).offset(-validateStyle::margin);
+        make.left().equalTo(column).offset(validateStyle::margin);
+        make.right().equalTo(column).offset(-validateStyle::margin);
     });
 
     containerView_ = new kit::View;
@@ -126,7 +130,7 @@ void ZQBiddingValidateViewController::buildViews()
     root->addSubview(containerView_);
     kit::makeConstraints(containerView_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(firstLabel_)).offset(validateStyle::containerTop);
-        make.left().right().equalTo(root);
+        make.left().right().equalTo(column);
         make.height().equalTo(2 * validateStyle::rowHeight + 1);
     });
     phoneNumTextField_ = new kit::TextField;
@@ -181,8 +185,8 @@ void ZQBiddingValidateViewController::buildViews()
     root->addSubview(postButton_);
     kit::makeConstraints(postButton_, [&](kit::ConstraintMaker &make) {
         make.top().equalTo(kit::bottomOf(containerView_)).offset(validateStyle::postTop);
-        make.left().equalTo(root).offset(validateStyle::margin);
-        make.right().equalTo(root).offset(-validateStyle::margin);
+        make.left().equalTo(column).offset(validateStyle::margin);
+        make.right().equalTo(column).offset(-validateStyle::margin);
         make.height().equalTo(validateStyle::postHeight);
     });
 }

@@ -10,6 +10,8 @@
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/windows/StatusBar.h"
 
+#include <cmath>
+
 using namespace uitest;
 
 namespace {
@@ -176,6 +178,31 @@ TEST_F(BaseViewControllerTest, EmptyViewsAreMadeHiddenAndCentredOnTheirPoints)
     EXPECT_EQ(action->frame(), QRectF(0, 300 - 162.5, 375, 325)) << "an action view keeps its own size";
     page->hideEmptyIndicatorView();
     EXPECT_TRUE(action->isHidden());
+}
+
+TEST_F(BaseViewControllerTest, EmptyViewsKeepTheirPlaceAsTheWindowChangesSize)
+{
+    // Centred in a 375 × 667 window, 80 and 20 points above its middle.
+    page->setEmptyRefreshViewPosition({187.5, 333.5 - 80});
+    auto *action = new ZQEmptyActionIndicatorView;
+    action->setText(QStringLiteral("暂无记录"));
+    page->setEmptyIndicatorView(action);
+    page->setEmptyIndicatorPosition({187.5, 333.5 - 20});
+    page->showEmptyIndicatorView();
+    ZQEmptyRefreshView *loading = page->emptyRefreshView();
+    // Frames land on whole points: a centre on a half point may move by half a point.
+    auto near = [](const QPointF &a, const QPointF &b) { return std::abs(a.x() - b.x()) <= 0.5 && std::abs(a.y() - b.y()) <= 0.5; };
+    for (const QSize size : {QSize(1280, 1024), QSize(800, 900), QSize(375, 667)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        const QPointF middle(size.width() / 2.0, size.height() / 2.0);
+        EXPECT_TRUE(near(loading->frame().center(), middle - QPointF(0, 80)));
+        EXPECT_EQ(page->emptyRefreshViewPosition(), middle - QPointF(0, 80));
+        EXPECT_EQ(action->frame().width(), size.width()) << "as wide as the window";
+        EXPECT_TRUE(near(action->frame().center(), middle - QPointF(0, 20)));
+        EXPECT_NEAR(action->label()->frame().center().x(), middle.x(), 0.5) << "its text centred";
+        EXPECT_TRUE(near(page->emtpyErrorRefreshView()->frame().center(), middle - QPointF(0, 80))) << "made after the change";
+    }
 }
 
 TEST_F(BaseViewControllerTest, OneOverlayAtATime)
