@@ -140,6 +140,52 @@ TEST_F(ReturnPages, AnAcceptedApplicationPostsAtOnceAndLeaves)
     EXPECT_EQ(nav->pages().size(), 1) << "确定 leaves the page";
 }
 
+TEST_F(ReturnPages, AFormHoldsUnsentInputFromTheFirstEntryUntilItIsAccepted)
+{
+    auto page = openApplication(newOrder(1));
+    EXPECT_FALSE(window.holdsUnsentInput()) << "an empty form";
+    ZQBidCancelReasonArea *reasons = page->cancelReasonsView();
+    const struct {
+        const char *what;
+        std::function<void()> enter, clear;
+    } entries[] = {
+        {"a reason", [&] { reasons->clickSelect(reasons->reasonButtonAtIndex(2)); },
+         [&] { reasons->clickSelect(reasons->reasonButtonAtIndex(2)); }},
+        {"a description", [&] { type(page->reasonDetailTextView(), QStringLiteral("客户取消")); },
+         [&] { page->reasonDetailTextView()->setText(QString()); }},
+        {"a photo", [&] { page->assetsDidPicked(pictures(1)); },
+         [&] { page->mediaControlDeletePicAtIndex(page->mediaControl(), 0); }},
+    };
+    for (const auto &entry : entries) {
+        entry.enter();
+        EXPECT_TRUE(window.holdsUnsentInput()) << entry.what;
+        entry.clear();
+        EXPECT_FALSE(window.holdsUnsentInput()) << entry.what;
+    }
+
+    // Accepted, it holds nothing unsent any more.
+    reasons->clickSelect(reasons->reasonButtonAtIndex(0));
+    type(page->reasonDetailTextView(), QStringLiteral("客户取消"));
+    page->assetsDidPicked(pictures(1));
+    page->applyToSubmit();
+    ASSERT_TRUE(waitForDialogs(1));
+    EXPECT_EQ(lastMessage(), QStringLiteral("提交成功，请耐心等待客服审核！"));
+    EXPECT_FALSE(window.holdsUnsentInput());
+    dialogs->tap(0);
+    kit::test::drainEvents();
+
+    // The evidence upload: its picked photos, until accepted.
+    auto status = openStatus(newOrder(2), true);
+    EXPECT_FALSE(window.holdsUnsentInput());
+    addPhotos(status->mediaControl(), 2);
+    EXPECT_TRUE(window.holdsUnsentInput());
+    status->submitOrder();
+    dialogs->tap(1);
+    ASSERT_TRUE(waitForDialogs(3));
+    EXPECT_EQ(lastMessage(), QStringLiteral("提交成功，请耐心等待客服审核！"));
+    EXPECT_FALSE(window.holdsUnsentInput());
+}
+
 TEST_F(ReturnPages, TheReasonButtonsShareTheFormsWidthAsTheWindowChanges)
 {
     auto page = openApplication(newOrder(1));

@@ -238,6 +238,7 @@ void ReturnPage::showPhotos(ZQBidMediaControl *grid, qint64 index)
 
 void ReturnPage::reportAccepted(const std::shared_ptr<ZQBidMediaModel> &mediaModel)
 {
+    accepted_ = true;
     // Uploaded: the temporary files have served.
     if (mediaModel)
         for (const auto &item : std::as_const(mediaModel->source()))

@@ -104,6 +104,8 @@ protected:
     // The submission ended: the submit button takes `sendAgain` (a refused or failed one may be
     // sent again, an accepted one not), then every overlay goes.
     void endSubmission(bool sendAgain);
+    // Whether the server accepted what the page sent (its form holds nothing unsent since).
+    bool isAccepted() const { return accepted_; }
     // A submission the page refused to send (it may be sent again): a missing token signs the
     // merchant out again.
     void reportUnsent(int outcome);
@@ -127,6 +129,7 @@ private:
     QPointer<kit::ScrollView> mainScrollView_;
     QPointer<kit::View> scrollContentView_;
     double extraHeight_ = 0;
+    bool accepted_ = false;
     kit::ConstraintRef mainScrollViewTopOffset_;
     QPointer<kit::Button> keyedSubmit_;
     QPointer<QWidget> keyedEditor_;

@@ -219,6 +219,18 @@ QString ZQBidCancelOrderViewController::chosenReasonId() const
     return {};
 }
 
+bool ZQBidCancelOrderViewController::holdsUnsentInput() const
+{
+    if (isAccepted()) return false;
+    const QString text = reasonDetailTextView_ ? reasonDetailTextView_->text() : QString();
+    if (!text.isEmpty() && text != kPlaceholder) return true;
+    if (mediaModel_ && !mediaModel_->source().isEmpty()) return true;
+    if (!cancelReasonsView_) return false;
+    for (const QPointer<kit::Button> &button : cancelReasonsView_->viewArrays())
+        if (button && button->isSelected()) return true;
+    return false;
+}
+
 void ZQBidCancelOrderViewController::applyToSubmit()
 {
     using namespace applypage;

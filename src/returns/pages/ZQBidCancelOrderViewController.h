@@ -30,7 +30,8 @@ class Label;
 // page went reach nobody. On the desktop, Tab leaves the description for "提交", Enter or Space
 // there submits, and Ctrl+Enter submits from the description. While the application goes out
 // "提交" is off and "正在提交..." holds the page (mouse and keys); a refused or failed one may
-// be sent again. Main thread only.
+// be sent again. Closing the window on a form that holds input not yet accepted asks first.
+// Main thread only.
 class ZQBidCancelOrderViewController : public ReturnFormPage,
                                        public kit::TextViewDelegate {
     Q_OBJECT
@@ -65,6 +66,9 @@ public:
     void textViewDidChange(kit::TextView *textView) override;
     // The add tile also reports its statistics event here.
     void mediaControlAddPic(ZQBidMediaControl *control) override;
+    // A chosen reason, a description or a photo, until the application is accepted: the
+    // window asks before it closes on them.
+    bool holdsUnsentInput() const override;
 
 protected:
     void viewDidLoad() override;

@@ -233,6 +233,11 @@ void ZQBidCancelStatusViewController::buildEvidenceArea(kit::View *content, kit:
     installSubmitKeys(submitButton_, nullptr);
 }
 
+bool ZQBidCancelStatusViewController::holdsUnsentInput() const
+{
+    return !isAccepted() && mediaModel_ && !mediaModel_->source().isEmpty();
+}
+
 void ZQBidCancelStatusViewController::submitOrder()
 {
     using namespace statuspage;

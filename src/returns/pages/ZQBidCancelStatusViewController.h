@@ -45,6 +45,9 @@ public:
     // The upload itself (after the confirmation).
     void submitEvidence(const QString &orderId, const QString &cancelOrderId, const std::shared_ptr<ZQBidMediaModel> &mediaModel);
 
+    // Photos picked for the upload and not yet accepted: the window asks before it closes on them.
+    bool holdsUnsentInput() const override;
+
     // OVDataSourceDelegate
     void dataSourceDidFinish(OVDataSource *dataSource) override;
     void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;

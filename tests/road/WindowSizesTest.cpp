@@ -1,0 +1,360 @@
+#include "road/RoadFixture.h"
+
+#include "detail/pages/ZQBiddingDetailViewControllerFactory.h"
+#include "messages/local/ZQBiddingCountDownViewController.h"
+#include "messages/local/ZQBiddingDetainViewController.h"
+#include "messages/notice/ZQBidH5ViewController.h"
+#include "messages/notices/ZQBidSystemInfoModel.h"
+#include "messages/notices/ZQBidSystemInfoViewController.h"
+#include "messages/notices/ZQBidTextDetailViewController.h"
+#include "myorders/pages/ZQBiddingOrderCenterViewController.h"
+#include "returns/pages/ZQBidCancelOrderViewController.h"
+#include "returns/views/ZQBidMediaControl.h"
+#include "ui/screens/ZQBidUpdatePhoneViewController.h"
+#include "usercenter/about/ZQBidProtocolViewController.h"
+#include "usercenter/about/ZQBiddingFunctionViewController.h"
+#include "usercenter/settings/ZQBidConditionSettingViewController.h"
+#include "usercenter/wallet/ZQBidConsumeRecordViewController.h"
+
+#include "ui/pages/PageFactory.h"
+
+#include "foundation/storage/ZQContext.h"
+
+#include "kit/net/HttpTransport.h"
+#include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/views/ScrollView.h"
+#include "kit/ui/views/TextView.h"
+#include "kit/web/WebView.h"
+#include "support/ClippedControls.h"
+
+#include <QPlainTextEdit>
+#include <QScreen>
+
+// The window as a merchant keeps it open all day: made larger or smaller, every page fills it at
+// once, whether it was open before or opened after; the first web page keeps the window's last
+// frame until it has drawn; closing the window on a form with unsent input asks first.
+using namespace roadtest;
+
+namespace {
+
+const QSize kSizes[] = {{375, 667}, {800, 900}, {1280, 1024}};
+
+class WindowSizes : public RoadTest {
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(sandbox.controlPost("/merchants/update", {{"userId", SandboxProcess::demoUserId()},
+                                                              {"balanceCents", 100000}, {"kstExpired", false}})
+                        .ok());
+        photos.addPhoto(QStringLiteral("Camera/door.jpg"), {800, 600}, QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
+    }
+
+    // Signed in as the demo merchant with a bound phone, on the main page of a build it knows.
+    void launchSignedIn()
+    {
+        recordBuild();
+        signInMerchant(SandboxProcess::demoUserId());
+        const QJsonObject session = sandbox.openSession(SandboxProcess::demoUserId());
+        manager->userHistory()->updateUserInfo(session.value("ppu").toString(), QStringLiteral("ppu"));
+        manager->userHistory()->updateUserInfo(session.value("token").toString(), QStringLiteral("userAccess_token"));
+        launchProgram();
+        ASSERT_TRUE(mainPage());
+        idle();
+        EXPECT_TRUE(dialogs->open().isEmpty()) << "a known build: no reminder";
+    }
+
+    // Waits until no call of the app's is under way.
+    void idle()
+    {
+        until([] { return kit::HttpTransport::shared()->runningCount() == 0; });
+    }
+    // Waits for the first load of each web view on the page.
+    void webPagesLoaded(kit::Page *page)
+    {
+        const auto views = page->view()->findChildren<kit::WebView *>();
+        EXPECT_FALSE(views.isEmpty()) << qPrintable(page->pageClassName());
+        for (kit::WebView *web : views) until([web] { return web->finishedLoads() > 0; });
+    }
+
+    // The window at each size: what it shows fills it, no control is cut (`clipped` lists what
+    // may be, for pages whose layout is another change's), and a screenshot of each.
+    void atEachSize(const QString &name, const QStringList &clipped = {}, bool pageFillsIt = true)
+    {
+        for (const QSize &size : kSizes) {
+            window()->resize(size);
+            settle();
+            ASSERT_EQ(window()->size(), size);
+            const QString at = QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
+            for (const QString &cut : kit::test::clippedControls(window()))
+                EXPECT_TRUE(std::any_of(clipped.cbegin(), clipped.cend(), [&](const QString &c) { return cut.startsWith(c); }))
+                    << qPrintable(at) << ": " << qPrintable(cut);
+            if (kit::Page *page = window()->visiblePage(); page && pageFillsIt) {
+                EXPECT_EQ(page->view()->mapTo(window(), QPoint(page->view()->width(), page->view()->height())),
+                          QPoint(size.width(), size.height()))
+                    << qPrintable(at) << ": the page reaches the window's bottom right corner";
+            }
+            shot(at);
+        }
+        window()->resize(kSizes[0]);
+        settle();
+    }
+
+    // Pushes `page` on the main page's stack, waits for its calls (and web pages), shows it at each
+    // size, and goes back.
+    void pushedAtEachSize(const kit::PagePtr &page, const QString &name, bool web = false, const QStringList &clipped = {})
+    {
+        ASSERT_TRUE(page) << qPrintable(name);
+        openedAtEachSize([&] { mainNav()->pushPage(page, false); }, name, web, clipped);
+    }
+    // The same for the page that `open` puts on the main page's stack.
+    void openedAtEachSize(const std::function<void()> &open, const QString &name, bool web = false,
+                          const QStringList &clipped = {})
+    {
+        open();
+        idle();
+        if (web) webPagesLoaded(topPage());
+        settle();
+        atEachSize(name, clipped);
+        mainNav()->popToRootPage(false);
+        settle();
+    }
+
+    QString firstBidId()
+    {
+        const QJsonArray bids = sandbox.controlGet("/bids").body.value("bids").toArray();
+        return bids.isEmpty() ? QString() : bids.first().toObject().value("bidId").toString();
+    }
+    QString newOrder(int refundState)
+    {
+        return sandbox.controlPost("/orders", {{"userId", SandboxProcess::demoUserId()}, {"refundState", refundState}})
+            .body.value("orderId")
+            .toString();
+    }
+    kit::PagePtr returnPage(const char *className, const QString &orderId, bool addEvidence = false)
+    {
+        auto context = std::make_shared<ZQContext>();
+        context->setContextDic({{"orderId", orderId}, {"addEvidence", addEvidence ? "1" : "0"}});
+        return PageFactory::create(QLatin1String(className), context);
+    }
+
+    // Saves the window as <Suite>.<Test>-<name>.png when BELVIX_SCREENSHOT_DIR is set.
+    void shot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("BELVIX_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        kit::ui::saveScreenshot(window(), QDir(dir).filePath(QStringLiteral("%1.%2-%3.png")
+                                                                 .arg(QLatin1String(info->test_suite_name()),
+                                                                      QLatin1String(info->name()), name)));
+    }
+};
+
+} // namespace
+
+TEST_F(WindowSizes, EveryShellPageFillsTheWindowAtEachSize)
+{
+    launchProgram();
+    auto guide = delegate->userGuideViewController();
+    ASSERT_TRUE(guide);
+    for (int page = 0; page < ZQBidUserGuideViewController::kPageCount; ++page) {
+        for (const QSize &size : kSizes) {
+            window()->resize(size);
+            guide->scrollView()->setContentOffset(QPointF(page * size.width(), 0));
+            settle();
+            EXPECT_EQ(kit::test::clippedControls(window()), QStringList()) << page << " " << size.width();
+            EXPECT_EQ(guide->scrollView()->contentSize(), QSizeF(4.0 * size.width(), size.height()));
+            shot(QStringLiteral("guide%1-%2x%3").arg(page + 1).arg(size.width()).arg(size.height()));
+        }
+    }
+    window()->resize(kSizes[0]);
+    tap(guide->startButton());
+    settle();
+    ASSERT_TRUE(loginPage());
+    atEachSize(QStringLiteral("login"));
+
+    // Signed in without a phone: the phone binding page.
+    ASSERT_TRUE(sandbox.controlPost("/merchants/unbind", {{"userId", SandboxProcess::demoUserId()}}).ok());
+    type(loginPage()->userNameTextField(), SandboxProcess::demoUserName());
+    type(loginPage()->passwordTextField(), SandboxProcess::demoPassword());
+    press(loginPage()->passwordTextField(), Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return delegate->userPhoneValidateViewController() != nullptr; }));
+    atEachSize(QStringLiteral("phoneBinding"));
+}
+
+TEST_F(WindowSizes, EverySignedInPageFillsTheWindowAtEachSizeAndTheMenuKeepsItsWidth)
+{
+    launchSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    atEachSize(QStringLiteral("main-service"));
+    manager->userSetting()->setUserServiceType(ZQUserServiceTypeRelax);
+    idle();
+    atEachSize(QStringLiteral("main-rest"));
+    manager->userSetting()->setUserServiceType(ZQUserServiceTypeService);
+    idle();
+
+    delegate->root()->showSlider();
+    settle();
+    for (const QSize &size : kSizes) {
+        window()->resize(size);
+        settle();
+        EXPECT_EQ(delegate->root()->slideViewController()->leftView()->width(), 375);
+        EXPECT_NEAR(kit::ui::frame(delegate->root()->slideViewController()->mainView()).x(), 300, 1);
+    }
+    atEachSize(QStringLiteral("menu"), {}, false); // the main page lies aside, scaled
+    delegate->root()->resetSlider();
+    settle();
+
+    // Pages of the user center and the message center.
+    ZQBiddingRootViewController *root = delegate->root().get();
+    openedAtEachSize([&] { root->showMessageCenterViewControllerWithAnimation(false); }, QStringLiteral("messageCenter"));
+    pushedAtEachSize(kit::make<ZQBiddingDetainViewController>(), QStringLiteral("grabResults"));
+    pushedAtEachSize(kit::make<ZQBiddingCountDownViewController>(), QStringLiteral("reminders"));
+    pushedAtEachSize(kit::make<ZQBidSystemInfoViewController>(), QStringLiteral("notices"));
+    auto notice = kit::make<ZQBidSystemInfoModel>();
+    notice->setDic({{"sysId", "1"}, {"title", "关于春节期间服务安排的通知"}, {"time", "2024-01-20 10:00"}, {"sysType", "2"},
+                    {"content", QStringLiteral("春节期间平台照常派单，请各位商家合理安排人员，及时联系客户。").repeated(8)}});
+    pushedAtEachSize(kit::make<ZQBidTextDetailViewController>(notice), QStringLiteral("noticeText"));
+    pushedAtEachSize(kit::make<ZQBidH5ViewController>(sandbox.staticPages().resolved(QUrl("introduction.html")).toString()),
+                     QStringLiteral("noticeWeb"), true);
+    openedAtEachSize([&] { root->showMyWalletViewControllerWithAnimation(false); }, QStringLiteral("wallet"));
+    pushedAtEachSize(kit::make<ZQBidConsumeRecordViewController>(), QStringLiteral("records"));
+    openedAtEachSize([&] { root->showSettingViewControllerWithAnimation(false); }, QStringLiteral("settings"));
+    pushedAtEachSize(kit::make<ZQBidUpdatePhoneViewController>(), QStringLiteral("phoneChange"));
+    pushedAtEachSize(kit::make<ZQBidConditionSettingViewController>(), QStringLiteral("conditions"), true);
+    openedAtEachSize([&] { root->showHelpViewControllerWithAnimation(false); }, QStringLiteral("help"), true);
+    openedAtEachSize([&] { root->showAboutViewControllerWithAnimation(false); }, QStringLiteral("about"));
+    pushedAtEachSize(kit::make<ZQBiddingFunctionViewController>(), QStringLiteral("introduction"), true);
+    pushedAtEachSize(kit::make<ZQBidProtocolViewController>(), QStringLiteral("protocol"), true);
+
+    // Orders, details and returns.
+    auto orders = kit::make<ZQBiddingOrderCenterViewController>();
+    mainNav()->pushPage(orders, false);
+    for (int tab = 0; tab < 3; ++tab) {
+        orders->homeMenuViewDidScrollToIndex(tab);
+        idle();
+        atEachSize(QStringLiteral("orders%1").arg(tab + 1));
+        EXPECT_EQ(orders->shownTab(), tab == 0   ? orders->waitingViewController()
+                                      : tab == 1 ? orders->serviceViewController()
+                                                 : orders->finishViewController())
+            << "the tab stays through the sizes";
+    }
+    mainNav()->popToRootPage(false);
+    pushedAtEachSize(ZQBiddingDetailViewControllerFactory::createBidDetailVCByBidID(firstBidId()), QStringLiteral("bidDetail"));
+    // Its return row's button is cut by a point at any size: its row's content is a point higher
+    // than the row the table gives it (a matter of the detail cells, not of the window's size).
+    pushedAtEachSize(ZQBiddingDetailViewControllerFactory::createOrderDetailVCByOrderID(newOrder(1)), QStringLiteral("orderDetail"),
+                     false, {QStringLiteral("cancelOrderButton")});
+    pushedAtEachSize(returnPage("ZQBidCancelNotStartViewController", newOrder(0)), QStringLiteral("returnNotOpen"));
+    pushedAtEachSize(returnPage("ZQBidCancelOrderViewController", newOrder(1)), QStringLiteral("returnApplication"));
+    pushedAtEachSize(returnPage("ZQBidCancelStatusViewController", newOrder(2), true), QStringLiteral("returnStatus"));
+
+    // The pop-up stays a card, centred over the window.
+    ASSERT_TRUE(until([&] {
+        kit::PushChannel &channel = kit::PushCenter::shared()->channel();
+        if (channel.state() == kit::PushChannel::State::Waiting) time.advance(channel.retryDelay());
+        return !sandbox.pushDevices().isEmpty();
+    })) << "the push channel is open";
+    const QString bidId = pushBid(7);
+    ASSERT_TRUE(until([&] { return popUpShows(); }));
+    for (const QSize &size : kSizes) {
+        window()->resize(size);
+        settle();
+        EXPECT_EQ(mediator()->alertWindow()->geometry(), QRect(QPoint(0, 0), size)) << "the dimmed window follows";
+        EXPECT_EQ(card()->frame().width(), std::min(size.width() - 40.0, 335.0));
+        EXPECT_NEAR(card()->frame().center().x(), size.width() / 2.0, 1);
+    }
+    atEachSize(QStringLiteral("popup"));
+    mediator()->shutDownWindow();
+    settle();
+
+    // The grab's outcome in each state.
+    for (const auto &[state, name] : {std::pair{ZQRobOrderWaitingViewController::kSuccess, "success"},
+                                      std::pair{ZQRobOrderWaitingViewController::kFailure, "failure"},
+                                      std::pair{ZQRobOrderWaitingViewController::kSoldOut, "soldOut"}}) {
+        auto outcome = kit::make<ZQRobOrderWaitingViewController>(state, bidId);
+        pushedAtEachSize(outcome, QStringLiteral("outcome-%1").arg(QLatin1String(name)));
+    }
+}
+
+TEST_F(WindowSizes, TheFirstWebPageKeepsTheWindowsLastFrameUntilItHasDrawn)
+{
+    launchSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    QScreen *screen = window()->screen();
+    ASSERT_TRUE(screen);
+    // How much of the screen where the window is shows black, sampled as the help page opens.
+    double blackest = 0;
+    auto sample = [&] {
+        const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        const QImage seen = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        qint64 black = 0;
+        for (int y = 0; y < seen.height(); y += 4)
+            for (int x = 0; x < seen.width(); x += 4)
+                if (qGray(seen.pixel(x, y)) < 8) ++black;
+        const qint64 all = qint64((seen.height() + 3) / 4) * ((seen.width() + 3) / 4);
+        blackest = std::max(blackest, all ? double(black) / double(all) : 0.0);
+    };
+    sample();
+    ASSERT_LT(blackest, 0.2) << "the main page is no black picture";
+
+    delegate->root()->showHelpViewControllerWithAnimation(false);
+    kit::WebView *web = topPage()->view()->findChild<kit::WebView *>();
+    ASSERT_TRUE(web);
+    EXPECT_TRUE(kit::test::waitFor([&] {
+        sample();
+        // The hold's time runs on the app's clock: a step each turn once the page is in.
+        if (web->finishedLoads() > 0 && web->holdsWindowFrame()) time.advance(kit::WebView::kFrameSettle);
+        return web->finishedLoads() > 0 && !web->holdsWindowFrame() && !window()->isHoldingFrame();
+    })) << "the hold ends";
+    for (int turn = 0; turn < 10; ++turn) { // the frames that follow
+        kit::test::drainEvents();
+        sample();
+    }
+    EXPECT_LT(blackest, 0.2) << "the window never went black";
+    shot(QStringLiteral("help"));
+
+    // The next web pages find the window drawing for them already.
+    mainNav()->popToRootPage(false);
+    delegate->root()->showAboutViewControllerWithAnimation(false);
+    mainNav()->pushPage(kit::make<ZQBidProtocolViewController>(), false);
+    kit::WebView *next = topPage()->view()->findChild<kit::WebView *>();
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->holdsWindowFrame());
+    EXPECT_FALSE(window()->isHoldingFrame());
+}
+
+TEST_F(WindowSizes, ClosingTheWindowOnAReturnFormWithUnsentInputAsksFirst)
+{
+    launchSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    // Nothing typed anywhere: the window closes at once.
+    EXPECT_TRUE(window()->close());
+    EXPECT_TRUE(dialogs->open().isEmpty());
+    window()->makeKeyAndVisible();
+    settle();
+
+    auto form = std::dynamic_pointer_cast<ZQBidCancelOrderViewController>(returnPage("ZQBidCancelOrderViewController", newOrder(1)));
+    ASSERT_TRUE(form);
+    mainNav()->pushPage(form, false);
+    idle();
+    EXPECT_TRUE(window()->close()) << "an empty form closes at once";
+    EXPECT_TRUE(dialogs->open().isEmpty());
+    window()->makeKeyAndVisible();
+    settle();
+
+    typeKeys(form->reasonDetailTextView()->editor(), QStringLiteral("客户临时取消"));
+    EXPECT_FALSE(window()->close());
+    EXPECT_TRUE(window()->isVisible());
+    ASSERT_EQ(dialogs->open().size(), 1);
+    EXPECT_EQ(dialogs->open().first()->title, QStringLiteral("放弃编辑？"));
+    EXPECT_EQ(dialogs->open().first()->buttons, (QStringList{QStringLiteral("放弃"), QStringLiteral("继续编辑")}));
+    ASSERT_TRUE(dialogs->tap(1));
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(form->reasonDetailTextView()->text(), QStringLiteral("客户临时取消"));
+
+    EXPECT_FALSE(window()->close());
+    ASSERT_TRUE(dialogs->tap(0));
+    EXPECT_FALSE(window()->isVisible());
+}
