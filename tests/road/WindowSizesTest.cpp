@@ -75,7 +75,7 @@ protected:
     {
         const auto views = page->view()->findChildren<kit::WebView *>();
         EXPECT_FALSE(views.isEmpty()) << qPrintable(page->pageClassName());
-        for (kit::WebView *web : views) until([web] { return web->finishedLoads() > 0; });
+        for (kit::WebView *web : views) until([web] { return web->finishedLoads() > 0 && web->drawnFrames() > 0; });
     }
 
     // The window at each size: what it shows fills it, no control is cut (`clipped` lists what
@@ -83,7 +83,15 @@ protected:
     void atEachSize(const QString &name, const QStringList &clipped = {}, bool pageFillsIt = true)
     {
         for (const QSize &size : kSizes) {
+            // The engine draws a web page at its new size on its own time.
+            QList<QPair<QPointer<kit::WebView>, int>> webFrames;
+            if (kit::Page *page = window()->visiblePage(); page && window()->size() != size)
+                for (kit::WebView *web : page->view()->findChildren<kit::WebView *>())
+                    webFrames.append({web, web->drawnFrames()});
             window()->resize(size);
+            settle();
+            for (const auto &[web, before] : std::as_const(webFrames))
+                until([web = web, before = before] { return !web || web->drawnFrames() > before; });
             settle();
             ASSERT_EQ(window()->size(), size);
             const QString at = QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height());

@@ -96,6 +96,7 @@ void WebView::holdWindowFrame()
 
 void WebView::frameDrawn()
 {
+    ++drawnFrames_;
     if (!frameHold_ || frameSettling_) return;
     // The window shows the frame the view drew at its next update.
     frameSettling_ = true;

@@ -120,6 +120,8 @@ public:
     // The last load's address and outcome (false before a load ended).
     bool lastLoadSucceeded() const { return lastLoadOk_; }
     int finishedLoads() const { return finishedLoads_; }
+    // The frames the engine has drawn into the view so far (a new one follows every new size).
+    int drawnFrames() const { return drawnFrames_; }
 
     // The engine's own view (a QWebEngineView, for tests that script the page), null without
     // the engine; its error when the engine could not be loaded.
@@ -146,6 +148,7 @@ private:
     Delegate delegate_;
     bool lastLoadOk_ = false;
     int finishedLoads_ = 0;
+    int drawnFrames_ = 0;
     std::shared_ptr<void> frameHold_;
     Timer frameHoldTimer_;
     bool frameSettling_ = false;

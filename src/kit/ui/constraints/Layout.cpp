@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kit {
 
@@ -62,6 +63,7 @@ QHash<const QWidget *, WidgetData *> g_data;
 QList<QPointer<QWidget>> g_dirty;
 bool g_posted = false;
 int g_applying = 0;
+QList<QPointer<View>> g_resizedWhileApplying; // views resized while a pass moved views
 QSet<const QWidget *> g_passing;
 LayoutAnimator g_animator;
 
@@ -353,6 +355,9 @@ PassResult runPass(QWidget *root, Apply apply, const Measure &measure, bool from
         }
         --g_applying;
         g_passing.remove(root);
+        if (g_applying == 0)
+            for (const QPointer<View> &v : std::exchange(g_resizedWhileApplying, {}))
+                if (v && !changed.contains(v)) changed.append(v);
         QPointer<QWidget> guard(root);
         for (const QPointer<View> &v : std::as_const(changed))
             if (v) LayoutEngine::callLayoutSubviews(v);
@@ -487,6 +492,11 @@ LayoutEngine &LayoutEngine::instance()
 }
 
 bool LayoutEngine::isApplyingFrames() { return g_applying > 0; }
+
+void LayoutEngine::layoutSubviewsAfterPass(View *view)
+{
+    if (view && !g_resizedWhileApplying.contains(view)) g_resizedWhileApplying.append(view);
+}
 
 void LayoutEngine::callLayoutSubviews(View *view)
 {

@@ -15,6 +15,9 @@ public:
     // engine calls them once every frame is in place).
     static bool isApplyingFrames();
     static void callLayoutSubviews(View *view);
+    // A view resized meanwhile (the pass's own, or one that follows another's size by hand, as a
+    // list's footer its list) is laid out once the frames are in place.
+    static void layoutSubviewsAfterPass(View *view);
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -273,7 +273,8 @@ void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateMask();
-    if (!LayoutEngine::isApplyingFrames()) layoutSubviews();
+    if (LayoutEngine::isApplyingFrames()) LayoutEngine::layoutSubviewsAfterPass(this);
+    else layoutSubviews();
 }
 
 void View::updateMask()

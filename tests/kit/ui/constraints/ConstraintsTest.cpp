@@ -449,3 +449,36 @@ TEST(Constraints, ConstraintsChangedTogetherAreSolvedTogether)
         EXPECT_EQ(w->frame(), QRectF(each + 10, 0, each, 20));
     }
 }
+
+TEST(Constraints, AViewResizedWhileAPassMovesViewsLaysItselfOutAfterIt)
+{
+    // A view that follows another's size by hand (a list's footer follows its list): resized in
+    // the middle of a pass, it lays out its own subviews at its new size all the same.
+    Root r(300, 100);
+    r.root.show();
+    kit::View *list = r.view();
+    kit::makeConstraints(list, [&](ConstraintMaker &m) { m.edges().equalTo(&r.root); });
+    kit::layoutIfNeeded(&r.root);
+    auto *footer = new HookedView;
+    r.root.addSubview(footer);
+    QList<double> laidOutWidths;
+    footer->onLayout = [&] { laidOutWidths << footer->bounds().width(); };
+    struct Follower : QObject {
+        kit::View *list, *footer;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize) footer->setFrame({0, 0, list->bounds().width(), 44});
+            return false;
+        }
+    } follower;
+    follower.list = list;
+    follower.footer = footer;
+    list->installEventFilter(&follower);
+    for (const double width : {800.0, 1280.0}) {
+        laidOutWidths.clear();
+        r.root.setFrame({0, 0, width, 100});
+        kit::layoutIfNeeded(&r.root);
+        EXPECT_EQ(footer->bounds().width(), width);
+        EXPECT_EQ(laidOutWidths, QList<double>{width}) << "once, at the new width";
+    }
+}
