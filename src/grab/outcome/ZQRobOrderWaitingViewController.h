@@ -81,8 +81,6 @@ private:
     ZQRobFailureView *madeFailureView();
     ZQEmptyActionIndicatorView *madeSoldOutView();
     RobUnconfirmedView *madeUnconfirmedView(RobUnconfirmedView::Stage stage);
-    // Adds an outcome view, hidden, centred horizontally with its centre `centerY` below the
-    // view's top (or on the view's centre when centerY < 0).
     // Adds an outcome view (hidden), centred across the page at its own width; vertically at
     // `raise` above the window's half height from the page's top (the window's middle on a page
     // under a navigation bar), or without one in the middle of the page.
