@@ -54,9 +54,8 @@ bool startXvfb(QString *why)
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
         }
-        // Room for the largest window the tests make; a black desktop, as a new window shows
-        // before its first frame.
-        execl(path.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-br", "-nolisten", "tcp",
+        // Room for the largest window the tests make.
+        execl(path.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
               static_cast<char *>(nullptr));
         _exit(127);
     }
