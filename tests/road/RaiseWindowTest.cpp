@@ -147,7 +147,12 @@ TEST_F(RaiseWindow, BehindAnotherProgramsWindowTheClickActivatesIt)
         other.kill();
         other.waitForFinished();
     });
-    ASSERT_TRUE(kit::test::waitFor([&] { return !ask({QStringLiteral("getactivewindow")}).isEmpty() && !activeHere(); }, 30000));
+    // The other program's own window holds the focus (not only "not ours": under load the window
+    // manager may hand it over after an earlier check, and take it from ours again).
+    const QString otherPid = QString::number(other.processId());
+    ASSERT_TRUE(kit::test::waitFor(
+        [&] { return ask({QStringLiteral("getactivewindow"), QStringLiteral("getwindowpid")}) == otherPid; }, 30000))
+        << "active " << qPrintable(ask({QStringLiteral("getactivewindow")}));
 
     clickTheNotificationOfABid();
     EXPECT_TRUE(kit::test::waitFor([&] { return activeHere(); }))
