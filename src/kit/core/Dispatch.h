@@ -22,7 +22,8 @@ bool isMainThread();
 //   kit::Worker worker("log");
 //   worker.start();
 //   worker.post([] { /* runs on the worker thread */ });
-//   worker.stop(); // quits the loop after queued work and joins
+//   worker.postAndWait([] {}); // runs what is still queued: stop() drops it
+//   worker.stop(); // quits the loop and joins
 class Worker {
 public:
     explicit Worker(const QString &name = QString());
