@@ -59,7 +59,9 @@ struct WidgetData {
     bool filtered = false;
 };
 
-QHash<const QWidget *, WidgetData *> g_data;
+// Never destroyed: a widget still alive when the process's statics go (a window the exit
+// leaves to the system) drops its data through this table, and its data stays reachable.
+QHash<const QWidget *, WidgetData *> &g_data = *new QHash<const QWidget *, WidgetData *>;
 QList<QPointer<QWidget>> g_dirty;
 bool g_posted = false;
 int g_applying = 0;
