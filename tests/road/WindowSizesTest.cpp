@@ -26,6 +26,7 @@
 #include "kit/ui/views/TextView.h"
 #include "kit/web/WebView.h"
 #include "support/ClippedControls.h"
+#include "support/Screenshots.h"
 
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -148,15 +149,7 @@ protected:
     }
 
     // Saves the window as <Suite>.<Test>-<name>.png when BELVIX_SCREENSHOT_DIR is set.
-    void shot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("BELVIX_SCREENSHOT_DIR");
-        if (dir.isEmpty()) return;
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        kit::ui::saveScreenshot(window(), QDir(dir).filePath(QStringLiteral("%1.%2-%3.png")
-                                                                 .arg(QLatin1String(info->test_suite_name()),
-                                                                      QLatin1String(info->name()), name)));
-    }
+    void shot(const QString &name) { kit::test::screenshotIfAsked(window(), name); }
 };
 
 } // namespace
