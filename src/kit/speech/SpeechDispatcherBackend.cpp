@@ -11,7 +11,10 @@
 #include <QMutex>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 
 #include <speech-dispatcher/libspeechd.h>
 
@@ -51,6 +54,52 @@ const Speechd *speechd(QString *why)
 // connection only so. Guarded, as the reports come on the library's threads.
 QMutex g_backendsLock;
 QHash<size_t, SpeechDispatcherBackend *> g_backends;
+
+// How long a starting speech server may take before the app goes on without it.
+constexpr int kSpawnMilliseconds = 10000;
+
+// Starts the speech server when none answers, as the client library would on its own. The
+// library waits for the server's start with no limit (and for as long as anything the starting
+// server left running holds its output), and an exit then waits for the speech thread: here
+// the wait is bounded, ends early when the speech thread is asked to stop, and the starting
+// server is stopped with it. Only the address the library itself would start a server for: the
+// default one, or a local socket named in SPEECHD_ADDRESS.
+bool spawnServer(QString *why)
+{
+    QStringList arguments{QStringLiteral("--spawn")};
+    const QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
+    if (!address.isEmpty()) {
+        const QString prefix = QStringLiteral("unix_socket:");
+        if (!address.startsWith(prefix)) return false;
+        arguments << QStringLiteral("--communication-method") << QStringLiteral("unix_socket") << QStringLiteral("--socket-path")
+                  << address.mid(prefix.size());
+    }
+    QString program = qEnvironmentVariable("SPEECHD_CMD"); // the client library's own setting
+    if (program.isEmpty()) program = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
+    if (program.isEmpty()) {
+        *why = QStringLiteral("speech-dispatcher is not installed");
+        return false;
+    }
+    QProcess spawn;
+    spawn.setStandardOutputFile(QProcess::nullDevice());
+    spawn.setStandardErrorFile(QProcess::nullDevice());
+    spawn.start(program, arguments);
+    if (!spawn.waitForStarted()) {
+        *why = QStringLiteral("speech-dispatcher did not start: %1").arg(spawn.errorString());
+        return false;
+    }
+    QThread *const thread = QThread::currentThread();
+    for (int waited = 0; !spawn.waitForFinished(50); waited += 50) {
+        if (thread->isInterruptionRequested() || waited >= kSpawnMilliseconds) {
+            spawn.kill();
+            spawn.waitForFinished();
+            *why = thread->isInterruptionRequested() ? QStringLiteral("stopped while speech-dispatcher was starting")
+                                                     : QStringLiteral("speech-dispatcher did not start in time");
+            return false;
+        }
+    }
+    return true; // whatever its exit code, the connection is tried again
+}
 
 Error speechdError(SpeechError code, const QString &text, bool unusable)
 {
@@ -96,7 +145,20 @@ std::unique_ptr<SpeechDispatcherBackend> SpeechDispatcherBackend::create(QString
     connection->f = f;
     char *error = nullptr;
     const QByteArray client = Integration::shared()->applicationName().toUtf8();
-    connection->spd = f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    auto open = [&] {
+        std::free(std::exchange(error, nullptr));
+        // Never the library's own start of the server (autospawn): see spawnServer().
+        connection->spd = f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+    };
+    open();
+    if (!connection->spd) {
+        QString spawnFailure;
+        if (spawnServer(&spawnFailure)) open();
+        else if (!spawnFailure.isEmpty()) {
+            std::free(error);
+            return fail(spawnFailure);
+        }
+    }
     if (!connection->spd) {
         const QString text = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("no connection");
         std::free(error);

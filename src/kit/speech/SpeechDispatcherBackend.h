@@ -28,8 +28,9 @@ namespace kit {
 class SpeechDispatcherBackend final : public QObject, public SpeechBackend {
     Q_OBJECT
 public:
-    // A backend on a new connection to the server (started by the client library when none
-    // runs), when the server answers and has a Chinese voice; null otherwise, with why in *why.
+    // A backend on a new connection to the server (started when none runs, within a bounded
+    // wait that ends early when the thread is asked to stop), when the server answers and has
+    // a Chinese voice; null otherwise, with why in *why.
     static std::unique_ptr<SpeechDispatcherBackend> create(QString *why = nullptr);
     ~SpeechDispatcherBackend() override;
 

@@ -1,8 +1,15 @@
+#include "kit/speech/SpeechDispatcherBackend.h"
+#include "kit/speech/SpeechThreadBackend.h"
 #include "kit/speech/SystemSpeechEngine.h"
 #include "support/PrivateSpeechServer.h"
 #include "support/ProcessEvents.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +21,27 @@ namespace {
 
 using kit::test::PrivateSpeechServer;
 using kit::test::waitFor;
+
+// Sets (or, with nullopt, removes) an environment variable for its scope.
+class SetVariable {
+public:
+    SetVariable(const char *name, std::optional<QByteArray> value)
+        : name_(name), hadValue_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
+    {
+        if (value) qputenv(name, *value);
+        else qunsetenv(name);
+    }
+    ~SetVariable()
+    {
+        if (hadValue_) qputenv(name_, previous_);
+        else qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool hadValue_;
+    QByteArray previous_;
+};
 
 class SpeechServer : public ::testing::Test {
 protected:
@@ -70,4 +98,30 @@ TEST_F(SpeechServer, StoppingTheAppsVoiceLeavesOtherProgramsSpeaking)
     ASSERT_TRUE(waitFor([&] { return reports.contains(QStringLiteral("began 2")) && server.spoken().size() == 3; }));
     EXPECT_EQ(server.spoken(), (QStringList{"屏幕阅读器", "end", "第二条"}));
     EXPECT_EQ(reports, QStringList{"began 2"}) << "a stopped utterance reports nothing";
+}
+
+// A speech server that never finishes starting (seen on a loaded machine) holds up neither the
+// speech thread's end nor, with it, the program's exit: the start is given up and stopped.
+TEST(SpeechServerStart, AServerThatNeverStartsDoesNotHoldUpTheEnd)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("spawned.pid"));
+    const QString command = dir.filePath(QStringLiteral("speech-dispatcher"));
+    QFile script(command);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 600\n").arg(pidFile).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const SetVariable cmd("SPEECHD_CMD", command.toLocal8Bit()), address("SPEECHD_ADDRESS", std::nullopt),
+        runtime("XDG_RUNTIME_DIR", dir.path().toLocal8Bit()); // no server answers there
+    {
+        kit::SpeechThreadBackend speech([] { return kit::SpeechDispatcherBackend::create(); });
+        ASSERT_TRUE(waitFor([&] { return QFile(pidFile).size() > 0; })) << "the server's start was not tried";
+        speech.shutDown(); // hung here, for as long as the start took, before
+    }
+    QFile pid(pidFile);
+    ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+    EXPECT_NE(::kill(pid.readAll().trimmed().toInt(), 0), 0) << "the starting server was left running";
 }
