@@ -1,6 +1,7 @@
 #include "kit/core/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 
 #include "kit/core/ThreadHandOff.h"
 
@@ -40,6 +41,12 @@ void dispatchTo(QObject *context, std::function<void()> fn)
 {
     if (!context) return;
     postTo(context, std::move(fn), Qt::QueuedConnection);
+}
+
+void dispatchBackground(std::function<void()> fn)
+{
+    const ThreadHandOff handOff;
+    handOff.send([](auto task) { QThreadPool::globalInstance()->start(std::move(task)); }, std::move(fn));
 }
 
 Worker::Worker(const QString &name) : thread_(std::make_unique<QThread>())

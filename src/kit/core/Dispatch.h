@@ -15,6 +15,9 @@ namespace kit {
 void dispatchMain(std::function<void()> fn);
 // Queues fn on the thread that `context` lives in; dropped if context is destroyed first.
 void dispatchTo(QObject *context, std::function<void()> fn);
+// Queues fn on Qt's shared thread pool, for short work off the main thread (decoding, disk):
+// what the caller did before happens before fn, as the thread sanitizer sees it too.
+void dispatchBackground(std::function<void()> fn);
 bool isMainThread();
 
 // A thread with its own event loop, for work the app keeps off the main thread.

@@ -6,7 +6,6 @@
 #include "kit/net/ImageLoader.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <cmath>
 
@@ -94,7 +93,7 @@ void PVPhoto::loadFromWeb(const QUrl &url)
 void PVPhoto::loadFromFile(const QString &path)
 {
     const std::weak_ptr<PVPhoto> weak = weak_from_this();
-    QThreadPool::globalInstance()->start([weak, path] {
+    kit::dispatchBackground([weak, path] {
         QImage image = kit::decodeImage(path, QSize(), kit::ImageContentMode::AspectFit);
         kit::dispatchMain([weak, image = std::move(image)] {
             const auto self = weak.lock();

@@ -14,7 +14,6 @@
 #include "kit/ui/windows/Window.h"
 
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 // The level of alert windows: above the app's pages and pop-ups.
@@ -212,7 +211,7 @@ void ZQBidPhotoPicker::photoBrowserDidFinishModalPresentation(PVPhotoBrowser *)
     const QSizeF photoSize = ZQPhotoBrowserAssetsHelper::fullPhotoSize();
     const kit::WeakRef<ZQBidPhotoPickerDelegate> delegate = delegate_;
 
-    QThreadPool::globalInstance()->start([chosen, photoSize, delegate, overlay, hud] {
+    kit::dispatchBackground([chosen, photoSize, delegate, overlay, hud] {
         QList<QImage> images;
         for (const kit::AssetPtr &asset : chosen) {
             ZQPhotoBrowserAssetsHelper::resourcesFromAsset(asset, photoSize, [&images, delegate](const QVariant &content) {

@@ -7,7 +7,6 @@
 #include "kit/ui/Display.h"
 #include "kit/ui/windows/Screen.h"
 
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +38,7 @@ void ZQPhotoBrowserAssetsHelper::withAccess(std::function<void()> load)
 void ZQPhotoBrowserAssetsHelper::loadUserAlbumsWithBlock(AlbumsBlock block)
 {
     withAccess([block = std::move(block)] {
-        QThreadPool::globalInstance()->start([block] {
+        kit::dispatchBackground([block] {
             auto library = kit::PhotoLibrary::shared();
             const QList<kit::AssetCollectionPtr> all = library->fetchCollections();
             QList<kit::AssetCollectionPtr> albums;
@@ -56,7 +55,7 @@ void ZQPhotoBrowserAssetsHelper::loadUserAlbumsWithBlock(AlbumsBlock block)
 void ZQPhotoBrowserAssetsHelper::loadAssetsTypeWithBlock(qint64 type, AssetsBlock block, WhenEmpty whenEmpty)
 {
     withAccess([type, block = std::move(block), whenEmpty] {
-        QThreadPool::globalInstance()->start([type, block, whenEmpty] {
+        kit::dispatchBackground([type, block, whenEmpty] {
             std::optional<kit::AssetMediaType> kind;
             if (type == kPhotos) kind = kit::AssetMediaType::Image;
             if (type == kVideos) kind = kit::AssetMediaType::Video;
