@@ -1,3 +1,4 @@
+#include "kit/core/ThreadHandOff.h"
 #include "kit/system/SingleInstance.h"
 
 #include "support/ProcessEvents.h"
@@ -22,10 +23,15 @@ namespace {
 // Runs `fn` on a thread of its own while the main thread handles events; waits for its end.
 void onAnInstanceThread(const std::function<void()> &fn)
 {
-    std::unique_ptr<QThread> thread(QThread::create(fn));
-    thread->start();
+    const kit::ThreadHandOff handOff; // what fn writes is read here after the wait
+    std::unique_ptr<QThread> thread;
+    handOff.send([&](auto task) {
+        thread.reset(QThread::create(std::move(task)));
+        thread->start();
+    }, fn);
     kit::test::waitFor([&] { return thread->isFinished(); });
     thread->wait();
+    handOff.joined();
 }
 
 // What a peer gets for sending `bytes`: the answer, until the holder closes.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,7 @@ private:
 
     QSemaphore started_;
     QSemaphore hold_;
-    pid_t id_ = 0;
+    std::atomic<pid_t> id_ = 0; // atomic: the sanitizer cannot see the semaphore's order
     std::thread thread_;
 };
 
