@@ -6,6 +6,8 @@
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SpeechEngine.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
@@ -19,7 +21,13 @@
 #include <speech-dispatcher/libspeechd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <utility>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -58,26 +66,53 @@ QHash<size_t, SpeechDispatcherBackend *> g_backends;
 // How long a starting speech server may take before the app goes on without it.
 constexpr int kSpawnMilliseconds = 10000;
 
-// Starts the speech server when none answers, as the client library would on its own. The
-// library waits for the server's start with no limit (and for as long as anything the starting
-// server left running holds its output), and an exit then waits for the speech thread: here
-// the wait is bounded, ends early when the speech thread is asked to stop, and the starting
-// server is stopped with it. Only the address the library itself would start a server for: the
-// default one, or a local socket named in SPEECHD_ADDRESS.
-bool spawnServer(QString *why)
+// The local socket the client library connects to: the one SPEECHD_ADDRESS names, else the
+// server's default one under the runtime folder (as glib finds that folder). Nothing for a
+// network address.
+std::optional<QString> serverSocketPath()
 {
-    QStringList arguments{QStringLiteral("--spawn")};
     const QString address = qEnvironmentVariable("SPEECHD_ADDRESS");
     if (!address.isEmpty()) {
         const QString prefix = QStringLiteral("unix_socket:");
-        if (!address.startsWith(prefix)) return false;
-        arguments << QStringLiteral("--communication-method") << QStringLiteral("unix_socket") << QStringLiteral("--socket-path")
-                  << address.mid(prefix.size());
+        if (!address.startsWith(prefix)) return std::nullopt;
+        return address.mid(prefix.size());
     }
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) runtime = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (runtime.isEmpty()) runtime = QDir::homePath() + QStringLiteral("/.cache");
+    return runtime + QStringLiteral("/speech-dispatcher/speechd.sock");
+}
+
+bool serverListensAt(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (name.size() >= qsizetype(sizeof(address.sun_path))) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool listens = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return listens;
+}
+
+// Starts the speech server on `path` when none listens there, as the client library would on
+// its own. The library waits for the start with no limit (and for as long as anything the
+// starting server left running holds its output), and an exit then waits for the speech
+// thread: here the wait is bounded, ends early when the speech thread is asked to stop, and
+// the starting server is stopped with it. The library is not asked either while no server
+// listens: it drops the texts of its failures.
+bool startServer(const QString &path, QString *why)
+{
+    if (serverListensAt(path)) return true;
+    QStringList arguments{QStringLiteral("--spawn")};
+    if (qEnvironmentVariableIsSet("SPEECHD_ADDRESS"))
+        arguments << QStringLiteral("--communication-method") << QStringLiteral("unix_socket") << QStringLiteral("--socket-path") << path;
     QString program = qEnvironmentVariable("SPEECHD_CMD"); // the client library's own setting
     if (program.isEmpty()) program = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
     if (program.isEmpty()) {
-        *why = QStringLiteral("speech-dispatcher is not installed");
+        *why = QStringLiteral("no speech server runs, and speech-dispatcher is not installed");
         return false;
     }
     QProcess spawn;
@@ -98,7 +133,9 @@ bool spawnServer(QString *why)
             return false;
         }
     }
-    return true; // whatever its exit code, the connection is tried again
+    if (serverListensAt(path)) return true;
+    *why = QStringLiteral("speech-dispatcher did not start");
+    return false;
 }
 
 Error speechdError(SpeechError code, const QString &text, bool unusable)
@@ -145,20 +182,12 @@ std::unique_ptr<SpeechDispatcherBackend> SpeechDispatcherBackend::create(QString
     connection->f = f;
     char *error = nullptr;
     const QByteArray client = Integration::shared()->applicationName().toUtf8();
-    auto open = [&] {
-        std::free(std::exchange(error, nullptr));
-        // Never the library's own start of the server (autospawn): see spawnServer().
-        connection->spd = f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
-    };
-    open();
-    if (!connection->spd) {
-        QString spawnFailure;
-        if (spawnServer(&spawnFailure)) open();
-        else if (!spawnFailure.isEmpty()) {
-            std::free(error);
-            return fail(spawnFailure);
-        }
+    if (const std::optional<QString> socket = serverSocketPath()) {
+        QString noServer;
+        if (!startServer(*socket, &noServer)) return fail(noServer);
     }
+    // Never the library's own start of the server (autospawn): see startServer().
+    connection->spd = f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
     if (!connection->spd) {
         const QString text = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("no connection");
         std::free(error);
