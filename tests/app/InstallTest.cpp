@@ -19,7 +19,8 @@ const QString kInstalledId = QStringLiteral(BELVIX_DESKTOP_ID);
 
 // Runs `program` with `arguments` until it ends; its exit code (-1 when it did not run), with
 // what it wrote in *output.
-int runInstallTool(const QString &program, const QStringList &arguments, QString *output, int deadlineMs = 120000)
+int runInstallTool(const QString &program, const QStringList &arguments, QString *output,
+                   int deadlineMs = 120000 * BELVIX_TEST_TIMEOUT_FACTOR)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
