@@ -35,7 +35,8 @@ void FirstFrameHooks::readyTls()
         tlsReady_ = true;
         for (auto &work : std::exchange(waitingForTls_, {})) afterFirstFrame(std::move(work));
     });
-    tls_ = QtConcurrent::run([] { (void)QSslConfiguration::defaultConfiguration(); });
+    tls_ = tlsHandOff_.send([](auto task) { return QtConcurrent::run(std::move(task)); },
+                            [] { (void)QSslConfiguration::defaultConfiguration(); });
     tlsWatcher_.setFuture(tls_);
 }
 
@@ -43,6 +44,7 @@ void FirstFrameHooks::finishBackgroundWork()
 {
     tlsSettle_.stop();
     tls_.waitForFinished();
+    tlsHandOff_.joined();
 }
 
 void FirstFrameHooks::runNextWaiting()

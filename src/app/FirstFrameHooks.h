@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/account/ApplicationHooks.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/core/Timer.h"
 
 #include <QFuture>
@@ -64,6 +65,7 @@ private:
     QList<std::function<void()>> waitingForTls_;
     kit::Timer tlsSettle_;
     QFuture<void> tls_;
+    kit::ThreadHandOff tlsHandOff_; // the worker's set-up as the thread sanitizer sees it
     QFutureWatcher<void> tlsWatcher_;
     QObject turns_; // the next turn's piece goes with the hooks
 };

@@ -23,6 +23,7 @@
 #include "kit/core/Bundle.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/ImageLoader.h"
 #include "kit/net/NetError.h"
@@ -183,13 +184,17 @@ int main(int argc, char **argv)
     // would wait for the font database's lock meanwhile.
     // It first compiles the patterns that mask debug lines, for the launch's first line (the
     // version check's request is logged as it is made, before the fonts are needed).
-    QFuture<void> fonts = QtConcurrent::run([] {
+    const kit::ThreadHandOff fontsHandOff;
+    QFuture<void> fonts = fontsHandOff.send([](auto task) { return QtConcurrent::run(std::move(task)); }, [] {
         kit::prepareRedaction();
         (void)QFontDatabase::families();
     });
     // Every way out waits for it: a worker reading the fonts after the application ended
     // crashes (a second start that only raises the running window leaves within milliseconds).
-    const auto joinFonts = qScopeGuard([&fonts] { fonts.waitForFinished(); });
+    const auto joinFonts = qScopeGuard([&] {
+        fonts.waitForFinished();
+        fontsHandOff.joined();
+    });
     // Most launches open on the login page: another worker draws its pictures meanwhile.
     ZQBiddingLoginViewController::preparePictures();
 

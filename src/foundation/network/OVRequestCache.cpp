@@ -136,13 +136,13 @@ QString OVRequestCache::keyForURL(const QString &url)
 
 QString OVRequestCache::storagePath() const
 {
-    QMutexLocker lock(&accessLock_);
+    const Locked lock(*this);
     return storagePath_;
 }
 
 void OVRequestCache::setStoragePath(const QString &path)
 {
-    QMutexLocker lock(&accessLock_);
+    const Locked lock(*this);
     storagePath_ = path;
     lastURL_ = QString();
     if (path.isEmpty()) return;
@@ -171,7 +171,7 @@ QString OVRequestCache::permanentStore() const
 
 QString OVRequestCache::pathToStoreCachedResponseHeadersForRequest(const OVBaseRequest &request) const
 {
-    QMutexLocker lock(&accessLock_);
+    const Locked lock(*this);
     const QString key = keyForURL(request.requestURL());
     if (storagePath_.isEmpty() || key.isNull()) return QString();
     return permanentStore() + u'/' + key + QStringLiteral(".cachedheaders");
@@ -179,7 +179,7 @@ QString OVRequestCache::pathToStoreCachedResponseHeadersForRequest(const OVBaseR
 
 QString OVRequestCache::pathToStoreCachedResponseDataForRequest(const OVBaseRequest &request) const
 {
-    QMutexLocker lock(&accessLock_);
+    const Locked lock(*this);
     const QString key = keyForURL(request.requestURL());
     if (storagePath_.isEmpty() || key.isNull()) return QString();
     QString extension = QFileInfo(QUrl(request.requestURL()).path()).suffix();
@@ -209,7 +209,7 @@ QDateTime OVRequestCache::expiryDateForRequest(const OVBaseRequest &request, dou
 
 void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, double maxAge)
 {
-    QMutexLocker lock(&accessLock_);
+    const Locked lock(*this);
     const QVariantMap received = request.responseHeaders();
     if (received.isEmpty() || request.responseStatusCode() != 200) return;
     if (request.requestURL() != lastURL_ || lastURL_.isNull()) {
@@ -242,7 +242,7 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
 
 void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &files)
 {
-    QMutexLocker lock(&accessLock_);
+    const Locked lock(*this);
     const quint64 serial = ++nextSerial_;
     for (const auto &[path, value] : files) {
         // A newer answer to the address takes the place of one not written yet.
@@ -283,7 +283,7 @@ void OVRequestCache::drain()
         QString path;
         PendingWrite file;
         {
-            QMutexLocker lock(&accessLock_);
+            const Locked lock(*this);
             if (queued_.isEmpty()) {
                 draining_ = false;
                 return;
@@ -300,7 +300,7 @@ void OVRequestCache::drain()
                 written_.insert(path, file.value);
             }
         }
-        QMutexLocker lock(&accessLock_);
+        const Locked lock(*this);
         const auto it = pending_.find(path);
         if (it == pending_.end()) continue;
         if (it->serial == file.serial) pending_.erase(it);
@@ -312,7 +312,7 @@ QVariant OVRequestCache::storedValueAtPath(const QString &path) const
 {
     if (path.isEmpty()) return QVariant();
     {
-        QMutexLocker lock(&accessLock_);
+        const Locked lock(*this);
         const auto it = pending_.constFind(path);
         // A value that cannot be written leaves the file as it is.
         if (it != pending_.cend() && propertyList(it->value)) return withoutSessionFields(it->value);

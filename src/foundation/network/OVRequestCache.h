@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMutexLocker>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -101,7 +102,15 @@ private:
 
     // The standard library's, not Qt's: the thread sanitizer sees its locks (Qt's recursive mutex
     // works inside Qt, out of its sight, and every access from the writer looked like a race).
+    // Taken through Locked, which also tells the sanitizer when the main thread locks it from
+    // inside Qt's event loop, where it does not see the lock.
     mutable std::recursive_mutex accessLock_;
+    kit::ThreadHandOff lockSeen_;
+    struct Locked {
+        explicit Locked(const OVRequestCache &cache) : lock(&cache.accessLock_), seen(cache.lockSeen_) {}
+        QMutexLocker<std::recursive_mutex> lock;
+        kit::ThreadHandOff::Held seen;
+    };
     QString storagePath_;
     bool shouldRespectCacheControlHeaders_ = true;
     std::shared_ptr<kit::Worker> writer_;

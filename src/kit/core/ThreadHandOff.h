@@ -52,6 +52,21 @@ public:
     // result): the task's work happens before what follows.
     void joined() const { acquire(); }
 
+    // Scope inside a lock that the sanitizer may lose: a thread that locks while it runs code
+    // called back from a library it ignores (Qt's event loop) takes the lock unseen. What one
+    // holder of the lock did happens before what the next one does. Made right after locking,
+    // ended before unlocking.
+    class Held {
+    public:
+        explicit Held(const ThreadHandOff &handOff) : handOff_(handOff) { handOff_.acquire(); }
+        ~Held() { handOff_.release(); }
+        Held(const Held &) = delete;
+        Held &operator=(const Held &) = delete;
+
+    private:
+        const ThreadHandOff &handOff_;
+    };
+
     // Scope of the post that sends a task to another thread: what the calling thread did before
     // it happens before the task runs, and the writes of the post itself (Qt's copies of the
     // task into its queue, which only Qt's own lock orders against the receiving thread's

@@ -108,16 +108,16 @@ void PVPhoto::loadFromAsset()
 {
     const std::weak_ptr<PVPhoto> weak = weak_from_this();
     const QSize target(int(std::ceil(assetTargetSize_.width())), int(std::ceil(assetTargetSize_.height())));
-    auto id = std::make_shared<kit::PhotoLibrary::RequestId>(0);
-    *id = kit::PhotoLibrary::shared()->requestImage(asset_, target, kit::ImageContentMode::AspectFit,
-                                                    [weak, id](const QImage &image) {
-                                                        const auto self = weak.lock();
-                                                        // A request cancelled or replaced meanwhile.
-                                                        if (!self || self->assetRequestID_ != *id) return;
-                                                        self->underlyingImage_ = image;
-                                                        self->imageLoadingComplete();
-                                                    });
-    assetRequestID_ = *id;
+    // Numbered here, on the main thread: the library's id is only known once the request runs.
+    const quint64 request = ++assetRequestNumber_;
+    assetRequestID_ = kit::PhotoLibrary::shared()->requestImage(asset_, target, kit::ImageContentMode::AspectFit,
+                                                               [weak, request](const QImage &image) {
+                                                                   const auto self = weak.lock();
+                                                                   // A request cancelled or replaced meanwhile.
+                                                                   if (!self || self->assetRequestNumber_ != request) return;
+                                                                   self->underlyingImage_ = image;
+                                                                   self->imageLoadingComplete();
+                                                               });
 }
 
 void PVPhoto::unloadUnderlyingImage()
@@ -135,6 +135,7 @@ void PVPhoto::cancelAnyLoading()
     } else if (assetRequestID_ != 0) {
         kit::PhotoLibrary::shared()->cancelImageRequest(assetRequestID_);
         assetRequestID_ = 0;
+        ++assetRequestNumber_;
         loadingInProgress_ = false;
     }
 }

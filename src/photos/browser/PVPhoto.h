@@ -89,4 +89,5 @@ private:
     // Owner of the web fetch in flight (kit::ImageLoader cancels by owner).
     std::unique_ptr<QObject> webImageOperation_;
     kit::PhotoLibrary::RequestId assetRequestID_ = 0;
+    quint64 assetRequestNumber_ = 0; // of the request whose picture is still wanted
 };

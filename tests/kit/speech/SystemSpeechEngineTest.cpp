@@ -1,6 +1,5 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
-#include "kit/core/Sanitizers.h"
 #include "kit/speech/QtSpeechBackend.h"
 #include "kit/speech/SilentSpeechBackend.h"
 #include "kit/speech/SystemSpeechEngine.h"
@@ -264,12 +263,6 @@ TEST(QtSpeechBackend, AThreadAskedToStopTriesNoEngine)
 // "began".
 TEST(SystemSpeechEngineHere, SpeaksOneUtteranceToItsSingleCompletion)
 {
-#if KIT_ADDRESS_SANITIZER
-    // The speech-dispatcher client library leaks an error text when no speech server answers;
-    // the system libraries have no frame pointers, so the leak report cannot be told apart
-    // from ours by a suppression. The normal build runs this test.
-    GTEST_SKIP() << "the system's speech client leaks inside itself under the leak checker";
-#endif
     test::ManualTime time;
     SystemSpeechEngine engine;
     Listener listener;

@@ -1,3 +1,4 @@
+#include "kit/core/Sanitizers.h"
 #include "kit/system/ExitDeadline.h"
 #include "kit/system/TerminationSignals.h"
 #include "kit/system/ThreadStacks.h"
@@ -87,6 +88,11 @@ std::string threadIn(const std::string &report, const std::string &name)
 
 TEST(ThreadStacks, EachThreadIsListedByNameWithItsStackOrElseItsKernelState)
 {
+#if KIT_THREAD_SANITIZER
+    // The sanitizer holds a signal back until its thread comes out of a library's call, so a
+    // thread waiting inside Qt answers with its kernel state only (as the program says then).
+    GTEST_SKIP() << "under the thread sanitizer a thread waiting inside Qt shows no stack";
+#endif
     {
         HeldThread held("held in test");
         const std::string report = stacksNow(2); // a safety net: the threads answer at once
@@ -103,6 +109,11 @@ TEST(ThreadStacks, EachThreadIsListedByNameWithItsStackOrElseItsKernelState)
 
 TEST(ExitDeadlineDeathTest, AnOverdueExitEndsWithWhereItsThreadsWere)
 {
+#if KIT_THREAD_SANITIZER
+    // The sanitizer holds a signal back until its thread comes out of a library's call, so a
+    // thread waiting inside Qt answers with its kernel state only (as the program says then).
+    GTEST_SKIP() << "under the thread sanitizer a thread waiting inside Qt shows no stack";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
