@@ -26,9 +26,12 @@ QHash<QString, Image> &cache()
 }
 
 // A picture being drawn on a worker (prepare()), until named() takes it.
+// The worker leaves the picture in `image` itself rather than in the future's result: Qt
+// stores a result after the task has ended, out of the thread sanitizer's sight.
 struct PendingImage {
-    QFuture<Image> future;
+    QFuture<void> future;
     ThreadHandOff handOff;
+    std::shared_ptr<Image> image;
 };
 
 QHash<QString, PendingImage> &pending()
@@ -103,9 +106,10 @@ void Image::prepare(const QStringList &names)
     for (const QString &name : names) {
         if (name.isEmpty() || cache().contains(name) || pending().contains(name)) continue;
         const ThreadHandOff handOff;
-        QFuture<Image> future = handOff.send([](auto task) { return QtConcurrent::run(std::move(task)); },
-                                             [name, scale] { return load(name, scale); });
-        pending().insert(name, PendingImage{std::move(future), handOff});
+        auto image = std::make_shared<Image>();
+        QFuture<void> future = handOff.send([](auto task) { return QtConcurrent::run(std::move(task)); },
+                                            [name, scale, image] { *image = load(name, scale); });
+        pending().insert(name, PendingImage{std::move(future), handOff, std::move(image)});
     }
 }
 
@@ -116,8 +120,9 @@ Image Image::named(const QString &name)
     if (it != cache().constEnd()) return *it;
     Image result;
     if (auto ready = pending().find(name); ready != pending().end()) {
-        result = ready->future.result(); // drawn on a worker, or waited for
+        ready->future.waitForFinished(); // drawn on a worker, or waited for
         ready->handOff.joined();
+        result = *ready->image;
         pending().erase(ready);
     } else {
         result = load(name, Display::scale());
