@@ -27,6 +27,8 @@ namespace {
     F(xcb_disconnect)                                                                                                  \
     F(xcb_flush)                                                                                                       \
     F(xcb_generate_id)                                                                                                 \
+    F(xcb_get_input_focus)                                                                                             \
+    F(xcb_get_input_focus_reply)                                                                                       \
     F(xcb_get_property)                                                                                                \
     F(xcb_get_property_reply)                                                                                          \
     F(xcb_get_property_value)                                                                                          \
@@ -136,7 +138,10 @@ bool requestActivation(xcb_window_t window, QString *why)
     const std::optional<uint32_t> here = cardinal(*x, c, root, currentDesktop);
     if (there && here && *there != *here && *there != kAllDesktops) tellWindowManager(*x, c, root, root, currentDesktop, *there, time);
     tellWindowManager(*x, c, root, window, active, kSourceDesktopTool, time);
-    x->xcb_flush(c);
+    // A round trip before the connection closes, as Xlib's XCloseDisplay makes one: the server
+    // drops what it has not yet read from a client that has hung up, and under load that was
+    // now and then both requests, so the window stayed where it was.
+    std::free(x->xcb_get_input_focus_reply(c, x->xcb_get_input_focus(c), nullptr));
     return true;
 }
 

@@ -1,0 +1,121 @@
+#include "road/RoadDisplay.h"
+
+#include "kit/core/SystemLibrary.h"
+#include "kit/ui/windows/WindowActivation.h"
+#include "support/ProcessEvents.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a window manager receives when the app asks it to bring a window forward, read on this
+// run's X server by a connection that listens on the root window as a window manager does (no
+// window manager runs here: the listener plays its part, desktops included).
+
+namespace {
+
+#define LISTENER_XCB_FUNCTIONS(F)                                                                                      \
+    F(xcb_change_property)                                                                                             \
+    F(xcb_change_window_attributes)                                                                                    \
+    F(xcb_connect)                                                                                                     \
+    F(xcb_connection_has_error)                                                                                        \
+    F(xcb_disconnect)                                                                                                  \
+    F(xcb_get_input_focus)                                                                                             \
+    F(xcb_get_input_focus_reply)                                                                                       \
+    F(xcb_get_setup)                                                                                                   \
+    F(xcb_intern_atom)                                                                                                 \
+    F(xcb_intern_atom_reply)                                                                                           \
+    F(xcb_poll_for_event)                                                                                              \
+    F(xcb_setup_roots_iterator)
+
+struct Xcb {
+    LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
+};
+
+using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)>;
+
+xcb_atom_t atom(const Xcb &x, xcb_connection_t *c, const char *name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        x.xcb_intern_atom_reply(c, x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Returns once the server has handled everything sent on `c` before.
+void roundTrip(const Xcb &x, xcb_connection_t *c)
+{
+    std::free(x.xcb_get_input_focus_reply(c, x.xcb_get_input_focus(c), nullptr));
+}
+
+void setCardinal(const Xcb &x, xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, uint32_t value)
+{
+    x.xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32, 1, &value);
+}
+
+} // namespace
+
+// Each click's requests (show the window's desktop, activate the window) are with the window
+// manager by the time the call returns, none lost: the app's connection for them closes right
+// after sending, and under load the server used to drop them, about one click in three here.
+TEST(WindowActivation, EveryRequestReachesTheWindowManager)
+{
+    if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
+    ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
+    static const kit::FunctionTable<Xcb> table("libxcb.so.1", [](kit::SystemLibrary &library, Xcb &f) {
+        LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
+    });
+    QString why;
+    const Xcb *x = table.get(&why);
+    ASSERT_TRUE(x) << qPrintable(why);
+    const Connection connection(x->xcb_connect(qPrintable(roadtest::display()), nullptr), x->xcb_disconnect);
+    xcb_connection_t *c = connection.get();
+    ASSERT_FALSE(x->xcb_connection_has_error(c));
+    const xcb_window_t root = x->xcb_setup_roots_iterator(x->xcb_get_setup(c)).data->root;
+    const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    x->xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
+    const xcb_atom_t active = atom(*x, c, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t currentDesktop = atom(*x, c, "_NET_CURRENT_DESKTOP");
+    const xcb_atom_t windowDesktop = atom(*x, c, "_NET_WM_DESKTOP");
+    for (const xcb_atom_t named : {active, currentDesktop, windowDesktop}) ASSERT_NE(named, xcb_atom_t(XCB_ATOM_NONE));
+
+    QWidget window;
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(kit::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    const xcb_window_t id = xcb_window_t(window.winId());
+    // The window is on the second desktop, the first one is shown.
+    setCardinal(*x, c, root, currentDesktop, 0);
+    setCardinal(*x, c, id, windowDesktop, 1);
+    roundTrip(*x, c);
+
+    // Enough clicks that a loss at the old rate is all but certain; what each one sent, as
+    // "desktop" and "activate".
+    constexpr int kClicks = 100;
+    std::vector<std::string> received;
+    for (int click = 0; click < kClicks; ++click) {
+        kit::WindowActivation::bringToFront(&window);
+        // What the server had handled when the call returned is in the listener's queue now.
+        roundTrip(*x, c);
+        while (xcb_generic_event_t *event = x->xcb_poll_for_event(c)) {
+            const auto *message = reinterpret_cast<const xcb_client_message_event_t *>(event);
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                if (message->type == currentDesktop && message->window == root && message->data.data32[0] == 1)
+                    received.push_back("desktop");
+                if (message->type == active && message->window == id && message->data.data32[0] == 2)
+                    received.push_back("activate");
+            }
+            std::free(event);
+        }
+        ASSERT_EQ(received.size(), size_t(2 * (click + 1))) << "click " << click << " of " << kClicks;
+        EXPECT_EQ(received[received.size() - 2], "desktop");
+        EXPECT_EQ(received.back(), "activate");
+    }
+}
