@@ -109,9 +109,6 @@ protected:
 
 TEST_F(RaiseWindow, FromAnotherDesktopTheClickSwitchesThereAndActivatesIt)
 {
-    // Not yet reliable under load: now and then openbox neither switches the desktop nor
-    // activates the window on our request. Skipped until the cause is found.
-    GTEST_SKIP() << "the window manager now and then ignores the desktop switch and the activation";
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop_for_window"), id, QStringLiteral("1")}));
     ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), QStringLiteral("0")}));
     ASSERT_TRUE(kit::test::waitFor([&] {
@@ -140,10 +137,6 @@ TEST_F(RaiseWindow, MinimisedTheClickRestoresAndActivatesIt)
 
 TEST_F(RaiseWindow, BehindAnotherProgramsWindowTheClickActivatesIt)
 {
-    // Not yet reliable: about one run in six, openbox leaves the focus with the other program's
-    // window after the activation request. Skipped until the cause is found, so that it fails
-    // only when it means something.
-    GTEST_SKIP() << "the window manager now and then keeps the focus with the other window";
     QProcess other; // another program, in front and holding the focus
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
