@@ -7,6 +7,13 @@
 // BuildAndSolve: make the constraints, add them, suggest the width, write the answer.
 // ResolveAfterWidthChange: the built cell, width alternating 375 / 320, answer written.
 //
+// Growth: a page of 1, 4 and 16 such cells stacked one under the other, all of them the width
+// of the page (60, 240 and 960 constraints, one edit variable), built and solved. us_per_constraint
+// should stay flat: the target is a cost within 1.5× of linear from 60 to 960 constraints
+// (PageBuildAndSolve/16 ≤ 1.5 × 16 × PageBuildAndSolve/1).
+//
+//   bench_solver --benchmark_filter=Page
+//
 // (x == y + 0: Variable == Variable compares handles, an expression on one side makes it a
 // constraint.)
 
@@ -28,6 +35,8 @@ using Frame = kit::test::LayoutFrame;
 
 struct Cell {
     Variable cellWidth{QStringLiteral("cellWidth")};
+    // The top of the cell: 0 alone, the bottom of the cell above on a page.
+    Expression above{0.0};
     Frame content, avatar, badge, status, title, time, subtitle, detail, tag1, tag2, tag3, price,
         button, separator, arrow;
 
@@ -35,7 +44,7 @@ struct Cell {
     {
         const Frame &c = content;
         return {
-            c.left == 0, c.top == 0, c.width == cellWidth + 0, (c.height == 0) | Priority::FittingSize,
+            c.left == 0, c.top == above + 0, c.width == cellWidth + 0, (c.height == 0) | Priority::FittingSize,
 
             avatar.left == c.left + 16, avatar.top == c.top + 12, avatar.width == 48,
             avatar.height == avatar.width + 0,
@@ -83,7 +92,7 @@ void check(const Cell &cell, double width)
     auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
     const bool ok = near(cell.title.width.value(), titleWidth) && near(cell.arrow.left.value(), width - 20)
         && near(cell.tag3.width.value(), 40)
-        && near(cell.content.height.value(), cell.button.top.value() + 28 + 12);
+        && near(cell.content.height.value(), cell.button.top.value() - cell.content.top.value() + 28 + 12);
     if (!ok) {
         std::fprintf(stderr, "layout_solver: wrong layout at width %g (title width %g)\n", width,
                      cell.title.width.value());
@@ -131,6 +140,65 @@ void CellResolveAfterWidthChange(benchmark::State &state)
     check(cell, width);
 }
 BENCHMARK(CellResolveAfterWidthChange)->Unit(benchmark::kMicrosecond);
+
+// `count` cells of one width, each under the one before.
+std::vector<Cell> page(int count)
+{
+    std::vector<Cell> cells(static_cast<size_t>(count));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        cells[i].cellWidth = cells[0].cellWidth;
+        if (i > 0) cells[i].above = cells[i - 1].content.bottom();
+    }
+    return cells;
+}
+
+void PageBuildAndSolve(benchmark::State &state)
+{
+    const std::vector<Cell> cells = page(int(state.range(0)));
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::vector<Constraint> constraints;
+        for (const Cell &cell : cells) {
+            const std::vector<Constraint> more = cell.constraints();
+            constraints.insert(constraints.end(), more.begin(), more.end());
+        }
+        count = constraints.size();
+        Solver solver = buildCell(cells[0], constraints);
+        benchmark::DoNotOptimize(cells.back().title.width.value());
+    }
+    for (const Cell &cell : cells) check(cell, 375);
+    const double below = cells.back().content.top.value();
+    if (std::abs(below - double(cells.size() - 1) * cells[0].content.height.value()) > 1e-6) {
+        std::fprintf(stderr, "layout_solver: the cells are not stacked\n");
+        std::exit(1);
+    }
+    state.counters["constraints"] = double(count);
+    state.counters["us_per_constraint"] =
+        benchmark::Counter(double(count) * double(state.iterations()) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(PageBuildAndSolve)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void PageResolveAfterWidthChange(benchmark::State &state)
+{
+    const std::vector<Cell> cells = page(int(state.range(0)));
+    std::vector<Constraint> constraints;
+    for (const Cell &cell : cells) {
+        const std::vector<Constraint> more = cell.constraints();
+        constraints.insert(constraints.end(), more.begin(), more.end());
+    }
+    Solver solver = buildCell(cells[0], constraints);
+    double width = 375;
+    for (auto _ : state) {
+        width = width == 375 ? 320 : 375;
+        solver.suggestValue(cells[0].cellWidth, width);
+        solver.updateVariables();
+        benchmark::DoNotOptimize(cells.back().title.width.value());
+    }
+    for (const Cell &cell : cells) check(cell, width);
+    state.counters["constraints"] = double(constraints.size());
+}
+BENCHMARK(PageResolveAfterWidthChange)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -128,6 +129,36 @@ const KnownAnswer knownAnswers[] = {
          add(s, h == 50);
          add(s, 2 * w - 2 * h >= 100);
          return Expectations{{w, 100}, {h, 50}};
+     }},
+    {"cells of one width stacked on a page, a preference giving way in each",
+     [](Solver &s) {
+         // Many rows share the width: each answer must come out as for a cell alone.
+         Variable width("width");
+         add(s, width == 320);
+         Expectations expected;
+         Variable above("pageTop");
+         add(s, above == 64);
+         Expression top = above;
+         for (int i = 0; i < 12; ++i) {
+             Frame cell, title, badge;
+             add(s, cell.left == 0);
+             add(s, cell.top == top);
+             add(s, cell.width == width + 0);
+             add(s, title.left == cell.left + 16);
+             add(s, badge.right() == cell.right() - 16);
+             add(s, badge.width == 40 + 4 * i);
+             add(s, title.right() <= badge.left - 8);
+             add(s, (title.width == 260) | Priority::Low);
+             add(s, title.top == cell.top + 10);
+             add(s, title.height == 20);
+             add(s, cell.bottom() == title.bottom() + 10 + i);
+             top = cell.bottom();
+             const double titleWidth = std::min(260.0, 320.0 - 16 - 16 - 8 - (40 + 4 * i));
+             const double cellTop = 64 + 40.0 * i + i * (i - 1) / 2.0;
+             expected.insert(expected.end(), {{title.width, titleWidth}, {badge.left, 320 - 16 - 40 - 4 * i},
+                                              {cell.top, cellTop}, {cell.height, 40.0 + i}});
+         }
+         return expected;
      }},
     {"an equality on a bound already reached still binds",
      [](Solver &s) {
