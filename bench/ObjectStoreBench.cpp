@@ -1,6 +1,6 @@
 // The per-user database manager, the object store below it and hand-written SQLite, on the
 // same rows: 10,000 rows written in one transaction, every page of 10 read back newest first,
-// and the last 100 pages of 100,000 rows read in order.
+// the last 100 pages of 100,000 rows read in order, and jumps to the last page.
 //
 //   taskset -c 2 bench_ObjectStoreBench --benchmark_min_time=1
 //
@@ -156,13 +156,22 @@ void StorePageThrough10k(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// 100,000 stored bids, filled once: that takes a while.
+Manager *deepManager()
+{
+    static Manager deep;
+    static const bool filled = !deep.db->createOrUpdateWithArray(serverRows(kDeepRows), ZQBidDBModelBid);
+    return filled ? &deep : nullptr;
+}
+
 // The last 100 pages of 100,000 rows, read in order after the page before them.
 void ManagerDeepPagesOf100k(benchmark::State &state)
 {
-    static Manager deep; // filled once: that takes a while
-    static const bool filled = !deep.db->createOrUpdateWithArray(serverRows(kDeepRows), ZQBidDBModelBid);
-    if (!filled) state.SkipWithError("not stored");
-    Manager *manager = &deep;
+    Manager *manager = deepManager();
+    if (!manager) {
+        state.SkipWithError("not stored");
+        return;
+    }
     const int first = kDeepRows / kPage - kDeepPages;
     for (auto _ : state) {
         state.PauseTiming();
@@ -174,6 +183,30 @@ void ManagerDeepPagesOf100k(benchmark::State &state)
         if (seen != kDeepPages * kPage) state.SkipWithError("rows missing");
     }
     state.SetItemsProcessed(state.iterations() * kDeepPages); // items: pages
+}
+
+// Jumps between the first page and the last of 100,000 rows (asked by number, not in order):
+// after the first jump a page should cost its size, not its depth. Arg 1: a row is written
+// before each jump, so every jump is the first since a write.
+void ManagerJumpToTheLastPageOf100k(benchmark::State &state)
+{
+    Manager *manager = deepManager();
+    if (!manager) {
+        state.SkipWithError("not stored");
+        return;
+    }
+    const bool writeBetween = state.range(0) != 0;
+    const int last = kDeepRows / kPage;
+    const QVariantList oldRow = serverRows(1); // rewritten with its own content: nothing moves
+    for (auto _ : state) {
+        state.PauseTiming();
+        manager->db->objectsForModel(ZQBidDBModelBid, 1, kPage);
+        if (writeBetween && manager->db->createOrUpdateWithArray(oldRow, ZQBidDBModelBid)) state.SkipWithError("not written");
+        state.ResumeTiming();
+        const auto page = manager->db->objectsForModel(ZQBidDBModelBid, last, kPage);
+        if (!page || page->size() != kPage) state.SkipWithError("rows missing");
+    }
+    state.SetItemsProcessed(state.iterations()); // items: jumps
 }
 
 // ---- hand-written SQLite: same file settings, same table and index --------------------------
@@ -271,6 +304,7 @@ BENCHMARK(ManagerPageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(StorePageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSqlitePageThrough10k)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManagerDeepPagesOf100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerJumpToTheLastPageOf100k)->ArgName("write_between")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The store reports background work through the event loop.
 int main(int argc, char **argv) { return runBenchmarksWithCoreApplication(argc, argv); }

@@ -210,6 +210,27 @@ struct ObjectStore::Impl {
     QList<PageEnd> pageEnds; // most recent first
     qint64 writes = 0;
 
+    // A row's place in the order: its date (nullopt: none) and key.
+    struct RowPlace {
+        std::optional<qint64> sort;
+        QString key;
+    };
+    // Where a page asked by its offset starts without stepping over every row before it: the
+    // place of every kMarkEvery-th row of a query's order (marks[i]: the row at position
+    // (i + 1) · kMarkEvery − 1), found by stepping through the index's keys once. A page far
+    // down then seeks from the mark before it and steps fewer than kMarkEvery keys. Valid while
+    // the file is unchanged, as the page ends are.
+    static constexpr int kMarkEvery = 256;
+    struct Marks {
+        QString type;
+        QList<StoreFilter> filters;
+        QList<RowPlace> marks;
+        bool complete = false; // the order ends after the last mark
+        qint64 writes = 0;
+        qint64 dataVersion = 0;
+    };
+    QList<Marks> marks; // most recent first, at most kPageEnds
+
     std::unique_ptr<Worker> worker;
     std::shared_ptr<Connection> workerConnection; // used on the worker thread only
 
@@ -315,6 +336,24 @@ struct ObjectStore::Impl {
             return e;
         }
         return std::nullopt;
+    }
+
+    // The marks of a query's order, kept or begun afresh when the file changed.
+    Marks &marksFor(const QString &type, const QList<StoreFilter> &filters)
+    {
+        const qint64 version = dataVersion();
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            if (marks[i].type != type || marks[i].filters != filters) continue;
+            if (marks[i].writes == writes && marks[i].dataVersion == version) {
+                marks.move(i, 0);
+                return marks.first();
+            }
+            marks.removeAt(i);
+            break;
+        }
+        marks.prepend(Marks{type, filters, {}, false, writes, version});
+        while (marks.size() > kPageEnds) marks.removeLast();
+        return marks.first();
     }
 
     void rememberPageEnd(PageEnd end)
@@ -493,28 +532,104 @@ QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery 
         err = d->readRows(s, *t, out, &lastSort, &lastKey);
     };
 
-    if (const auto before = d->pageEndBefore(t->name, q)) {
-        // The next page in order: seek past the last row of the page before. Dated rows first
-        // (newest first, then key), then the undated ones by key.
-        const QByteArray lastKeyUtf8 = before->lastKey.toUtf8();
+    // Runs `select` over the rows after `from` in the order (all rows without it): the dated
+    // ones first (newest first, then key), then the undated ones by key, `limit` in all.
+    using Select = std::function<void(const QByteArray &condition, const std::function<int(sqlite3_stmt *, int)> &bindMore,
+                                      qint64 limit, qint64 *taken)>;
+    auto after = [&](const std::optional<Impl::RowPlace> &from, qint64 limit, const Select &select) {
+        qint64 taken = 0;
+        if (!from) {
+            select({}, {}, limit, &taken);
+            return;
+        }
+        const QByteArray keyUtf8 = from->key.toUtf8();
         auto bindKey = [&](sqlite3_stmt *s, int index) {
-            api().sqlite3_bind_text(s, index, lastKeyUtf8.constData(), int(lastKeyUtf8.size()), SQLITE_STATIC);
+            api().sqlite3_bind_text(s, index, keyUtf8.constData(), int(keyUtf8.size()), SQLITE_STATIC);
             return index + 1;
         };
-        if (before->lastSort) {
-            run("(" + sort + ", " + key + ") < (?, ?)",
-                [&](sqlite3_stmt *s, int index) {
-                    api().sqlite3_bind_int64(s, index, *before->lastSort);
-                    return bindKey(s, index + 1);
-                },
-                q.limit, 0);
-            if (!err.isSet() && out.size() < q.limit) run(sort + " IS NULL", {}, q.limit - out.size(), 0);
+        if (from->sort) {
+            select("(" + sort + ", " + key + ") < (?, ?)",
+                   [&](sqlite3_stmt *s, int index) {
+                       api().sqlite3_bind_int64(s, index, *from->sort);
+                       return bindKey(s, index + 1);
+                   },
+                   limit, &taken);
+            if (!err.isSet() && taken < limit) select(sort + " IS NULL", {}, limit - taken, &taken);
         } else {
-            run(sort + " IS NULL AND " + key + " < ?", bindKey, q.limit, 0);
+            select(sort + " IS NULL AND " + key + " < ?", bindKey, limit, &taken);
         }
-    } else {
-        run({}, {}, q.limit < 0 ? -1 : q.limit, q.offset);
+    };
+    // Whole rows after `from`.
+    const Select rows = [&](const QByteArray &condition, const std::function<int(sqlite3_stmt *, int)> &bindMore,
+                            qint64 limit, qint64 *taken) {
+        const qsizetype before = out.size();
+        run(condition, bindMore, limit, 0);
+        *taken += out.size() - before;
+    };
+    // The places of the next `count` rows after `from`, read from the index alone; how many
+    // there were.
+    auto stepKeys = [&](const std::optional<Impl::RowPlace> from, qint64 count,
+                        const std::function<void(const Impl::RowPlace &)> &each) {
+        qint64 stepped = 0;
+        after(from, count, [&](const QByteArray &condition, const std::function<int(sqlite3_stmt *, int)> &bindMore, qint64 limit,
+                               qint64 *taken) {
+            QByteArray sql = "SELECT " + sort + ", " + key + " FROM " + quoted(t->name) + where;
+            if (!condition.isEmpty()) sql += (where.isEmpty() ? " WHERE " : " AND ") + condition;
+            sql += " ORDER BY " + sort + " DESC, " + key + " DESC LIMIT ?";
+            sqlite3_stmt *s = d->main.statement(sql, &err);
+            if (!s) return;
+            StatementReset reset{s};
+            QList<QByteArray> keep;
+            int next = d->bindFilters(s, *t, q.filters, keep);
+            if (bindMore) next = bindMore(s, next);
+            api().sqlite3_bind_int64(s, next, limit);
+            int rc;
+            Impl::RowPlace place;
+            while ((rc = api().sqlite3_step(s)) == SQLITE_ROW) {
+                place.sort = api().sqlite3_column_type(s, 0) == SQLITE_NULL ? std::nullopt
+                                                                             : std::optional<qint64>(api().sqlite3_column_int64(s, 0));
+                place.key = columnValue(s, 1, ColumnType::Text).toString();
+                each(place);
+                ++*taken;
+                ++stepped;
+            }
+            if (rc != SQLITE_DONE) err = storeError(d->main.db(), rc, QStringLiteral("query"));
+        });
+        return stepped;
+    };
+
+    // Where the page starts: after the last row of the page before it when that is the one
+    // read last, else, far down, after the row its marks and a few steps find.
+    std::optional<Impl::RowPlace> start;
+    bool pastTheEnd = false;
+    if (const auto before = d->pageEndBefore(t->name, q)) {
+        start = Impl::RowPlace{before->lastSort, before->lastKey};
+    } else if (q.limit > 0 && q.offset >= Impl::kMarkEvery) {
+        Impl::Marks &m = d->marksFor(t->name, q.filters);
+        const qsizetype block = q.offset / Impl::kMarkEvery;
+        while (!m.complete && m.marks.size() < block && !err.isSet()) {
+            const std::optional<Impl::RowPlace> from = m.marks.isEmpty() ? std::nullopt : std::optional(m.marks.last());
+            const qint64 wanted = qint64(block - m.marks.size()) * Impl::kMarkEvery;
+            qint64 n = 0;
+            const qint64 stepped = stepKeys(from, wanted, [&](const Impl::RowPlace &place) {
+                if (++n % Impl::kMarkEvery == 0) m.marks.append(place);
+            });
+            m.complete = stepped < wanted;
+        }
+        if (err.isSet()) return {};
+        if (m.marks.size() < block) {
+            pastTheEnd = true;
+        } else {
+            start = m.marks.at(block - 1);
+            if (const qint64 rest = q.offset - qint64(block) * Impl::kMarkEvery; rest > 0) {
+                if (stepKeys(start, rest, [&](const Impl::RowPlace &place) { start = place; }) < rest) pastTheEnd = true;
+            }
+        }
     }
+    if (err.isSet()) return {};
+    if (pastTheEnd) return {};
+    if (start) after(start, q.limit, rows);
+    else run({}, {}, q.limit < 0 ? -1 : q.limit, q.offset);
     if (err.isSet()) return {};
     if (q.limit > 0 && out.size() == q.limit)
         d->rememberPageEnd({t->name, q.filters, q.limit, std::max(0, q.offset) + q.limit, lastSort, lastKey});

@@ -26,7 +26,11 @@ struct StoreFilter {
 //
 // Pages read in order (the same filters and limit, each offset where the last page ended, no
 // write in between) are read by seeking from the last row of the page before, so a page costs
-// its size at any depth; any other page is read by its offset, which costs its depth.
+// its size at any depth. A page asked by a deeper offset (256 rows or more) seeks too:
+// from marks of the order taken once by stepping through the index (every 256th row), then a
+// few steps; so the first such page after a write costs a walk of the index to its depth, and
+// every other one its size. Shallower pages are read by their offset. The rows and their order
+// are the same whichever way a page is read.
 struct StoreQuery {
     QList<StoreFilter> filters{};
     int limit = -1;

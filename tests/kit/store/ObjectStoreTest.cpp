@@ -143,6 +143,37 @@ TEST_F(ObjectStoreTest, PagesReadInOrderMatchPagesReadByOffset)
     }
 }
 
+TEST_F(ObjectStoreTest, PagesJumpedToFarDownAreThePagesTheirOffsetNames)
+{
+    // Some 1,300 rows: dated ones with long runs of equal dates, undated ones at the end, and a
+    // filtered order over them. Every page jumped to (not read in order) must be the slice of
+    // the whole list that its offset names, before and after writes that move the rows.
+    QList<QVariantMap> rows;
+    for (int i = 0; i < 1200; ++i) rows << bid(QStringLiteral("b%1").arg(i, 4, 10, QChar('0')), i / 50, i % 3 ? "x" : "");
+    for (int i = 0; i < 100; ++i) rows << QVariantMap{{"bidId", QStringLiteral("u%1").arg(i, 3, 10, QChar('0'))}, {"displayType", i % 2}};
+    ASSERT_EQ(store->upsert("bids", rows).written, 1300);
+
+    const QList<StoreFilter> odd{{"displayType", {1}}};
+    auto jumps = [&](const char *when) {
+        SCOPED_TRACE(when);
+        for (const QList<StoreFilter> &filters : {QList<StoreFilter>{}, odd}) {
+            const QStringList whole = keys(store->query("bids", {.filters = filters}));
+            for (int offset : {1290, 256, 700, 255, 511, 512, 1199, 1205, 20, 1000, 1400, 5000, 1300}) {
+                const auto got = store->query("bids", {.filters = filters, .limit = 10, .offset = offset});
+                EXPECT_EQ(keys(got), whole.mid(offset, 10)) << "offset " << offset << (filters.isEmpty() ? "" : " filtered");
+            }
+        }
+    };
+    jumps("as written");
+    QList<QVariantMap> moved; // a newer row at the top, a row moved down, one gone
+    moved << bid("b-new", 1000) << bid("b0600", -5);
+    ASSERT_EQ(store->upsert("bids", moved).written, 2);
+    bool done = false;
+    store->removeInBackground("bids", "b0010", [&](bool, const Error &) { done = true; });
+    ASSERT_TRUE(test::waitFor([&] { return done; }));
+    jumps("after writes");
+}
+
 TEST_F(ObjectStoreTest, FiltersByEqualityOrMembership)
 {
     QList<QVariantMap> rows;
