@@ -7,7 +7,9 @@
 #include <QJsonParseError>
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kit {
@@ -420,10 +422,291 @@ QVariant converted(const QJsonValue &j, Error *error)
     return {};
 }
 
+// A reader of strict JSON straight into the values parse() gives, without the document Qt's
+// parser builds first (which costs as much again to convert). It takes the common case only:
+// anything it is unsure of (a syntax error, invalid UTF-8, a lone surrogate, a byte order
+// mark, deep nesting) makes it give up, and Qt's parser decides, with its error.
+class FastReader {
+public:
+    explicit FastReader(const QByteArray &text) : p_(text.constData()), end_(text.constData() + text.size()) {}
+
+    bool read(QVariant &out)
+    {
+        skipSpace();
+        if (!value(out, 0)) return false;
+        skipSpace();
+        return p_ == end_;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool literal(const char *word, size_t n)
+    {
+        if (size_t(end_ - p_) < n || std::memcmp(p_, word, n) != 0) return false;
+        p_ += n;
+        return true;
+    }
+
+    bool value(QVariant &out, int depth)
+    {
+        if (p_ == end_) return false;
+        switch (*p_) {
+        case '{': return object(out, depth);
+        case '[': return array(out, depth);
+        case '"': {
+            QString text;
+            if (!string(text)) return false;
+            out = std::move(text);
+            return true;
+        }
+        case 't': out = true; return literal("true", 4);
+        case 'f': out = false; return literal("false", 5);
+        case 'n': out = nullValue(); return literal("null", 4);
+        default: return number(out);
+        }
+    }
+
+    bool object(QVariant &out, int depth)
+    {
+        if (depth >= kMaxNestingDepth) return false;
+        ++p_;
+        QVariantMap map;
+        skipSpace();
+        if (p_ < end_ && *p_ == '}') {
+            ++p_;
+            out = std::move(map);
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            QString key;
+            if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+            skipSpace();
+            if (p_ == end_ || *p_++ != ':') return false;
+            skipSpace();
+            QVariant item;
+            if (!value(item, depth + 1)) return false;
+            map.insert(key, std::move(item)); // a repeated key: the last one counts
+            skipSpace();
+            if (p_ == end_) return false;
+            const char c = *p_++;
+            if (c == '}') break;
+            if (c != ',') return false;
+        }
+        out = std::move(map);
+        return true;
+    }
+
+    bool array(QVariant &out, int depth)
+    {
+        if (depth >= kMaxNestingDepth) return false;
+        ++p_;
+        QVariantList list;
+        skipSpace();
+        if (p_ < end_ && *p_ == ']') {
+            ++p_;
+            out = std::move(list);
+            return true;
+        }
+        for (;;) {
+            skipSpace();
+            QVariant item;
+            if (!value(item, depth + 1)) return false;
+            list.append(std::move(item));
+            skipSpace();
+            if (p_ == end_) return false;
+            const char c = *p_++;
+            if (c == ']') break;
+            if (c != ',') return false;
+        }
+        out = std::move(list);
+        return true;
+    }
+
+    // RFC 8259 numbers only; integers that fit 64 bits stay exact, the rest are doubles.
+    bool number(QVariant &out)
+    {
+        const char *start = p_;
+        if (p_ < end_ && *p_ == '-') ++p_;
+        if (p_ == end_ || !isDigit(*p_)) return false;
+        if (*p_ == '0') ++p_;
+        else while (p_ < end_ && isDigit(*p_)) ++p_;
+        bool integral = true;
+        if (p_ < end_ && *p_ == '.') {
+            integral = false;
+            ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return false;
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+        }
+        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            ++p_;
+            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !isDigit(*p_)) return false;
+            while (p_ < end_ && isDigit(*p_)) ++p_;
+        }
+        if (integral) {
+            qint64 n = 0;
+            const auto [at, ec] = std::from_chars(start, p_, n);
+            if (ec == std::errc() && at == p_) {
+                out = qlonglong(n);
+                return true;
+            }
+        }
+        double d = 0;
+        const auto [at, ec] = std::from_chars(start, p_, d);
+        if (ec != std::errc() || at != p_ || !std::isfinite(d)) return false;
+        out = d;
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    static int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+    // The text between quotes; p_ is at the opening one.
+    bool string(QString &out)
+    {
+        const char *start = ++p_;
+        bool plain = true; // ASCII without escapes: taken as it is
+        while (p_ < end_ && *p_ != '"') {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c < 0x20) return false;
+            if (c == '\\' || c >= 0x80) {
+                plain = false;
+                break;
+            }
+            ++p_;
+        }
+        if (plain) {
+            if (p_ == end_) return false;
+            out = QString::fromLatin1(start, p_ - start);
+            ++p_;
+            return true;
+        }
+        // The general case: UTF-8 runs checked, escapes decoded.
+        p_ = start;
+        QString text;
+        const char *run = p_;
+        const auto flush = [&] {
+            if (p_ > run) text += QString::fromUtf8(run, p_ - run);
+        };
+        while (p_ < end_) {
+            const auto c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                flush();
+                ++p_;
+                out = std::move(text);
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c < 0x80) {
+                if (c != '\\') {
+                    ++p_;
+                    continue;
+                }
+                flush();
+                if (!escape(text)) return false;
+                run = p_;
+                continue;
+            }
+            const int length = utf8Length(p_);
+            if (length == 0) return false;
+            p_ += length;
+        }
+        return false;
+    }
+
+    // The length of the valid UTF-8 sequence at p (not ASCII), or 0.
+    int utf8Length(const char *p) const
+    {
+        const auto byte = [&](int i) { return static_cast<unsigned char>(p[i]); };
+        const auto more = [&](int i) { return p + i < end_ && (byte(i) & 0xC0) == 0x80; };
+        const unsigned char c = byte(0);
+        if (c >= 0xC2 && c <= 0xDF) return more(1) ? 2 : 0;
+        if (c >= 0xE0 && c <= 0xEF) {
+            if (!more(1) || !more(2)) return 0;
+            if (c == 0xE0 && byte(1) < 0xA0) return 0; // overlong
+            if (c == 0xED && byte(1) >= 0xA0) return 0; // a surrogate
+            return 3;
+        }
+        if (c >= 0xF0 && c <= 0xF4) {
+            if (!more(1) || !more(2) || !more(3)) return 0;
+            if (c == 0xF0 && byte(1) < 0x90) return 0; // overlong
+            if (c == 0xF4 && byte(1) >= 0x90) return 0; // beyond U+10FFFF
+            return 4;
+        }
+        return 0;
+    }
+
+    // One escape after a backslash (p_ at the backslash), appended to text.
+    bool escape(QString &text)
+    {
+        if (end_ - p_ < 2) return false;
+        ++p_;
+        switch (*p_++) {
+        case '"': text += QLatin1Char('"'); return true;
+        case '\\': text += QLatin1Char('\\'); return true;
+        case '/': text += QLatin1Char('/'); return true;
+        case 'b': text += QLatin1Char('\b'); return true;
+        case 'f': text += QLatin1Char('\f'); return true;
+        case 'n': text += QLatin1Char('\n'); return true;
+        case 'r': text += QLatin1Char('\r'); return true;
+        case 't': text += QLatin1Char('\t'); return true;
+        case 'u': {
+            const int unit = hex4();
+            if (unit < 0) return false;
+            if (QChar::isHighSurrogate(char16_t(unit))) {
+                // Only a pair stands for a character; a lone half is left to Qt's parser.
+                if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+                p_ += 2;
+                const int low = hex4();
+                if (low < 0 || !QChar::isLowSurrogate(char16_t(low))) return false;
+                text += QChar(char16_t(unit));
+                text += QChar(char16_t(low));
+                return true;
+            }
+            if (QChar::isLowSurrogate(char16_t(unit))) return false;
+            text += QChar(char16_t(unit));
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+    int hex4()
+    {
+        if (end_ - p_ < 4) return -1;
+        int unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int d = hexDigit(*p_++);
+            if (d < 0) return -1;
+            unit = unit * 16 + d;
+        }
+        return unit;
+    }
+
+    const char *p_;
+    const char *end_;
+};
+
 } // namespace
 
 QVariant parse(const QByteArray &text, Error *error)
 {
+    // Almost every answer is plain JSON: read it in one pass. Qt's parser has the last word
+    // on anything else, with the same values for what both read.
+    if (QVariant out; FastReader(text).read(out)) return out;
     QJsonParseError pe;
     QJsonDocument doc = QJsonDocument::fromJson(text, &pe);
     if (pe.error != QJsonParseError::NoError) {

@@ -1,9 +1,16 @@
 #include "kit/core/Values.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace kit;
 
@@ -109,6 +116,118 @@ TEST(Values, JsonRoundTripKeepsNullAndExactIntegers)
     EXPECT_TRUE(compact.contains("\"big\":9007199254740993"));
     EXPECT_TRUE(compact.contains("\"n\":null"));
     EXPECT_TRUE(json::write(v, true).contains('\n'));
+}
+
+// What Qt's own parser gives for a text, read as the app reads it (null as nullValue(), integers
+// that fit 64 bits exact, nothing deeper than kMaxNestingDepth): the reference for parse().
+bool qtValue(const QJsonValue &j, int depth, QVariant &out)
+{
+    switch (j.type()) {
+    case QJsonValue::Null: out = nullValue(); return true;
+    case QJsonValue::Array: {
+        if (depth >= kMaxNestingDepth) return false;
+        QVariantList l;
+        for (const QJsonValue &e : j.toArray()) {
+            QVariant item;
+            if (!qtValue(e, depth + 1, item)) return false;
+            l.append(item);
+        }
+        out = l;
+        return true;
+    }
+    case QJsonValue::Object: {
+        if (depth >= kMaxNestingDepth) return false;
+        QVariantMap m;
+        const QJsonObject o = j.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            QVariant item;
+            if (!qtValue(it.value(), depth + 1, item)) return false;
+            m.insert(it.key(), item);
+        }
+        out = m;
+        return true;
+    }
+    case QJsonValue::Double: {
+        const QVariant raw = j.toVariant();
+        out = raw.typeId() == QMetaType::LongLong ? raw : QVariant(j.toDouble());
+        return true;
+    }
+    default: out = j.toVariant(); return true;
+    }
+}
+
+std::optional<QVariant> qtParse(const QByteArray &text)
+{
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &pe);
+    QJsonValue top;
+    if (pe.error == QJsonParseError::NoError) {
+        top = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    } else {
+        const QJsonDocument wrapped = QJsonDocument::fromJson("[" + text + "]", &pe);
+        if (pe.error != QJsonParseError::NoError || wrapped.array().size() != 1 || text.trimmed().startsWith('['))
+            return std::nullopt;
+        top = wrapped.array().at(0);
+    }
+    QVariant out;
+    if (!qtValue(top, 0, out)) return std::nullopt;
+    return out;
+}
+
+// Equal values of the same types, all the way down (QVariant's == takes 1 and 1.0 as equal).
+bool same(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() != b.typeId()) return false;
+    switch (a.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap x = a.toMap(), y = b.toMap();
+        if (x.keys() != y.keys()) return false;
+        for (auto it = x.begin(); it != x.end(); ++it)
+            if (!same(it.value(), y.value(it.key()))) return false;
+        return true;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList x = a.toList(), y = b.toList();
+        if (x.size() != y.size()) return false;
+        for (qsizetype i = 0; i < x.size(); ++i)
+            if (!same(x[i], y[i])) return false;
+        return true;
+    }
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default: return a == b;
+    }
+}
+
+TEST(Values, JsonParseGivesWhatQtsParserGives)
+{
+    const QByteArray deep = QByteArray(kMaxNestingDepth, '[') + QByteArray(kMaxNestingDepth, ']');
+    const QByteArray tooDeep = QByteArray(kMaxNestingDepth + 1, '[') + QByteArray(kMaxNestingDepth + 1, ']');
+    const QByteArray texts[] = {
+        R"({"status":"0","msg":"","result":{"data":[{"bidId":"b-1","fee":"12.5","displayType":3,"attriArray":[]}],"other":{"pageCount":2}}})",
+        R"({"a":1,"b":-0,"c":1.0,"d":-0.0,"e":1e2,"f":1.5E-3,"g":9007199254740993,"h":18446744073709551616,)"
+        R"("i":-9223372036854775808,"j":9223372036854775807,"k":9223372036854775808,"l":0.1,"m":123456789012345678901234567890})",
+        R"(["plain","中文，北京市","a\"b\\c\/d\b\f\n\r\t","\u00e9\u4e2d\u0000","\ud83d\ude00","😀",""])",
+        R"({"dup":1,"dup":"two"})",
+        " \t\r\n{ \"a\" : [ true , false , null ] , \"b\" : { } , \"c\" : [ [ ] ] } \n",
+        "true", "false", "null", "\"x\"", "-1.25", "0", "  7  ",
+        deep, tooDeep,
+        // Not plain JSON: Qt's parser decides.
+        "[01]", "{\"a\":1,}", "[1,]", R"(["\ud800"])", R"(["\udc00x"])", "[\"\xff\"]", "[\"\xc0\xaf\"]", "[\"\xed\xa0\x80\"]",
+        "\xef\xbb\xbf{}", "[1e400]", "[-1e-400]", "[.5]", "[1.]", "[+1]", "[\"a\tb\"]", R"(["\x"])", "[tru]", "{\"a\" 1}",
+        "", "{", "<html>", "1,2", "[1]]", "[1] [2]", "nul", "\"open",
+    };
+    for (const QByteArray &text : texts) {
+        SCOPED_TRACE(text.left(80).toStdString());
+        Error error;
+        const QVariant ours = json::parse(text, &error);
+        const std::optional<QVariant> qt = qtParse(text);
+        EXPECT_EQ(error.isSet(), !qt.has_value());
+        EXPECT_EQ(ours.isValid(), qt.has_value());
+        if (qt) EXPECT_TRUE(same(ours, *qt));
+    }
 }
 
 TEST(Values, JsonFragmentsAndErrors)
