@@ -10,7 +10,9 @@
 // ratio, the median of the rounds' ratios. Target: ratio <= 1.3. The cache writes its files on
 // a worker meanwhile; what it has not written when ours' turn ends is waited for before the
 // next turn (so it does not slow the bare client) and shown apart as cache_wait_us (per call
-// of the turn). Arg cache:0 runs ours with the response cache off.
+// of the turn). Arg cache:0 runs ours with the response cache off; rows:20 is a list answer of
+// about 10 KB (20 rows), rows:1 a small answer (one row, about 0.5 KB). The target holds at both
+// sizes with the cache on.
 
 #include "foundation/integration/BelvixIntegration.h"
 #include "foundation/network/OVDataSource.h"
@@ -46,16 +48,19 @@ namespace {
 constexpr int kCallsPerTurn = 200;
 const char kPath[] = "/app/userinfo";
 
-// A list answer of the usual size.
-QByteArray envelope()
+// A list answer of `count` rows of a bid list's size (about 500 bytes a row).
+QByteArray envelope(int count)
 {
     QByteArray rows;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i) rows += ',';
-        rows += QStringLiteral(R"({"bidId":"b-%1","title":"北京市朝阳区 家庭保洁","budget":"%2","bidTime":"2026-01-01 10:%3:00","displayType":%4})")
+        rows += QStringLiteral(R"({"bidId":"b-%1","title":"北京市朝阳区 家庭保洁","budget":"%2","bidTime":"2026-01-01 10:%3:00",)"
+                               R"("displayType":%4,"bidState":0,"fee":"12.5","originalFee":"20","space":"120平米",)"
+                               R"("type":"新房装修","endTime":"2026-02-01","location":"北京市朝阳区望京街道阜通东大街6号院",)"
+                               R"("remark":"需要周末上门，家里有老人和小孩，请提前电话联系确认时间","userState":"0","pushId":"p-%1"})")
                     .arg(i)
                     .arg(1000 + i)
-                    .arg(i, 2, 10, QChar('0'))
+                    .arg(i % 60, 2, 10, QChar('0'))
                     .arg(1 + i % 7)
                     .toUtf8();
     }
@@ -77,9 +82,9 @@ int serve(int argc, char **argv, int cpu)
 {
     QCoreApplication app(argc, argv);
     pinTo(cpu);
-    const QByteArray body = envelope();
-    kit::test::HttpTestServer server([&body](const kit::test::TestHttpRequest &) {
-        return kit::test::TestHttpResponse::json(body);
+    const QByteArray small = envelope(1), list = envelope(20);
+    kit::test::HttpTestServer server([&](const kit::test::TestHttpRequest &request) {
+        return kit::test::TestHttpResponse::json(request.query == "rows=1" ? small : list);
     });
     if (!server.start()) return 1;
     std::printf("%d\n", int(server.port()));
@@ -100,7 +105,10 @@ struct ServerProcess {
         process.kill();
         process.waitForFinished(5000);
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(kPath)); }
+    QString url(int rows) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2?rows=%3").arg(port).arg(QLatin1String(kPath)).arg(rows);
+    }
 };
 
 ServerProcess *g_server = nullptr; // made in main, ended before the application
@@ -143,7 +151,7 @@ double median(std::vector<double> v)
 void RequestPath(benchmark::State &state)
 {
     const bool cacheOn = state.range(0) != 0;
-    const QString url = g_server->url();
+    const QString url = g_server->url(int(state.range(1)));
     if (g_server->port == 0) {
         state.SkipWithError("the server did not start");
         return;
@@ -216,11 +224,19 @@ void RequestPath(benchmark::State &state)
     state.counters["ours_us"] = median(oursUs);
     state.counters["ratio"] = median(ratios);
     state.counters["cache_wait_us"] = median(waitUs);
+    state.counters["bytes"] = double(envelope(int(state.range(1))).size());
     state.SetItemsProcessed(state.iterations() * 2 * kCallsPerTurn);
     OVRequestCache::sharedCache()->setStoragePath(QString());
     kit::Paths::setRoot(QString());
 }
-BENCHMARK(RequestPath)->ArgName("cache")->Arg(1)->Arg(0)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(RequestPath)
+    ->ArgNames({"cache", "rows"})
+    ->Args({1, 20})
+    ->Args({1, 1})
+    ->Args({0, 20})
+    ->Args({0, 1})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -108,7 +108,11 @@ OVRequestCache::OVRequestCache(std::shared_ptr<kit::Worker> writer)
 {
 }
 
-OVRequestCache::~OVRequestCache() { waitForPendingWrites(); }
+OVRequestCache::~OVRequestCache()
+{
+    if (auto scheduler = drainScheduler_.lock()) scheduler->cancel(drainTimer_);
+    waitForPendingWrites();
+}
 
 const QStringList &OVRequestCache::fileExtensionsToHandleAsHTML()
 {
@@ -252,6 +256,17 @@ void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &file
     if (draining_) return;
     draining_ = true;
     startWriter();
+    // On the main thread the writer is woken a while later, so that the answers of a burst of
+    // calls (a list paged through, the same address asked again) cost one wake-up and one
+    // write per address.
+    if (kit::isMainThread()) {
+        if (const auto scheduler = kit::Scheduler::main()) {
+            drainScheduler_ = scheduler;
+            scheduler->cancel(drainTimer_); // one drained early is still timed: one timer at most
+            drainTimer_ = scheduler->after(kWriteDelaySeconds, [this] { writer_->post([this] { drain(); }); });
+            return;
+        }
+    }
     writer_->post([this] { drain(); });
 }
 
@@ -324,5 +339,6 @@ QVariant OVRequestCache::storedValueAtPath(const QString &path) const
 
 void OVRequestCache::waitForPendingWrites() const
 {
-    if (writer_->isRunning()) writer_->postAndWait([] {});
+    // Someone waits for the files now: what still waits for its delay is written at once.
+    if (writer_->isRunning()) writer_->postAndWait([this] { drain(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/Dispatch.h"
+#include "kit/core/Scheduler.h"
 #include "kit/core/Service.h"
 
 #include <QDateTime>
@@ -35,7 +36,8 @@ class OVBaseRequest;
 //
 // The cache is disposable, so it costs the caller next to nothing: storeResponseForRequest()
 // takes a snapshot of the answer and returns; a worker thread of lowered priority (one that
-// yields to the app's other threads but is never starved by them) writes the files, each one
+// yields to the app's other threads but is never starved by them) writes the files a moment
+// later (kWriteDelaySeconds: a burst of answers costs one wake-up, and one write per address), each one
 // atomically (a temporary file renamed over the old one: a reader sees the old or the new file,
 // never half of one) but without forcing it to disk, so a crash may lose the latest answers and
 // never corrupts a file. Writes run in order and a newer answer to an address supersedes a
@@ -46,6 +48,8 @@ class OVBaseRequest;
 // called from any thread; the app calls them on the main thread.
 class OVRequestCache : public kit::Service<OVRequestCache> {
 public:
+    static constexpr double kWriteDelaySeconds = 0.25;
+
     // `writer` runs the file writes (started here when it is not running); null: a worker of
     // the cache's own.
     explicit OVRequestCache(std::shared_ptr<kit::Worker> writer = nullptr);
@@ -119,6 +123,9 @@ private:
     QHash<QString, PendingWrite> pending_;
     QStringList queued_;
     bool draining_ = false;
+    // The main thread's timer that wakes the writer (cancelled with the cache).
+    std::weak_ptr<kit::Scheduler> drainScheduler_;
+    kit::TimerId drainTimer_ = 0;
     quint64 nextSerial_ = 0;
     // The file paths of the last address stored (most calls repeat one).
     QString lastURL_, lastHeaderPath_, lastDataPath_;
