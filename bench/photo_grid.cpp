@@ -1,15 +1,18 @@
 // The evidence picker's grid on an album of 1,000 photos of 4000 × 3000 pixels, offscreen: the
 // picker opened on the library, then the grid scrolled from the top to the end one frame at a
-// time (offset moved, the thumbnails that finished decoding shown, the window drawn).
+// time (offset moved, the thumbnails that finished decoding shown, the window drawn), a frame
+// every 1/60 s as a display paces a scroll (between frames the program takes its events, as
+// it would while waiting for the display).
 // A frame is timed on the wall clock (mean_ms, p99_ms, max_ms: what a person waits, which a
 // busy machine stretches) and by the main thread's own processor time (cpu_mean_ms,
 // cpu_p99_ms: what the frame costs).
 //
-//   taskset -c 2-5 bench_photo_grid --benchmark_counters_tabular=true
+//   taskset -c 2,3 bench_photo_grid --benchmark_counters_tabular=true
 //
 // The photos are made once per run in a temporary folder (a few different pictures, copied
 // under 1,000 names with their own dates). Thumbnails decode on the library's thread pool; a
-// frame counts only the main thread's work. Targets: at most 16 ms a frame, and a peak
+// frame counts only the main thread's work. Targets, on two processors: wall p99 ≤ 16.7 ms a
+// frame and at 20 points a frame shown_share ≥ 0.9, and a peak
 // resident memory (peak_rss_mb, the process's high-water mark, generation included) under
 // 400 MB. shown_share is how many of the cells on screen showed their thumbnail, over all
 // frames; thumbs_loaded how many thumbnails hold a picture at the end.
@@ -29,9 +32,11 @@
 #include "support/PhotoFixtures.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -144,11 +149,21 @@ void BM_PhotoGridScrollEndToEnd(benchmark::State &state)
     std::vector<double> ms;
     std::vector<double> cpu;
     long cells = 0, pictures = 0;
-    QElapsedTimer clock;
+    QElapsedTimer clock, pace;
+    constexpr double kFrameMs = 1000.0 / 60;
     for (auto _ : state) {
         s.grid()->setContentOffset({0, 0});
         s.draw();
+        pace.start();
+        int frame = 0;
         for (double y = step;; y += step) {
+            // The next frame's turn: take the events until then (thumbnails decoded meanwhile).
+            ++frame;
+            if (const qint64 left = qint64(frame * kFrameMs - double(pace.nsecsElapsed()) / 1e6); left > 0) {
+                QEventLoop wait;
+                QTimer::singleShot(int(left), Qt::PreciseTimer, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
             const double end = s.grid()->maximumContentOffset().y();
             clock.start();
             const double cpuStart = threadCpuMs();

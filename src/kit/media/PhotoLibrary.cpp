@@ -276,10 +276,13 @@ struct PhotoLibrary::Requests {
     QMutex mutex;
     QHash<RequestId, std::shared_ptr<std::atomic<bool>>> live; // id -> cancelled
     RequestId last = 0;
+    int order = 0; // the pool's priority of the next request: the newest goes first
 
     Requests()
     {
-        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 2, 4));
+        // One processor stays with the main thread, which draws what the decoders deliver:
+        // on two, one decoder; at most three.
+        pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
         pool.setObjectName(QStringLiteral("kit.media"));
     }
     ~Requests()
@@ -307,10 +310,14 @@ PhotoLibrary::RequestId PhotoLibrary::requestImage(const AssetPtr &asset, const 
         id = requests_->last;
         requests_->live.insert(id, cancelled);
     }
+    // The newest request first: while a grid scrolls, the cells that just came into view wait
+    // for no cell that went by (whose requests are cancelled and cost nothing when their turn
+    // comes).
+    requests_->order = requests_->order == std::numeric_limits<int>::max() ? 0 : requests_->order + 1;
     std::weak_ptr<Requests> requests = requests_;
     QThreadPool &pool = requests_->pool;
     const ThreadHandOff handOff;
-    handOff.send([&pool](auto task) { pool.start(std::move(task)); },
+    handOff.send([&pool, priority = requests_->order](auto task) { pool.start(std::move(task), priority); },
                  [asset, target, mode, done = std::move(done), cancelled, requests, id]() mutable {
         if (cancelled->load()) return;
         QImage image;

@@ -40,10 +40,12 @@
 // settings and asked once, in a dialog (kit::DialogPresenter); fetches answer empty lists unless
 // access is allowed.
 //
-// Images: requestImage() decodes on the library's thread pool at the requested size with the
-// EXIF orientation applied (kit/media/ImageDecoding.h) and calls back once on the main thread,
-// with a null image when the file is no readable picture (videos included); a cancelled request
-// never calls back. imageForAsset() does the same synchronously.
+// Images: requestImage() decodes on the library's thread pool (one thread fewer than the
+// processors, so the main thread keeps one; at least one, at most three), the newest request
+// first, at the requested size with the EXIF orientation applied (kit/media/ImageDecoding.h),
+// and calls back once on the main thread, with a null image when the file is no readable
+// picture (videos included); a cancelled request never calls back. imageForAsset() does the
+// same synchronously.
 //
 // The settings live in a keyed archive (kit/core/Archive.h). Fetches, imageForAsset() and the
 // settings may be used from any thread; requests, cancels and requestAuthorization() from the
