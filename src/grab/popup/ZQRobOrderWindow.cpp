@@ -51,39 +51,42 @@ void ZQRobOrderWindow::keyPressEvent(QKeyEvent *event)
     kit::Window::keyPressEvent(event);
 }
 
-void ZQRobOrderWindow::dropCloseButton()
+void ZQRobOrderWindow::hideCloseButton()
 {
     onClose_ = nullptr;
     if (!closeButton_) return;
-    kit::removeConstraints(closeButton_);
+    kit::removeConstraints(closeButton_); // it held on to the card that goes
     closeButton_->hide();
-    closeButton_->deleteLater(); // it may be the button being tapped
-    closeButton_ = nullptr;
 }
 
-void ZQRobOrderWindow::remakeCloseButton(QWidget *card, std::function<void()> onClose)
+void ZQRobOrderWindow::placeCloseButton(QWidget *card, std::function<void()> onClose)
 {
-    dropCloseButton();
-    auto *button = new kit::Button(this);
-    button->setObjectName(QStringLiteral("closeButton"));
-    button->setBackgroundImage(OVCommonTools::imageNamed(kCloseImage), kit::ControlState::Normal);
-    onClose_ = onClose;
-    connect(button, &kit::Button::touchUpInside, this, std::move(onClose));
-    kit::makeConstraints(button, [&](kit::ConstraintMaker &make) {
+    if (!closeButton_) {
+        auto *button = new kit::Button(this);
+        button->setObjectName(QStringLiteral("closeButton"));
+        button->setBackgroundImage(OVCommonTools::imageNamed(kCloseImage), kit::ControlState::Normal);
+        // Whatever the current card's close is at the time of the tap.
+        connect(button, &kit::Button::touchUpInside, this, [this] {
+            if (auto onClose = onClose_) onClose();
+        });
+        closeButton_ = button;
+    }
+    onClose_ = std::move(onClose);
+    kit::remakeConstraints(closeButton_, [&](kit::ConstraintMaker &make) {
         make.right().equalTo(kit::rightOf(card)).offset(popUpStyle::closeOverhang);
         make.top().equalTo(kit::topOf(card)).offset(-popUpStyle::closeOverhang);
         make.width().equalTo(popUpStyle::closeSize);
         make.height().equalTo(popUpStyle::closeSize);
     });
-    button->show(); // placed first: showing lays out what is pending, once
-    closeButton_ = button;
+    closeButton_->raise(); // above the card, which came after it
+    closeButton_->show();
 }
 
 void ZQRobOrderWindow::hideWindow()
 {
     ZQLogEventManager::trackLogEventWithEventType(3, UsageEventRecord::withUser(QStringLiteral("312")));
     hide();
-    dropCloseButton();
+    hideCloseButton();
     OVCommonTools::stopSpeech();
     ZQMessageQueue::sharedInstance().clear();
     isShow_ = false;

@@ -12,7 +12,7 @@
 //
 //   auto *window = new ZQRobOrderWindow(kit::Window::mainWindow());
 //   window->show();                                      // key and visible, isShow()
-//   window->remakeCloseButton(card, [=] { close(); });   // for each new card
+//   window->placeCloseButton(card, [=] { close(); });    // for each new card
 //   window->hideWindow();                                // the closing steps (see there)
 //
 // Main thread only.
@@ -29,9 +29,12 @@ public:
 
     // Dims, becomes the key window and shows; isShow() is true.
     void show();
-    // Puts a new close button (image "CloseButton", 20 × 20) over the card's top right corner;
-    // its tap, or Escape while the window is key, runs `onClose`. The old one leaves the window.
-    void remakeCloseButton(QWidget *card, std::function<void()> onClose);
+    // Puts the close button (image "CloseButton", 20 × 20) over the card's top right corner,
+    // constrained to it; its tap, or Escape while the window is key, runs `onClose` (and no
+    // earlier card's). One button serves every card: it is made with the first and only moved
+    // and shown again for the next, so a new card costs no new button, picture or layout pass.
+    // It shows with the window's next layout pass (the caller's layoutIfNeeded()).
+    void placeCloseButton(QWidget *card, std::function<void()> onClose);
     // The end of every pop-up: logs event "312", hides the window and its close button, stops
     // the speech, drops the bids still waiting, isShow() false, and reports the statistics
     // event "ZQBidPopWindowCloseBtn". The card stays inside until the next card replaces it.
@@ -41,7 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void dropCloseButton();
+    void hideCloseButton();
 
     bool isShow_ = false;
     QPointer<kit::Button> closeButton_;

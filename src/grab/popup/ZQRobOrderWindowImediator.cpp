@@ -117,7 +117,8 @@ bool ZQRobOrderWindowImediator::updateView()
         });
         kit::layoutIfNeeded(w);
     });
-    w->remakeCloseButton(card, [this] { closeWindow(); });
+    w->placeCloseButton(card, [this] { closeWindow(); });
+    // One pass places the card and the close button together; both show after it.
     kit::layoutIfNeeded(w);
     card->show();
     currentSpeechStr_ = model->speechStr();
