@@ -253,6 +253,10 @@ TEST_P(BidListBanners, BannersRefreshTheListsTheyConcern)
     takeEvents();
     post("MessageBarShow", banner(c.pushType, "横幅"));
     EXPECT_EQ(page->messageBar() != nullptr, c.shown);
+    // The refresh waits for the frame the banner's push has due (a new bid's card).
+    EXPECT_TRUE(takeEvents().isEmpty());
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+    kit::test::drainEvents();
     QStringList codes;
     for (const QVariantMap &e : takeEvents()) codes << e.value(ZQLogKey::co).toString();
     EXPECT_EQ(codes, c.refreshes ? QStringList{"302"} : QStringList{});
@@ -269,6 +273,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BidListBanners,
                                            BannerCase{"RestShowsAGrabResultAndRefreshes", true, 101, true, true},
                                            BannerCase{"RestShowsANotice", true, 103, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BidListPageTest, ABurstOfNewBidsRefreshesTheListOnceAfterTheFrameDue)
+{
+    auto page = open<ZQBiddingServiceStateViewController>();
+    waitForList(page.get());
+    takeEvents();
+    reporters->lines.clear();
+    for (int i = 0; i < 5; ++i) post("MessageBarShow", banner(100, "横幅"));
+    EXPECT_TRUE(takeEvents().isEmpty()) << "nothing before the frame";
+    kit::test::drainEvents();
+    QStringList codes;
+    for (const QVariantMap &e : takeEvents()) codes << e.value(ZQLogKey::co).toString();
+    EXPECT_EQ(codes, QStringList{"302"});
+    EXPECT_EQ(reporters->lines.count("event ZQBidLPAutoDownRefreshBtn ZQBidLPAutoDownRefreshBtn"), 1);
+    waitForList(page.get(), 2);
+    EXPECT_EQ(requestsTo("/api/getBids").size(), 2);
+
+    // The next push after that refreshes again.
+    post("MessageBarShow", banner(100, "横幅"));
+    waitForList(page.get(), 3);
+    EXPECT_EQ(requestsTo("/api/getBids").size(), 3);
+}
 
 TEST_F(BidListPageTest, TheRestPageShowsItsNoteAboveTheRows)
 {

@@ -16,6 +16,7 @@
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/storage/ZQContext.h"
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
 #include "kit/system/Reporters.h"
 #include "kit/ui/Style.h"
@@ -104,8 +105,13 @@ void BidListPage::viewWillAppear(bool animated)
 
 void BidListPage::refreshByBanner()
 {
-    dragToRefresh();
-    kit::Reporters::shared()->event(kAutoRefreshEvent, kAutoRefreshEvent);
+    if (bannerRefreshDue_) return;
+    bannerRefreshDue_ = true;
+    kit::dispatchAfterPendingPaint(this, [this] {
+        bannerRefreshDue_ = false;
+        dragToRefresh();
+        kit::Reporters::shared()->event(kAutoRefreshEvent, kAutoRefreshEvent);
+    });
 }
 
 void BidListPage::showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model)

@@ -58,7 +58,9 @@ protected:
     BidListPage(qint64 userState, Texts texts);
 
     void viewWillAppear(bool animated) override;
-    // The header's refresh, as on a pull, then "ZQBidLPAutoDownRefreshBtn".
+    // The header's refresh, as on a pull, then "ZQBidLPAutoDownRefreshBtn". It runs once the
+    // frame already due is out (a new bid's card, which the same push brings up), and the
+    // banners that come meanwhile share it: a burst of pushes refreshes the list once.
     void refreshByBanner();
 
 private:
@@ -66,5 +68,6 @@ private:
 
     const qint64 userState_;
     const Texts texts_;
+    bool bannerRefreshDue_ = false;
     std::shared_ptr<ZQBiddingRobOrderWrapper> robBidWrapper_;
 };

@@ -1,6 +1,8 @@
 #include "kit/core/Dispatch.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QThreadPool>
 
 #include "kit/core/ThreadHandOff.h"
@@ -22,7 +24,62 @@ bool postTo(QObject *context, std::function<void()> fn, Qt::ConnectionType type)
     return ok;
 }
 
+// Runs its function when delivered (posted at low priority behind the frames' update requests).
+class LowPriorityCall final : public QEvent {
+public:
+    static QEvent::Type kind()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    LowPriorityCall(QPointer<QObject> context, std::function<void()> fn, int hopsLeft)
+        : QEvent(kind()), context(std::move(context)), fn(std::move(fn)), hopsLeft(hopsLeft)
+    {
+    }
+    QPointer<QObject> context;
+    std::function<void()> fn;
+    int hopsLeft;
+};
+
+class LowPriorityCalls final : public QObject {
+public:
+    static LowPriorityCalls *instance()
+    {
+        static QPointer<LowPriorityCalls> calls;
+        if (!calls) calls = new LowPriorityCalls(QCoreApplication::instance());
+        return calls;
+    }
+    void post(QPointer<QObject> context, std::function<void()> fn, int hops)
+    {
+        QCoreApplication::postEvent(this, new LowPriorityCall(std::move(context), std::move(fn), hops), Qt::LowEventPriority);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != LowPriorityCall::kind()) return QObject::event(event);
+        auto *call = static_cast<LowPriorityCall *>(event);
+        if (!call->context) return true;
+        if (call->hopsLeft > 0) post(call->context, std::move(call->fn), call->hopsLeft - 1);
+        else call->fn();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
 } // namespace
+
+void dispatchAfterPendingPaint(QObject *context, std::function<void()> fn)
+{
+    if (!context || !QCoreApplication::instance()) return;
+    // Widgets ask for a frame with an update request posted at low priority, behind what is
+    // queued already. Posted twice at that priority, the call comes after every update request
+    // posted before it and after those posted later in the same turn (they are queued by the
+    // time the first hop runs), so their frames are out first.
+    LowPriorityCalls::instance()->post(context, std::move(fn), 1);
+}
 
 bool isMainThread()
 {

@@ -19,6 +19,12 @@ void dispatchTo(QObject *context, std::function<void()> fn);
 // what the caller did before happens before fn, as the thread sanitizer sees it too.
 void dispatchBackground(std::function<void()> fn);
 bool isMainThread();
+// Queues fn on the main thread behind the drawing already asked for: it runs after every
+// frame that was due when it was called (or is asked for later in the same turn of the event
+// loop) has been drawn and shown, and after the events queued before it. For work that must
+// not hold up what is about to show (a list refreshing behind a pop-up's card). Main thread
+// only; dropped if context is destroyed first.
+void dispatchAfterPendingPaint(QObject *context, std::function<void()> fn);
 
 // A thread with its own event loop, for work the app keeps off the main thread.
 //
