@@ -59,7 +59,8 @@ Sandbox::Sandbox(Options options, QObject *parent)
 
 Sandbox::~Sandbox()
 {
-    if (!statePath_.isEmpty()) saveState();
+    saver_.reset(); // what it has queued is written first
+    if (!statePath_.isEmpty()) saveState(false);
 }
 
 void Sandbox::loadState()
@@ -85,11 +86,23 @@ void Sandbox::scheduleSave()
     QTimer::singleShot(0, this, [this] { saveState(); });
 }
 
-void Sandbox::saveState()
+void Sandbox::saveState(bool offThread)
 {
     savePending_ = false;
-    const QByteArray json = QJsonDocument(state_.toJson()).toJson(QJsonDocument::Compact);
-    if (!kit::Paths::writePrivateFile(statePath_, json)) kit::debugLine(QStringLiteral("sandbox: cannot write %1").arg(statePath_));
+    // Saves are written in the order they are made, so the file ends with the last state.
+    auto write = [path = statePath_, state = state_.toJson()] {
+        const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Compact);
+        if (!kit::Paths::writePrivateFile(path, json)) kit::debugLine(QStringLiteral("sandbox: cannot write %1").arg(path));
+    };
+    if (!offThread) {
+        write();
+        return;
+    }
+    if (!saver_ && QCoreApplication::instance()) {
+        saver_ = std::make_unique<kit::Worker>(QStringLiteral("sandbox-save"));
+        saver_->start();
+    }
+    if (!saver_ || !saver_->post(write)) write();
 }
 
 bool Sandbox::prepareKeys(QString *error)

@@ -8,6 +8,8 @@
 #include "SettingPage.h"
 #include "State.h"
 
+#include "kit/core/Dispatch.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QSslConfiguration>
@@ -59,7 +61,7 @@ private:
     void loadState();
     // Saves the state on the next turn of the event loop (once for a burst of calls).
     void scheduleSave();
-    void saveState();
+    void saveState(bool offThread = true);
 
     Options options_;
     State state_;
@@ -80,6 +82,9 @@ private:
     int noticeCount_ = 0;
     quint16 pushPort_ = 0;
     QString statePath_;
+    // Writes the state file off the request thread: a save after every change costs the
+    // thread that answers only the snapshot of the state, not its text and the disk.
+    std::unique_ptr<kit::Worker> saver_;
     bool savePending_ = false;
 };
 
