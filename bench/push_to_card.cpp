@@ -23,6 +23,22 @@
 //
 // Targets: first_ms ≤ 50 (the first bid of a session); median_ms ≤ 10 and p99_ms ≤ 16, both
 // over the later bids of the session (frames counts them); lost 0.
+//
+// FirstBidRuns: the first bid of many short runs of the signed-in program (40 unless
+// BELVIX_BENCH_FIRST_RUNS says): start, the main page, one bid, quit. Each run's stages go to
+// stderr, as the probe stamps them inside the program: gateway send → push received (the socket
+// activity that brought it) → card built (made, filled, put on the pop-up) → laid out → its
+// drawing starts → its frame is out. Counters: the worst, median and 90th percentile, and how
+// many runs took over 50 ms.
+//
+// Two builds side by side: BELVIX_BENCH_BUILDS="<build dir>:<build dir>" runs the program of
+// each in turn (sessions and first-bid runs alternate between them, each build with a data
+// folder of its own; the probe and the sandbox are this build's), and names each figure after
+// its build (b0, b1, in that order).
+//
+//   BELVIX_BENCH_BUILDS=/tmp/main-build:$PWD/build taskset -c 0,1 bench_push_to_card \
+//       --benchmark_counters_tabular=true
+//
 // Needs the whole build (the program, the sandbox and the probe of tests/app).
 
 #include "FrameStats.h"
@@ -38,6 +54,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <numeric>
 #include <optional>
 
@@ -76,9 +94,16 @@ void splitCpus()
 }
 
 // The belvix program under the probe, and what the probe says.
+QStringList builds()
+{
+    QStringList list = qEnvironmentVariable("BELVIX_BENCH_BUILDS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (list.isEmpty()) list << kBuild;
+    return list;
+}
+
 class Program {
 public:
-    bool start(const QStringList &arguments)
+    bool start(const QString &build, const QStringList &arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -89,7 +114,7 @@ public:
         env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
         process_.setProcessEnvironment(env);
         if (g_splitCpus) process_.setChildProcessModifier([] { sched_setaffinity(0, sizeof g_programCpus, &g_programCpus); });
-        process_.start(kBuild + QStringLiteral("/src/app/belvix"), arguments);
+        process_.start(build + QStringLiteral("/src/app/belvix"), arguments);
         return process_.waitForStarted(10000);
     }
     // The next probe line that starts with `prefix` (its text after "belvix-probe: "), skipping
@@ -128,13 +153,20 @@ private:
     QByteArray buffer_;
 };
 
-// The sandbox, the program's data folder and its sandbox information file, shared by the
+// The sandbox, the programs' data folders and the sandbox information file, shared by the
 // sessions.
 struct Road {
     kit::test::SandboxProcess sandbox;
     QTemporaryDir dir;
-    QStringList arguments;
+    QString info;
     QString error;
+
+    // The arguments of the program of build `index`: a data folder of its own.
+    QStringList arguments(int index) const
+    {
+        return {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data-%1").arg(index)),
+                QStringLiteral("--sandbox-info"), info};
+    }
 
     Road()
     {
@@ -149,8 +181,7 @@ struct Road {
         }
         info.write(QJsonDocument(sandbox.info()).toJson(QJsonDocument::Compact) + '\n');
         info.close();
-        arguments = {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--sandbox-info"),
-                     info.fileName()};
+        this->info = info.fileName();
     }
 
     // Waits until the gateway has `count` registered devices (0 or 1).
@@ -189,7 +220,7 @@ struct Count {
     void card(const std::optional<QString> &line) { shown += line.has_value(); }
 };
 
-void session(benchmark::State &state)
+void session(benchmark::State &state, int build)
 {
     Road &r = road();
     if (!r.error.isEmpty()) {
@@ -202,7 +233,8 @@ void session(benchmark::State &state)
             return;
         }
         Program app;
-        if (!app.start(r.arguments) || !app.waitFor(QStringLiteral("main-page"), 60000) || !r.devices(1)) {
+        if (!app.start(builds().at(build), r.arguments(build)) || !app.waitFor(QStringLiteral("main-page"), 60000)
+            || !r.devices(1)) {
             state.SkipWithError("the program did not reach the main page with its push channel open");
             return;
         }
@@ -264,14 +296,106 @@ void session(benchmark::State &state)
     }
 }
 
-// The first process signs in; the second starts signed in.
-void BM_PushToCardAfterSignIn(benchmark::State &state) { session(state); }
-void BM_PushToCardAfterRestart(benchmark::State &state) { session(state); }
+// The stages of one first bid, in milliseconds from the gateway's send.
+struct Stages {
+    double received = 0, built = 0, laidOut = 0, painting = 0, shown = 0;
+};
+
+// "card <ns> received <ns> built <ns> laid-out <ns> painting <ns>" against the send stamp.
+Stages stagesOf(const QString &cardLine, qint64 sent)
+{
+    const QStringList f = cardLine.split(QLatin1Char(' '));
+    const auto at = [&](const QString &name) {
+        const qsizetype i = f.indexOf(name);
+        return i > 0 && i + 1 < f.size() ? double(f[i + 1].toLongLong() - sent) / 1e6 : 0.0;
+    };
+    return {at(QStringLiteral("received")), at(QStringLiteral("built")), at(QStringLiteral("laid-out")),
+            at(QStringLiteral("painting")), double(stampOf(cardLine) - sent) / 1e6};
+}
+
+// One run of the signed-in program of build `index`: its first bid, or nothing.
+std::optional<Stages> firstBidRun(Road &r, int index, QString *why)
+{
+    if (!r.devices(0)) {
+        *why = QStringLiteral("an earlier program is still registered");
+        return std::nullopt;
+    }
+    Program app;
+    if (!app.start(builds().at(index), r.arguments(index)) || !app.waitFor(QStringLiteral("main-page"), 60000) || !r.devices(1)) {
+        *why = QStringLiteral("the program did not reach the main page with its push channel open");
+        app.quit();
+        return std::nullopt;
+    }
+    std::optional<Stages> stages;
+    if (const auto sent = r.push(1)) {
+        if (const auto card = app.waitFor(QStringLiteral("card "), kCardMs)) stages = stagesOf(*card, *sent);
+        else *why = QStringLiteral("the bid never showed");
+    } else {
+        *why = QStringLiteral("the gateway delivered nothing");
+    }
+    app.command("close");
+    app.waitFor(QStringLiteral("closed"), kCardMs);
+    app.quit();
+    return stages;
+}
+
+void BM_FirstBidRuns(benchmark::State &state)
+{
+    Road &r = road();
+    if (!r.error.isEmpty()) {
+        state.SkipWithError(qPrintable(r.error));
+        return;
+    }
+    const int runs = qEnvironmentVariableIsSet("BELVIX_BENCH_FIRST_RUNS") ? qEnvironmentVariableIntValue("BELVIX_BENCH_FIRST_RUNS") : 40;
+    const int count = int(builds().size());
+    for (auto _ : state) {
+        std::vector<std::vector<double>> first(size_t(count));
+        QString why;
+        // Signed in once, not counted: every counted run starts signed in.
+        for (int b = 0; b < count; ++b) firstBidRun(r, b, &why);
+        std::fprintf(stderr, "run build  sent→received  →built  →laid-out  →painting  →shown  total ms\n");
+        for (int run = 0; run < runs; ++run) {
+            for (int k = 0; k < count; ++k) {
+                const int b = run % 2 ? count - 1 - k : k; // alternate which build goes first
+                const auto s = firstBidRun(r, b, &why);
+                if (!s) {
+                    state.SkipWithError(qPrintable(QStringLiteral("run %1 of b%2: %3").arg(run).arg(b).arg(why)));
+                    return;
+                }
+                first[size_t(b)].push_back(s->shown);
+                std::fprintf(stderr, "%3d  b%d   %8.2f  %7.2f  %8.2f  %9.2f  %6.2f  %8.2f\n", run, b, s->received,
+                             s->built - s->received, s->laidOut - s->built, s->painting - s->laidOut,
+                             s->shown - s->painting, s->shown);
+            }
+        }
+        state.SetIterationTime(benchframes::percentile(first[0], 0.5) / 1e3);
+        for (int b = 0; b < count; ++b) {
+            const std::vector<double> &ms = first[size_t(b)];
+            const std::string tag = "_b" + std::to_string(b);
+            state.counters["runs" + tag] = double(ms.size());
+            state.counters["max_ms" + tag] = benchframes::percentile(ms, 1.0);
+            state.counters["median_ms" + tag] = benchframes::percentile(ms, 0.5);
+            state.counters["p90_ms" + tag] = benchframes::percentile(ms, 0.9);
+            state.counters["over50" + tag] = double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 50; }));
+        }
+    }
+}
+
+void registerBenchmarks()
+{
+    // Sessions of each build in turn: all the sign-ins first, then the restarts.
+    const int count = int(builds().size());
+    for (const char *kind : {"AfterSignIn", "AfterRestart"})
+        for (int b = 0; b < count; ++b)
+            benchmark::RegisterBenchmark(QStringLiteral("BM_PushToCard%1/b%2").arg(QLatin1String(kind)).arg(b).toUtf8().constData(),
+                                         [b](benchmark::State &state) { session(state, b); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_FirstBidRuns", BM_FirstBidRuns)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
 
 } // namespace
-
-BENCHMARK(BM_PushToCardAfterSignIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PushToCardAfterRestart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -279,6 +403,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv); // the sandbox runner needs the event loop
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return g_lostAny ? 1 : 0;

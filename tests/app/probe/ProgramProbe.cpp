@@ -17,8 +17,13 @@
 //   bids:USER:PASSWORD         signs in as sign-in does when the login page shows, reports the
 //                              main page ("belvix-probe: main-page") and stays. Each bid card
 //                              that comes up is reported once its first frame is drawn:
-//                              "belvix-probe: card <ns>" (the monotonic clock at the end of that
-//                              frame). Takes commands on its standard input, a line each:
+//                              "belvix-probe: card <ns> received <ns> built <ns> laid-out <ns>
+//                              painting <ns>" (the monotonic clock at the end of that frame, then
+//                              at the stages inside the program that led to it: the socket
+//                              activity that brought the push in, the card put on the pop-up's
+//                              window (made and filled), its first frame set by the layout, the
+//                              start of its first drawing). Takes commands on its standard input,
+//                              a line each:
 //                              "close" taps the pop-up's close button ("belvix-probe: closed"),
 //                              "next" waits for the card's next button and taps it
 //                              ("belvix-probe: next"), "quit" asks the program to quit. A
@@ -257,26 +262,51 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("kit.dialog")) {
-            dismissLater(static_cast<QWidget *>(watched));
+        switch (event->type()) {
+        case QEvent::SockAct:
+            // The push comes in on a socket: the last activity before a card is its arrival.
+            lastSocket_ = monotonicNanoseconds();
+            return false;
+        case QEvent::ChildAdded:
+            if (watched->objectName() == QLatin1String("ZQRobOrderWindow")) {
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                if (child->inherits("ZQBiddingRobOrderView")) {
+                    child->setProperty("belvixProbeReceived", lastSocket_);
+                    child->setProperty("belvixProbeBuilt", monotonicNanoseconds());
+                }
+            }
+            return false;
+        case QEvent::Resize:
+            if (watched->inherits("ZQBiddingRobOrderView") && watched->property("belvixProbeBuilt").isValid()
+                && !watched->property("belvixProbeLaidOut").isValid())
+                watched->setProperty("belvixProbeLaidOut", monotonicNanoseconds());
+            return false;
+        case QEvent::Show:
+            if (watched->objectName() == QLatin1String("kit.dialog")) dismissLater(static_cast<QWidget *>(watched));
+            if (watched->objectName() == QLatin1String("ZQBiddingMainViewController")) mainPageSeen_ = true;
+            if (watched->objectName() == QLatin1String("ZQBiddingLoginViewController") && std::exchange(mainPageSeen_, false))
+                report(QStringLiteral("signed-out"));
+            return false;
+        case QEvent::Paint:
+            break;
+        default:
             return false;
         }
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ZQBiddingMainViewController")) {
-            mainPageSeen_ = true;
-            return false;
-        }
-        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("ZQBiddingLoginViewController")
-            && std::exchange(mainPageSeen_, false)) {
-            report(QStringLiteral("signed-out"));
-            return false;
-        }
-        if (event->type() != QEvent::Paint || !watched->inherits("ZQBiddingRobOrderView")) return false;
+        if (!watched->inherits("ZQBiddingRobOrderView")) return false;
         if (!static_cast<QWidget *>(watched)->isVisible()) return false; // drawn off screen, ahead of time
         if (watched->property("belvixProbeSeen").toBool()) return false;
         watched->setProperty("belvixProbeSeen", true);
+        const qint64 painting = monotonicNanoseconds();
+        const QString stages = QStringLiteral("received %1 built %2 laid-out %3 painting %4")
+                                   .arg(watched->property("belvixProbeReceived").toLongLong())
+                                   .arg(watched->property("belvixProbeBuilt").toLongLong())
+                                   .arg(watched->property("belvixProbeLaidOut").toLongLong())
+                                   .arg(painting);
         // The card paints first, then its parts, then the frame is flushed: the stamp goes on
         // the queue, behind the rest of this frame.
-        QMetaObject::invokeMethod(this, [] { report(QStringLiteral("card %1").arg(monotonicNanoseconds())); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [stages] { report(QStringLiteral("card %1 %2").arg(monotonicNanoseconds()).arg(stages)); },
+            Qt::QueuedConnection);
         return false;
     }
 
@@ -352,6 +382,7 @@ private:
     QByteArray pending_;
     QTimer nextPoll_;
     bool mainPageSeen_ = false;
+    qint64 lastSocket_ = 0;
 };
 
 void startProbe()
