@@ -19,8 +19,6 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include <algorithm>
-
 namespace kit {
 
 namespace {
@@ -286,10 +284,6 @@ void Window::restack()
 void Window::setBackgroundColor(const QColor &color)
 {
     background_ = color;
-    if (!beneath_.isNull()) { // the old colour is in the picture: made again
-        dropPictureOfBeneath();
-        QCoreApplication::postEvent(this, new QEvent(kRedrawBeneath), Qt::LowEventPriority);
-    }
     update();
 }
 
@@ -375,7 +369,6 @@ void Window::hideEvent(QHideEvent *event)
         overScreen_ = false;
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
-    dropPictureOfBeneath();
     if (isOverlay() && !event->spontaneous()) {
         QWidget *current = QApplication::focusWidget();
         if (!current || current == this || isAncestorOf(current)) {
@@ -480,74 +473,20 @@ void Window::paintEvent(QPaintEvent *event)
 {
     if (!isOverlay()) drawn_ = true;
     if (overScreen_) {
-        // Drawn over the kept pixels; right after, what lies beneath is drawn again.
+        // Drawn over the kept pixels; the next frame draws what lies beneath again.
         overScreen_ = false;
         setAttribute(Qt::WA_OpaquePaintEvent, false);
         QCoreApplication::postEvent(this, new QEvent(kRedrawBeneath), Qt::LowEventPriority);
-    }
-    if (!beneath_.isNull()) {
-        // What is asked for outside the overlay's own views came from beneath (a change there,
-        // or a place one of its views left): draw that part again. Under a view, the view
-        // covers it.
-        QRegion outside = event->region();
-        for (QObject *o : children()) {
-            auto *child = qobject_cast<QWidget *>(o);
-            if (child && child->isVisible() && !child->isWindow()) outside -= child->geometry();
-        }
-        if (!outside.isEmpty()) drawBeneath(outside);
-        QPainter p(this);
-        for (const QRect &r : event->region()) p.drawImage(r, beneath_, QRectF(r.topLeft() * beneath_.devicePixelRatio(), r.size() * beneath_.devicePixelRatio()));
-        return;
     }
     if (background_.alpha() == 0) return;
     QPainter p(this);
     p.fillRect(event->rect(), background_);
 }
 
-void Window::drawBeneath(const QRegion &region)
-{
-    QWidget *top = window();
-    const QRegion clip = region & rect();
-    if (top == this || clip.isEmpty()) return;
-    QPainter p(&beneath_);
-    p.setClipRegion(clip);
-    const auto *main = qobject_cast<const Window *>(top);
-    p.fillRect(rect(), main ? main->background_ : top->palette().color(top->backgroundRole()));
-    // The window's views below this one, in their order; those above draw over it themselves.
-    for (QObject *o : top->children()) {
-        if (o == this) break;
-        auto *view = qobject_cast<QWidget *>(o);
-        if (!view || view->isWindow() || !view->isVisible()) continue;
-        const QRegion part = (clip & view->geometry()).translated(-view->pos());
-        if (!part.isEmpty()) view->render(&p, view->pos(), part);
-    }
-    // The background in bands: a fill of many rows at once is split over Qt's thread pool, and
-    // waiting for its threads costs more than the fill on a busy machine.
-    constexpr int kBand = 64;
-    for (const QRect &r : clip)
-        for (int y = r.top(); y <= r.bottom(); y += kBand)
-            p.fillRect(QRect(r.left(), y, r.width(), std::min(kBand, r.bottom() + 1 - y)), background_);
-}
-
-void Window::dropPictureOfBeneath()
-{
-    if (beneath_.isNull()) return;
-    beneath_ = QImage();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
 bool Window::event(QEvent *event)
 {
     if (event->type() == kRedrawBeneath) {
-        if (isVisible() && !overScreen_ && background_.alpha() > 0 && window() != this && geometry() == window()->rect()) {
-            // Only an opaque picture can stand for what Qt would draw beneath.
-            const qreal ratio = devicePixelRatioF();
-            beneath_ = QImage(size() * ratio, QImage::Format_RGB32);
-            beneath_.setDevicePixelRatio(ratio);
-            drawBeneath(rect());
-            setAttribute(Qt::WA_OpaquePaintEvent, true);
-            update();
-        } else if (isVisible() && !overScreen_) {
+        if (isVisible() && !overScreen_) {
             if (QWidget *top = window(); top != this) top->update(geometry());
         }
         return true;
@@ -559,10 +498,6 @@ void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (statusStrip_) statusStrip_->setGeometry(0, 0, width(), StatusBar::kHeight);
-    if (!beneath_.isNull()) {
-        dropPictureOfBeneath();
-        QCoreApplication::postEvent(this, new QEvent(kRedrawBeneath), Qt::LowEventPriority);
-    }
 }
 
 void Window::childEvent(QChildEvent *event)

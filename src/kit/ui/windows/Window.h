@@ -3,8 +3,6 @@
 #include "kit/ui/pages/Page.h"
 
 #include <QColor>
-#include <QImage>
-#include <QRegion>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -36,15 +34,9 @@ namespace kit {
 //
 // An overlay's first frame after it is shown draws its background over what the screen showed
 // beneath (what was due there is drawn first): nothing beneath is drawn again for that frame,
-// which would otherwise cost a whole window's drawing under a half-clear overlay. Right after
-// that frame it draws everything beneath once more, into a picture of its own with its
-// background over it, so nothing that changed meanwhile stays hidden; from then on, while it
-// shows, its frames copy from that picture rather than drawing the views beneath again: a card
-// that changes on the overlay redraws itself and nothing below it. What changes beneath shows
-// too: where the overlay has to draw outside its own views (the part of the window beneath
-// that asked for it, a place one of its views left), that part is drawn from beneath again
-// first. Only on platforms whose window pixels stay as drawn (X11, offscreen), and once the
-// window has drawn.
+// which would otherwise cost a whole window's drawing under a half-clear overlay. The frame after
+// draws everything beneath once more, so nothing that changed meanwhile stays hidden. Only on
+// platforms whose window pixels stay as drawn (X11, offscreen), and once the window has drawn.
 //
 // Closing: a main window whose pages hold input not yet sent (Page::holdsUnsentInput(), any
 // page in it: the root, its children, what they present) does not close at once; it asks first
@@ -140,9 +132,6 @@ private:
     void takeKeyboard();
     void releaseFrame();
     bool keepsScreenBeneath() const;
-    // The picture of what lies beneath, with the background over it.
-    void drawBeneath(const QRegion &region);
-    void dropPictureOfBeneath();
 
     QPointer<Window> over_;
     QPointer<QWidget> focusBefore_;
@@ -156,7 +145,6 @@ private:
     bool askingToClose_ = false;  // the question about unsent input is up
     bool discardConfirmed_ = false; // the merchant chose to close all the same
     bool overScreen_ = false;  // an overlay: its next frame goes over the screen's pixels
-    QImage beneath_;           // an overlay: what lies beneath, dimmed (null: drawn by Qt)
 };
 
 } // namespace kit

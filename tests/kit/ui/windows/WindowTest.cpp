@@ -153,57 +153,6 @@ TEST(Window, AnOverlaysFirstFrameDimsWhatTheScreenShowedAndTheNextDrawsBeneathAg
     EXPECT_EQ(shownAt(&main, {100, 300}), QColor(0, 0, 127));
 }
 
-// While the overlay shows, its own views' frames copy what lies beneath from its picture: a card
-// that changes, moves or goes draws nothing beneath where it stands, and what changes beneath
-// outside it (or where it was) shows dimmed at the next frame.
-TEST(Window, AnOverlaysCardChangesWithoutDrawingThePageBeneath)
-{
-    kit::Window main;
-    auto *page = new Plain(&main);
-    page->setGeometry(main.rect());
-    main.makeKeyAndVisible();
-    kit::test::drainEvents();
-    drawFrame(&main);
-    kit::Window overlay(&main);
-    overlay.setBackgroundColor(QColor(0, 0, 0, 128));
-    auto *card = new Plain(&overlay);
-    card->color = Qt::white;
-    card->setGeometry(20, 200, 335, 260);
-    overlay.makeKeyAndVisible(); // the widget's own first showing draws all
-    drawFrame(&main);
-    overlay.hide();
-    kit::test::drainEvents();
-    drawFrame(&main);
-    overlay.makeKeyAndVisible();
-    drawFrame(&main);
-    kit::test::drainEvents(); // the page is drawn once more beneath, into the overlay's picture
-    drawFrame(&main);
-    const int draws = page->draws;
-
-    for (int i = 0; i < 3; ++i) { // a countdown's ticks
-        card->update(QRect(10, 10, 60, 20));
-        drawFrame(&main);
-    }
-    card->color = Qt::green; // the next card, shorter
-    card->setGeometry(20, 250, 335, 160);
-    drawFrame(&main);
-    EXPECT_EQ(page->draws, draws + 1) << "only where the card left (a strip above and below it)";
-    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(Qt::green));
-    EXPECT_EQ(shownAt(&main, {100, 220}), QColor(127, 0, 0)) << "where it was: the page, dimmed";
-    EXPECT_EQ(shownAt(&main, {100, 100}), QColor(127, 0, 0));
-
-    page->color = Qt::blue; // beneath, outside the card
-    page->update(QRect(0, 60, 375, 100));
-    drawFrame(&main);
-    EXPECT_EQ(shownAt(&main, {100, 100}), QColor(0, 0, 127));
-    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(Qt::green)) << "the card stays over it";
-
-    overlay.hide();
-    kit::test::drainEvents();
-    drawFrame(&main);
-    EXPECT_EQ(shownAt(&main, {100, 300}), QColor(Qt::blue)) << "the page as it is, once the overlay goes";
-}
-
 TEST(Window, VisibleWindowIsTheHighestShownTallWindow)
 {
     kit::Window main;
