@@ -1,5 +1,6 @@
 #include "kit/ui/dialogs/DialogView.h"
 
+#include "kit/ui/Fills.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/windows/Window.h"
 
@@ -211,11 +212,11 @@ void DialogView::layoutCard()
     update();
 }
 
-void DialogView::paintEvent(QPaintEvent *)
+void DialogView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    fillInBands(p, event->region() & rect(), QColor(0, 0, 0, 102));
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0, 0, 0, 102));
     QPainterPath path;
     path.addRoundedRect(QRectF(card_), 12, 12);
     p.fillPath(path, QColor(250, 250, 250));

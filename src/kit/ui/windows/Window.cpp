@@ -3,6 +3,7 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Integration.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
+#include "kit/ui/Fills.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/pages/PageSupport.h"
 #include "kit/ui/views/ScrollView.h"
@@ -480,7 +481,7 @@ void Window::paintEvent(QPaintEvent *event)
     }
     if (background_.alpha() == 0) return;
     QPainter p(this);
-    p.fillRect(event->rect(), background_);
+    fillInBands(p, event->region(), background_);
 }
 
 bool Window::event(QEvent *event)
