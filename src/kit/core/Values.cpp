@@ -527,7 +527,7 @@ private:
         return true;
     }
 
-    // RFC 8259 numbers only; integers that fit 64 bits stay exact, the rest are doubles.
+    // RFC 8259 numbers only; integers that fit 64 bits stay exact.
     bool number(QVariant &out)
     {
         const char *start = p_;
@@ -560,7 +560,10 @@ private:
         double d = 0;
         const auto [at, ec] = std::from_chars(start, p_, d);
         if (ec != std::errc() || at != p_ || !std::isfinite(d)) return false;
-        out = d;
+        // As Qt's parser: a whole number within 64 bits is an integer, however it is written
+        // ("1.0", "1e2", "-0.0").
+        if (std::trunc(d) == d && d >= -0x1p63 && d < 0x1p63) out = qlonglong(d);
+        else out = d;
         return true;
     }
 

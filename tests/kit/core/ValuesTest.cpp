@@ -118,6 +118,8 @@ TEST(Values, JsonRoundTripKeepsNullAndExactIntegers)
     EXPECT_TRUE(json::write(v, true).contains('\n'));
 }
 
+namespace {
+
 // What Qt's own parser gives for a text, read as the app reads it (null as nullValue(), integers
 // that fit 64 bits exact, nothing deeper than kMaxNestingDepth): the reference for parse().
 bool qtValue(const QJsonValue &j, int depth, QVariant &out)
@@ -201,6 +203,8 @@ bool same(const QVariant &a, const QVariant &b)
     }
 }
 
+} // namespace
+
 TEST(Values, JsonParseGivesWhatQtsParserGives)
 {
     const QByteArray deep = QByteArray(kMaxNestingDepth, '[') + QByteArray(kMaxNestingDepth, ']');
@@ -208,7 +212,8 @@ TEST(Values, JsonParseGivesWhatQtsParserGives)
     const QByteArray texts[] = {
         R"({"status":"0","msg":"","result":{"data":[{"bidId":"b-1","fee":"12.5","displayType":3,"attriArray":[]}],"other":{"pageCount":2}}})",
         R"({"a":1,"b":-0,"c":1.0,"d":-0.0,"e":1e2,"f":1.5E-3,"g":9007199254740993,"h":18446744073709551616,)"
-        R"("i":-9223372036854775808,"j":9223372036854775807,"k":9223372036854775808,"l":0.1,"m":123456789012345678901234567890})",
+        R"("i":-9223372036854775808,"j":9223372036854775807,"k":9223372036854775808,"l":0.1,"m":123456789012345678901234567890,)"
+        R"("n":1.5e3,"o":9007199254740993.0,"p":-9223372036854775809,"q":9223372036854775807.0,"r":1e19,"s":-1.5})",
         R"(["plain","中文，北京市","a\"b\\c\/d\b\f\n\r\t","\u00e9\u4e2d\u0000","\ud83d\ude00","😀",""])",
         R"({"dup":1,"dup":"two"})",
         " \t\r\n{ \"a\" : [ true , false , null ] , \"b\" : { } , \"c\" : [ [ ] ] } \n",
@@ -226,7 +231,9 @@ TEST(Values, JsonParseGivesWhatQtsParserGives)
         const std::optional<QVariant> qt = qtParse(text);
         EXPECT_EQ(error.isSet(), !qt.has_value());
         EXPECT_EQ(ours.isValid(), qt.has_value());
-        if (qt) EXPECT_TRUE(same(ours, *qt));
+        if (qt) {
+            EXPECT_TRUE(same(ours, *qt));
+        }
     }
 }
 
