@@ -337,7 +337,7 @@ QVariant OVRequestCache::storedValueAtPath(const QString &path) const
     return kit::Bundle::parsePropertyList(file.readAll());
 }
 
-void OVRequestCache::waitForPendingWrites() const
+void OVRequestCache::waitForPendingWrites()
 {
     // Someone waits for the files now: what still waits for its delay is written at once.
     if (writer_->isRunning()) writer_->postAndWait([this] { drain(); });

@@ -85,7 +85,7 @@ public:
     // parsed property list, or absent when there is none.
     QVariant storedValueAtPath(const QString &path) const;
     // Blocks until the writes queued so far are on disk (written, not forced to disk).
-    void waitForPendingWrites() const;
+    void waitForPendingWrites();
 
     // Whether a header or body field holds a session value and is left out of the files.
     static bool isSessionField(const QString &name);
