@@ -237,6 +237,37 @@ TEST_F(PopUp, TheCardEndsUnderThePriceUntilANextBidWaits)
     }
 }
 
+// The close button is made once: each next card, and the pop-up shown again, take the same one
+// over the new card's corner, and its tap closes.
+TEST_F(PopUp, OneCloseButtonServesEveryCard)
+{
+    showPage();
+    post(bid("A"));
+    post(bid("B"));
+    ZQRobOrderWindow *w = mediator()->alertWindow();
+    const QPointer<kit::Button> button = w->closeButton();
+    ASSERT_TRUE(button);
+    const auto overCorner = [&] {
+        const QRectF c = card()->frame();
+        return kit::frameOf(w->closeButton()) == QRectF(c.right() - 10, c.top() - 10, 20, 20);
+    };
+    click(part<kit::Button>(card(), "nextButton"));
+    ASSERT_EQ(card()->bidID(), "B");
+    EXPECT_EQ(w->closeButton(), button.data()) << "moved to the next card, not made again";
+    EXPECT_TRUE(overCorner());
+    click(w->closeButton());
+    EXPECT_FALSE(popUpShows());
+    EXPECT_FALSE(button->isVisible());
+
+    post(bid("C"));
+    ASSERT_TRUE(popUpShows());
+    EXPECT_EQ(w->closeButton(), button.data());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(overCorner());
+    click(w->closeButton());
+    EXPECT_FALSE(popUpShows());
+}
+
 TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
 {
     showPage();
