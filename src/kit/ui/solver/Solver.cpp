@@ -71,12 +71,7 @@ public:
     }
 
     // this += factor * other
-    void insert(const Row &other, double factor) { insert(other, factor, [](Symbol) {}, [](Symbol) {}); }
-
-    // The same, telling `entered` of each symbol that comes into this row and `left` of each
-    // that cancels out of it.
-    template <class Entered, class Left>
-    void insert(const Row &other, double factor, Entered &&entered, Left &&left)
+    void insert(const Row &other, double factor)
     {
         constant_ += other.constant_ * factor;
         thread_local std::vector<Cell> merged;
@@ -89,17 +84,11 @@ public:
                 merged.push_back(*a++);
             } else if (a == cells_.end() || b->symbol.id < a->symbol.id) {
                 const double c = b->coefficient * factor;
-                if (!nearZero(c)) {
-                    merged.push_back(Cell{b->symbol, c});
-                    entered(b->symbol);
-                }
+                if (!nearZero(c)) merged.push_back(Cell{b->symbol, c});
                 ++b;
             } else {
                 const double c = a->coefficient + b->coefficient * factor;
-                if (!nearZero(c))
-                    merged.push_back(Cell{a->symbol, c});
-                else
-                    left(a->symbol);
+                if (!nearZero(c)) merged.push_back(Cell{a->symbol, c});
                 ++a;
                 ++b;
             }
@@ -136,18 +125,13 @@ public:
     }
 
     // Replaces s by row; true if s was in this row.
-    bool substitute(Symbol s, const Row &row) { return substitute(s, row, [](Symbol) {}, [](Symbol) {}); }
-
-    // The same, telling `entered` and `left` of the symbols that row brings in or cancels (s
-    // itself, which leaves, is not told).
-    template <class Entered, class Left>
-    bool substitute(Symbol s, const Row &row, Entered &&entered, Left &&left)
+    bool substitute(Symbol s, const Row &row)
     {
         auto it = find(s);
         if (it == cells_.end() || it->symbol.id != s.id) return false;
         const double a = it->coefficient;
         cells_.erase(it);
-        insert(row, a, entered, left);
+        insert(row, a);
         return true;
     }
 
@@ -214,18 +198,12 @@ public:
     //  - restricted basics are >= 0 (their row constant), except rows the dual step has yet to
     //    repair, which are listed in infeasible;
     //  - a dummy is basic only in a row of other dummies with constant 0 (a redundant required
-    //    equality), so such rows never change value whatever is pivoted;
-    //  - columns lists, for every symbol held by some row, the indices of exactly those rows,
-    //    ascending. Walks over "the rows that hold s" use it rather than every row, so a step
-    //    costs what it touches (in a page of many cells that share one width, most rows hold
-    //    none of the symbols a step is about); visiting them in index order keeps every choice
-    //    the same as a walk over all rows.
+    //    equality), so such rows never change value whatever is pivoted.
     std::unordered_map<Constraint, Tag> constraints;
     std::unordered_map<Variable, VariableInfo> variables;
     std::unordered_map<Variable, EditInfo> edits;
     std::vector<BasicRow> rows;
     std::unordered_map<std::uint64_t, size_t> rowIndex; // basic symbol id -> index in rows
-    std::unordered_map<std::uint64_t, std::vector<size_t>> columns; // symbol id -> rows holding it
     std::vector<Level> levels;                     // highest priority first
     std::optional<Row> artificial;                 // the objective while an artificial runs
     std::vector<Symbol> infeasible;
@@ -253,50 +231,19 @@ public:
         return r ? r->constant() : 0.0;
     }
 
-    void noteCell(Symbol s, size_t i)
-    {
-        std::vector<size_t> &column = columns[s.id];
-        column.insert(std::lower_bound(column.begin(), column.end(), i), i);
-    }
-
-    void dropCell(Symbol s, size_t i)
-    {
-        auto it = columns.find(s.id);
-        if (it == columns.end()) return;
-        std::vector<size_t> &column = it->second;
-        auto at = std::lower_bound(column.begin(), column.end(), i);
-        if (at != column.end() && *at == i) column.erase(at);
-        if (column.empty()) columns.erase(it);
-    }
-
-    // The indices of the rows that hold s, ascending (a copy: the walk may change them).
-    std::vector<size_t> rowsHolding(Symbol s) const
-    {
-        auto it = columns.find(s.id);
-        return it != columns.end() ? it->second : std::vector<size_t>();
-    }
-
     void insertRow(Symbol basic, Row row)
     {
-        const size_t i = rows.size();
-        for (const Cell &c : row.cells()) noteCell(c.symbol, i);
-        rowIndex.emplace(basic.id, i);
+        rowIndex.emplace(basic.id, rows.size());
         rows.push_back(BasicRow{basic, std::move(row)});
     }
 
     Row takeRow(size_t i)
     {
-        for (const Cell &c : rows[i].row.cells()) dropCell(c.symbol, i);
         Row out = std::move(rows[i].row);
         rowIndex.erase(rows[i].basic.id);
-        const size_t last = rows.size() - 1;
-        if (i != last) {
+        if (i + 1 != rows.size()) {
             rows[i] = std::move(rows.back());
             rowIndex[rows[i].basic.id] = i;
-            for (const Cell &c : rows[i].row.cells()) {
-                dropCell(c.symbol, last);
-                noteCell(c.symbol, i);
-            }
         }
         rows.pop_back();
         return out;
@@ -451,7 +398,6 @@ public:
     {
         std::vector<BasicRow> savedRows = rows;
         std::unordered_map<std::uint64_t, size_t> savedIndex = rowIndex;
-        std::unordered_map<std::uint64_t, std::vector<size_t>> savedColumns = columns;
         std::vector<Level> savedLevels = levels;
 
         const Symbol art = makeSymbol(Kind::Slack);
@@ -463,7 +409,6 @@ public:
         if (!satisfiable) {
             rows = std::move(savedRows);
             rowIndex = std::move(savedIndex);
-            columns = std::move(savedColumns);
             levels = std::move(savedLevels);
             infeasible.clear();
             return false;
@@ -481,8 +426,7 @@ public:
             }
         }
         // The artificial is parametric now, at 0: dropping its column changes no value.
-        for (size_t i : rowsHolding(art)) rows[i].row.remove(art);
-        columns.erase(art.id);
+        for (BasicRow &r : rows) r.row.remove(art);
         for (Level &l : levels) l.row.remove(art);
         return true;
     }
@@ -504,10 +448,9 @@ public:
     {
         std::optional<size_t> dummy, up, down, free;
         double upRatio = 0, downRatio = 0;
-        auto column = columns.find(marker.id);
-        if (column == columns.end()) return std::nullopt;
-        for (size_t i : column->second) {
+        for (size_t i = 0; i < rows.size(); ++i) {
             const double a = rows[i].row.coefficientFor(marker);
+            if (a == 0.0) continue;
             const Symbol b = rows[i].basic;
             const double c = rows[i].row.constant();
             if (b.kind == Kind::Dummy) {
@@ -571,20 +514,11 @@ public:
     // negative for the dual step.
     void substitute(Symbol s, const Row &row, std::optional<size_t> skip)
     {
-        auto column = columns.find(s.id);
-        if (column != columns.end()) {
-            const std::vector<size_t> holding = std::move(column->second);
-            columns.erase(column);
-            for (size_t i : holding) {
-                if (skip && i == *skip) {
-                    noteCell(s, i);
-                    continue;
-                }
-                BasicRow &r = rows[i];
-                r.row.substitute(
-                    s, row, [&](Symbol entered) { noteCell(entered, i); }, [&](Symbol left) { dropCell(left, i); });
-                if (r.basic.pivotable() && r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
-            }
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (skip && i == *skip) continue;
+            BasicRow &r = rows[i];
+            if (r.row.substitute(s, row) && r.basic.pivotable() && r.row.constant() < -Epsilon)
+                infeasible.push_back(r.basic);
         }
         for (Level &l : levels) l.row.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
@@ -596,8 +530,6 @@ public:
         BasicRow &r = rows[i];
         rowIndex.erase(r.basic.id);
         r.row.solveFor(r.basic, entering);
-        noteCell(r.basic, i);
-        dropCell(entering, i);
         r.basic = entering;
         rowIndex.emplace(entering.id, i);
         substitute(entering, rows[i].row, i);
@@ -626,9 +558,7 @@ public:
     {
         std::optional<size_t> best;
         double bestRatio = 0;
-        auto column = columns.find(entering.id);
-        if (column == columns.end()) return best;
-        for (size_t i : column->second) {
+        for (size_t i = 0; i < rows.size(); ++i) {
             const BasicRow &r = rows[i];
             if (!r.basic.pivotable()) continue;
             const double a = r.row.coefficientFor(entering);
@@ -729,10 +659,10 @@ public:
             BasicRow &r = rows[*i];
             r.row.add(-delta);
             if (r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
-        } else if (auto column = columns.find(tag.marker.id); column != columns.end()) {
-            for (size_t i : column->second) {
-                BasicRow &r = rows[i];
+        } else {
+            for (BasicRow &r : rows) {
                 const double a = r.row.coefficientFor(tag.marker);
+                if (a == 0.0) continue;
                 r.row.add(a * delta);
                 if (r.basic.pivotable() && r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
             }
