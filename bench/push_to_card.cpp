@@ -36,7 +36,7 @@
 // folder of its own; the probe and the sandbox are this build's), and names each figure after
 // its build (b0, b1, in that order).
 //
-//   BELVIX_BENCH_BUILDS=/tmp/main-build:$PWD/build taskset -c 0,1 bench_push_to_card \
+//   BELVIX_BENCH_BUILDS=/tmp/main-build:$PWD/build taskset -c 0,1 bench_push_to_card
 //       --benchmark_counters_tabular=true
 //
 // Needs the whole build (the program, the sandbox and the probe of tests/app).
@@ -349,7 +349,7 @@ void BM_FirstBidRuns(benchmark::State &state)
     const int runs = qEnvironmentVariableIsSet("BELVIX_BENCH_FIRST_RUNS") ? qEnvironmentVariableIntValue("BELVIX_BENCH_FIRST_RUNS") : 40;
     const int count = int(builds().size());
     for (auto _ : state) {
-        std::vector<std::vector<double>> first(size_t(count));
+        std::vector<std::vector<double>> first(static_cast<size_t>(count));
         QString why;
         // Signed in once, not counted: every counted run starts signed in.
         for (int b = 0; b < count; ++b) firstBidRun(r, b, &why);
