@@ -14,6 +14,7 @@
 #include "kit/core/Values.h"
 #include "kit/store/ObjectStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -186,8 +187,10 @@ void ManagerDeepPagesOf100k(benchmark::State &state)
 }
 
 // Jumps between the first page and the last of 100,000 rows (asked by number, not in order):
-// after the first jump a page should cost its size, not its depth. Arg 1: a row is written
-// before each jump, so every jump is the first since a write.
+// after the first jump a page should cost its size, not its depth (the store's worker finds the
+// marks it seeks from meanwhile; the app's event loop takes them in between jumps). Arg 1: a
+// row is written before each jump, so every jump is the first since a write, which must cost
+// no more than its offset.
 void ManagerJumpToTheLastPageOf100k(benchmark::State &state)
 {
     Manager *manager = deepManager();
@@ -200,6 +203,7 @@ void ManagerJumpToTheLastPageOf100k(benchmark::State &state)
     const QVariantList oldRow = serverRows(1); // rewritten with its own content: nothing moves
     for (auto _ : state) {
         state.PauseTiming();
+        QCoreApplication::processEvents();
         manager->db->objectsForModel(ZQBidDBModelBid, 1, kPage);
         if (writeBetween && manager->db->createOrUpdateWithArray(oldRow, ZQBidDBModelBid)) state.SkipWithError("not written");
         state.ResumeTiming();

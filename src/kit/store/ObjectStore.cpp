@@ -217,19 +217,22 @@ struct ObjectStore::Impl {
     };
     // Where a page asked by its offset starts without stepping over every row before it: the
     // place of every kMarkEvery-th row of a query's order (marks[i]: the row at position
-    // (i + 1) · kMarkEvery − 1), found by stepping through the index's keys once. A page far
-    // down then seeks from the mark before it and steps fewer than kMarkEvery keys. Valid while
-    // the file is unchanged, as the page ends are.
+    // (i + 1) · kMarkEvery − 1). A page far down then seeks from the mark before it and steps
+    // fewer than kMarkEvery rows. The store's worker finds them in one walk of the order,
+    // asked by the first page far down after a change: that page (and any other before the
+    // marks are in) is read by its offset, as it would be without marks, so no page costs more
+    // than its offset does. Valid while the file is unchanged, as the page ends are.
     static constexpr int kMarkEvery = 256;
     struct Marks {
         QString type;
         QList<StoreFilter> filters;
-        QList<RowPlace> marks;
-        bool complete = false; // the order ends after the last mark
+        QList<RowPlace> marks; // the whole order's
+        bool ready = false;    // false while the worker finds them
         qint64 writes = 0;
         qint64 dataVersion = 0;
     };
-    QList<Marks> marks; // most recent first, at most kPageEnds
+    QList<Marks> marks;         // most recent first, at most kPageEnds
+    bool marksUnderway = false; // one walk at a time
 
     std::unique_ptr<Worker> worker;
     std::shared_ptr<Connection> workerConnection; // used on the worker thread only
@@ -338,22 +341,92 @@ struct ObjectStore::Impl {
         return std::nullopt;
     }
 
-    // The marks of a query's order, kept or begun afresh when the file changed.
-    Marks &marksFor(const QString &type, const QList<StoreFilter> &filters)
+    // The marks of a query's order when they are ready and the file is unchanged since; else
+    // null, and *ask is set when the worker should look for them (findMarks(), once the page
+    // is read: the walk should not slow the read that waits for it).
+    const Marks *freshMarks(const RecordType &t, const QList<StoreFilter> &filters, bool *ask)
     {
         const qint64 version = dataVersion();
         for (qsizetype i = 0; i < marks.size(); ++i) {
-            if (marks[i].type != type || marks[i].filters != filters) continue;
+            if (marks[i].type != t.name || marks[i].filters != filters) continue;
             if (marks[i].writes == writes && marks[i].dataVersion == version) {
+                if (!marks[i].ready) return nullptr;
                 marks.move(i, 0);
-                return marks.first();
+                return &marks.first();
             }
             marks.removeAt(i);
             break;
         }
-        marks.prepend(Marks{type, filters, {}, false, writes, version});
+        *ask = !marksUnderway;
+        return nullptr;
+    }
+
+    // Walks the query's order on the worker (its own connection, off the main thread) and keeps
+    // the places it passes every kMarkEvery rows, if the file is still as it was when asked.
+    void findMarks(ObjectStore *store, const RecordType &t, const QByteArray &where, const QList<StoreFilter> &filters)
+    {
+        const qint64 writesAsked = writes, versionAsked = dataVersion();
+        marksUnderway = true;
+        marks.prepend(Marks{t.name, filters, {}, false, writesAsked, versionAsked});
         while (marks.size() > kPageEnds) marks.removeLast();
-        return marks.first();
+        startWorker();
+        const QByteArray sort = quoted(t.sortColumn), key = quoted(t.primaryKey);
+        const QByteArray sql = "SELECT " + sort + ", " + key + " FROM " + quoted(t.name) + where + " ORDER BY " + sort + " DESC, "
+            + key + " DESC";
+        auto found = guard(store->weak_from_this(), [store, type = t.name, filters, writesAsked, versionAsked](
+                                                        QList<RowPlace> places, bool ok) {
+            store->d->takeMarks(type, filters, writesAsked, versionAsked, std::move(places), ok);
+        });
+        worker->post([connection = workerConnection, path = path, sql, t, filters, found] {
+            Error error;
+            if (!connection->db()) error = connection->open(path);
+            sqlite3_stmt *s = error.isSet() ? nullptr : connection->statement(sql, &error);
+            QList<RowPlace> places;
+            int rc = SQLITE_ERROR;
+            if (s) {
+                StatementReset reset{s};
+                QList<QByteArray> keep;
+                bindFilters(s, t, filters, keep);
+                qint64 n = 0;
+                while ((rc = api().sqlite3_step(s)) == SQLITE_ROW) {
+                    if (++n % kMarkEvery) continue;
+                    places.append(RowPlace{api().sqlite3_column_type(s, 0) == SQLITE_NULL
+                                               ? std::nullopt
+                                               : std::optional<qint64>(api().sqlite3_column_int64(s, 0)),
+                                           columnValue(s, 1, ColumnType::Text).toString()});
+                }
+            }
+            dispatchMain([found, places = std::move(places), ok = rc == SQLITE_DONE]() mutable { found(std::move(places), ok); });
+        });
+    }
+
+    // The marks a walk found, kept when the file is as it was when they were asked for; else
+    // dropped, and the next page far down asks again.
+    void takeMarks(const QString &type, const QList<StoreFilter> &filters, qint64 writesAsked, qint64 versionAsked,
+                   QList<RowPlace> places, bool ok)
+    {
+        marksUnderway = false;
+        for (qsizetype i = 0; i < marks.size(); ++i) {
+            Marks &m = marks[i];
+            if (m.type != type || m.filters != filters || m.ready || m.writes != writesAsked || m.dataVersion != versionAsked)
+                continue;
+            if (ok && writes == writesAsked && dataVersion() == versionAsked) {
+                m.marks = std::move(places);
+                m.ready = true;
+            } else {
+                marks.removeAt(i);
+            }
+            return;
+        }
+    }
+
+    void startWorker()
+    {
+        if (!worker) {
+            worker = std::make_unique<Worker>(QStringLiteral("object store"));
+            workerConnection = std::make_shared<Connection>();
+        }
+        if (!worker->isRunning()) worker->start();
     }
 
     void rememberPageEnd(PageEnd end)
@@ -390,7 +463,7 @@ struct ObjectStore::Impl {
         return rc == SQLITE_DONE ? Error{} : storeError(main.db(), rc, QStringLiteral("query"));
     }
 
-    int bindFilters(sqlite3_stmt *s, const RecordType &t, const QList<StoreFilter> &filters, QList<QByteArray> &keep) const
+    static int bindFilters(sqlite3_stmt *s, const RecordType &t, const QList<StoreFilter> &filters, QList<QByteArray> &keep)
     {
         int index = 1;
         for (const StoreFilter &f : filters) {
@@ -566,63 +639,73 @@ QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery 
         run(condition, bindMore, limit, 0);
         *taken += out.size() - before;
     };
-    // The places of the next `count` rows after `from`, read from the index alone; how many
-    // there were.
-    auto stepKeys = [&](const std::optional<Impl::RowPlace> from, qint64 count,
-                        const std::function<void(const Impl::RowPlace &)> &each) {
-        qint64 stepped = 0;
-        after(from, count, [&](const QByteArray &condition, const std::function<int(sqlite3_stmt *, int)> &bindMore, qint64 limit,
-                               qint64 *taken) {
-            QByteArray sql = "SELECT " + sort + ", " + key + " FROM " + quoted(t->name) + where;
-            if (!condition.isEmpty()) sql += (where.isEmpty() ? " WHERE " : " AND ") + condition;
-            sql += " ORDER BY " + sort + " DESC, " + key + " DESC LIMIT ?";
-            sqlite3_stmt *s = d->main.statement(sql, &err);
+    // The place of the n-th row after `from` (n >= 1), nullopt when fewer follow. SQLite skips
+    // the rows before it by OFFSET, from the index alone: a step costs what a row skipped by a
+    // page's own OFFSET costs, and nothing of the rows passed comes out of SQLite.
+    auto placeAfter = [&](const std::optional<Impl::RowPlace> &from, qint64 n) {
+        std::optional<Impl::RowPlace> found;
+        after(from, n, [&](const QByteArray &condition, const std::function<int(sqlite3_stmt *, int)> &bindMore, qint64 limit,
+                           qint64 *taken) {
+            const QByteArray rowsSql = " FROM " + quoted(t->name) + where
+                + (condition.isEmpty() ? QByteArray() : (where.isEmpty() ? " WHERE " : " AND ") + condition);
+            QList<QByteArray> keep; // the filters' bound texts, alive while the statements run
+            auto prepare = [&](const QByteArray &sql) -> std::pair<sqlite3_stmt *, int> {
+                sqlite3_stmt *s = d->main.statement(sql, &err);
+                if (!s) return {nullptr, 0};
+                int next = d->bindFilters(s, *t, q.filters, keep);
+                if (bindMore) next = bindMore(s, next);
+                return {s, next};
+            };
+            auto [s, next] = prepare("SELECT " + sort + ", " + key + rowsSql + " ORDER BY " + sort + " DESC, " + key
+                                     + " DESC LIMIT 1 OFFSET ?");
             if (!s) return;
             StatementReset reset{s};
-            QList<QByteArray> keep;
-            int next = d->bindFilters(s, *t, q.filters, keep);
-            if (bindMore) next = bindMore(s, next);
-            api().sqlite3_bind_int64(s, next, limit);
-            int rc;
-            Impl::RowPlace place;
-            while ((rc = api().sqlite3_step(s)) == SQLITE_ROW) {
-                place.sort = api().sqlite3_column_type(s, 0) == SQLITE_NULL ? std::nullopt
-                                                                             : std::optional<qint64>(api().sqlite3_column_int64(s, 0));
-                place.key = columnValue(s, 1, ColumnType::Text).toString();
-                each(place);
-                ++*taken;
-                ++stepped;
+            api().sqlite3_bind_int64(s, next, limit - 1);
+            int rc = api().sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                found = Impl::RowPlace{api().sqlite3_column_type(s, 0) == SQLITE_NULL
+                                           ? std::nullopt
+                                           : std::optional<qint64>(api().sqlite3_column_int64(s, 0)),
+                                       columnValue(s, 1, ColumnType::Text).toString()};
+                *taken += limit;
+                return;
             }
-            if (rc != SQLITE_DONE) err = storeError(d->main.db(), rc, QStringLiteral("query"));
+            if (rc != SQLITE_DONE) {
+                err = storeError(d->main.db(), rc, QStringLiteral("query"));
+                return;
+            }
+            // Fewer than `limit` rows here: how many, so that the rest of the order (the
+            // undated rows after the dated ones) goes on from there.
+            auto [c, cNext] = prepare("SELECT count(*) FROM (SELECT 1" + rowsSql + " LIMIT ?)");
+            if (!c) return;
+            StatementReset resetCount{c};
+            api().sqlite3_bind_int64(c, cNext, limit);
+            rc = api().sqlite3_step(c);
+            if (rc == SQLITE_ROW) *taken += api().sqlite3_column_int64(c, 0);
+            else err = storeError(d->main.db(), rc, QStringLiteral("query"));
         });
-        return stepped;
+        return found;
     };
 
     // Where the page starts: after the last row of the page before it when that is the one
     // read last, else, far down, after the row its marks and a few steps find.
     std::optional<Impl::RowPlace> start;
     bool pastTheEnd = false;
+    bool askMarks = false;
     if (const auto before = d->pageEndBefore(t->name, q)) {
         start = Impl::RowPlace{before->lastSort, before->lastKey};
     } else if (q.limit > 0 && q.offset >= Impl::kMarkEvery) {
-        Impl::Marks &m = d->marksFor(t->name, q.filters);
-        const qsizetype block = q.offset / Impl::kMarkEvery;
-        while (!m.complete && m.marks.size() < block && !err.isSet()) {
-            const std::optional<Impl::RowPlace> from = m.marks.isEmpty() ? std::nullopt : std::optional(m.marks.last());
-            const qint64 wanted = qint64(block - m.marks.size()) * Impl::kMarkEvery;
-            qint64 n = 0;
-            const qint64 stepped = stepKeys(from, wanted, [&](const Impl::RowPlace &place) {
-                if (++n % Impl::kMarkEvery == 0) m.marks.append(place);
-            });
-            m.complete = stepped < wanted;
-        }
-        if (err.isSet()) return {};
-        if (m.marks.size() < block) {
-            pastTheEnd = true;
-        } else {
-            start = m.marks.at(block - 1);
-            if (const qint64 rest = q.offset - qint64(block) * Impl::kMarkEvery; rest > 0) {
-                if (stepKeys(start, rest, [&](const Impl::RowPlace &place) { start = place; }) < rest) pastTheEnd = true;
+        // Without marks the page is read by its offset, below.
+        if (const Impl::Marks *m = d->freshMarks(*t, q.filters, &askMarks)) {
+            const qsizetype block = q.offset / Impl::kMarkEvery;
+            if (m->marks.size() < block) {
+                pastTheEnd = true;
+            } else {
+                start = m->marks.at(block - 1);
+                if (const qint64 rest = q.offset - qint64(block) * Impl::kMarkEvery; rest > 0) {
+                    start = placeAfter(start, rest);
+                    if (!start) pastTheEnd = true;
+                }
             }
         }
     }
@@ -630,6 +713,8 @@ QList<QVariantMap> ObjectStore::query(const QString &typeName, const StoreQuery 
     if (pastTheEnd) return {};
     if (start) after(start, q.limit, rows);
     else run({}, {}, q.limit < 0 ? -1 : q.limit, q.offset);
+    // The page is read: the worker may walk the order now, for the pages after it.
+    if (askMarks) d->findMarks(this, *t, where, q.filters);
     if (err.isSet()) return {};
     if (q.limit > 0 && out.size() == q.limit)
         d->rememberPageEnd({t->name, q.filters, q.limit, std::max(0, q.offset) + q.limit, lastSort, lastKey});
@@ -674,11 +759,7 @@ void ObjectStore::removeInBackground(const QString &typeName, const QString &key
         report(false, usageError(QStringLiteral("unknown record type '%1'").arg(typeName)));
         return;
     }
-    if (!d->worker) {
-        d->worker = std::make_unique<Worker>(QStringLiteral("object store"));
-        d->workerConnection = std::make_shared<Connection>();
-    }
-    if (!d->worker->isRunning()) d->worker->start();
+    d->startWorker();
     const QByteArray sql = "DELETE FROM " + quoted(t->name) + " WHERE " + quoted(t->primaryKey) + " = ?1";
     d->worker->post([connection = d->workerConnection, path = d->path, sql, key, report] {
         Error error;

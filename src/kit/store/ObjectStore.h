@@ -26,11 +26,12 @@ struct StoreFilter {
 //
 // Pages read in order (the same filters and limit, each offset where the last page ended, no
 // write in between) are read by seeking from the last row of the page before, so a page costs
-// its size at any depth. A page asked by a deeper offset (256 rows or more) seeks too:
-// from marks of the order taken once by stepping through the index (every 256th row), then a
-// few steps; so the first such page after a write costs a walk of the index to its depth, and
-// every other one its size. Shallower pages are read by their offset. The rows and their order
-// are the same whichever way a page is read.
+// its size at any depth. A page asked by a deeper offset (256 rows or more) seeks too, from
+// marks of the order (every 256th row's place) and a few steps, once the marks are there: the
+// first such page after a change asks the store's worker to walk the order for them, and is
+// read by its offset meanwhile, so no page costs more than its offset does and every later one
+// costs its size. Shallower pages are read by their offset. The rows and their order are the
+// same whichever way a page is read.
 struct StoreQuery {
     QList<StoreFilter> filters{};
     int limit = -1;

@@ -154,13 +154,24 @@ TEST_F(ObjectStoreTest, PagesJumpedToFarDownAreThePagesTheirOffsetNames)
     ASSERT_EQ(store->upsert("bids", rows).written, 1300);
 
     const QList<StoreFilter> odd{{"displayType", {1}}};
+    // The worker runs in order: once this no-op is reported, the marks it found before are in.
+    auto marksIn = [&] {
+        bool reported = false;
+        store->removeInBackground("bids", "no such row", [&](bool, const Error &) { reported = true; });
+        ASSERT_TRUE(test::waitFor([&] { return reported; }));
+    };
     auto jumps = [&](const char *when) {
         SCOPED_TRACE(when);
         for (const QList<StoreFilter> &filters : {QList<StoreFilter>{}, odd}) {
             const QStringList whole = keys(store->query("bids", {.filters = filters}));
-            for (int offset : {1290, 256, 700, 255, 511, 512, 1199, 1205, 20, 1000, 1400, 5000, 1300}) {
-                const auto got = store->query("bids", {.filters = filters, .limit = 10, .offset = offset});
-                EXPECT_EQ(keys(got), whole.mid(offset, 10)) << "offset " << offset << (filters.isEmpty() ? "" : " filtered");
+            // By their offsets while the worker looks for the marks, then from the marks.
+            for (const char *way : {"by offset", "from the marks"}) {
+                for (int offset : {1290, 256, 700, 255, 511, 512, 1199, 1205, 20, 1000, 1400, 5000, 1300}) {
+                    const auto got = store->query("bids", {.filters = filters, .limit = 10, .offset = offset});
+                    EXPECT_EQ(keys(got), whole.mid(offset, 10))
+                        << way << ", offset " << offset << (filters.isEmpty() ? "" : " filtered");
+                }
+                marksIn();
             }
         }
     };
