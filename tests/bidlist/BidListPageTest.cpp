@@ -253,13 +253,13 @@ TEST_P(BidListBanners, BannersRefreshTheListsTheyConcern)
     takeEvents();
     post("MessageBarShow", banner(c.pushType, "横幅"));
     EXPECT_EQ(page->messageBar() != nullptr, c.shown);
-    // The refresh waits for the frame the banner's push has due (a new bid's card).
-    EXPECT_TRUE(takeEvents().isEmpty());
-    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
-    kit::test::drainEvents();
+    // The pull is logged at once; the refresh waits for the frame the banner's push has due (a
+    // new bid's card).
     QStringList codes;
     for (const QVariantMap &e : takeEvents()) codes << e.value(ZQLogKey::co).toString();
     EXPECT_EQ(codes, c.refreshes ? QStringList{"302"} : QStringList{});
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing());
+    kit::test::drainEvents();
     EXPECT_EQ(page->refreshHeader()->isRefreshing(), c.refreshes);
     waitForList(page.get(), c.refreshes ? 2 : 1);
     EXPECT_EQ(requestsTo("/api/getBids").size(), c.refreshes ? 2 : 1);
@@ -274,19 +274,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BidListBanners,
                                            BannerCase{"RestShowsANotice", true, 103, true, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(BidListPageTest, ABurstOfNewBidsRefreshesTheListOnceAfterTheFrameDue)
+TEST_F(BidListPageTest, ABurstOfNewBidsIsLoggedPushByPushAndRefreshesOnceAfterTheFrameDue)
 {
+    // Each push is a pull of the list as far as the records go ("302", then the statistics
+    // id); the refreshes they start join the one that waits for the card's frame.
     auto page = open<ZQBiddingServiceStateViewController>();
     waitForList(page.get());
     takeEvents();
     reporters->lines.clear();
     for (int i = 0; i < 5; ++i) post("MessageBarShow", banner(100, "横幅"));
-    EXPECT_TRUE(takeEvents().isEmpty()) << "nothing before the frame";
-    kit::test::drainEvents();
     QStringList codes;
     for (const QVariantMap &e : takeEvents()) codes << e.value(ZQLogKey::co).toString();
-    EXPECT_EQ(codes, QStringList{"302"});
-    EXPECT_EQ(reporters->lines.count("event ZQBidLPAutoDownRefreshBtn ZQBidLPAutoDownRefreshBtn"), 1);
+    EXPECT_EQ(codes, QStringList(5, "302"));
+    EXPECT_EQ(reporters->lines.count("event ZQBidLPAutoDownRefreshBtn ZQBidLPAutoDownRefreshBtn"), 5);
+    EXPECT_FALSE(page->refreshHeader()->isRefreshing()) << "nothing refreshes before the frame";
+    EXPECT_EQ(requestsTo("/api/getBids").size(), 1);
+    kit::test::drainEvents();
+    EXPECT_TRUE(takeEvents().isEmpty());
     waitForList(page.get(), 2);
     EXPECT_EQ(requestsTo("/api/getBids").size(), 2);
 

@@ -105,12 +105,15 @@ void BidListPage::viewWillAppear(bool animated)
 
 void BidListPage::refreshByBanner()
 {
+    // Every banner is logged as it comes; the refresh waits for the card's frame, and the
+    // banners meanwhile join it, as a pull joins a header that is refreshing already.
+    logDragToRefresh();
+    kit::Reporters::shared()->event(kAutoRefreshEvent, kAutoRefreshEvent);
     if (bannerRefreshDue_) return;
     bannerRefreshDue_ = true;
     kit::dispatchAfterPendingPaint(this, [this] {
         bannerRefreshDue_ = false;
-        dragToRefresh();
-        kit::Reporters::shared()->event(kAutoRefreshEvent, kAutoRefreshEvent);
+        beginHeaderRefresh();
     });
 }
 

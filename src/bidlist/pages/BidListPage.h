@@ -58,9 +58,10 @@ protected:
     BidListPage(qint64 userState, Texts texts);
 
     void viewWillAppear(bool animated) override;
-    // The header's refresh, as on a pull, then "ZQBidLPAutoDownRefreshBtn". It runs once the
-    // frame already due is out (a new bid's card, which the same push brings up), and the
-    // banners that come meanwhile share it: a burst of pushes refreshes the list once.
+    // The header's refresh, as on a pull, then "ZQBidLPAutoDownRefreshBtn". Both events are
+    // logged for every banner at once; the refresh runs once the frame already due is out (a
+    // new bid's card, which the same push brings up), and the banners that come meanwhile share
+    // it: a burst of pushes refreshes the list once.
     void refreshByBanner();
 
 private:

@@ -136,7 +136,17 @@ void ZQListBaseViewController::endFooter()
 
 void ZQListBaseViewController::dragToRefresh()
 {
+    logDragToRefresh();
+    beginHeaderRefresh();
+}
+
+void ZQListBaseViewController::logDragToRefresh()
+{
     ZQLogEventManager::trackLogEventWithEventType(kPullDownEventType, UsageEventRecord::withUser(kPullDownEventCode));
+}
+
+void ZQListBaseViewController::beginHeaderRefresh()
+{
     if (kit::RefreshHeader *header = refreshHeader()) header->beginRefreshing();
     else refreshViewBeginRefreshing();
 }

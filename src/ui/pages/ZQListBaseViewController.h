@@ -121,6 +121,10 @@ public:
     // --- refreshing ---
     // Logs usage event "302" (type 1) and starts the header's refresh, which refreshes the source.
     void dragToRefresh();
+    // The two halves of dragToRefresh(), for a page that starts the refresh later than it logs
+    // the pull: the "302" record, and the header's refresh (no second one while it runs).
+    void logDragToRefresh();
+    void beginHeaderRefresh();
     // Refreshes the source at once, without moving the header.
     void refreshWithoutDrag();
     // The header's action: the statistics event of the grabbable lists, then the source's refresh.
