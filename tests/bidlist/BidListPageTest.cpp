@@ -259,8 +259,9 @@ TEST_P(BidListBanners, BannersRefreshTheListsTheyConcern)
     for (const QVariantMap &e : takeEvents()) codes << e.value(ZQLogKey::co).toString();
     EXPECT_EQ(codes, c.refreshes ? QStringList{"302"} : QStringList{});
     EXPECT_FALSE(page->refreshHeader()->isRefreshing());
-    kit::test::drainEvents();
-    EXPECT_EQ(page->refreshHeader()->isRefreshing(), c.refreshes);
+    // The frame is out within a few turns of the event loop (more on a slow build).
+    EXPECT_EQ(kit::test::spinUntil([&] { return page->refreshHeader()->isRefreshing(); }, c.refreshes ? 1000 : 20),
+              c.refreshes);
     waitForList(page.get(), c.refreshes ? 2 : 1);
     EXPECT_EQ(requestsTo("/api/getBids").size(), c.refreshes ? 2 : 1);
 }

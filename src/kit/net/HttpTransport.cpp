@@ -4,6 +4,7 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Integration.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/core/Values.h"
 #include "kit/net/HttpCallState.h"
 #include "kit/net/HttpTransportPrivate.h"
@@ -342,18 +343,22 @@ void HttpTransportPrivate::connectReply(const HttpCallPtr &call, QNetworkReply *
     QObject *ctx = s.context.get();
     HttpCall *raw = call.get();
     const std::weak_ptr<HttpCall> weak = call;
+    // The reply and these connections may end on the transport's thread, out of the thread
+    // sanitizer's sight: the hand-off tells it that what the handlers hold was made here.
+    const ThreadHandOff handOff;
+    const ThreadHandOff::Posting posting(handOff);
     // Each handler runs only while the call lives; guard() holds it for the length of the run.
-    auto whileRunning = [weak, raw](auto fn) {
-        return guard(weak, [raw, fn](auto &&...args) {
+    auto whileRunning = [weak, raw, handOff](auto fn) {
+        return handOff.wrap(guard(weak, [raw, fn](auto &&...args) {
             if (raw->d->running && raw->d->reply) fn(std::forward<decltype(args)>(args)...);
-        });
+        }));
     };
 
-    QObject::connect(reply, &QNetworkReply::finished, ctx, [this, call] { onFinished(call); });
-    QObject::connect(reply, &QNetworkReply::sslErrors, ctx, [raw](const QList<QSslError> &errors) {
+    QObject::connect(reply, &QNetworkReply::finished, ctx, handOff.wrap([this, call] { onFinished(call); }));
+    QObject::connect(reply, &QNetworkReply::sslErrors, ctx, handOff.wrap([raw](const QList<QSslError> &errors) {
         // Recorded for the failure's detail; never ignored, so the handshake fails.
         for (const QSslError &e : errors) raw->d->tlsErrors << e.errorString();
-    });
+    }));
     QObject::connect(reply, &QNetworkReply::uploadProgress, ctx, whileRunning([raw, post](qint64 sent, qint64 total) {
         HttpCall::State &c = *raw->d;
         c.noteActivity();
