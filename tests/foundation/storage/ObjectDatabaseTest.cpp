@@ -1,5 +1,6 @@
 #include "../FoundationFixture.h"
 #include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Sanitizers.h"
 #include "support/ProcessEvents.h"
 #include "support/StoreWriteLock.h"
 
@@ -173,6 +174,12 @@ TEST_F(ObjectDatabase, EachUserHasAFileOfTheirOwn)
 // open) says so to its caller, and nothing of it is written; reads go on while the lock is held.
 TEST_F(ObjectDatabase, AWriteThatCannotBeKeptIsReported)
 {
+#if KIT_THREAD_SANITIZER
+    // SQLite's calls are ignored by the sanitizer, but on this busy path it leaves its lock by
+    // a tail call that the sanitizer puts in the store's own frame: a lock it never saw taken
+    // is then reported as unlocked. The plain and the address-sanitized builds run this test.
+    GTEST_SKIP() << "the thread sanitizer misplaces SQLite's unlock on the store's busy path";
+#endif
     launch();
     auto db = ZQBidDBManager::shareDBManager();
     kit::Error error;
