@@ -53,9 +53,6 @@ ModuleEntry loadModuleEntry(const QString &fileName, const char *interfaceSymbol
             continue;
         }
         QLibrary library(path);
-        // Loaded for the process's life: what it made (the web engine's threads, its objects
-        // left at the exit) may outlive every user of it, and the leak checker can name it.
-        library.setLoadHints(QLibrary::PreventUnloadHint);
         if (!library.load()) {
             if (error) *error = QStringLiteral("%1 %2 did not load: %3").arg(what, path, library.errorString());
             return nullptr;

@@ -43,7 +43,6 @@ void QtSpeechBackend::loadEngineLibraries()
         for (const QString &file : folder.entryList(QDir::Files)) {
             if (file.contains(QLatin1String(kRefusedEngine))) continue;
             QPluginLoader loader(folder.filePath(file));
-            loader.setLoadHints(QLibrary::PreventUnloadHint);
             (void)loader.load();
         }
     }
