@@ -42,12 +42,15 @@ function(belvix_library name dir)
   set_property(GLOBAL APPEND PROPERTY BELVIX_LIBRARIES ${name})
 endfunction()
 
-# belvix_test(NAME DIR [DEPS ...]): one GoogleTest executable of every test source under DIR,
-# each test registered with CTest so that its summary counts them. A test of a library above
-# kit runs with the app's integration installed (names, data folder, texts), as the app does;
-# kit's own tests (and the sandbox's) with kit's neutral one.
+# belvix_test(NAME DIR [DEPS ...] [WHOLE_STACKS filter]): one GoogleTest executable of every
+# test source under DIR, each test registered with CTest so that its summary counts them. A test
+# of a library above kit runs with the app's integration installed (names, data folder, texts),
+# as the app does; kit's own tests (and the sandbox's) with kit's neutral one. Under the address
+# sanitizer the tests that WHOLE_STACKS names (a GoogleTest filter) record whole stacks for the
+# leak check: a library's leak that only a frame deep inside the library can name (the system's
+# Qt keeps no frame pointers) is then matched by its suppression. Slow, so for those tests only.
 function(belvix_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WHOLE_STACKS" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${_srcs})
   set_property(GLOBAL APPEND PROPERTY BELVIX_TEST_PROGRAMS ${name})
@@ -65,17 +68,36 @@ function(belvix_test name dir)
   list(APPEND _env ${BELVIX_SANITIZER_TEST_ENV})
   math(EXPR _discovery "60 * ${BELVIX_TEST_TIMEOUT_FACTOR}")
   math(EXPR _timeout "120 * ${BELVIX_TEST_TIMEOUT_FACTOR}")
-  set(_more)
+  # What the tests add to ASAN_OPTIONS (scripts/test sets the rest).
+  set(_asan)
   if(sanitize AND "Qt6::WebEngineWidgets" IN_LIST ARG_DEPS)
     # The web engine's own code frees objects with a size other than the one they were made
     # with (new-delete-type-mismatch, wholly inside libQt6WebEngineCore). The address
     # sanitizer cannot suppress that report by library, so the check is off in the programs
     # that load the engine, and only there; every other check stays on in them.
-    list(APPEND _more ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:new_delete_type_mismatch=0")
+    set(_asan "new_delete_type_mismatch=0")
+  endif()
+  set(_more)
+  if(_asan)
+    set(_more ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:${_asan}")
+  endif()
+  set(_filter)
+  if(sanitize AND ARG_WHOLE_STACKS)
+    set(_filter TEST_FILTER "-${ARG_WHOLE_STACKS}")
+    set(_whole ${_asan} fast_unwind_on_malloc=0)
+    list(JOIN _whole ":" _whole)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${_discovery}
+      TEST_FILTER "${ARG_WHOLE_STACKS}"
+      PROPERTIES ENVIRONMENT "${_env}"
+                 TIMEOUT ${_timeout}
+                 ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:${_whole}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT ${_discovery}
+    ${_filter}
     PROPERTIES ENVIRONMENT "${_env}"
                TIMEOUT ${_timeout}
                ${_more})

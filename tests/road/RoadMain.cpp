@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "kit/core/Debug.h"
+#include "kit/core/Sanitizers.h"
 #include "kit/ui/anim/Animation.h"
 #include "main/TestIntegration.h"
 #include "road/RoadDisplay.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -104,12 +106,26 @@ QString roadtest::display() { return xDisplay; }
 QString roadtest::displayTrouble() { return xTrouble; }
 bool roadtest::xvfbMissing() { return xMissing; }
 
+#if KIT_ADDRESS_SANITIZER && defined(BELVIX_GL_DRIVER)
+// Mesa's software GL driver still holds two small blocks at the exit, and Qt unloads it before the
+// leak check runs: the check then cannot name it, and no suppression by library can match.
+// Loaded here for good, it is named (tests/sanitizers/lsan.supp).
+static void keepGlDriverLoaded()
+{
+    if (!dlopen(BELVIX_GL_DRIVER, RTLD_LAZY | RTLD_NODELETE))
+        std::fprintf(stderr, "main road: the GL driver is not kept loaded: %s\n", dlerror());
+}
+#endif
+
 // The main road's program: its own X server (a private Xvfb display, the xcb platform) before the
 // application exists, then the shared test set-up: the app's integration, UTC, quiet debug lines
 // and animations that finish at once. Without Xvfb every test skips and says why; an Xvfb that
 // does not start fails them.
 int main(int argc, char **argv)
 {
+#if KIT_ADDRESS_SANITIZER && defined(BELVIX_GL_DRIVER)
+    keepGlDriverLoaded();
+#endif
     kit::test::installIntegration();
     qputenv("TZ", "UTC");
     ::testing::InitGoogleMock(&argc, argv);
