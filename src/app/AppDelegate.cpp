@@ -47,6 +47,8 @@
 namespace {
 constexpr qint64 kLaunchEventType = 35;
 constexpr double kFirstFrameFallbackSeconds = 2;
+// How long warm-up steps may run back to back before the event loop gets its turn.
+constexpr double kWarmUpSliceSeconds = 0.004;
 // The state of a notification the merchant tapped (the app was not in front).
 constexpr qint64 kDelegateTappedState = 1;
 const QString kLaunchEventCode = QStringLiteral("357");
@@ -165,8 +167,14 @@ void AppDelegate::runWarmUpSteps(std::shared_ptr<QList<std::function<void()>>> s
 {
     if (steps->isEmpty()) return;
     kit::dispatchTo(this, [this, steps] {
-        const auto step = steps->takeFirst();
-        step();
+        // Steps follow one another for a few milliseconds, then give the turn back: one step a
+        // turn left the warm-up unfinished for long on a busy machine (every turn also waits for
+        // its share of the processor), and the first bid then made what it lacked itself.
+        const double until = kit::Clock::shared()->monotonicSeconds() + kWarmUpSliceSeconds;
+        do {
+            const auto step = steps->takeFirst();
+            step();
+        } while (!steps->isEmpty() && kit::Clock::shared()->monotonicSeconds() < until);
         runWarmUpSteps(steps);
     });
 }

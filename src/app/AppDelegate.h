@@ -68,9 +68,10 @@ public:
     bool didFinishLaunching(const QVariantMap &launchOptions);
 
     // What makes the first bid as quick as later ones (GrabWarmUp::steps()): the steps run once
-    // the window has drawn its first frame, and again after a sign-in, one step per turn of the
-    // event loop, so that none holds a notification or a tap back for long and nothing a push
-    // waits for is made on its way. None unless set; set it before didFinishLaunching().
+    // the window has drawn its first frame, and again after a sign-in, a few milliseconds of
+    // steps per turn of the event loop, so that none holds a notification or a tap back for
+    // long, the warm-up is done soon after the first frame, and nothing a push waits for is
+    // made on its way. None unless set; set it before didFinishLaunching().
     using WarmUpSteps = std::function<QList<std::function<void()>>()>;
     void setWarmUpSteps(WarmUpSteps steps) { warmUpSteps_ = std::move(steps); }
 

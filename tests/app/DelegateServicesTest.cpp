@@ -177,6 +177,42 @@ TEST_F(DelegateServices, WarmUpStepsRunInOrderAfterTheFirstFrameAndAgainAfterASi
     EXPECT_EQ(ran, (QStringList{"speech", "faces", "speech", "faces"}));
 }
 
+// The steps share a turn of the event loop for a few milliseconds: on a busy machine every turn
+// also waits for its share of the processor, and a warm-up still under way when the first bid
+// comes makes that card pay for what it lacks.
+TEST_F(DelegateServices, WarmUpStepsShareATurnForAFewMillisecondsThenGiveItBack)
+{
+    // Each queued call the delegate gets is a turn of the event loop.
+    class Turns : public QObject {
+    public:
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MetaCall) ++count;
+            return false;
+        }
+    } turns;
+    recordBuild();
+    firstFrameHooks = std::make_shared<FirstFrameHooks>();
+    QList<int> turnOfStep;
+    auto step = [&](double seconds) {
+        return [&, seconds] {
+            turnOfStep << turns.count;
+            time.clock->advance(seconds);
+        };
+    };
+    warmUpSteps = [&] { return QList<std::function<void()>>{step(0.001), step(0.001), step(0.003), step(0.001), step(0)}; };
+    launch();
+    delegate->installEventFilter(&turns);
+    kit::test::drainEvents();
+    ASSERT_EQ(turnOfStep.size(), 5);
+    // 1 + 1 + 3 ms reach the turn's 4 ms: the other steps wait for the next turn.
+    EXPECT_EQ(turnOfStep[1], turnOfStep[0]);
+    EXPECT_EQ(turnOfStep[2], turnOfStep[0]);
+    EXPECT_GT(turnOfStep[3], turnOfStep[2]);
+    EXPECT_EQ(turnOfStep[4], turnOfStep[3]);
+}
+
 TEST_F(DelegateServices, TheFirstFrameIsSeenWhicheverPageCoversTheWindow)
 {
     // The guide, the login page and the main page each cover the whole window, so that the
