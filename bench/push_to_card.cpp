@@ -32,9 +32,9 @@
 // many runs took over 50 ms.
 //
 // Two builds side by side: BELVIX_BENCH_BUILDS="<build dir>:<build dir>" runs the program of
-// each in turn (sessions and first-bid runs alternate between them, each build with a data
-// folder of its own; the probe and the sandbox are this build's), and names each figure after
-// its build (b0, b1, in that order).
+// each in turn (sessions and first-bid runs alternate between them, in one data folder; the
+// probe and the sandbox are this build's), and names each figure after its build (b0, b1, in
+// that order).
 //
 //   BELVIX_BENCH_BUILDS=/tmp/main-build:$PWD/build taskset -c 0,1 bench_push_to_card
 //       --benchmark_counters_tabular=true
@@ -161,11 +161,13 @@ struct Road {
     QString info;
     QString error;
 
-    // The arguments of the program of build `index`: a data folder of its own.
-    QStringList arguments(int index) const
+    // The arguments of the program of build `index`. The builds take turns in one data folder:
+    // the sandbox signs an earlier session out when the merchant signs in again, so a folder of
+    // each build's own would leave every build but the last signed out (the builds compared
+    // must read each other's stored data, as two versions of the program do).
+    QStringList arguments(int) const
     {
-        return {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data-%1").arg(index)),
-                QStringLiteral("--sandbox-info"), info};
+        return {QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("data")), QStringLiteral("--sandbox-info"), info};
     }
 
     Road()
