@@ -49,8 +49,10 @@ void OVBaseRequest::start()
         kit::debugLine(QStringLiteral("a request must be owned by a shared_ptr to start"));
         return;
     }
-    kit::debugLine(QStringLiteral("Connect to url :  %1 paragram: %2")
-                       .arg(kit::redactedText(requestURL_), kit::describe(kit::redacted(requestArgument_))));
+    if (kit::isDebugEnabled()) {
+        kit::debugLine(QStringLiteral("Connect to url :  %1 paragram: %2")
+                           .arg(kit::redactedText(requestURL_), kit::describe(kit::redacted(requestArgument_))));
+    }
 
     const std::shared_ptr<OVRequestDelegate> keptDelegate = delegate_.lock();
     if (keptDelegate) keptDelegate->requestWillStart(*this);

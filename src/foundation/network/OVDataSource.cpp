@@ -62,7 +62,8 @@ void OVDataSource::createRequest()
     // The business envelope is judged with its HTTP status, so every status reaches the parse.
     request_->setAcceptedStatusRange(100, 599);
     request_->requestHeaderFieldValueDictionary() = commonHeaderFields();
-    kit::debugLine(QStringLiteral("header:") + kit::describe(kit::redacted(request_->requestHeaderFieldValueDictionary())));
+    if (kit::isDebugEnabled())
+        kit::debugLine(QStringLiteral("header:") + kit::describe(kit::redacted(request_->requestHeaderFieldValueDictionary())));
 }
 
 void OVDataSource::start()
@@ -85,7 +86,7 @@ void OVDataSource::requestWillStart(OVBaseRequest &request)
 
 void OVDataSource::requestDidFinish(OVBaseRequest &request)
 {
-    kit::debugLine(QStringLiteral("requestURL:") + kit::redactedText(request.requestURL()));
+    if (kit::isDebugEnabled()) kit::debugLine(QStringLiteral("requestURL:") + kit::redactedText(request.requestURL()));
     const kit::Error error = parseServerData(request.responseJSONObject());
     // Only accepted answers go to the response cache, and none of the sign-in calls.
     request.setResponseAccepted(!error.isSet() && mayCacheAnswers());

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cstdio>
 
 namespace kit {
@@ -12,7 +13,7 @@ namespace kit {
 namespace {
 QMutex g_debugMutex;
 std::function<void(const QString &)> g_sink;
-bool g_enabled = true;
+std::atomic<bool> g_enabled{true};
 
 const QString kMask = QStringLiteral("<redacted>");
 
@@ -223,8 +224,12 @@ void setDebugEnabled(bool enabled)
     g_enabled = enabled;
 }
 
+bool isDebugEnabled() { return g_enabled.load(std::memory_order_relaxed); }
+
 void debugLine(const QString &line)
 {
+    // Lines nobody reads are not masked either: the masking is the costly part of a line.
+    if (!isDebugEnabled()) return;
     const QString safe = redactedText(line);
     QMutexLocker lock(&g_debugMutex);
     if (!g_enabled) return;

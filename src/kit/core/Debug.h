@@ -19,6 +19,8 @@ void debugLine(const QString &line);
 // Replaces where debug lines go (tests capture them); nullptr restores stderr.
 void setDebugSink(std::function<void(const QString &)> sink);
 void setDebugEnabled(bool enabled);
+// Whether debug lines are written: a caller on a hot path skips building a line nobody reads.
+bool isDebugEnabled();
 
 // True for keys that hold secrets: passwords and their ciphers, sign-in values (ppu),
 // access tokens, credentials (Authorization), SMS and captcha codes, cookies. Case, "_" and
