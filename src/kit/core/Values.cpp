@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <map>
 
 namespace kit {
 
@@ -474,30 +476,56 @@ private:
     {
         if (depth >= kMaxNestingDepth) return false;
         ++p_;
-        QVariantMap map;
+        // Filled as the standard map it wraps, so that keys and values move in rather than
+        // being copied, and handed to the QVariantMap whole.
+        std::map<QString, QVariant> map;
         skipSpace();
         if (p_ < end_ && *p_ == '}') {
             ++p_;
-            out = std::move(map);
+            out = QVariantMap();
             return true;
         }
         for (;;) {
             skipSpace();
             QString key;
-            if (p_ == end_ || *p_ != '"' || !string(key)) return false;
+            if (p_ == end_ || *p_ != '"' || !this->key(key)) return false;
             skipSpace();
             if (p_ == end_ || *p_++ != ':') return false;
             skipSpace();
             QVariant item;
             if (!value(item, depth + 1)) return false;
-            map.insert(key, std::move(item)); // a repeated key: the last one counts
+            map.insert_or_assign(std::move(key), std::move(item)); // a repeated key: the last one counts
             skipSpace();
             if (p_ == end_) return false;
             const char c = *p_++;
             if (c == '}') break;
             if (c != ',') return false;
         }
-        out = std::move(map);
+        out = QVariantMap(std::move(map));
+        return true;
+    }
+
+    // A key between quotes (p_ at the opening one). The rows of a list repeat the same keys:
+    // a plain key read before is shared rather than made again.
+    bool key(QString &out)
+    {
+        const char *start = p_ + 1;
+        const char *close = start;
+        while (close < end_ && *close != '"' && *close != '\\' && static_cast<unsigned char>(*close) >= 0x20
+               && static_cast<unsigned char>(*close) < 0x80)
+            ++close;
+        if (close == end_ || *close != '"') return string(out); // escapes, UTF-8, or an error
+        const auto length = size_t(close - start);
+        quint32 hash = 2166136261u; // FNV-1a
+        for (const char *c = start; c < close; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+        KnownKey &known = keys_[hash % std::size(keys_)];
+        if (known.length == length && known.text && std::memcmp(known.text, start, length) == 0) {
+            out = known.key;
+        } else {
+            out = QString::fromLatin1(start, qsizetype(length));
+            known = {start, length, out};
+        }
+        p_ = close + 1;
         return true;
     }
 
@@ -701,6 +729,14 @@ private:
 
     const char *p_;
     const char *end_;
+    // Plain keys read so far, by the hash of their bytes (a later key of the same hash takes
+    // the place): where in the text each stands, and its text.
+    struct KnownKey {
+        const char *text = nullptr;
+        size_t length = 0;
+        QString key;
+    };
+    KnownKey keys_[64];
 };
 
 } // namespace

@@ -216,6 +216,10 @@ TEST(Values, JsonParseGivesWhatQtsParserGives)
         R"("n":1.5e3,"o":9007199254740993.0,"p":-9223372036854775809,"q":9223372036854775807.0,"r":1e19,"s":-1.5})",
         R"(["plain","中文，北京市","a\"b\\c\/d\b\f\n\r\t","\u00e9\u4e2d\u0000","\ud83d\ude00","😀",""])",
         R"({"dup":1,"dup":"two"})",
+        // Rows repeating their keys (read once, then shared), keys of one length that differ
+        // in a byte, a key spelled with an escape, a repeated key inside a row.
+        R"({"data":[{"bidId":"b-1","fee":"1","fed":2,"a\u0062":3,"ab":4},{"fee":"2","bidId":"b-2","fed":[],"ab":5,"a\u0062":6},)"
+        R"({"fee":{"fee":"x","fed":"y"},"bidId":null,"bidId":"b-3","":7},{"":8,"fex":9,"中":10,"fee":"3"}]})",
         " \t\r\n{ \"a\" : [ true , false , null ] , \"b\" : { } , \"c\" : [ [ ] ] } \n",
         "true", "false", "null", "\"x\"", "-1.25", "0", "  7  ",
         deep, tooDeep,
