@@ -249,9 +249,17 @@ void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &file
     const Locked lock(*this);
     const quint64 serial = ++nextSerial_;
     for (const auto &[path, value] : files) {
-        // A newer answer to the address takes the place of one not written yet.
-        if (!pending_.contains(path)) queued_.append(path);
-        pending_.insert(path, {value, serial});
+        // A newer answer to the address takes the place of one not written yet. The one it
+        // replaces goes with the writer: freeing a parsed list answer costs about as much as
+        // parsing it, and the caller should not pay that.
+        const auto it = pending_.find(path);
+        if (it == pending_.end()) {
+            queued_.append(path);
+            pending_.insert(path, {value, serial});
+            continue;
+        }
+        superseded_.append(std::exchange(it->value, value));
+        it->serial = serial;
     }
     if (draining_) return;
     draining_ = true;
@@ -297,8 +305,10 @@ void OVRequestCache::drain()
     for (;;) {
         QString path;
         PendingWrite file;
+        QVariantList superseded; // freed here, outside the lock
         {
             const Locked lock(*this);
+            superseded.swap(superseded_);
             if (queued_.isEmpty()) {
                 draining_ = false;
                 return;

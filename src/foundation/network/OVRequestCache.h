@@ -122,6 +122,8 @@ private:
     // order they were queued, and whether the writer has been woken for them.
     QHash<QString, PendingWrite> pending_;
     QStringList queued_;
+    // Values a newer answer replaced before they were written, for the writer to free.
+    QVariantList superseded_;
     bool draining_ = false;
     // The main thread's timer that wakes the writer (cancelled with the cache).
     std::weak_ptr<kit::Scheduler> drainScheduler_;

@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 #include <sched.h>
 #include <sys/resource.h>
@@ -190,6 +193,57 @@ TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
     EXPECT_EQ(cache->storedValueAtPath(dataPath), plist(dataPath));
     EXPECT_EQ(kit::test::posixMode(dataPath), 0600);
     EXPECT_EQ(QDir(cacheDir + "/PermanentStore").entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary copies
+}
+
+namespace {
+
+// Notes the thread that lets go of it.
+struct FreeingProbe {
+    explicit FreeingProbe(std::atomic<QThread *> &freedOn) : freedOn(freedOn) {}
+    ~FreeingProbe() { freedOn = QThread::currentThread(); }
+    std::atomic<QThread *> &freedOn;
+};
+
+// Accepts every answer for the cache, as a data source does a good envelope.
+struct AcceptingDelegate : OVRequestDelegate {
+    void requestDidFinish(OVBaseRequest &request) override { request.setResponseAccepted(true); }
+};
+
+} // namespace
+
+TEST_F(ResponseCache, AnAnswerReplacedBeforeItsWriteIsFreedByTheWriter)
+{
+    // Freeing a parsed list answer costs about what parsing it does: one that a newer answer
+    // replaced while its write waited goes with the writer, not with the caller.
+    auto writer = std::make_shared<kit::Worker>(QStringLiteral("test writer"));
+    writer->start();
+    QSemaphore gate;
+    struct Release {
+        QSemaphore &gate;
+        ~Release() { gate.release(1000); }
+    } release{gate};
+    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer));
+    cache->setStoragePath(cacheDir);
+    writer->post([&gate] { gate.acquire(); });
+
+    std::atomic<QThread *> freedOn{nullptr};
+    const auto delegate = std::make_shared<AcceptingDelegate>();
+    const auto request = std::make_shared<OVBaseRequest>(delegate, server.url("/app/userinfo"));
+    const auto answer = [&](const QVariantMap &body) {
+        kit::HttpResponse response;
+        response.statusCode = 200;
+        response.headers = {{"Content-Type", "application/json"}};
+        response.body = body;
+        request->takeResponse(response);
+    };
+    answer({{"status", "0"}, {"probe", QVariant::fromValue(std::make_shared<FreeingProbe>(freedOn))}});
+    answer({{"status", "0"}, {"n", 2}});
+    EXPECT_EQ(freedOn.load(), nullptr) << "freed by the caller";
+
+    gate.release();
+    cache->waitForPendingWrites();
+    EXPECT_EQ(freedOn.load(), writer->thread());
+    EXPECT_EQ(plist(stored("/app/userinfo", "html")).value("n").toInt(), 2);
 }
 
 TEST_F(ResponseCache, TheWriterYieldsToTheAppButIsAlwaysServed)
