@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kit::solver {
@@ -28,6 +29,9 @@ struct Symbol {
     // comparing them gives a fixed order.
     std::uint64_t id = 0;
     Kind kind = Kind::External;
+    // Where the solver lists the rows that hold the symbol (Impl::columns); reused once the
+    // symbol is gone.
+    std::uint32_t column = 0;
 
     bool valid() const { return id != 0; }
     // Restricted symbols are the ones the simplex may move (>= 0); dummies are restricted too
@@ -70,8 +74,9 @@ public:
         }
     }
 
-    // this += factor * other
-    void insert(const Row &other, double factor)
+    // this += factor * other; onNew(symbol) for each symbol this row did not hold before.
+    template <typename OnNew>
+    void insert(const Row &other, double factor, OnNew &&onNew)
     {
         constant_ += other.constant_ * factor;
         thread_local std::vector<Cell> merged;
@@ -84,7 +89,10 @@ public:
                 merged.push_back(*a++);
             } else if (a == cells_.end() || b->symbol.id < a->symbol.id) {
                 const double c = b->coefficient * factor;
-                if (!nearZero(c)) merged.push_back(Cell{b->symbol, c});
+                if (!nearZero(c)) {
+                    merged.push_back(Cell{b->symbol, c});
+                    onNew(b->symbol);
+                }
                 ++b;
             } else {
                 const double c = a->coefficient + b->coefficient * factor;
@@ -94,6 +102,11 @@ public:
             }
         }
         cells_.swap(merged);
+    }
+
+    void insert(const Row &other, double factor)
+    {
+        insert(other, factor, [](Symbol) {});
     }
 
     void remove(Symbol s)
@@ -124,15 +137,21 @@ public:
         solveFor(rhs);
     }
 
-    // Replaces s by row; true if s was in this row.
-    bool substitute(Symbol s, const Row &row)
+    // Replaces s by row; true if s was in this row. onNew as for insert().
+    template <typename OnNew>
+    bool substitute(Symbol s, const Row &row, OnNew &&onNew)
     {
         auto it = find(s);
         if (it == cells_.end() || it->symbol.id != s.id) return false;
         const double a = it->coefficient;
         cells_.erase(it);
-        insert(row, a);
+        insert(row, a, onNew);
         return true;
+    }
+
+    bool substitute(Symbol s, const Row &row)
+    {
+        return substitute(s, row, [](Symbol) {});
     }
 
 private:
@@ -164,6 +183,7 @@ struct Tag {
 struct BasicRow {
     Symbol basic;
     Row row;
+    std::uint64_t serial = 0; // order of making: a row names only basics of older rows
 };
 
 // One priority of the objective. Priorities are compared lexicographically, never summed: the
@@ -191,7 +211,9 @@ struct EditInfo {
 class Solver::Impl {
 public:
     // Tableau invariants, kept by every operation:
-    //  - each symbol is basic in at most one row, and no row holds a basic symbol of another;
+    //  - each symbol is basic in at most one row, and no row holds a basic symbol of another,
+    //    except that a variable's row may hold other basic variables, of older rows: it reads
+    //    their rows (expand() and computeValues() follow them);
     //  - every row whose basic is restricted (slack, error, dummy) is free of external symbols,
     //    so the objective, built from such rows, never holds one either: externals are never
     //    chosen by the simplex and need no sign test;
@@ -202,15 +224,70 @@ public:
     std::unordered_map<Constraint, Tag> constraints;
     std::unordered_map<Variable, VariableInfo> variables;
     std::unordered_map<Variable, EditInfo> edits;
+    // The tableau's rows in slots that keep their place while rows come and go (a free slot
+    // has no basic), so that a slot number names a row for as long as it lives.
     std::vector<BasicRow> rows;
-    std::unordered_map<std::uint64_t, size_t> rowIndex; // basic symbol id -> index in rows
+    std::vector<std::uint32_t> freeSlots;
+    std::unordered_map<std::uint64_t, size_t> rowIndex; // basic symbol id -> slot in rows
+    // By Symbol::column: the slots of the rows that hold a parametric symbol, so that a pivot
+    // visits only the rows it changes rather than the whole tableau. Kept loosely: a slot may
+    // be listed twice or after the symbol left its row; columnOf() tidies a list when it is
+    // read, checking each row against the symbol itself.
+    std::vector<std::vector<std::uint32_t>> columns;
+    std::vector<std::uint32_t> freeColumns;
+    std::vector<std::uint32_t> columnScratch;
+    std::vector<std::pair<std::uint64_t, size_t>> expandHeap;
+    std::uint64_t nextSerial = 1;
+    // Variables' rows in an order where each comes after the rows it reads (computeValues()).
+    // Pivots never change which variables a row reads nor how much (a pivot row holds no
+    // variable), so only adding and removing rows makes the order stale.
+    struct Step {
+        size_t slot;
+        size_t readsEnd; // this step's reads end there in orderReads, starting where the last ended
+    };
+    std::vector<Step> order;
+    std::vector<std::pair<double, size_t>> orderReads; // coefficient, slot of the row read
+    // Every variable with the slot of its row, or none while it is parametric (0).
+    std::vector<std::pair<const Variable *, std::optional<size_t>>> outputs;
+    bool orderStale = false;
+    std::vector<double> values; // by slot, for variables' rows
     std::vector<Level> levels;                     // highest priority first
     std::optional<Row> artificial;                 // the objective while an artificial runs
     std::vector<Symbol> infeasible;
     std::uint64_t nextId = 1;
     std::vector<double> ratio, bestRatio; // scratch for the dual ratio test
 
-    Symbol makeSymbol(Kind kind) { return Symbol{nextId++, kind}; }
+    // While an artificial variable runs: what the rows and levels were, to go back to exactly
+    // that when the new constraint proves unsatisfiable. Only the rows the search changes are
+    // copied, so trying a constraint costs what it touches, not the size of the tableau.
+    struct Journal {
+        size_t rowCount = 0;
+        std::vector<std::uint32_t> freeSlots;
+        std::vector<Level> levels;
+        std::vector<std::pair<std::uint32_t, BasicRow>> saved;
+        std::unordered_set<std::uint32_t> savedSlots;
+    };
+    std::optional<Journal> journal;
+
+    Symbol makeSymbol(Kind kind)
+    {
+        std::uint32_t column = std::uint32_t(columns.size());
+        if (!freeColumns.empty()) {
+            column = freeColumns.back();
+            freeColumns.pop_back();
+        } else {
+            columns.emplace_back();
+        }
+        return Symbol{nextId++, kind, column};
+    }
+
+    // s is in no row, basic nor parametric, and never will be again.
+    void dropSymbol(Symbol s)
+    {
+        if (!s.valid()) return;
+        columns[s.column].clear();
+        freeColumns.push_back(s.column);
+    }
 
     std::optional<size_t> rowOf(Symbol s) const
     {
@@ -225,27 +302,159 @@ public:
         return i ? &rows[*i].row : nullptr;
     }
 
-    double valueOf(Symbol s) const
+    // Fills values with every variable row's value (a parametric symbol is 0), each after the
+    // rows it reads. The order is kept until a row that variables read comes or goes, so a
+    // re-solve after a new suggested value only runs through it.
+    void computeValues()
     {
-        const Row *r = findRow(s);
-        return r ? r->constant() : 0.0;
+        if (orderStale) {
+            order.clear();
+            orderReads.clear();
+            std::vector<char> seen(rows.size(), 0);
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].basic.kind == Kind::External) placeInOrder(i, seen);
+            outputs.clear();
+            for (const auto &[variable, info] : variables) outputs.emplace_back(&variable, rowOf(info.symbol));
+            orderStale = false;
+        }
+        values.resize(rows.size());
+        size_t read = 0;
+        for (const Step &step : order) {
+            double v = rows[step.slot].row.constant();
+            for (; read < step.readsEnd; ++read) v += orderReads[read].first * values[orderReads[read].second];
+            values[step.slot] = v;
+        }
     }
 
-    void insertRow(Symbol basic, Row row)
+    // One variable's value, reading only the rows it needs.
+    double currentValue(Symbol s)
     {
-        rowIndex.emplace(basic.id, rows.size());
-        rows.push_back(BasicRow{basic, std::move(row)});
+        Row row(0.0);
+        row.insert(s, 1.0);
+        expand(row);
+        return row.constant();
+    }
+
+    void placeInOrder(size_t i, std::vector<char> &seen)
+    {
+        if (seen[i]) return;
+        seen[i] = 1;
+        // Rows read first, then this row's reads listed together.
+        const std::vector<Cell> &cells = rows[i].row.cells();
+        for (const Cell &c : cells)
+            if (c.symbol.kind == Kind::External)
+                if (const auto j = rowOf(c.symbol)) placeInOrder(*j, seen);
+        for (const Cell &c : cells)
+            if (c.symbol.kind == Kind::External)
+                if (const auto j = rowOf(c.symbol)) orderReads.emplace_back(c.coefficient, *j);
+        order.push_back(Step{i, orderReads.size()});
+    }
+
+    // Replaces every basic variable in row by that variable's row until none is left. Newest
+    // rows go first: a variable that two of them share (a cell's top, say) cancels before its
+    // own row, and so the rows of every cell above it, is read.
+    void expand(Row &row)
+    {
+        // (serial, slot) of the rows to read, newest on top; an entry whose variable has since
+        // cancelled out of row is skipped.
+        std::vector<std::pair<std::uint64_t, size_t>> &heap = expandHeap;
+        heap.clear();
+        auto push = [&](Symbol s) {
+            if (s.kind != Kind::External) return;
+            if (const auto i = rowOf(s)) {
+                heap.emplace_back(rows[*i].serial, *i);
+                std::push_heap(heap.begin(), heap.end());
+            }
+        };
+        for (const Cell &c : row.cells()) push(c.symbol);
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end());
+            const size_t i = heap.back().second;
+            heap.pop_back();
+            row.substitute(rows[i].basic, rows[i].row, push);
+        }
+    }
+
+    void noteCell(Symbol s, size_t slot) { columns[s.column].push_back(std::uint32_t(slot)); }
+
+    void noteRow(size_t slot)
+    {
+        for (const Cell &c : rows[slot].row.cells()) noteCell(c.symbol, slot);
+    }
+
+    // The slots of the rows that hold s, in slot order, each once.
+    const std::vector<std::uint32_t> &columnOf(Symbol s)
+    {
+        std::vector<std::uint32_t> &held = columns[s.column];
+        if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        std::erase_if(held, [&](std::uint32_t i) {
+            return i >= rows.size() || !rows[i].basic.valid() || rows[i].row.coefficientFor(s) == 0.0;
+        });
+        return held;
+    }
+
+    // Called before rows[slot] changes.
+    void touch(size_t slot)
+    {
+        if (!journal || slot >= journal->rowCount || !journal->savedSlots.insert(std::uint32_t(slot)).second)
+            return;
+        journal->saved.emplace_back(std::uint32_t(slot), rows[slot]);
+    }
+
+    void startJournal()
+    {
+        journal.emplace();
+        journal->rowCount = rows.size();
+        journal->freeSlots = freeSlots;
+        journal->levels = levels;
+    }
+
+    void rollBack()
+    {
+        Journal &j = *journal;
+        for (size_t i = j.rowCount; i < rows.size(); ++i)
+            if (rows[i].basic.valid()) rowIndex.erase(rows[i].basic.id);
+        rows.erase(rows.begin() + std::ptrdiff_t(j.rowCount), rows.end());
+        for (const auto &[slot, old] : j.saved)
+            if (rows[slot].basic.valid()) rowIndex.erase(rows[slot].basic.id);
+        for (auto &[slot, old] : j.saved) {
+            rows[slot] = std::move(old);
+            if (!rows[slot].basic.valid()) continue;
+            rowIndex[rows[slot].basic.id] = slot;
+            noteRow(slot);
+        }
+        freeSlots = std::move(j.freeSlots);
+        levels = std::move(j.levels);
+        orderStale = true;
+        journal.reset();
+    }
+
+    size_t insertRow(Symbol basic, Row row)
+    {
+        size_t slot = rows.size();
+        if (!freeSlots.empty()) {
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+            touch(slot);
+            rows[slot] = BasicRow{basic, std::move(row), nextSerial++};
+        } else {
+            rows.push_back(BasicRow{basic, std::move(row), nextSerial++});
+        }
+        rowIndex.emplace(basic.id, slot);
+        noteRow(slot);
+        orderStale = true;
+        return slot;
     }
 
     Row takeRow(size_t i)
     {
+        touch(i);
         Row out = std::move(rows[i].row);
         rowIndex.erase(rows[i].basic.id);
-        if (i + 1 != rows.size()) {
-            rows[i] = std::move(rows.back());
-            rowIndex[rows[i].basic.id] = i;
-        }
-        rows.pop_back();
+        rows[i] = BasicRow{Symbol{}, Row(), 0};
+        orderStale = true;
+        freeSlots.push_back(std::uint32_t(i));
         return out;
     }
 
@@ -254,7 +463,10 @@ public:
     Symbol acquire(const Variable &v)
     {
         auto [it, added] = variables.try_emplace(v, VariableInfo{Symbol{}, 0});
-        if (added) it->second.symbol = makeSymbol(Kind::External);
+        if (added) {
+            it->second.symbol = makeSymbol(Kind::External);
+            orderStale = true;
+        }
         ++it->second.uses;
         return it->second.symbol;
     }
@@ -267,7 +479,9 @@ public:
             // No remaining equation mentions the variable, so it can only be basic in a row
             // of its own, which says nothing about the others.
             if (auto i = rowOf(it->second.symbol)) takeRow(*i);
+            dropSymbol(it->second.symbol);
             variables.erase(it);
+            orderStale = true;
         }
     }
 
@@ -297,11 +511,7 @@ public:
         const Expression &e = c.expression();
         Row row(e.constant());
         for (const Expression::Term &t : e.terms()) {
-            const Symbol s = acquire(t.variable);
-            if (const Row *basic = findRow(s))
-                row.insert(*basic, t.coefficient);
-            else
-                row.insert(s, t.coefficient);
+            row.insert(acquire(t.variable), t.coefficient);
         }
         const bool required = c.isRequired();
         switch (c.relation()) {
@@ -334,7 +544,6 @@ public:
             }
             break;
         }
-        if (row.constant() < 0) row.reverseSign();
         return row;
     }
 
@@ -347,6 +556,15 @@ public:
             if (c.symbol.kind == Kind::External) return c.symbol;
         if (tag.marker.pivotable() && row.coefficientFor(tag.marker) < 0) return tag.marker;
         if (tag.other.pivotable() && row.coefficientFor(tag.other) < 0) return tag.other;
+        return Symbol{};
+    }
+
+    // The lowest-id variable in row that is not basic and that no row holds.
+    Symbol freshVariable(const Row &row)
+    {
+        for (const Cell &c : row.cells())
+            if (c.symbol.kind == Kind::External && !rowOf(c.symbol) && columnOf(c.symbol).empty())
+                return c.symbol;
         return Symbol{};
     }
 
@@ -366,6 +584,19 @@ public:
 
         Tag tag;
         Row row = createRow(c, tag);
+        // A variable that no row holds yet can take the equation as it is written, naming other
+        // variables' rows rather than copying them in: nothing else changes, and rows stay
+        // short however long a chain of such equations grows.
+        if (const Symbol fresh = freshVariable(row); fresh.valid()) {
+            row.solveFor(fresh);
+            insertRow(fresh, std::move(row));
+            constraints.emplace(c, tag);
+            optimise();
+            dualOptimise();
+            return true;
+        }
+        expand(row);
+        if (row.constant() < 0) row.reverseSign();
         Symbol subject = chooseSubject(row, tag);
         if (!subject.valid() && allDummies(row)) {
             // Only pinned symbols are left: the equality follows from the required ones
@@ -373,6 +604,7 @@ public:
             // removing it or its twin later leaves the other in force.
             if (!nearZero(row.constant())) {
                 release(c);
+                dropSymbol(tag.marker);
                 return false;
             }
             subject = tag.marker;
@@ -383,6 +615,8 @@ public:
             insertRow(subject, std::move(row));
         } else if (!addWithArtificialVariable(std::move(row))) {
             release(c);
+            dropSymbol(tag.marker);
+            dropSymbol(tag.other);
             return false;
         }
         constraints.emplace(c, tag);
@@ -396,10 +630,7 @@ public:
     // required ones present, and the tableau goes back to exactly what it was.
     bool addWithArtificialVariable(Row row)
     {
-        std::vector<BasicRow> savedRows = rows;
-        std::unordered_map<std::uint64_t, size_t> savedIndex = rowIndex;
-        std::vector<Level> savedLevels = levels;
-
+        startJournal();
         const Symbol art = makeSymbol(Kind::Slack);
         artificial = row;
         insertRow(art, std::move(row));
@@ -407,12 +638,12 @@ public:
         const bool satisfiable = nearZero(artificial->constant());
         artificial.reset();
         if (!satisfiable) {
-            rows = std::move(savedRows);
-            rowIndex = std::move(savedIndex);
-            levels = std::move(savedLevels);
+            rollBack();
+            dropSymbol(art);
             infeasible.clear();
             return false;
         }
+        journal.reset();
         if (auto i = rowOf(art)) {
             // Still basic (at 0): hand its row to another symbol. A row of dummies only keeps
             // one of them basic, which is the redundant-equality form.
@@ -426,7 +657,8 @@ public:
             }
         }
         // The artificial is parametric now, at 0: dropping its column changes no value.
-        for (BasicRow &r : rows) r.row.remove(art);
+        for (std::uint32_t i : columnOf(art)) rows[i].row.remove(art);
+        dropSymbol(art);
         for (Level &l : levels) l.row.remove(art);
         return true;
     }
@@ -444,13 +676,12 @@ public:
     // The row to pivot the marker into so that dropping the marker's row afterwards keeps
     // every restricted basic feasible: a dummy row first (it holds no value), then the usual
     // ratio test for the marker going up, then going down, and only then a free row.
-    std::optional<size_t> rowForMarker(Symbol marker) const
+    std::optional<size_t> rowForMarker(Symbol marker)
     {
         std::optional<size_t> dummy, up, down, free;
         double upRatio = 0, downRatio = 0;
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (const size_t i : columnOf(marker)) {
             const double a = rows[i].row.coefficientFor(marker);
-            if (a == 0.0) continue;
             const Symbol b = rows[i].basic;
             const double c = rows[i].row.constant();
             if (b.kind == Kind::Dummy) {
@@ -497,10 +728,14 @@ public:
             const Symbol leaving = rows[*j].basic;
             Row row = takeRow(*j);
             row.solveFor(leaving, tag.marker);
+            expand(row);
             substitute(tag.marker, row, std::nullopt);
         }
         // With the marker's row gone, the other error symbol is in no equation left either:
-        // it appeared only in this constraint's.
+        // it appeared only in this constraint's. (Unless it is basic: its row then stays, a
+        // harmless one, and so does its symbol.)
+        dropSymbol(tag.marker);
+        if (!rowOf(tag.other)) dropSymbol(tag.other);
 
         release(c);
         optimise();
@@ -514,12 +749,18 @@ public:
     // negative for the dual step.
     void substitute(Symbol s, const Row &row, std::optional<size_t> skip)
     {
-        for (size_t i = 0; i < rows.size(); ++i) {
+        // Copied: the substitution notes other symbols' rows while this list is walked.
+        columnScratch = columnOf(s);
+        for (const std::uint32_t i : columnScratch) {
             if (skip && i == *skip) continue;
+            touch(i);
             BasicRow &r = rows[i];
-            if (r.row.substitute(s, row) && r.basic.pivotable() && r.row.constant() < -Epsilon)
+            if (r.row.substitute(s, row, [&](Symbol added) { noteCell(added, i); }) && r.basic.pivotable()
+                && r.row.constant() < -Epsilon)
                 infeasible.push_back(r.basic);
         }
+        // No row holds s any more: it is basic now, or its row was dropped.
+        columns[s.column].clear();
         for (Level &l : levels) l.row.substitute(s, row);
         if (artificial) artificial->substitute(s, row);
     }
@@ -527,11 +768,14 @@ public:
     // Makes entering basic in rows[i] in place of its basic.
     void pivot(size_t i, Symbol entering)
     {
+        touch(i);
         BasicRow &r = rows[i];
-        rowIndex.erase(r.basic.id);
-        r.row.solveFor(r.basic, entering);
+        const Symbol leaving = r.basic;
+        rowIndex.erase(leaving.id);
+        r.row.solveFor(leaving, entering);
         r.basic = entering;
         rowIndex.emplace(entering.id, i);
+        noteCell(leaving, i);
         substitute(entering, rows[i].row, i);
     }
 
@@ -554,11 +798,11 @@ public:
     }
 
     // The restricted row that first reaches 0 as entering grows.
-    std::optional<size_t> leavingRow(Symbol entering) const
+    std::optional<size_t> leavingRow(Symbol entering)
     {
         std::optional<size_t> best;
         double bestRatio = 0;
-        for (size_t i = 0; i < rows.size(); ++i) {
+        for (const size_t i : columnOf(entering)) {
             const BasicRow &r = rows[i];
             if (!r.basic.pivotable()) continue;
             const double a = r.row.coefficientFor(entering);
@@ -660,9 +904,9 @@ public:
             r.row.add(-delta);
             if (r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
         } else {
-            for (BasicRow &r : rows) {
+            for (const std::uint32_t i : columnOf(tag.marker)) {
+                BasicRow &r = rows[i];
                 const double a = r.row.coefficientFor(tag.marker);
-                if (a == 0.0) continue;
                 r.row.add(a * delta);
                 if (r.basic.pivotable() && r.row.constant() < -Epsilon) infeasible.push_back(r.basic);
             }
@@ -686,7 +930,7 @@ bool Solver::addEditVariable(const Variable &v, double priority)
 {
     if (d_->edits.count(v) || std::isnan(priority) || priority >= Priority::Required) return false;
     auto known = d_->variables.find(v);
-    const double start = known != d_->variables.end() ? d_->valueOf(known->second.symbol) : v.value();
+    const double start = known != d_->variables.end() ? d_->currentValue(known->second.symbol) : v.value();
     const Constraint c(v, Relation::Equal, start, priority);
     if (!d_->add(c)) return false; // cannot fail for a non-required constraint
     d_->edits.emplace(v, EditInfo{c, start});
@@ -714,8 +958,9 @@ bool Solver::suggestValue(const Variable &v, double value)
 
 void Solver::updateVariables()
 {
-    for (const auto &[variable, info] : d_->variables)
-        variable.setValue(d_->valueOf(info.symbol) + 0.0); // + 0.0 turns -0 into 0
+    d_->computeValues();
+    for (const auto &[variable, slot] : d_->outputs)
+        variable->setValue((slot ? d_->values[*slot] : 0.0) + 0.0); // + 0.0 turns -0 into 0
 }
 
 void Solver::reset() { d_ = std::make_unique<Impl>(); }
