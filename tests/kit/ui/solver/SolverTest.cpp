@@ -508,3 +508,69 @@ TEST(LayoutSolver, IncrementalAnswersMatchASolveFromScratchAndRepeatExactly)
         EXPECT_EQ(randomScenario(seed), first);
     }
 }
+
+TEST(LayoutSolver, StackedCellsFollowEveryChangeToTheirChain)
+{
+    // Four cells stacked one under another, each as tall as its floor, a label inside each, all
+    // as wide as the page: every cell's top reads the rows of the cells above it.
+    Solver solver;
+    Variable pageWidth("pageWidth");
+    Frame cells[4], labels[4];
+    std::vector<Constraint> links, floors;
+    for (int i = 0; i < 4; ++i) {
+        Frame &c = cells[i];
+        links.push_back(i == 0 ? c.top == 0 : c.top == cells[i - 1].bottom() + 0);
+        floors.push_back(c.height >= 10.0 * (i + 1));
+        add(solver, links.back());
+        add(solver, floors.back());
+        add(solver, (c.height == 0) | Priority::FittingSize);
+        add(solver, c.left == 0);
+        add(solver, c.width == pageWidth + 0);
+        add(solver, labels[i].top == c.top + 4);
+        add(solver, labels[i].left == c.left + 10);
+        add(solver, labels[i].right() <= c.right() - 10);
+        add(solver, (labels[i].width == 300) | Priority::Low);
+    }
+    ASSERT_TRUE(solver.addEditVariable(pageWidth, Priority::High));
+    ASSERT_TRUE(solver.suggestValue(pageWidth, 375));
+    auto expectTops = [&](const std::vector<double> &tops, double labelWidth) {
+        solver.updateVariables();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(cells[i].top.value(), tops[size_t(i)], 1e-9);
+            EXPECT_NEAR(labels[i].top.value(), tops[size_t(i)] + 4, 1e-9);
+            EXPECT_NEAR(labels[i].width.value(), labelWidth, 1e-9);
+        }
+    };
+    expectTops({0, 10, 30, 60}, 300);
+
+    // A link in the middle of the chain replaced: the third cell now sits 5 under the first.
+    EXPECT_TRUE(solver.removeConstraint(links[2]));
+    links[2] = cells[2].top == cells[0].bottom() + 5;
+    add(solver, links[2]);
+    expectTops({0, 10, 15, 45}, 300);
+
+    // A required constraint the chain contradicts is refused and changes nothing.
+    solver.updateVariables();
+    const std::vector<Variable> vars{cells[3].top, labels[3].top, cells[2].height, labels[1].width};
+    const std::vector<double> before = valuesOf(vars);
+    EXPECT_FALSE(solver.addConstraint(cells[3].top == 0));
+    EXPECT_FALSE(solver.addConstraint(labels[3].top <= cells[0].top + 40));
+    solver.updateVariables();
+    EXPECT_EQ(valuesOf(vars), before);
+
+    // The first cell loses its floor (and so its height): everything under it moves up.
+    EXPECT_TRUE(solver.removeConstraint(floors[0]));
+    expectTops({0, 0, 5, 35}, 300);
+
+    // Narrower page: the labels give way; wider again: they get their width back.
+    ASSERT_TRUE(solver.suggestValue(pageWidth, 200));
+    expectTops({0, 0, 5, 35}, 180);
+    ASSERT_TRUE(solver.suggestValue(pageWidth, 375));
+    expectTops({0, 0, 5, 35}, 300);
+
+    // The top of the chain removed: the cells keep their places relative to one another.
+    EXPECT_TRUE(solver.removeConstraint(links[0]));
+    add(solver, cells[0].top == 100);
+    expectTops({100, 100, 105, 135}, 300);
+}
