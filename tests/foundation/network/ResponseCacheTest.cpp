@@ -73,6 +73,17 @@ protected:
 
 const QByteArray kUserInfo = R"({"status":"0","token":"tok-1","result":{"data":{"balance":"12.50","accessToken":"x","list":[{"ppu":"p","n":1}]}}})";
 
+// The cache's writer, held up on request until the test lets it go (and at the end in any case,
+// so that the worker can stop; it is joined before its gate goes).
+struct HeldWriter {
+    HeldWriter() { worker->start(); }
+    ~HeldWriter() { gate.release(1000); }
+    void hold() { worker->post([this] { gate.acquire(); }); }
+    void letGo() { gate.release(); }
+    QSemaphore gate;
+    std::shared_ptr<kit::Worker> worker = std::make_shared<kit::Worker>(QStringLiteral("test writer"));
+};
+
 } // namespace
 
 TEST_F(ResponseCache, AnAnswerIsStoredUnderItsAddressWithoutSessionValues)
@@ -149,14 +160,8 @@ TEST_F(ResponseCache, OnlyAnswersTheRequestLayerAcceptedAreStored)
 TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
 {
     // The test's own writer, held up until the test lets it go.
-    auto writer = std::make_shared<kit::Worker>(QStringLiteral("test writer"));
-    writer->start();
-    QSemaphore gate;
-    struct Release {
-        QSemaphore &gate;
-        ~Release() { gate.release(1000); }
-    } release{gate};
-    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer));
+    HeldWriter writer;
+    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer.worker));
 
     // A temporary file that a crash left behind goes when the folder is set.
     ASSERT_TRUE(kit::Paths::makePrivateDir(cacheDir + "/PermanentStore"));
@@ -172,7 +177,7 @@ TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
     EXPECT_FALSE(leftover.exists());
 
     // Held writer: the answers are handled, their files wait, and reads see the newest.
-    writer->post([&gate] { gate.acquire(); });
+    writer.hold();
     for (int n : {2, 3}) {
         next = TestHttpResponse::json(QStringLiteral(R"({"status":"0","token":"t","result":{"data":{"n":%1}}})").arg(n).toUtf8());
         auto delegate = std::make_shared<RecordingDataSourceDelegate>();
@@ -187,7 +192,7 @@ TEST_F(ResponseCache, WritesRunOffTheCallersThreadAndTheNewestAnswerWins)
     EXPECT_FALSE(pending.toMap().contains("token"));
     EXPECT_EQ(cache->storedValueAtPath(stored("/app/userinfo", "cachedheaders")).toMap().value("X-OVRequest-Response-Status-Code"), 200);
 
-    gate.release();
+    writer.letGo();
     cache->waitForPendingWrites();
     EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), 3);
     EXPECT_EQ(cache->storedValueAtPath(dataPath), plist(dataPath));
@@ -215,16 +220,10 @@ TEST_F(ResponseCache, AnAnswerReplacedBeforeItsWriteIsFreedByTheWriter)
 {
     // Freeing a parsed list answer costs about what parsing it does: one that a newer answer
     // replaced while its write waited goes with the writer, not with the caller.
-    auto writer = std::make_shared<kit::Worker>(QStringLiteral("test writer"));
-    writer->start();
-    QSemaphore gate;
-    struct Release {
-        QSemaphore &gate;
-        ~Release() { gate.release(1000); }
-    } release{gate};
-    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer));
+    HeldWriter writer;
+    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer.worker));
     cache->setStoragePath(cacheDir);
-    writer->post([&gate] { gate.acquire(); });
+    writer.hold();
 
     std::atomic<QThread *> freedOn{nullptr};
     const auto delegate = std::make_shared<AcceptingDelegate>();
@@ -240,9 +239,9 @@ TEST_F(ResponseCache, AnAnswerReplacedBeforeItsWriteIsFreedByTheWriter)
     answer({{"status", "0"}, {"n", 2}});
     EXPECT_EQ(freedOn.load(), nullptr) << "freed by the caller";
 
-    gate.release();
+    writer.letGo();
     cache->waitForPendingWrites();
-    EXPECT_EQ(freedOn.load(), writer->thread());
+    EXPECT_EQ(freedOn.load(), writer.worker->thread());
     EXPECT_EQ(plist(stored("/app/userinfo", "html")).value("n").toInt(), 2);
 }
 
