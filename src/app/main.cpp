@@ -53,10 +53,6 @@ constexpr double kDefaultFontSize = 14;
 // About what the main thread allocates up to the login page's first frame (4 MiB; more costs
 // more to map than it saves).
 constexpr std::size_t kLaunchHeapBytes = std::size_t(4) << 20;
-// How long a second start waits for the running program to answer: a running program that is
-// busy (still starting, or on a loaded machine) takes seconds to come to its socket, and being
-// told to quit a program that is about to come to the front would be wrong.
-constexpr int kRaiseWaitMs = 10000;
 
 void print(FILE *stream, const QString &text)
 {
@@ -168,7 +164,7 @@ int main(int argc, char **argv)
     switch (instance.acquire()) {
     case kit::SingleInstance::Acquired: break;
     case kit::SingleInstance::HeldByAnother:
-        if (instance.requestRaise(kRaiseWaitMs)) {
+        if (instance.requestRaise()) {
             print(stdout, QStringLiteral("belvix: Belvix is already running with the data folder %1; "
                                          "its window was brought to the front.\n").arg(kit::Paths::root()));
             return 0;

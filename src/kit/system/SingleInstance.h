@@ -47,8 +47,10 @@ public:
     // The process that holds the lock, as its lock file says (0 when unknown).
     qint64 holderProcessId() const;
 
-    // Asks the holder to bring its window to the front; true once it said it did.
-    bool requestRaise(int timeoutMs = 3000) const;
+    // Asks the holder to bring its window to the front; true once it said it did. A holder that
+    // is busy (still starting, or on a loaded machine) takes seconds to come to its socket, and
+    // telling a second start to quit a program about to come to the front would be wrong.
+    bool requestRaise(int timeoutMs = 10000) const;
 
     QString lockPath() const;
     QString socketPath() const { return socketPath_; }
