@@ -157,15 +157,20 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void AppDelegate::warmUp()
 {
-    if (!warmUpSteps_) return;
-    auto start = kit::guard(this, [this] { runWarmUpSteps(std::make_shared<QList<std::function<void()>>>(warmUpSteps_())); });
+    if (!warmUpSteps_ && !settledWork_) return;
+    auto start = kit::guard(this, [this] {
+        runWarmUpSteps(std::make_shared<QList<std::function<void()>>>(warmUpSteps_ ? warmUpSteps_() : QList<std::function<void()>>()));
+    });
     if (hooks_) hooks_->afterFirstFrame(start);
     else start();
 }
 
 void AppDelegate::runWarmUpSteps(std::shared_ptr<QList<std::function<void()>>> steps)
 {
-    if (steps->isEmpty()) return;
+    if (steps->isEmpty()) {
+        if (settledWork_) settled_.start(kSettledWorkSeconds, kit::guard(this, [this] { settledWork_(); }));
+        return;
+    }
     kit::dispatchTo(this, [this, steps] {
         // Steps follow one another for a few milliseconds, then give the turn back: one step a
         // turn left the warm-up unfinished for long on a busy machine (every turn also waits for

@@ -74,6 +74,14 @@ public:
     // made on its way. None unless set; set it before didFinishLaunching().
     using WarmUpSteps = std::function<QList<std::function<void()>>()>;
     void setWarmUpSteps(WarmUpSteps steps) { warmUpSteps_ = std::move(steps); }
+    // Work that waits until the start has settled (the speech server's start, a process of
+    // its own that takes a fair share of the processor while it comes up): it runs
+    // kSettledWorkSeconds after the warm-up's last step, each time the warm-up runs. Bids come
+    // most often right after the push channel opens, which delivers those that waited, so
+    // that is when the processor should be the pages' and the pop-up's; a bid that comes
+    // first makes what it needs itself. None unless set; set it before didFinishLaunching().
+    static constexpr double kSettledWorkSeconds = 3;
+    void setSettledWork(std::function<void()> work) { settledWork_ = std::move(work); }
 
     // --- page switching ---
     void launchGuide();
@@ -150,4 +158,6 @@ private:
     // Starts what waits for the first frame even when the window never paints.
     kit::Timer firstFrameFallback_;
     WarmUpSteps warmUpSteps_;
+    std::function<void()> settledWork_;
+    kit::Timer settled_;
 };

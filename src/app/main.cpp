@@ -28,6 +28,7 @@
 #include "kit/net/ImageLoader.h"
 #include "kit/net/NetError.h"
 #include "kit/push/PushCenter.h"
+#include "kit/speech/SpeechEngine.h"
 #include "kit/system/ApplicationLifecycle.h"
 #include "kit/system/ExitDeadline.h"
 #include "kit/system/HeapWarmUp.h"
@@ -220,6 +221,7 @@ int main(int argc, char **argv)
         auto delegate = std::make_shared<AppDelegate>(hooks);
         delegate->install();
         delegate->setWarmUpSteps(&GrabWarmUp::steps);
+        delegate->setSettledWork([] { kit::SpeechEngine::shared()->prepare(); });
         QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
         delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
         status = QApplication::exec();

@@ -7,7 +7,6 @@
 #include "grab/popup/ZQRobOrderWindow.h"
 
 #include "kit/core/Registry.h"
-#include "kit/speech/SpeechEngine.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/views/Image.h"
@@ -38,7 +37,6 @@ QVariantMap rehearsedBid()
 QList<std::function<void()>> GrabWarmUp::steps()
 {
     QList<std::function<void()>> steps;
-    steps << [] { kit::SpeechEngine::shared()->prepare(); };
     steps << [] { (void)ZQBiddingAlertWindowWrapper::sharedInstance(); };
     const QStringList images = ZQBiddingRobOrderView::imageNames() << ZQRobOrderWindow::closeImageName();
     for (const QString &name : images) steps << [name] { (void)kit::Image::named(name); };

@@ -99,6 +99,7 @@ protected:
         ZQBiddingSettingManager::replace(manager);
         delegate = std::make_shared<AppDelegate>(firstFrameHooks);
         delegate->setWarmUpSteps(warmUpSteps);
+        delegate->setSettledWork(settledWork);
         appHooks->delegate = delegate;
         ShellRouting::replace(std::make_shared<AppShellRouting>(delegate));
         delegate->didFinishLaunching(options);
@@ -133,6 +134,7 @@ protected:
     // First-frame hooks for the next launch(); none by default (everything runs at once).
     std::shared_ptr<FirstFrameHooks> firstFrameHooks;
     AppDelegate::WarmUpSteps warmUpSteps;
+    std::function<void()> settledWork;
 };
 
 } // namespace apptest

@@ -161,20 +161,20 @@ TEST_F(DelegateServices, WarmUpStepsRunInOrderAfterTheFirstFrameAndAgainAfterASi
     firstFrameHooks = std::make_shared<FirstFrameHooks>();
     QStringList ran;
     warmUpSteps = [&ran] {
-        return QList<std::function<void()>>{[&ran] { ran << "speech"; }, [&ran] { ran << "faces"; }};
+        return QList<std::function<void()>>{[&ran] { ran << "pictures"; }, [&ran] { ran << "faces"; }};
     };
     launch(); // signed out: the login page
     EXPECT_FALSE(firstFrameHooks->hasShownFirstFrame());
     EXPECT_TRUE(ran.isEmpty()) << "nothing before the first frame";
     kit::test::drainEvents(); // the window draws its first frame
     ASSERT_TRUE(firstFrameHooks->hasShownFirstFrame());
-    EXPECT_EQ(ran, (QStringList{"speech", "faces"}));
+    EXPECT_EQ(ran, (QStringList{"pictures", "faces"}));
 
     signInMerchant(QStringLiteral("10001"));
     delegate->launchRoot();
     delegate->makeRootVisible();
     kit::test::drainEvents();
-    EXPECT_EQ(ran, (QStringList{"speech", "faces", "speech", "faces"}));
+    EXPECT_EQ(ran, (QStringList{"pictures", "faces", "pictures", "faces"}));
 }
 
 // The steps share a turn of the event loop for a few milliseconds: on a busy machine every turn
@@ -211,6 +211,33 @@ TEST_F(DelegateServices, WarmUpStepsShareATurnForAFewMillisecondsThenGiveItBack)
     EXPECT_EQ(turnOfStep[2], turnOfStep[0]);
     EXPECT_GT(turnOfStep[3], turnOfStep[2]);
     EXPECT_EQ(turnOfStep[4], turnOfStep[3]);
+}
+
+// The speech server's start waits until the start has settled: bids come most often right after
+// the push channel opens, and the processor is then the pop-up's.
+TEST_F(DelegateServices, SettledWorkRunsAWhileAfterTheWarmUpsLastStepEachTimeItRuns)
+{
+    recordBuild();
+    firstFrameHooks = std::make_shared<FirstFrameHooks>();
+    QStringList ran;
+    warmUpSteps = [&ran] { return QList<std::function<void()>>{[&ran] { ran << "step"; }, [&ran] { ran << "step"; }}; };
+    settledWork = [&ran] { ran << "settled"; };
+    launch(); // signed out: the login page
+    EXPECT_TRUE(ran.isEmpty());
+    kit::test::drainEvents(); // the first frame, then the warm-up
+    EXPECT_EQ(ran, (QStringList{"step", "step"}));
+    time.advance(AppDelegate::kSettledWorkSeconds - 0.01);
+    EXPECT_EQ(ran, (QStringList{"step", "step"}));
+    time.advance(0.01);
+    EXPECT_EQ(ran, (QStringList{"step", "step", "settled"}));
+
+    ran.clear();
+    signInMerchant(QStringLiteral("10001"));
+    delegate->launchRoot();
+    delegate->makeRootVisible();
+    kit::test::drainEvents();
+    time.advance(AppDelegate::kSettledWorkSeconds);
+    EXPECT_EQ(ran, (QStringList{"step", "step", "settled"}));
 }
 
 TEST_F(DelegateServices, TheFirstFrameIsSeenWhicheverPageCoversTheWindow)
