@@ -39,6 +39,14 @@
 //   BELVIX_BENCH_BUILDS=/tmp/main-build:$PWD/build taskset -c 0,1 bench_push_to_card
 //       --benchmark_counters_tabular=true
 //
+// A competing load: BELVIX_BENCH_BUSY=<n> starts n processes that only spin, on all the CPUs the
+// bench was given, each in a session of its own as other programs are (the kernel shares the
+// processor between sessions first, then between the processes of one: spinning processes
+// started from the bench's own shell would share the program's session and take its turns).
+// They end with the bench.
+//
+//   BELVIX_BENCH_BUSY=2 taskset -c 6,7 bench_push_to_card --benchmark_filter=FirstBid
+//
 // Needs the whole build (the program, the sandbox and the probe of tests/app).
 
 #include "FrameStats.h"
@@ -60,6 +68,10 @@
 #include <optional>
 
 #include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +88,36 @@ bool g_lostAny = false;
 // change, a few milliseconds once some hundred bids are in it).
 cpu_set_t g_programCpus;
 bool g_splitCpus = false;
+
+// The spinning processes of BELVIX_BENCH_BUSY, on every CPU the bench was given.
+std::vector<pid_t> g_busy;
+
+void startBusyProcesses()
+{
+    const int count = qEnvironmentVariableIntValue("BELVIX_BENCH_BUSY");
+    for (int i = 0; i < count; ++i) {
+        const pid_t parent = getpid();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Gone with the bench, however it ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(0);
+            setsid();
+            for (;;) {
+            }
+        }
+        if (pid > 0) g_busy.push_back(pid);
+    }
+}
+
+void stopBusyProcesses()
+{
+    for (const pid_t pid : g_busy) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    g_busy.clear();
+}
 
 void splitCpus()
 {
@@ -301,6 +343,7 @@ void session(benchmark::State &state, int build)
 // The stages of one first bid, in milliseconds from the gateway's send.
 struct Stages {
     double received = 0, built = 0, laidOut = 0, painting = 0, shown = 0;
+    qint64 sent = 0; // the gateway's send stamp (monotonic ns), to find a run in a profile
 };
 
 // "card <ns> received <ns> built <ns> laid-out <ns> painting <ns>" against the send stamp.
@@ -312,7 +355,7 @@ Stages stagesOf(const QString &cardLine, qint64 sent)
         return i > 0 && i + 1 < f.size() ? double(f[i + 1].toLongLong() - sent) / 1e6 : 0.0;
     };
     return {at(QStringLiteral("received")), at(QStringLiteral("built")), at(QStringLiteral("laid-out")),
-            at(QStringLiteral("painting")), double(stampOf(cardLine) - sent) / 1e6};
+            at(QStringLiteral("painting")), double(stampOf(cardLine) - sent) / 1e6, sent};
 }
 
 // One run of the signed-in program of build `index`: its first bid, or nothing.
@@ -355,7 +398,7 @@ void BM_FirstBidRuns(benchmark::State &state)
         QString why;
         // Signed in once, not counted: every counted run starts signed in.
         for (int b = 0; b < count; ++b) firstBidRun(r, b, &why);
-        std::fprintf(stderr, "run build  sent→received  →built  →laid-out  →painting  →shown  total ms\n");
+        std::fprintf(stderr, "run build  sent→received  →built  →laid-out  →painting  →shown  total ms  sent at (monotonic ns)\n");
         for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < count; ++k) {
                 const int b = run % 2 ? count - 1 - k : k; // alternate which build goes first
@@ -365,9 +408,9 @@ void BM_FirstBidRuns(benchmark::State &state)
                     return;
                 }
                 first[size_t(b)].push_back(s->shown);
-                std::fprintf(stderr, "%3d  b%d   %8.2f  %7.2f  %8.2f  %9.2f  %6.2f  %8.2f\n", run, b, s->received,
+                std::fprintf(stderr, "%3d  b%d   %8.2f  %7.2f  %8.2f  %9.2f  %6.2f  %8.2f  %lld\n", run, b, s->received,
                              s->built - s->received, s->laidOut - s->built, s->painting - s->laidOut,
-                             s->shown - s->painting, s->shown);
+                             s->shown - s->painting, s->shown, static_cast<long long>(s->sent));
             }
         }
         state.SetIterationTime(benchframes::percentile(first[0], 0.5) / 1e3);
@@ -401,6 +444,7 @@ void registerBenchmarks()
 
 int main(int argc, char **argv)
 {
+    startBusyProcesses(); // before the split: they run on every CPU given
     splitCpus(); // before the sandbox starts: it keeps the CPU it is started on
     QCoreApplication app(argc, argv); // the sandbox runner needs the event loop
     benchmark::Initialize(&argc, argv);
@@ -408,5 +452,6 @@ int main(int argc, char **argv)
     registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    stopBusyProcesses();
     return g_lostAny ? 1 : 0;
 }

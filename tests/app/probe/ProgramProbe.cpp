@@ -32,14 +32,20 @@
 //                              ("belvix-probe: dismissed MESSAGE"). The login page showing
 //                              again after the main page (signed out) is reported as
 //                              "belvix-probe: signed-out".
+// BELVIX_PROBE_TRACE=FILE (with bids:) appends, for each card, the main thread's events from
+// 150 ms before the push's socket activity to the card's drawing: when each began, its type and
+// receiver, and the wall and processor time to the next one ("idle" when the thread waited), so
+// that a slow bid shows what it waited behind.
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 // BELVIX_PROBE_STUCK_WORKER (any mode, or none) starts a worker of Qt's global thread pool that
 // never ends, named "stuck worker" (its stack shows belvixProbeStuckWorker): the program's exit
 // waits for that pool's workers.
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,12 +53,14 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <pthread.h>
 #include <unistd.h>
 #include <utility>
@@ -247,6 +255,53 @@ private:
     bool minimised_ = false;
 };
 
+// The main thread's recent events, for BELVIX_PROBE_TRACE.
+class EventTrace {
+public:
+    explicit EventTrace(const QString &path) : file_(std::fopen(QFile::encodeName(path).constData(), "a"))
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(qApp->thread());
+        if (!dispatcher) return;
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { add(nullptr, -1); });
+    }
+    ~EventTrace()
+    {
+        if (file_) std::fclose(file_);
+    }
+    bool enabled() const { return file_ != nullptr; }
+    void add(QObject *receiver, int type)
+    {
+        QString what = type < 0 ? QStringLiteral("idle")
+                                : QStringLiteral("%1 %2 %3").arg(type).arg(QLatin1String(receiver->metaObject()->className()), receiver->objectName());
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        entries_.push_back({monotonicNanoseconds(), qint64(cpu.tv_sec) * 1000000000 + cpu.tv_nsec, std::move(what)});
+        while (entries_.size() > 4000) entries_.pop_front();
+    }
+    void dump(qint64 received, qint64 painting)
+    {
+        if (!file_) return;
+        std::fprintf(file_, "card received %lld painting %lld\n", static_cast<long long>(received), static_cast<long long>(painting));
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            const qint64 at = entries_[i].at;
+            if (at < received - 150000000 || at > painting) continue;
+            const Entry &next = i + 1 < entries_.size() ? entries_[i + 1] : entries_[i];
+            std::fprintf(file_, "  %+9.2f %7.2f %7.2f %s\n", double(at - received) / 1e6, double(next.at - at) / 1e6,
+                         double(next.cpu - entries_[i].cpu) / 1e6, entries_[i].what.toUtf8().constData());
+        }
+        std::fflush(file_);
+    }
+
+private:
+    struct Entry {
+        qint64 at;
+        qint64 cpu; // the main thread's processor time
+        QString what;
+    };
+    std::FILE *file_;
+    std::deque<Entry> entries_;
+};
+
 // Reports every bid card when its first frame is drawn and taps the pop-up's buttons on
 // command (see "bids:" above).
 class BidCards : public QObject {
@@ -262,6 +317,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (trace_.enabled() && QThread::currentThread() == qApp->thread()) trace_.add(watched, int(event->type()));
         switch (event->type()) {
         case QEvent::SockAct:
             // The push comes in on a socket: the last activity before a card is its arrival.
@@ -307,6 +363,7 @@ protected:
         QMetaObject::invokeMethod(
             this, [stages] { report(QStringLiteral("card %1 %2").arg(monotonicNanoseconds()).arg(stages)); },
             Qt::QueuedConnection);
+        trace_.dump(watched->property("belvixProbeReceived").toLongLong(), painting);
         return false;
     }
 
@@ -383,6 +440,7 @@ private:
     QTimer nextPoll_;
     bool mainPageSeen_ = false;
     qint64 lastSocket_ = 0;
+    EventTrace trace_{qEnvironmentVariable("BELVIX_PROBE_TRACE")};
 };
 
 void startProbe()
