@@ -297,7 +297,8 @@ void session(benchmark::State &state, int build)
             if (!card) continue;
             ms.push_back(double(stampOf(*card) - *sent) / 1e6);
             // A later bid over its target, to see when in the session the slow ones come.
-            if (i > 0 && ms.back() > 16) std::fprintf(stderr, "bid %d of build %d: %.2f ms\n", i, build, ms.back());
+            if (i > 0 && ms.back() > 16)
+                std::fprintf(stderr, "bid %d of build %d: %.2f ms (sent at %lld ns)\n", i, build, ms.back(), static_cast<long long>(*sent));
             app.command("close");
             app.waitFor(QStringLiteral("closed"), kCardMs);
         }

@@ -74,11 +74,11 @@ public:
     // made on its way. None unless set; set it before didFinishLaunching().
     using WarmUpSteps = std::function<QList<std::function<void()>>()>;
     void setWarmUpSteps(WarmUpSteps steps) { warmUpSteps_ = std::move(steps); }
-    // Work that waits until the start has settled (the speech server's start, a process of
-    // its own that takes a fair share of the processor while it comes up): it runs
-    // kSettledWorkSeconds after the warm-up's last step, each time the warm-up runs. Bids come
-    // most often right after the push channel opens, which delivers those that waited, so
-    // that is when the processor should be the pages' and the pop-up's; a bid that comes
+    // Work that waits until the start has settled: it runs kSettledWorkSeconds after the
+    // warm-up's last step, each time the warm-up runs. The speech server's start (a process of
+    // its own, which loads its dictionaries and probes for its modules) takes a fair share of
+    // the processor for a while; during the start the main thread has the most to do, and a
+    // bid that comes then should not share the processor with that as well. A bid that comes
     // first makes what it needs itself. None unless set; set it before didFinishLaunching().
     static constexpr double kSettledWorkSeconds = 3;
     void setSettledWork(std::function<void()> work) { settledWork_ = std::move(work); }
