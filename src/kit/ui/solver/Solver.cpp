@@ -252,8 +252,22 @@ public:
     bool orderStale = false;
     std::vector<double> values; // by slot, for variables' rows
     std::vector<Level> levels;                     // highest priority first
+    // No symbol can lower the objective: the last primal run ended, and since then the levels
+    // only gained new error symbols (at +1, so they lower nothing). Most constraints of a layout
+    // leave the objective alone, and looking through it again costs its length, which grows
+    // with the layout.
+    bool objectiveOptimal = false;
     std::optional<Row> artificial;                 // the objective while an artificial runs
     std::vector<Symbol> infeasible;
+    // While the simplex runs, variables' rows are left as they were: the simplex never reads
+    // them (their basics are free, and no restricted row holds a variable), so a pivot rewrites
+    // only the restricted rows and the objective. The symbols that entered the basis meanwhile
+    // are listed here; catchUp() then replaces in the variables' rows those still basic by
+    // their rows, once, instead of once for every pivot on the way (a run often makes a symbol
+    // basic and parametric again, and over a page of cells that share a width, a run walks
+    // through every cell).
+    bool deferVariableRows = false;
+    std::vector<Symbol> entered;
     std::uint64_t nextId = 1;
     std::vector<double> ratio, bestRatio; // scratch for the dual ratio test
 
@@ -426,6 +440,7 @@ public:
         }
         freeSlots = std::move(j.freeSlots);
         levels = std::move(j.levels);
+        objectiveOptimal = false;
         orderStale = true;
         journal.reset();
     }
@@ -660,6 +675,7 @@ public:
         for (std::uint32_t i : columnOf(art)) rows[i].row.remove(art);
         dropSymbol(art);
         for (Level &l : levels) l.row.remove(art);
+        objectiveOptimal = false;
         return true;
     }
 
@@ -667,6 +683,7 @@ public:
 
     void removeErrorEffects(Symbol error, Level &level)
     {
+        objectiveOptimal = false;
         if (const Row *r = findRow(error))
             level.row.insert(*r, -1.0);
         else
@@ -717,7 +734,8 @@ public:
             const size_t li = existingLevel(c.priority());
             if (tag.marker.kind == Kind::Error) removeErrorEffects(tag.marker, levels[li]);
             if (tag.other.kind == Kind::Error) removeErrorEffects(tag.other, levels[li]);
-            if (--levels[li].uses == 0) levels.erase(levels.begin() + li);
+            if (--levels[li].uses == 0) levels.erase(levels.begin() + std::ptrdiff_t(li));
+            objectiveOptimal = false;
         }
 
         // The marker appears only in this constraint's equation: once it is basic, its row
@@ -751,17 +769,23 @@ public:
     {
         // Copied: the substitution notes other symbols' rows while this list is walked.
         columnScratch = columnOf(s);
+        columns[s.column].clear();
         for (const std::uint32_t i : columnScratch) {
             if (skip && i == *skip) continue;
+            if (deferVariableRows && rows[i].basic.kind == Kind::External) {
+                columns[s.column].push_back(i); // still holds s, now basic: catchUp() replaces it
+                continue;
+            }
             touch(i);
             BasicRow &r = rows[i];
             if (r.row.substitute(s, row, [&](Symbol added) { noteCell(added, i); }) && r.basic.pivotable()
                 && r.row.constant() < -Epsilon)
                 infeasible.push_back(r.basic);
         }
-        // No row holds s any more: it is basic now, or its row was dropped.
-        columns[s.column].clear();
-        for (Level &l : levels) l.row.substitute(s, row);
+        // No other row holds s any more (but the variables' rows left for catchUp()): it is
+        // basic now, or its row was dropped.
+        for (Level &l : levels)
+            if (l.row.substitute(s, row)) objectiveOptimal = false;
         if (artificial) artificial->substitute(s, row);
     }
 
@@ -777,6 +801,27 @@ public:
         rowIndex.emplace(entering.id, i);
         noteCell(leaving, i);
         substitute(entering, rows[i].row, i);
+        if (deferVariableRows) entered.push_back(entering);
+    }
+
+    // Brings the variables' rows left behind by a simplex run up to date: each symbol that
+    // entered the basis during the run and is still basic is replaced by its row. Restricted
+    // rows hold parametric symbols only, so one pass leaves no basic restricted symbol behind.
+    void catchUp()
+    {
+        deferVariableRows = false;
+        for (const Symbol s : entered) {
+            const auto r = rowOf(s);
+            if (!r) continue;
+            columnScratch = columnOf(s);
+            for (const std::uint32_t i : columnScratch) {
+                if (i == *r) continue;
+                touch(i);
+                rows[i].row.substitute(s, rows[*r].row, [&](Symbol added) { noteCell(added, i); });
+            }
+            columns[s.column].clear();
+        }
+        entered.clear();
     }
 
     // Lexicographic objective coefficient of s: the first level where it is not zero decides.
@@ -814,24 +859,33 @@ public:
     }
 
     // Primal simplex: pivot while some symbol lowers the objective. The tableau stays feasible.
-    void runPrimal(const Row *const *objective, size_t levelCount)
+    // true when it ended because no symbol lowers the objective.
+    bool runPrimal(const Row *const *objective, size_t levelCount)
     {
+        deferVariableRows = true;
+        bool optimal = false;
         for (;;) {
             const Symbol entering = enteringSymbol(objective, levelCount);
-            if (!entering.valid()) return;
+            if (!entering.valid()) {
+                optimal = true;
+                break;
+            }
             const auto i = leavingRow(entering);
             // The objective is a sum of symbols >= 0 and so bounded: there is always a row.
-            if (!i) return;
+            if (!i) break;
             pivot(*i, entering);
         }
+        catchUp();
+        return optimal;
     }
 
     void optimise()
     {
+        if (objectiveOptimal) return;
         std::vector<const Row *> objective;
         objective.reserve(levels.size());
         for (const Level &l : levels) objective.push_back(&l.row);
-        runPrimal(objective.data(), objective.size());
+        objectiveOptimal = runPrimal(objective.data(), objective.size());
     }
 
     void optimiseArtificial()
