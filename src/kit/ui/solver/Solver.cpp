@@ -396,15 +396,18 @@ public:
         for (const Cell &c : rows[slot].row.cells()) noteCell(c.symbol, slot);
     }
 
+    bool holds(std::uint32_t slot, Symbol s) const
+    {
+        return slot < rows.size() && rows[slot].basic.valid() && rows[slot].row.coefficientFor(s) != 0.0;
+    }
+
     // The slots of the rows that hold s, in slot order, each once.
     const std::vector<std::uint32_t> &columnOf(Symbol s)
     {
         std::vector<std::uint32_t> &held = columns[s.column];
         if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
         held.erase(std::unique(held.begin(), held.end()), held.end());
-        std::erase_if(held, [&](std::uint32_t i) {
-            return i >= rows.size() || !rows[i].basic.valid() || rows[i].row.coefficientFor(s) == 0.0;
-        });
+        std::erase_if(held, [&](std::uint32_t i) { return !holds(i, s); });
         return held;
     }
 
@@ -767,11 +770,13 @@ public:
     // negative for the dual step.
     void substitute(Symbol s, const Row &row, std::optional<size_t> skip)
     {
-        // Copied: the substitution notes other symbols' rows while this list is walked.
-        columnScratch = columnOf(s);
+        // Copied: the substitution notes other symbols' rows while this list is walked. Not
+        // tidied first (columnOf()): the order of the rows does not matter here, and a row
+        // listed twice or no longer holding s is passed over.
+        columnScratch = columns[s.column];
         columns[s.column].clear();
         for (const std::uint32_t i : columnScratch) {
-            if (skip && i == *skip) continue;
+            if ((skip && i == *skip) || !holds(i, s)) continue;
             if (deferVariableRows && rows[i].basic.kind == Kind::External) {
                 columns[s.column].push_back(i); // still holds s, now basic: catchUp() replaces it
                 continue;
@@ -813,9 +818,9 @@ public:
         for (const Symbol s : entered) {
             const auto r = rowOf(s);
             if (!r) continue;
-            columnScratch = columnOf(s);
+            columnScratch = columns[s.column];
             for (const std::uint32_t i : columnScratch) {
-                if (i == *r) continue;
+                if (!holds(i, s)) continue;
                 touch(i);
                 rows[i].row.substitute(s, rows[*r].row, [&](Symbol added) { noteCell(added, i); });
             }
