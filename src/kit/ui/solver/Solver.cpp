@@ -867,7 +867,6 @@ public:
     // true when it ended because no symbol lowers the objective.
     bool runPrimal(const Row *const *objective, size_t levelCount)
     {
-        deferVariableRows = true;
         bool optimal = false;
         for (;;) {
             const Symbol entering = enteringSymbol(objective, levelCount);
@@ -878,6 +877,12 @@ public:
             const auto i = leavingRow(entering);
             // The objective is a sum of symbols >= 0 and so bounded: there is always a row.
             if (!i) break;
+            // Only pivots that move no value (a row at exactly 0) leave the variables' rows
+            // behind: their constants then come out bit for bit as if rewritten every step, and
+            // so do the constants of the constraints added later, whose signs steer the choices.
+            const bool degenerate = rows[*i].row.constant() == 0.0;
+            if (!degenerate) catchUp();
+            deferVariableRows = degenerate;
             pivot(*i, entering);
         }
         catchUp();
