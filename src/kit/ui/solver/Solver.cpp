@@ -235,7 +235,7 @@ public:
     // read, checking each row against the symbol itself.
     std::vector<std::vector<std::uint32_t>> columns;
     std::vector<std::uint32_t> freeColumns;
-    std::vector<std::uint32_t> columnScratch;
+    std::vector<std::uint32_t> columnScratch, candidateScratch;
     std::vector<std::pair<std::uint64_t, size_t>> expandHeap;
     std::uint64_t nextSerial = 1;
     // Variables' rows in an order where each comes after the rows it reads (computeValues()).
@@ -852,9 +852,16 @@ public:
     {
         std::optional<size_t> best;
         double bestRatio = 0;
-        for (const size_t i : columnOf(entering)) {
+        // The restricted rows that hold entering, in slot order (the order matters on near
+        // ties), sorted apart from the variables' rows of the column, which play no part.
+        std::vector<std::uint32_t> &candidates = candidateScratch;
+        candidates.clear();
+        for (const std::uint32_t i : columns[entering.column])
+            if (i < rows.size() && rows[i].basic.pivotable()) candidates.push_back(i);
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const size_t i : candidates) {
             const BasicRow &r = rows[i];
-            if (!r.basic.pivotable()) continue;
             const double a = r.row.coefficientFor(entering);
             if (a >= -Epsilon) continue;
             const double ratio = -r.row.constant() / a;
