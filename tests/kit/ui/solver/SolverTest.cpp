@@ -574,3 +574,72 @@ TEST(LayoutSolver, StackedCellsFollowEveryChangeToTheirChain)
     add(solver, cells[0].top == 100);
     expectTops({100, 100, 105, 135}, 300);
 }
+
+TEST(LayoutSolver, RefusedConstraintsLeaveAPageOfCellsAsItWas)
+{
+    // Cells stacked on a page, all as wide as the page, whose width is free until an edit
+    // variable comes last: each cell's search walks through the cells above at rows of 0, and so
+    // can the search that finds a constraint impossible. A refused constraint must leave all of
+    // that as it found it, and later changes must still give what a solver built from the
+    // constraints left gives.
+    Variable pageWidth("pageWidth");
+    std::vector<Frame> cells(4), labels(4), badges(4);
+    std::vector<Constraint> page;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Frame &c = cells[i], &label = labels[i], &badge = badges[i];
+        page.insert(page.end(), {
+            i == 0 ? c.top == 0 : c.top == cells[i - 1].bottom() + 0, c.left == 0, c.width == pageWidth + 0,
+            (c.height == 0) | Priority::FittingSize, label.left == c.left + 16, label.top == c.top + 8,
+            label.height == 20, label.right() <= badge.left - 8, (label.width == 200) | Priority::Low,
+            badge.right() == c.right() - 12, badge.width == 40, badge.top == label.top + 0,
+            badge.height == 20, c.bottom() >= label.bottom() + 8,
+        });
+    }
+    std::vector<Variable> vars{pageWidth};
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (const Frame *f : {&cells[i], &labels[i], &badges[i]})
+            vars.insert(vars.end(), {f->left, f->top, f->width, f->height});
+    const auto suggestWidth = [&](Solver &s, double width) {
+        if (!s.hasEditVariable(pageWidth)) {
+            ASSERT_TRUE(s.addEditVariable(pageWidth, Priority::High));
+        }
+        ASSERT_TRUE(s.suggestValue(pageWidth, width));
+    };
+    const auto expectAsBuiltAfresh = [&](Solver &s, double width) {
+        s.updateVariables();
+        const std::vector<double> got = valuesOf(vars);
+        Solver fresh;
+        for (const Constraint &c : page) add(fresh, c);
+        suggestWidth(fresh, width);
+        fresh.updateVariables();
+        const std::vector<double> want = valuesOf(vars);
+        for (size_t i = 0; i < vars.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+    };
+
+    Solver solver;
+    for (const Constraint &c : page) add(solver, c);
+    for (bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "width suggested" : "width free");
+        if (edited) suggestWidth(solver, 375);
+        solver.updateVariables();
+        EXPECT_NEAR(labels[3].width.value(), 200, 1e-9);
+        EXPECT_NEAR(cells[3].top.value(), 3 * 36.0, 1e-9);
+        const std::vector<double> before = valuesOf(vars);
+        for (const Constraint &c : {labels[3].right() >= cells[1].right() + 1,
+                                    labels[2].width >= cells[0].width + 0, cells[3].top <= cells[2].top + 1}) {
+            EXPECT_FALSE(solver.addConstraint(c));
+            solver.updateVariables();
+            EXPECT_EQ(valuesOf(vars), before);
+        }
+    }
+
+    suggestWidth(solver, 250); // the labels give way
+    expectAsBuiltAfresh(solver, 250);
+    EXPECT_NEAR(labels[0].width.value(), 250 - 16 - 8 - 40 - 12, 1e-9);
+    EXPECT_TRUE(solver.removeConstraint(page[14])); // the second cell's link to the first
+    page.erase(page.begin() + 14);
+    const Constraint moved = cells[1].top == 100;
+    add(solver, moved);
+    page.push_back(moved);
+    expectAsBuiltAfresh(solver, 250);
+}
