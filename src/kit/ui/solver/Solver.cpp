@@ -232,7 +232,8 @@ public:
     // By Symbol::column: the slots of the rows that hold a parametric symbol, so that a pivot
     // visits only the rows it changes rather than the whole tableau. Kept loosely: a slot may
     // be listed twice or after the symbol left its row; columnOf() tidies a list when it is
-    // read, checking each row against the symbol itself.
+    // read, checking each row against the symbol itself. During a simplex run the list of a
+    // symbol that became basic still names the variables' rows left for catchUp().
     std::vector<std::vector<std::uint32_t>> columns;
     std::vector<std::uint32_t> freeColumns;
     std::vector<std::uint32_t> columnScratch, candidateScratch;
