@@ -408,7 +408,9 @@ public:
         std::vector<std::uint32_t> &held = columns[s.column];
         if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
         held.erase(std::unique(held.begin(), held.end()), held.end());
-        std::erase_if(held, [&](std::uint32_t i) { return !holds(i, s); });
+        std::erase_if(held, [&](std::uint32_t i) {
+            return i >= rows.size() || !rows[i].basic.valid() || rows[i].row.coefficientFor(s) == 0.0;
+        });
         return held;
     }
 
@@ -777,11 +779,13 @@ public:
         columnScratch = columns[s.column];
         columns[s.column].clear();
         for (const std::uint32_t i : columnScratch) {
-            if ((skip && i == *skip) || !holds(i, s)) continue;
+            if ((skip && i == *skip) || i >= rows.size()) continue;
             if (deferVariableRows && rows[i].basic.kind == Kind::External) {
-                columns[s.column].push_back(i); // still holds s, now basic: catchUp() replaces it
+                // Still holds s, now basic: catchUp() replaces it.
+                if (holds(i, s)) columns[s.column].push_back(i);
                 continue;
             }
+            if (journal && !holds(i, s)) continue; // saved only if it changes
             touch(i);
             BasicRow &r = rows[i];
             if (r.row.substitute(s, row, [&](Symbol added) { noteCell(added, i); }) && r.basic.pivotable()
