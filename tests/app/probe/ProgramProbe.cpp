@@ -35,7 +35,8 @@
 // BELVIX_PROBE_TRACE=FILE (with bids:) appends, for each card, the main thread's events from
 // 150 ms before the push's socket activity to the card's drawing: when each began, its type and
 // receiver, and the wall and processor time to the next one ("idle" when the thread waited), so
-// that a slow bid shows what it waited behind.
+// that a slow bid shows what it waited behind. The trace itself slows the program a little: its
+// figures are for finding causes, not for the record.
 // BELVIX_PROBE_DEADLINE_MS bounds the whole (default 30000); past it the program exits with 3.
 // BELVIX_PROBE_STUCK_WORKER (any mode, or none) starts a worker of Qt's global thread pool that
 // never ends, named "stuck worker" (its stack shows belvixProbeStuckWorker): the program's exit
@@ -258,10 +259,11 @@ private:
 // The main thread's recent events, for BELVIX_PROBE_TRACE.
 class EventTrace {
 public:
-    explicit EventTrace(const QString &path) : file_(std::fopen(QFile::encodeName(path).constData(), "a"))
+    explicit EventTrace(const QString &path)
+        : file_(path.isEmpty() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "a"))
     {
         QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(qApp->thread());
-        if (!dispatcher) return;
+        if (!file_ || !dispatcher) return;
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { add(nullptr, -1); });
     }
     ~EventTrace()
