@@ -20,11 +20,14 @@
 
 #include <speech-dispatcher/libspeechd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -65,6 +68,11 @@ QHash<size_t, SpeechDispatcherBackend *> g_backends;
 
 // How long a starting speech server may take before the app goes on without it.
 constexpr int kSpawnMilliseconds = 10000;
+// How far below the app's priority a server the app starts runs (with the modules it starts).
+// Its start loads dictionaries and probes for its modules, a good part of a second of processor,
+// while what the merchant sees, a new bid's card first, must not wait; speaking takes little.
+constexpr int kServerNiceness = 10;
+constexpr int kLowestPriority = 19; // the highest nice value
 
 // The local socket the client library connects to: the one SPEECHD_ADDRESS names, else the
 // server's default one under the runtime folder (as glib finds that folder). Nothing for a
@@ -101,7 +109,8 @@ bool serverListensAt(const QString &path)
 // its own. The library waits for the start with no limit (and for as long as anything the
 // starting server left running holds its output), and an exit then waits for the speech
 // thread: here the wait is bounded, ends early when the speech thread is asked to stop, and
-// the starting server is stopped with it. The library is not asked either while no server
+// the starting server is stopped with it. The server runs below the app's priority
+// (kServerNiceness). The library is not asked either while no server
 // listens: it drops the texts of its failures.
 bool startServer(const QString &path, QString *why)
 {
@@ -118,6 +127,11 @@ bool startServer(const QString &path, QString *why)
     QProcess spawn;
     spawn.setStandardOutputFile(QProcess::nullDevice());
     spawn.setStandardErrorFile(QProcess::nullDevice());
+    spawn.setChildProcessModifier([] {
+        errno = 0;
+        const int current = getpriority(PRIO_PROCESS, 0);
+        if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::min(current + kServerNiceness, kLowestPriority));
+    });
     spawn.start(program, arguments);
     if (!spawn.waitForStarted()) {
         *why = QStringLiteral("speech-dispatcher did not start: %1").arg(spawn.errorString());

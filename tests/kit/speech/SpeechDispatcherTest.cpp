@@ -8,8 +8,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <optional>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +128,33 @@ TEST(SpeechServerStart, AServerThatNeverStartsDoesNotHoldUpTheEnd)
     QFile pid(pidFile);
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
     EXPECT_NE(::kill(pid.readAll().trimmed().toInt(), 0), 0) << "the starting server was left running";
+}
+
+// A server the app starts runs below the app's priority: its start takes a good part of a second
+// of processor, and a bid's card that comes meanwhile must not wait for it.
+TEST(SpeechServerStart, TheServerRunsBelowTheAppsPriority)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString niceFile = dir.filePath(QStringLiteral("niceness"));
+    const QString command = dir.filePath(QStringLiteral("speech-dispatcher"));
+    QFile script(command);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    // Reports its niceness and fails to start: the app then goes on without a server.
+    script.write(QStringLiteral("#!/bin/sh\nnice > '%1'\nexit 1\n").arg(niceFile).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const SetVariable cmd("SPEECHD_CMD", command.toLocal8Bit()), address("SPEECHD_ADDRESS", std::nullopt),
+        runtime("XDG_RUNTIME_DIR", dir.path().toLocal8Bit()); // no server answers there
+    QString why;
+    EXPECT_EQ(kit::SpeechDispatcherBackend::create(&why), nullptr);
+    EXPECT_FALSE(why.isEmpty());
+    QFile reported(niceFile);
+    ASSERT_TRUE(reported.open(QIODevice::ReadOnly)) << "the server's start was not tried";
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    EXPECT_EQ(reported.readAll().trimmed().toInt(), std::min(own + 10, 19));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own) << "the app's own priority is left as it was";
 }
