@@ -40,9 +40,10 @@
 //       --benchmark_counters_tabular=true
 //
 // A competing load: BELVIX_BENCH_BUSY=<n> starts n processes that only spin, on all the CPUs the
-// bench was given, each in a session of its own as other programs are (the kernel shares the
-// processor between sessions first, then between the processes of one: spinning processes
-// started from the bench's own shell would share the program's session and take its turns).
+// bench was given, each in a session of its own as other programs are (where the kernel groups
+// processes by session, it shares the processor between sessions first, then between the
+// processes of one: spinning processes started from the bench's own shell would share the
+// program's session and take its turns).
 // They end with the bench.
 //
 //   BELVIX_BENCH_BUSY=2 taskset -c 6,7 bench_push_to_card --benchmark_filter=FirstBid
@@ -103,8 +104,8 @@ void startBusyProcesses()
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(0);
             setsid();
-            for (;;) {
-            }
+            volatile unsigned spins = 0; // a loop that does something: an empty one may be dropped
+            for (;;) spins = spins + 1;
         }
         if (pid > 0) g_busy.push_back(pid);
     }
