@@ -104,22 +104,34 @@ TEST_F(SpeechServer, StoppingTheAppsVoiceLeavesOtherProgramsSpeaking)
     EXPECT_EQ(reports, QStringList{"began 2"}) << "a stopped utterance reports nothing";
 }
 
+// The speech server's start with a stand-in for speech-dispatcher (a shell script), in a runtime
+// folder where no server answers.
+class SpeechServerStart : public ::testing::Test {
+protected:
+    // Makes the stand-in run `body`; the path it is started by.
+    void standIn(const QString &body)
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile script(command);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QTemporaryDir dir;
+    const QString command = dir.filePath(QStringLiteral("speech-dispatcher"));
+    const SetVariable cmd{"SPEECHD_CMD", command.toLocal8Bit()};
+    const SetVariable address{"SPEECHD_ADDRESS", std::nullopt};
+    const SetVariable runtime{"XDG_RUNTIME_DIR", dir.path().toLocal8Bit()};
+};
+
 // A speech server that never finishes starting (seen on a loaded machine) holds up neither the
 // speech thread's end nor, with it, the program's exit: the start is given up and stopped.
-TEST(SpeechServerStart, AServerThatNeverStartsDoesNotHoldUpTheEnd)
+TEST_F(SpeechServerStart, AServerThatNeverStartsDoesNotHoldUpTheEnd)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString pidFile = dir.filePath(QStringLiteral("spawned.pid"));
-    const QString command = dir.filePath(QStringLiteral("speech-dispatcher"));
-    QFile script(command);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 600\n").arg(pidFile).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    const SetVariable cmd("SPEECHD_CMD", command.toLocal8Bit()), address("SPEECHD_ADDRESS", std::nullopt),
-        runtime("XDG_RUNTIME_DIR", dir.path().toLocal8Bit()); // no server answers there
+    standIn(QStringLiteral("echo $$ > '%1'\nexec sleep 600").arg(pidFile));
     {
         kit::SpeechThreadBackend speech([] { return kit::SpeechDispatcherBackend::create(); });
         ASSERT_TRUE(waitFor([&] { return QFile(pidFile).size() > 0; })) << "the server's start was not tried";
@@ -132,21 +144,11 @@ TEST(SpeechServerStart, AServerThatNeverStartsDoesNotHoldUpTheEnd)
 
 // A server the app starts runs below the app's priority: its start takes a good part of a second
 // of processor, and a bid's card that comes meanwhile must not wait for it.
-TEST(SpeechServerStart, TheServerRunsBelowTheAppsPriority)
+TEST_F(SpeechServerStart, TheServerRunsBelowTheAppsPriority)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString niceFile = dir.filePath(QStringLiteral("niceness"));
-    const QString command = dir.filePath(QStringLiteral("speech-dispatcher"));
-    QFile script(command);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     // Reports its niceness and fails to start: the app then goes on without a server.
-    script.write(QStringLiteral("#!/bin/sh\nnice > '%1'\nexit 1\n").arg(niceFile).toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    const SetVariable cmd("SPEECHD_CMD", command.toLocal8Bit()), address("SPEECHD_ADDRESS", std::nullopt),
-        runtime("XDG_RUNTIME_DIR", dir.path().toLocal8Bit()); // no server answers there
+    standIn(QStringLiteral("nice > '%1'\nexit 1").arg(niceFile));
     QString why;
     EXPECT_EQ(kit::SpeechDispatcherBackend::create(&why), nullptr);
     EXPECT_FALSE(why.isEmpty());
