@@ -669,10 +669,18 @@ public:
             // Still basic (at 0): hand its row to another symbol. A row of dummies only keeps
             // one of them basic, which is the redundant-equality form.
             if (!rows[*i].row.cells().empty()) {
+                // The row is at 0, so any of its symbols keeps every row feasible; the one that
+                // the fewest rows hold rewrites the fewest. (The lowest id, often a symbol a
+                // whole page shares such as its width's, would rewrite the page.)
                 const auto &cells = rows[*i].row.cells();
-                auto it = std::find_if(cells.begin(), cells.end(),
-                                       [](const Cell &c) { return c.symbol.pivotable(); });
-                pivot(*i, it != cells.end() ? it->symbol : cells.front().symbol);
+                Symbol entering;
+                size_t fewest = 0;
+                for (const Cell &c : cells) {
+                    if (!c.symbol.pivotable()) continue;
+                    const size_t held = columns[c.symbol.column].size(); // may count a row twice
+                    if (!entering.valid() || held < fewest) entering = c.symbol, fewest = held;
+                }
+                pivot(*i, entering.valid() ? entering : cells.front().symbol);
             } else {
                 takeRow(*i);
             }
@@ -879,8 +887,15 @@ public:
     // true when it ended because no symbol lowers the objective.
     bool runPrimal(const Row *const *objective, size_t levelCount)
     {
+        const bool phaseOne = artificial && *objective == &*artificial;
         bool optimal = false;
         for (;;) {
+            // Phase one is done once the artificial is at 0, the least it can be: pivoting on
+            // would only trade one basis at that point for another.
+            if (phaseOne && nearZero(artificial->constant())) {
+                optimal = true;
+                break;
+            }
             const Symbol entering = enteringSymbol(objective, levelCount);
             if (!entering.valid()) {
                 optimal = true;
