@@ -258,6 +258,15 @@ public:
     // leave the objective alone, and looking through it again costs its length, which grows
     // with the layout.
     bool objectiveOptimal = false;
+    // While the objective is not known optimal: the symbols whose coefficients in it changed
+    // since it last was, less those since found unable to lower it, unless changedEverywhere.
+    // Only they can lower it, so the search for an entering symbol reads them alone instead of
+    // the whole objective, which grows with the layout. Sorted by id, each once, up to
+    // changedSorted; appended to after that.
+    std::vector<Symbol> changed;
+    size_t changedSorted = 0;
+    bool changedEverywhere = true;
+    std::vector<const Row *> levelRows; // scratch for optimise()
     std::optional<Row> artificial;                 // the objective while an artificial runs
     std::vector<Symbol> infeasible;
     // While the simplex runs, variables' rows are left as they were: the simplex never reads
@@ -446,7 +455,7 @@ public:
         }
         freeSlots = std::move(j.freeSlots);
         levels = std::move(j.levels);
-        objectiveOptimal = false;
+        objectiveChangedEverywhere();
         orderStale = true;
         journal.reset();
     }
@@ -521,6 +530,27 @@ public:
         auto it = std::find_if(levels.begin(), levels.end(),
                                [&](const Level &l) { return l.priority == priority; });
         return size_t(it - levels.begin());
+    }
+
+    // The objective's coefficients of row's symbols (or of all symbols) may have changed.
+    void objectiveChangedAt(const Row &row)
+    {
+        objectiveOptimal = false;
+        if (changedEverywhere) return;
+        for (const Cell &c : row.cells())
+            if (c.symbol.pivotable()) changed.push_back(c.symbol);
+        // Longer than the objective itself, the list costs more than searching everything; and
+        // it stops growing while only suggested values change and nothing optimises.
+        size_t objectiveCells = 0;
+        for (const Level &l : levels) objectiveCells += l.row.cells().size();
+        if (changed.size() > objectiveCells + 64) objectiveChangedEverywhere();
+    }
+    void objectiveChangedEverywhere()
+    {
+        objectiveOptimal = false;
+        changedEverywhere = true;
+        changed.clear();
+        changedSorted = 0;
     }
 
     // --- adding ---------------------------------------------------------------------------
@@ -697,7 +727,7 @@ public:
 
     void removeErrorEffects(Symbol error, Level &level)
     {
-        objectiveOptimal = false;
+        objectiveChangedEverywhere();
         if (const Row *r = findRow(error))
             level.row.insert(*r, -1.0);
         else
@@ -749,7 +779,7 @@ public:
             if (tag.marker.kind == Kind::Error) removeErrorEffects(tag.marker, levels[li]);
             if (tag.other.kind == Kind::Error) removeErrorEffects(tag.other, levels[li]);
             if (--levels[li].uses == 0) levels.erase(levels.begin() + std::ptrdiff_t(li));
-            objectiveOptimal = false;
+            objectiveChangedEverywhere();
         }
 
         // The marker appears only in this constraint's equation: once it is basic, its row
@@ -803,7 +833,7 @@ public:
         // No other row holds s any more (but the variables' rows left for catchUp()): it is
         // basic now, or its row was dropped.
         for (Level &l : levels)
-            if (l.row.substitute(s, row)) objectiveOptimal = false;
+            if (l.row.substitute(s, row)) objectiveChangedAt(row);
         if (artificial) artificial->substitute(s, row);
     }
 
@@ -860,6 +890,33 @@ public:
         return best;
     }
 
+    // enteringSymbol() over the levels, reading only the symbols in changed: the objective was
+    // optimal before they changed, so no other symbol can lower it.
+    Symbol enteringSymbolOfChanged()
+    {
+        const auto byId = [](Symbol a, Symbol b) { return a.id < b.id; };
+        std::sort(changed.begin() + std::ptrdiff_t(changedSorted), changed.end(), byId);
+        std::inplace_merge(changed.begin(), changed.begin() + std::ptrdiff_t(changedSorted), changed.end(), byId);
+        changed.erase(std::unique(changed.begin(), changed.end(),
+                                  [](Symbol a, Symbol b) { return a.id == b.id; }),
+                      changed.end());
+        // The symbols passed over cannot lower the objective until their coefficients change
+        // again, which lists them again: they leave the list.
+        size_t k = 0;
+        Symbol found;
+        for (; k < changed.size() && !found.valid(); ++k) {
+            for (const Level &l : levels) {
+                const double a = l.row.coefficientFor(changed[k]);
+                if (a == 0.0) continue;
+                if (a < -Epsilon) found = changed[k];
+                break;
+            }
+        }
+        changed.erase(changed.begin(), changed.begin() + std::ptrdiff_t(found.valid() ? k - 1 : k));
+        changedSorted = changed.size();
+        return found;
+    }
+
     // The restricted row that first reaches 0 as entering grows.
     std::optional<size_t> leavingRow(Symbol entering)
     {
@@ -884,8 +941,9 @@ public:
     }
 
     // Primal simplex: pivot while some symbol lowers the objective. The tableau stays feasible.
-    // true when it ended because no symbol lowers the objective.
-    bool runPrimal(const Row *const *objective, size_t levelCount)
+    // true when it ended because no symbol lowers the objective. searchChanged: the objective
+    // is the levels, and only the symbols in changed may lower it.
+    bool runPrimal(const Row *const *objective, size_t levelCount, bool searchChanged)
     {
         const bool phaseOne = artificial && *objective == &*artificial;
         bool optimal = false;
@@ -896,7 +954,8 @@ public:
                 optimal = true;
                 break;
             }
-            const Symbol entering = enteringSymbol(objective, levelCount);
+            const Symbol entering =
+                searchChanged ? enteringSymbolOfChanged() : enteringSymbol(objective, levelCount);
             if (!entering.valid()) {
                 optimal = true;
                 break;
@@ -919,16 +978,20 @@ public:
     void optimise()
     {
         if (objectiveOptimal) return;
-        std::vector<const Row *> objective;
-        objective.reserve(levels.size());
-        for (const Level &l : levels) objective.push_back(&l.row);
-        objectiveOptimal = runPrimal(objective.data(), objective.size());
+        levelRows.clear();
+        for (const Level &l : levels) levelRows.push_back(&l.row);
+        objectiveOptimal = runPrimal(levelRows.data(), levelRows.size(), !changedEverywhere);
+        // From a known optimum on, track what changes (or search everything again next time,
+        // should the run have stopped short).
+        changed.clear();
+        changedSorted = 0;
+        changedEverywhere = !objectiveOptimal;
     }
 
     void optimiseArtificial()
     {
         const Row *objective = &*artificial;
-        runPrimal(&objective, 1);
+        runPrimal(&objective, 1, false);
     }
 
     // Dual simplex: the objective is optimal but some restricted basics went negative (after a
