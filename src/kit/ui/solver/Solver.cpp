@@ -228,7 +228,9 @@ public:
     // has no basic), so that a slot number names a row for as long as it lives.
     std::vector<BasicRow> rows;
     std::vector<std::uint32_t> freeSlots;
-    std::unordered_map<std::uint64_t, size_t> rowIndex; // basic symbol id -> slot in rows
+    // By Symbol::column: the slot of the row where the symbol is basic. Never cleared: an entry
+    // counts only while that slot's basic is still the symbol (rowOf()).
+    std::vector<std::uint32_t> rowSlots;
     // By Symbol::column: the slots of the rows that hold a parametric symbol, so that a pivot
     // visits only the rows it changes rather than the whole tableau. Kept loosely: a slot may
     // be listed twice or after the symbol left its row; columnOf() tidies a list when it is
@@ -315,9 +317,10 @@ public:
 
     std::optional<size_t> rowOf(Symbol s) const
     {
-        auto it = rowIndex.find(s.id);
-        if (it == rowIndex.end()) return std::nullopt;
-        return it->second;
+        if (s.column >= rowSlots.size()) return std::nullopt;
+        const std::uint32_t i = rowSlots[s.column];
+        if (i >= rows.size() || rows[i].basic.id != s.id) return std::nullopt;
+        return i;
     }
 
     const Row *findRow(Symbol s) const
@@ -399,6 +402,12 @@ public:
         }
     }
 
+    void noteBasic(Symbol s, size_t slot)
+    {
+        if (s.column >= rowSlots.size()) rowSlots.resize(s.column + 1);
+        rowSlots[s.column] = std::uint32_t(slot);
+    }
+
     void noteCell(Symbol s, size_t slot) { columns[s.column].push_back(std::uint32_t(slot)); }
 
     void noteRow(size_t slot)
@@ -442,15 +451,11 @@ public:
     void rollBack()
     {
         Journal &j = *journal;
-        for (size_t i = j.rowCount; i < rows.size(); ++i)
-            if (rows[i].basic.valid()) rowIndex.erase(rows[i].basic.id);
         rows.erase(rows.begin() + std::ptrdiff_t(j.rowCount), rows.end());
-        for (const auto &[slot, old] : j.saved)
-            if (rows[slot].basic.valid()) rowIndex.erase(rows[slot].basic.id);
         for (auto &[slot, old] : j.saved) {
             rows[slot] = std::move(old);
             if (!rows[slot].basic.valid()) continue;
-            rowIndex[rows[slot].basic.id] = slot;
+            noteBasic(rows[slot].basic, slot);
             noteRow(slot);
         }
         freeSlots = std::move(j.freeSlots);
@@ -471,7 +476,7 @@ public:
         } else {
             rows.push_back(BasicRow{basic, std::move(row), nextSerial++});
         }
-        rowIndex.emplace(basic.id, slot);
+        noteBasic(basic, slot);
         noteRow(slot);
         orderStale = true;
         return slot;
@@ -481,7 +486,6 @@ public:
     {
         touch(i);
         Row out = std::move(rows[i].row);
-        rowIndex.erase(rows[i].basic.id);
         rows[i] = BasicRow{Symbol{}, Row(), 0};
         orderStale = true;
         freeSlots.push_back(std::uint32_t(i));
@@ -843,10 +847,9 @@ public:
         touch(i);
         BasicRow &r = rows[i];
         const Symbol leaving = r.basic;
-        rowIndex.erase(leaving.id);
         r.row.solveFor(leaving, entering);
         r.basic = entering;
-        rowIndex.emplace(entering.id, i);
+        noteBasic(entering, i);
         noteCell(leaving, i);
         substitute(entering, rows[i].row, i);
         if (deferVariableRows) entered.push_back(entering);
