@@ -536,7 +536,7 @@ public:
         return size_t(it - levels.begin());
     }
 
-    // The objective's coefficients of row's symbols (or of all symbols) may have changed.
+    // The objective's coefficients of row's symbols may have changed.
     void objectiveChangedAt(const Row &row)
     {
         objectiveOptimal = false;
@@ -549,6 +549,7 @@ public:
         for (const Level &l : levels) objectiveCells += l.row.cells().size();
         if (changed.size() > objectiveCells + 64) objectiveChangedEverywhere();
     }
+    // Any of its coefficients may have changed.
     void objectiveChangedEverywhere()
     {
         objectiveOptimal = false;
@@ -944,9 +945,10 @@ public:
     }
 
     // Primal simplex: pivot while some symbol lowers the objective. The tableau stays feasible.
-    // true when it ended because no symbol lowers the objective. searchChanged: the objective
-    // is the levels, and only the symbols in changed may lower it.
-    bool runPrimal(const Row *const *objective, size_t levelCount, bool searchChanged)
+    // true when it ended because no symbol lowers the objective. onLevels: the objective is the
+    // levels, so only the symbols in changed may lower it, unless changedEverywhere (which a
+    // pivot may set, when the list outgrows the objective).
+    bool runPrimal(const Row *const *objective, size_t levelCount, bool onLevels)
     {
         const bool phaseOne = artificial && *objective == &*artificial;
         bool optimal = false;
@@ -957,8 +959,8 @@ public:
                 optimal = true;
                 break;
             }
-            const Symbol entering =
-                searchChanged ? enteringSymbolOfChanged() : enteringSymbol(objective, levelCount);
+            const Symbol entering = onLevels && !changedEverywhere ? enteringSymbolOfChanged()
+                                                                   : enteringSymbol(objective, levelCount);
             if (!entering.valid()) {
                 optimal = true;
                 break;
@@ -983,7 +985,7 @@ public:
         if (objectiveOptimal) return;
         levelRows.clear();
         for (const Level &l : levels) levelRows.push_back(&l.row);
-        objectiveOptimal = runPrimal(levelRows.data(), levelRows.size(), !changedEverywhere);
+        objectiveOptimal = runPrimal(levelRows.data(), levelRows.size(), true);
         // From a known optimum on, track what changes (or search everything again next time,
         // should the run have stopped short).
         changed.clear();
