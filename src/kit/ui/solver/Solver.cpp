@@ -255,15 +255,12 @@ public:
     bool orderStale = false;
     std::vector<double> values; // by slot, for variables' rows
     std::vector<Level> levels;                     // highest priority first
-    // No symbol can lower the objective: the last primal run ended, and since then the levels
-    // only gained new error symbols (at +1, so they lower nothing). Most constraints of a layout
-    // leave the objective alone, and looking through it again costs its length, which grows
-    // with the layout.
-    bool objectiveOptimal = false;
-    // While the objective is not known optimal: the symbols whose coefficients in it changed
-    // since it last was, less those since found unable to lower it, unless changedEverywhere.
-    // Only they can lower it, so the search for an entering symbol reads them alone instead of
-    // the whole objective, which grows with the layout. Sorted by id, each once, up to
+    // The symbols whose coefficients in the objective changed since it was last optimal (the
+    // last primal run ended), less those since found unable to lower it, unless
+    // changedEverywhere. Only they can lower it, so the search for an entering symbol reads them
+    // alone instead of the whole objective, which grows with the layout; and with none, the
+    // objective is still optimal (most constraints of a layout leave it alone, and new error
+    // symbols come in at +1, which lowers nothing). Sorted by id, each once, up to
     // changedSorted; appended to after that.
     std::vector<Symbol> changed;
     size_t changedSorted = 0;
@@ -426,9 +423,7 @@ public:
         std::vector<std::uint32_t> &held = columns[s.column];
         if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
         held.erase(std::unique(held.begin(), held.end()), held.end());
-        std::erase_if(held, [&](std::uint32_t i) {
-            return i >= rows.size() || !rows[i].basic.valid() || rows[i].row.coefficientFor(s) == 0.0;
-        });
+        std::erase_if(held, [&](std::uint32_t i) { return !holds(i, s); });
         return held;
     }
 
@@ -539,7 +534,6 @@ public:
     // The objective's coefficients of row's symbols may have changed.
     void objectiveChangedAt(const Row &row)
     {
-        objectiveOptimal = false;
         if (changedEverywhere) return;
         for (const Cell &c : row.cells())
             if (c.symbol.pivotable()) changed.push_back(c.symbol);
@@ -552,7 +546,6 @@ public:
     // Any of its coefficients may have changed.
     void objectiveChangedEverywhere()
     {
-        objectiveOptimal = false;
         changedEverywhere = true;
         changed.clear();
         changedSorted = 0;
@@ -724,7 +717,6 @@ public:
         for (std::uint32_t i : columnOf(art)) rows[i].row.remove(art);
         dropSymbol(art);
         for (Level &l : levels) l.row.remove(art);
-        objectiveOptimal = false;
         return true;
     }
 
@@ -982,15 +974,15 @@ public:
 
     void optimise()
     {
-        if (objectiveOptimal) return;
+        if (!changedEverywhere && changed.empty()) return; // still optimal
         levelRows.clear();
         for (const Level &l : levels) levelRows.push_back(&l.row);
-        objectiveOptimal = runPrimal(levelRows.data(), levelRows.size(), true);
+        const bool optimal = runPrimal(levelRows.data(), levelRows.size(), true);
         // From a known optimum on, track what changes (or search everything again next time,
         // should the run have stopped short).
         changed.clear();
         changedSorted = 0;
-        changedEverywhere = !objectiveOptimal;
+        changedEverywhere = !optimal;
     }
 
     void optimiseArtificial()
