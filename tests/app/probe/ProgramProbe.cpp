@@ -264,10 +264,11 @@ public:
     {
         QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(qApp->thread());
         if (!file_ || !dispatcher) return;
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { add(nullptr, -1); });
+        idle_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { add(nullptr, -1); });
     }
     ~EventTrace()
     {
+        QObject::disconnect(idle_); // the dispatcher may outlive the trace
         if (file_) std::fclose(file_);
     }
     bool enabled() const { return file_ != nullptr; }
@@ -301,6 +302,7 @@ private:
         QString what;
     };
     std::FILE *file_;
+    QMetaObject::Connection idle_;
     std::deque<Entry> entries_;
 };
 
