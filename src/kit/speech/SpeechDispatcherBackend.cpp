@@ -110,8 +110,8 @@ bool serverListensAt(const QString &path)
 // starting server left running holds its output), and an exit then waits for the speech
 // thread: here the wait is bounded, ends early when the speech thread is asked to stop, and
 // the starting server is stopped with it. The server runs below the app's priority
-// (kServerNiceness). The library is not asked either while no server
-// listens: it drops the texts of its failures.
+// (kServerNiceness). The library is not asked either while no server listens: it drops the
+// texts of its failures.
 bool startServer(const QString &path, QString *why)
 {
     if (serverListensAt(path)) return true;
