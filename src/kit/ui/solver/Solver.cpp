@@ -608,6 +608,23 @@ public:
         return Symbol{};
     }
 
+    // An edit constraint comes in at its variable's current value, so its row is at 0, and any
+    // of its symbols can take it without moving a value. chooseSubject() would give it to the
+    // constraint's own error, and the optimisation would then walk, by the lowest-id rule,
+    // through every other row at 0 that ties with the error's before the error leaves the
+    // basis: over a page of cells that share the edited width, a pivot per cell, each rewriting
+    // the rows of the cells below. The symbol that walk starts with (the lowest id that lowers
+    // the error) takes the row at once instead; the error is then parametric, at its least.
+    // None when no symbol lowers the error.
+    static Symbol editSubject(const Row &row, const Tag &tag)
+    {
+        for (const Cell &c : row.cells())
+            if (c.symbol.pivotable() && c.coefficient < 0 && c.symbol.id != tag.marker.id
+                && c.symbol.id != tag.other.id)
+                return c.symbol;
+        return Symbol{};
+    }
+
     // The lowest-id variable in row that is not basic and that no row holds.
     Symbol freshVariable(const Row &row)
     {
@@ -623,7 +640,8 @@ public:
                            [](const Cell &c) { return c.symbol.kind == Kind::Dummy; });
     }
 
-    bool add(const Constraint &c)
+    // edit: c holds an edit variable at its current value (addEditVariable()).
+    bool add(const Constraint &c, bool edit = false)
     {
         if (constraints.count(c)) return false;
         const Expression &e = c.expression();
@@ -657,6 +675,12 @@ public:
                 return false;
             }
             subject = tag.marker;
+        }
+        if (edit && subject.valid() && subject.kind != Kind::External && nearZero(row.constant())) {
+            if (const Symbol s = editSubject(row, tag); s.valid()) {
+                row.add(-row.constant()); // rounding: the row is at 0
+                subject = s;
+            }
         }
         if (subject.valid()) {
             row.solveFor(subject);
@@ -1083,7 +1107,7 @@ bool Solver::addEditVariable(const Variable &v, double priority)
     auto known = d_->variables.find(v);
     const double start = known != d_->variables.end() ? d_->currentValue(known->second.symbol) : v.value();
     const Constraint c(v, Relation::Equal, start, priority);
-    if (!d_->add(c)) return false; // cannot fail for a non-required constraint
+    if (!d_->add(c, true)) return false; // cannot fail for a non-required constraint
     d_->edits.emplace(v, EditInfo{c, start});
     return true;
 }
