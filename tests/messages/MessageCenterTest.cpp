@@ -3,9 +3,12 @@
 #include "messages/center/ZQBiddingMessageCell.h"
 #include "messages/center/ZQBiddingMessageViewController.h"
 
+#include "foundation/network/ServerSettings.h"
 #include "kit/core/Clock.h"
 #include "kit/ui/views/Badge.h"
 #include "kit/ui/views/Label.h"
+#include "support/HttpTestServer.h"
+#include "support/ScopedService.h"
 #include "support/Screenshots.h"
 
 using namespace messagestest;
@@ -83,6 +86,16 @@ TEST_F(MessageCenter, BadgesFollowTheCountersAndAStoredMessageUpdatesItsRowAtOnc
 
 TEST_F(MessageCenter, RowsOpenTheirListsAndReadingAListHidesItsBadge)
 {
+    // The notice list asks its server as it opens; a local one answers. The built-in host would
+    // be looked up for as long as the machine's resolver takes, and a lookup still running when
+    // the test ends leaves the network thread's objects behind at the exit.
+    kit::test::HttpTestServer server([](const kit::test::TestHttpRequest &) {
+        return kit::test::TestHttpResponse::json(R"({"status":"0","msg":"","result":{"data":[]}})");
+    });
+    ASSERT_TRUE(server.start());
+    auto servers = std::make_shared<ServerSettings>(ServerSettings::defaults());
+    servers->businessBase = QStringLiteral("http://127.0.0.1:%1").arg(server.port());
+    const kit::test::ScopedService<ServerSettings> scopedServers{servers};
     store(101, {{"time", "2020-01-01 10:00"}, {"message", "抢单成功"}, {"success", 1}, {"orderId", "O-1"}});
     openCenter();
     ASSERT_TRUE(rows()[0].badgeShown);
