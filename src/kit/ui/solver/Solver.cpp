@@ -283,8 +283,11 @@ public:
     // While an artificial variable runs: what the rows and levels were, to go back to exactly
     // that when the new constraint proves unsatisfiable. Only the rows the search changes are
     // copied, so trying a constraint costs what it touches, not the size of the tableau.
+    // No default member initialisers: clang does not count a nested class that has them as
+    // default-constructible inside its enclosing class, so std::optional::emplace() would not
+    // compile there. startJournal() sets every field.
     struct Journal {
-        size_t rowCount = 0;
+        size_t rowCount;
         std::vector<std::uint32_t> freeSlots;
         std::vector<Level> levels;
         std::vector<std::pair<std::uint32_t, BasicRow>> saved;
