@@ -26,9 +26,10 @@ public:
         QVariantMap content;
     };
     struct Contents {
-        QByteArray id;         // empty when there is no journal (or no readable beginning)
-        QList<Record> records; // oldest first
-        bool damaged = false;  // bytes that are no whole record follow them
+        QByteArray id;           // empty when there is no journal (or no readable beginning)
+        QList<Record> records;   // oldest first
+        bool damaged = false;    // bytes that are no whole record follow them
+        bool unreadable = false; // the file is there but cannot be read (kit::UnreadableFiles)
     };
 
     // A null path keeps nothing: every operation succeeds and reads nothing.
@@ -41,8 +42,12 @@ public:
     bool append(qint64 type, const QVariantMap &content);
     // Deletes the file; the next append begins a new journal.
     bool remove();
-    // Keeps the file aside as PATH.corrupt (replacing an earlier one) for whoever looks into it.
-    void keepAside();
+    // Keeps the file aside for whoever looks into it (kit::Paths::keepAside: PATH.corrupt, or
+    // a numbered name beside earlier copies); the next append begins a new journal. False when
+    // it stays where it is.
+    bool keepAside();
+    // A file that cannot be read is never appended to, removed or renamed.
+
 
     // The id of the journal the file holds (after read() or the first append); empty for none.
     const QByteArray &id() const { return id_; }
