@@ -19,16 +19,6 @@ enum class Unreadable {
     Folder,       // a folder in the file's place
 };
 
-struct UnreadableWay {
-    const char *name;
-    Unreadable how;
-};
-inline const UnreadableWay kUnreadableWays[] = {
-    {"mode 000", Unreadable::NoPermission},
-    {"a socket in its place", Unreadable::Socket},
-    {"a folder in its place", Unreadable::Folder},
-};
-
 // Why `how` cannot be shown by this process (empty when it can).
 inline QString unreadableSkipReason(Unreadable how)
 {

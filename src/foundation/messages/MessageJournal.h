@@ -18,7 +18,8 @@
 // message: its length (4 bytes, big-endian), that many bytes of CBOR {"type", "content"}, and
 // a 16-bit CRC of those bytes. A record cut short (the program ended while appending) or
 // damaged ends what can be read: the whole records before it count. Written with mode 0600.
-// Main thread only.
+// A file that is there but cannot be read (kit::UnreadableFiles) is never appended to, removed
+// or renamed. Main thread only.
 class MessageJournal {
 public:
     struct Record {
@@ -46,8 +47,6 @@ public:
     // a numbered name beside earlier copies); the next append begins a new journal. False when
     // it stays where it is.
     bool keepAside();
-    // A file that cannot be read is never appended to, removed or renamed.
-
 
     // The id of the journal the file holds (after read() or the first append); empty for none.
     const QByteArray &id() const { return id_; }

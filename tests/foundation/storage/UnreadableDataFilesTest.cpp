@@ -55,14 +55,15 @@ protected:
         manager->userSetting()->setUserServiceType(ZQUserServiceTypeService);
         manager->globalSetting()->setPushToken("token-2");
     }
+    void expectEachFileLeftAsItWas(kit::test::Unreadable how);
 };
 
 } // namespace
 
-// Each file of the data folder made unreadable in turn, after a merchant has kept his data in
-// all of them: two starts at work leave it exactly as it was (never replaced by what the
-// program has in memory), and once it can be read again everything in it is there.
-TEST_F(UnreadableDataFiles, EachFileIsLeftAsItWasAndKeepsAllItHeld)
+// Each file of the data folder made unreadable in turn (in the way given), after a merchant has
+// kept his data in all of them: two starts at work leave it exactly as it was (never replaced by
+// what the program has in memory), and once it can be read again everything in it is there.
+void UnreadableDataFiles::expectEachFileLeftAsItWas(kit::test::Unreadable how)
 {
     const struct {
         const char *name;
@@ -76,49 +77,56 @@ TEST_F(UnreadableDataFiles, EachFileIsLeftAsItWasAndKeepsAllItHeld)
         {"message journal", [] { return ZQBiddingMessageHistory::messageHistoryPath() + ".journal"; }},
         {"object database", [] { return kit::Paths::documents() + "/42.sqlite"; }},
     };
-    // Whatever stands in a file's place comes to the same for its owner (tested in kit): a
-    // socket, which no one can open, stands for them all.
-    for (const kit::test::UnreadableWay &way : {kit::test::kUnreadableWays[0], kit::test::kUnreadableWays[1]}) {
-        if (const QString why = kit::test::unreadableSkipReason(way.how); !why.isEmpty()) {
-            std::cout << "[  SKIPPED ] " << way.name << ": " << why.toStdString() << '\n';
-            continue;
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(QDir(root.path()).removeRecursively());
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        storeMerchant();
+        const QString path = file.path();
+        ASSERT_TRUE(kit::test::makeUnreadable(path, how));
+        const QString before = kit::test::fingerprint(path);
+
+        startAndWork();
+        startAndWork();
+        EXPECT_EQ(kit::test::fingerprint(path), before);
+        EXPECT_TRUE(kit::UnreadableFiles::shared()->contains(path));
+
+        if (how != kit::test::Unreadable::NoPermission) continue;
+        kit::test::makeReadable(path);
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        launch();
+        ASSERT_TRUE(manager->isLogin());
+        const QString f = file.name;
+        if (f == "global settings") {
+            EXPECT_EQ(manager->globalSetting()->pushToken(), "token-1");
         }
-        for (const auto &file : files) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(file.name, way.name).toStdString());
-            ASSERT_TRUE(QDir(root.path()).removeRecursively());
-            kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
-            storeMerchant();
-            const QString path = file.path();
-            ASSERT_TRUE(kit::test::makeUnreadable(path, way.how));
-            const QString before = kit::test::fingerprint(path);
-
-            startAndWork();
-            startAndWork();
-            EXPECT_EQ(kit::test::fingerprint(path), before);
-            EXPECT_TRUE(kit::UnreadableFiles::shared()->contains(path));
-
-            if (way.how != kit::test::Unreadable::NoPermission) continue;
-            kit::test::makeReadable(path);
-            kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
-            launch();
-            ASSERT_TRUE(manager->isLogin());
-            const QString f = file.name;
-            if (f == "global settings") {
-                EXPECT_EQ(manager->globalSetting()->pushToken(), "token-1");
-            }
-            if (f == "user settings") {
-                EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeRelax);
-                EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 3);
-                EXPECT_EQ(manager->userSetting()->userNewMessageSystemCount(), 3);
-            }
-            if (f == "keychain") {
-                EXPECT_EQ(manager->userHistory()->currentUser()->userPassword(), "pw-42");
-            }
-            if (f == "message history" || f == "message journal") {
-                for (const qint64 kind : {102, 103}) EXPECT_EQ(texts(kind), (QStringList{"c", "b", "a"})) << kind;
-                // Beside what came while the journal could not be read (written whole then).
-                for (const QString text : {"a", "b", "c"}) EXPECT_EQ(texts(101).count(text), 1) << texts(101).join(',').toStdString();
-            }
+        if (f == "user settings") {
+            EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeRelax);
+            EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 3);
+            EXPECT_EQ(manager->userSetting()->userNewMessageSystemCount(), 3);
+        }
+        if (f == "keychain") {
+            EXPECT_EQ(manager->userHistory()->currentUser()->userPassword(), "pw-42");
+        }
+        if (f == "message history" || f == "message journal") {
+            for (const qint64 kind : {102, 103}) EXPECT_EQ(texts(kind), (QStringList{"c", "b", "a"})) << kind;
+            // Beside what came while the journal could not be read (written whole then).
+            for (const QString text : {"a", "b", "c"}) EXPECT_EQ(texts(101).count(text), 1) << texts(101).join(',').toStdString();
         }
     }
+}
+
+// Whoever runs it (root too): a socket, which no one can open, in the file's place. (Whatever
+// stands there comes to the same for its owner, tested in kit.)
+TEST_F(UnreadableDataFiles, EachFileIsLeftAsItWasWhateverStandsInItsPlace)
+{
+    expectEachFileLeftAsItWas(kit::test::Unreadable::Socket);
+}
+
+// The file itself, its mode 000: once it can be read again, everything in it is there.
+TEST_F(UnreadableDataFiles, EachFileIsLeftAsItWasAndKeepsAllItHeldWhenItsModeForbidsReading)
+{
+    if (const QString why = kit::test::unreadableSkipReason(kit::test::Unreadable::NoPermission); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    expectEachFileLeftAsItWas(kit::test::Unreadable::NoPermission);
 }

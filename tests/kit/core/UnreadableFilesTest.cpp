@@ -23,46 +23,45 @@ QStringList entriesOf(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// What every way of not being readable comes to: the file at `path` (made unreadable in that
+// way) is never written over, appended to or renamed, and is noted once; an archive of it reads
+// as "unreadable", never as empty.
+void expectLeftAsItIs(const QString &path, test::Unreadable how)
+{
+    const QString dir = QFileInfo(path).path();
+    put(path, Archive::encode({{"userId", "42"}}));
+    ASSERT_TRUE(test::makeUnreadable(path, how));
+    const QString before = test::fingerprint(path);
+    QStringList noted;
+    const auto connection = QObject::connect(UnreadableFiles::shared().get(), &UnreadableFiles::noted,
+                                             [&noted](const QString &p) { noted << p; });
+
+    EXPECT_EQ(Archive::load(path).status, Archive::Status::Unreadable);
+    EXPECT_TRUE(Archive::read(path).isEmpty());
+    EXPECT_FALSE(Archive::write(path, {{"userId", "43"}}));
+    EXPECT_FALSE(Paths::writePrivateFile(path, "new"));
+    EXPECT_FALSE(Paths::appendPrivateFile(path, "more"));
+    EXPECT_TRUE(Paths::keepAside(path).isEmpty());
+    EXPECT_EQ(Archive::load(path).status, Archive::Status::Unreadable);
+
+    EXPECT_EQ(test::fingerprint(path), before);
+    EXPECT_EQ(entriesOf(dir), QStringList{QFileInfo(path).fileName()}) << "nothing beside it either";
+    QObject::disconnect(connection);
+    EXPECT_EQ(noted, QStringList{path});
+    EXPECT_TRUE(UnreadableFiles::shared()->contains(path));
+    if (how == test::Unreadable::NoPermission) test::makeReadable(path);
+}
 } // namespace
 
-// A file that is there but cannot be read is never written over, appended to or renamed, and
-// is noted once, whichever way it cannot be read; an archive of it reads as "unreadable", never
-// as empty. What stands in the way is named: the file, or the file that stands where one of its
-// folders belongs.
+// Whoever runs it (root too): something in the file's place that cannot be opened.
 TEST(UnreadableFiles, NothingWritesOverRenamesOrRemovesWhatCannotBeRead)
 {
     test::TempRoot root;
-    const QByteArray stored = Archive::encode({{"userId", "42"}});
-    int n = 0;
-    for (const test::UnreadableWay &way : test::kUnreadableWays) {
-        SCOPED_TRACE(way.name);
-        if (const QString why = test::unreadableSkipReason(way.how); !why.isEmpty()) {
-            std::cout << "[  SKIPPED ] " << way.name << ": " << why.toStdString() << '\n';
-            continue;
-        }
-        const QString dir = root.file(QStringLiteral("case%1").arg(++n));
-        const QString path = dir + "/archive";
-        put(path, stored);
-        ASSERT_TRUE(test::makeUnreadable(path, way.how));
-        const QString before = test::fingerprint(path);
-        QStringList noted;
-        const auto connection = QObject::connect(UnreadableFiles::shared().get(), &UnreadableFiles::noted,
-                                                 [&noted](const QString &p) { noted << p; });
-
-        EXPECT_EQ(Archive::load(path).status, Archive::Status::Unreadable);
-        EXPECT_TRUE(Archive::read(path).isEmpty());
-        EXPECT_FALSE(Archive::write(path, {{"userId", "43"}}));
-        EXPECT_FALSE(Paths::writePrivateFile(path, "new"));
-        EXPECT_FALSE(Paths::appendPrivateFile(path, "more"));
-        EXPECT_TRUE(Paths::keepAside(path).isEmpty());
-        EXPECT_EQ(Archive::load(path).status, Archive::Status::Unreadable);
-
-        EXPECT_EQ(test::fingerprint(path), before);
-        EXPECT_EQ(entriesOf(dir), QStringList{"archive"}) << "nothing beside it either";
-        QObject::disconnect(connection);
-        EXPECT_EQ(noted, QStringList{path});
-        EXPECT_TRUE(UnreadableFiles::shared()->contains(path));
-        if (way.how == test::Unreadable::NoPermission) test::makeReadable(path);
+    for (const auto &[name, how] : {std::pair{"a socket in its place", test::Unreadable::Socket},
+                                    std::pair{"a folder in its place", test::Unreadable::Folder}}) {
+        SCOPED_TRACE(name);
+        expectLeftAsItIs(root.file(QStringLiteral("%1/archive").arg(int(how))), how);
     }
 
     // A file where a folder belongs: that file is named.
@@ -82,4 +81,12 @@ TEST(UnreadableFiles, NothingWritesOverRenamesOrRemovesWhatCannotBeRead)
     ASSERT_TRUE(Archive::write(root.file("fine/archive"), {{"a", 1}}));
     EXPECT_EQ(Archive::load(root.file("fine/archive")).status, Archive::Status::Decoded);
     EXPECT_EQ(UnreadableFiles::shared()->entries().size(), count);
+}
+
+TEST(UnreadableFiles, AFileWhoseModeForbidsReadingIsLeftAsItIs)
+{
+    if (const QString why = test::unreadableSkipReason(test::Unreadable::NoPermission); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    test::TempRoot root;
+    expectLeftAsItIs(root.file("private/archive"), test::Unreadable::NoPermission);
 }
