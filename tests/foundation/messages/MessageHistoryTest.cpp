@@ -270,9 +270,10 @@ TEST_F(MessageHistory, ADamagedJournalStaysUntilTheArchiveHoldsItsMessages)
     const QByteArray damaged = contents(journal);
     {
         kit::test::FullDisk full;
-        launch();
-        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
-        manager->messageHistory()->addNewMessageWithModel(message(102, "d"));
+        // The next start's history (alone: the rest of a start is not the point here).
+        const auto history = ZQBiddingMessageHistory::resumeMessageHistory();
+        EXPECT_EQ(texts(history->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+        history->addNewMessageWithModel(message(102, "d"));
         EXPECT_EQ(contents(journal), damaged);
         EXPECT_FALSE(QFileInfo::exists(journal + ".corrupt"));
         full.freeUp();
