@@ -2,6 +2,7 @@
 
 #include "app/AppShellRouting.h"
 #include "app/BackgroundPushNotice.h"
+#include "app/DataFileNotices.h"
 #include "app/DesktopShell.h"
 #include "app/FirstFrameHooks.h"
 #include "app/ZQBidUserGuideViewController.h"
@@ -93,6 +94,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     manager->setTestEnv(false);
     manager->startUsageStatistics();
     manager->prepareApplication();
+    // A data file that is there but cannot be read stops the launch before any page is shown:
+    // run on, the program would show the merchant signed out or without his messages, and could
+    // keep nothing he changes. Nothing has written over such a file (kit refuses to).
+    launchRefusal_ = DataFileNotices::launchRefusal();
+    if (!launchRefusal_.isEmpty()) return false;
+    dataFileNotices_ = std::make_unique<DataFileNotices>();
 
     if (manager->isNewVersion()) {
         launchGuide();
