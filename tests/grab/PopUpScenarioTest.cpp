@@ -148,17 +148,49 @@ INSTANTIATE_TEST_SUITE_P(Table, PopUpScenario, ::testing::ValuesIn(kScenarios),
 
 using PopUp = GrabTest;
 
-TEST_F(PopUp, ReadsAtMostTheStartOfALongVoiceText)
+// A long voice text is spoken whole. Whichever way its card leaves, the voice stops with it, and
+// nothing the engine reports of it afterwards counts for the next card: that one still waits for
+// its own voice at 0.
+TEST_F(PopUp, ALongVoiceIsSpokenWholeAndEndsWithItsCard)
 {
-    showPage();
     QString voice;
     for (int i = 0; i < 100; ++i) voice += QStringLiteral("新订单，搬家服务，");
-    post(bid("A", voice));
-    ASSERT_EQ(speech->spoken.size(), 1);
-    EXPECT_EQ(speech->spoken.first(), voice.left(ZQRobOrderWindowImediator::kMaxSpokenCharacters));
-    const QString emoji = QString(79, u'字') + QStringLiteral("\U0001F600"); // never half a character
-    EXPECT_EQ(ZQRobOrderWindowImediator::spokenText(emoji), QString(79, u'字'));
-    EXPECT_EQ(ZQRobOrderWindowImediator::spokenText(QStringLiteral("新订单")), "新订单");
+    enum Leave { Next, SoldOut, TimeUp, Close };
+    showPage();
+    for (Leave leave : {Next, SoldOut, TimeUp, Close}) {
+        SCOPED_TRACE(leave);
+        speech->log.clear();
+        post(bid("A", voice));
+        post(bid("B", QStringLiteral("新订单B")));
+        ASSERT_TRUE(popUpShows());
+        EXPECT_EQ(speech->log.filter("speak"), QStringList{"speak " + voice});
+        time.advance(1);
+        switch (leave) {
+        case Next: click(part<kit::Button>(card(), "nextButton")); break;
+        case SoldOut: card()->showNextOrder(); break;    // what a sold-out grab does
+        case TimeUp: time.advance(17.6); break;          // 0 at 16 s, then 2.5 s for the voice
+        case Close: mediator()->shutDownWindow(); break; // as a grab outcome that ends the pop-up
+        }
+        const QStringList told = speech->log.mid(speech->log.indexOf("speak " + voice) + 1);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.first(), "stop") << "the voice stops as its card leaves";
+        if (leave == Close) {
+            EXPECT_FALSE(popUpShows());
+            EXPECT_FALSE(speech->isSpeaking());
+            continue;
+        }
+        ASSERT_EQ(card()->bidID(), "B");
+        EXPECT_EQ(told.filter("speak"), QStringList{"speak 新订单B"});
+        QString shown;
+        for (int second = 0; second < 20 && popUpShows() && !shown.startsWith(u'0'); ++second) {
+            time.advance(1);
+            shown = part(card(), "timeLabel")->text();
+        }
+        EXPECT_TRUE(popUpShows());
+        EXPECT_EQ(shown, "0S后自动关闭!") << "B waits for its own voice";
+        click(mediator()->alertWindow()->closeButton());
+        ASSERT_FALSE(popUpShows());
+    }
 }
 
 TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)

@@ -91,6 +91,7 @@ bool ZQRobOrderWindowImediator::updateView()
         closeWindow();
         return false;
     }
+    endCardSpeech();
     dropCard();
     subview_ = card;
     card->setDatasource(weak_from_this());
@@ -142,18 +143,20 @@ void ZQRobOrderWindowImediator::speech()
 {
     if (speechState_ == 0) {
         speechTurn_ = std::make_shared<SpeechTurn>(this);
-        OVCommonTools::speech(spokenText(currentSpeechStr_), speechTurn_.get());
+        OVCommonTools::speech(currentSpeechStr_, speechTurn_.get());
     } else {
         OVCommonTools::stopSpeech();
     }
 }
 
-QString ZQRobOrderWindowImediator::spokenText(const QString &voice)
+void ZQRobOrderWindowImediator::endCardSpeech()
 {
-    if (voice.size() <= kMaxSpokenCharacters) return voice;
-    qsizetype cut = kMaxSpokenCharacters;
-    if (voice.at(cut - 1).isHighSurrogate()) --cut;
-    return voice.left(cut);
+    if (!speechTurn_) return;
+    // Dropped first: the engine may report the stop at once, and that report is not the next
+    // card's.
+    speechTurn_.reset();
+    isSpeechFinished_ = true;
+    OVCommonTools::stopSpeech();
 }
 
 void ZQRobOrderWindowImediator::trigleSpeech()
@@ -191,11 +194,7 @@ qint64 ZQRobOrderWindowImediator::countDown()
 void ZQRobOrderWindowImediator::speechOverdue()
 {
     if (!isShow() || !isTimeUp_) return;
-    // Whatever the engine still says of this voice is not for the next card.
-    speechTurn_.reset();
-    OVCommonTools::stopSpeech();
-    isSpeechFinished_ = true;
-    prepareToShow();
+    prepareToShow(); // stops the voice as the card leaves
 }
 
 void ZQRobOrderWindowImediator::shutDownWindow() { closeWindow(); }
