@@ -103,20 +103,11 @@ bool ZQRobOrderWindowImediator::updateView()
     // of its own and again when its place and the close button are set.
     ZQRobOrderWindow *w = window();
     card->setParent(w);
-    // Centred as the card with its next button would be: the button, when it comes, grows the
-    // card downwards and nothing above it moves.
     kit::makeConstraints(card, [&](kit::ConstraintMaker &make) {
-        make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
-        make.centerX().equalTo(kit::centerXOf(w));
+        make.center().equalTo(w);
         make.left().greaterThanOrEqualTo(kit::leftOf(w)).offset(kCardMargin);
         make.width().lessThanOrEqualTo(kCardMaxWidth);
         make.left().equalTo(kit::leftOf(w)).offset(kCardMargin).priorityHigh();
-    });
-    QObject::connect(card, &ZQBiddingRobOrderView::nextButtonSpaceChanged, card, [card, w] {
-        kit::updateConstraints(card, [&](kit::ConstraintMaker &make) {
-            make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
-        });
-        kit::layoutIfNeeded(w);
     });
     w->placeCloseButton(card, [this] { closeWindow(); });
     // One pass places the card and the close button together; both show after it.
