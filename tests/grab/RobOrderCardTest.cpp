@@ -274,7 +274,7 @@ TEST_F(RobOrderCard, TheSpeechButtonMutesThenUnmutes)
     EXPECT_EQ(button->backgroundImage().name(), "SpeechButton");
     EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowSoundBtn"});
     EXPECT_EQ(popUp->calls, (QStringList{"trigleSpeech", "trigleSpeech"}));
-    EXPECT_EQ(takeEventCodes(), (QStringList{"310", "310"}));
+    EXPECT_EQ(takeEventCodesWithTypes(), (QStringList{"310/14", "310/15"})) << "muting, then unmuting";
 }
 
 TEST_F(RobOrderCard, TheTickShowsTheCountAndNextOnlyWhileABidWaits)
