@@ -6,6 +6,7 @@
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
 #include "ui/screens/ZQBiddingValidateViewController.h"
 
+#include "foundation/account/ZQBidInitAppDataSource.h"
 #include "foundation/log/ZQLogKey.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/NavigationItem.h"
@@ -287,21 +288,24 @@ TEST_F(PhoneChange, TheCodeGoesToTheBoundNumberAndTheChangeIsConfirmedFirst)
     kit::test::drainEvents();
     EXPECT_TRUE(lastQuery("/api/updatePhoneNumber").isEmpty());
 
-    // "确定" changes it: the delegate hears first, the record follows, the screen closes.
+    // "确定" changes it: the delegate hears, the screen closes.
     tap(page->postButton());
     ASSERT_TRUE(dialogs->tap(1));
     ASSERT_TRUE(kit::test::waitFor([&] { return !phoneDelegate.phones.isEmpty(); }));
     EXPECT_EQ(phoneDelegate.phones, QStringList{"13912345678"});
     EXPECT_EQ(lastQuery("/api/updatePhoneNumber"),
               (QJsonObject{{"mobile", "13912345678"}, {"oldPhone", "13800138000"}, {"code", code}}));
-    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13912345678");
     EXPECT_EQ(sandbox.merchant(kit::test::SandboxProcess::demoUserId()).value("phone").toString(), "13912345678");
     EXPECT_EQ(nav->pages().size(), 1);
     EXPECT_EQ(overlays(nav->view()).value(0), "更改成功");
     EXPECT_EQ(eventCodes().filter("326").size(), 3);
-    // Saved.
+    // The user record keeps its number until the next initial configuration reports the new one.
+    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13800138000");
     manager->prepareApplication();
-    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13912345678");
+    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13800138000");
+    kit::make<ZQBidInitAppDataSource>()->initAppConfig();
+    EXPECT_TRUE(kit::test::waitFor(
+        [&] { return manager->userHistory()->currentUser()->userPhoneNumber() == QStringLiteral("13912345678"); }));
 }
 
 TEST_F(PhoneChange, AWrongCodeIsRefusedAndTheScreenStays)
