@@ -347,24 +347,89 @@ TEST_F(EvidencePicker, ARestrictedLibraryIsExplainedWithoutAButtonAndAnEmptyOneL
     EXPECT_TRUE(albumLists().isEmpty());
 }
 
-TEST_F(EvidencePicker, EscapeClosesThePickerFromItsGridAndFromTheAlbumList)
+// Escape is the browser's back arrow (to the albums, the ticks kept); on the album list it
+// closes the picker, as its 取消 does.
+TEST_F(EvidencePicker, EscapeGoesWhereTheBackArrowGoesAndClosesThePickerFromTheAlbumList)
 {
     receiver->open(libraryPhotos(), 0);
     settle();
     ASSERT_TRUE(receiver->presentedPage());
+    ASSERT_TRUE(waitForLibrary());
+    pressSelection(browser(), 1);
     kit::test::pressKey(Qt::Key_Escape);
-    settle();
-    EXPECT_FALSE(receiver->presentedPage());
-
-    receiver->open(libraryPhotos(), 0);
-    settle();
-    browser()->backButtonClicked(browser()->backButton());
     ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
     settle();
+    ASSERT_TRUE(receiver->presentedPage()) << "the picker stays";
+    EXPECT_EQ(browser()->photoSelectedNum(), 1u) << "with its tick";
     kit::test::pressKey(Qt::Key_Escape);
     settle();
     EXPECT_FALSE(receiver->presentedPage());
     EXPECT_TRUE(receiver->log.isEmpty()) << "nothing delivered";
+}
+
+// After paging, the picker's page keeps the browser's own bar: the bar fades with the controls
+// over the browser's black (never over the page the picker covers), a click where it was brings
+// it back (and presses nothing unseen), and so does the focus coming to one of its buttons.
+TEST_F(EvidencePicker, AfterPagingTheBrowserKeepsItsOwnBarAndItsFadedButtonsActOnNothing)
+{
+    receiver->setTitle(QStringLiteral("退单申请"));
+    nav->navigationBar()->setBackgroundColor(QColor(215, 24, 42));
+    receiver->open(libraryPhotos(), 0);
+    settle();
+    PVPhotoBrowser *b = browser();
+    ASSERT_TRUE(b->gridController());
+    b->setCurrentPhotoIndex(2); // a thumbnail tapped
+    b->hideGrid();
+    settle();
+    ASSERT_FALSE(b->gridController());
+    kit::NavigationBar *bar = b->navigationController()->navigationBar();
+    EXPECT_EQ(bar->displayedTitle(), QStringLiteral("3/7"));
+
+    // A drag to the next page hides the controls.
+    kit::ScrollView *paging = b->pagingScrollView();
+    const QPointF from(paging->width() * 0.8, paging->height() / 2);
+    auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, at, paging->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(paging, &e);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 6; ++step) {
+        time.advance(0.02);
+        send(QEvent::MouseMove, from - QPointF(40 * step, 0), Qt::LeftButton);
+    }
+    send(QEvent::MouseButtonRelease, from - QPointF(240, 0), Qt::NoButton);
+    time.advance(1);
+    settle();
+    ASSERT_TRUE(b->areControlsHidden());
+    EXPECT_EQ(bar->displayedTitle(), QStringLiteral("4/7"));
+
+    const QPoint barAt(window.width() / 2 + 90, 40); // between the title and 完成
+    EXPECT_EQ(window.grab().toImage().pixelColor(barAt), QColor(Qt::black)) << "the browser's black, not the page below";
+
+    // A click where 完成 was: the controls come back, and the browser stays on its page.
+    QWidget *done = b->doneCustomerButton();
+    const QPoint doneAt = done->mapTo(&window, QPoint(done->width() / 2, done->height() / 2));
+    QWidget *target = window.childAt(doneAt);
+    ASSERT_TRUE(target);
+    click(target, target->mapFrom(&window, doneAt));
+    settle();
+    EXPECT_FALSE(b->areControlsHidden());
+    EXPECT_FALSE(b->gridController()) << "the unseen 完成 pressed nothing";
+    EXPECT_EQ(b->photoSelectedNum(), 0u);
+
+    // Hidden again; Tab onto a button of the bar shows them.
+    time.advance(5.1);
+    ASSERT_TRUE(b->areControlsHidden());
+    done->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_FALSE(b->areControlsHidden());
+    EXPECT_EQ(bar->displayedTitle(), QStringLiteral("4/7"));
+
+    // Leaving gives the controller's view back as it was.
+    kit::test::pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
+    settle();
+    EXPECT_NE(window.grab().toImage().pixelColor(barAt), QColor(Qt::black)) << "the album list's own bar";
 }
 
 TEST_F(EvidencePicker, TheFirstLoadAsksForAccessOnce)
