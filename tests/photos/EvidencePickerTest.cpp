@@ -15,6 +15,7 @@
 #include "kit/ui/views/Label.h"
 
 #include <QImageReader>
+#include <QScreen>
 #include <QThreadPool>
 
 // The evidence picker end to end, against a small page that opens it as the return pages do,
@@ -430,6 +431,41 @@ TEST_F(EvidencePicker, AfterPagingTheBrowserKeepsItsOwnBarAndItsFadedButtonsActO
     ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
     settle();
     EXPECT_NE(window.grab().toImage().pixelColor(barAt), QColor(Qt::black)) << "the album list's own bar";
+}
+
+// A 1920 × 1080 photo reaches the page's sides at any window size: opened in a larger window,
+// and opened at the least size with the window then made as large as the screen lets it.
+TEST_F(EvidencePicker, AWidePhotoFillsItsPageHoweverLargeTheWindowIsOrBecomes)
+{
+    folder.addPhoto("wide.jpg", {1920, 1080}, day(20));
+    const QList<kit::AssetPtr> assets = libraryPhotos();
+    const struct {
+        const char *name;
+        QSize opened;
+        bool maximisedAfter;
+    } cases[] = {{"opened at 800 × 900", {800, 900}, false}, {"opened at 375 × 667, then maximised", {375, 667}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.resize(c.opened);
+        settle();
+        receiver->open(assets, 0);
+        settle();
+        // As large as the screen lets it (the offscreen screen may be smaller than the window).
+        if (c.maximisedAfter) window.resize(window.screen()->availableSize().expandedTo(window.size()));
+        settle();
+        PVPhotoBrowser *b = browser();
+        b->setCurrentPhotoIndex(0); // the newest, the wide one
+        b->hideGrid();
+        settle();
+        ASSERT_TRUE(waitForLibrary());
+        PVZoomingScrollView *page = b->pageDisplayedAtIndex(0);
+        ASSERT_TRUE(page);
+        const QRectF picture = page->photoImageView()->frame();
+        EXPECT_NEAR(picture.width(), page->width(), 1) << "as wide as the page";
+        EXPECT_NEAR(picture.height(), page->width() * 1080 / 1920, 1);
+        receiver->dismissPage(false);
+        settle();
+    }
 }
 
 TEST_F(EvidencePicker, TheFirstLoadAsksForAccessOnce)
