@@ -388,17 +388,7 @@ TEST_F(EvidencePicker, AfterPagingTheBrowserKeepsItsOwnBarAndItsFadedButtonsActO
 
     // A drag to the next page hides the controls.
     kit::ScrollView *paging = b->pagingScrollView();
-    const QPointF from(paging->width() * 0.8, paging->height() / 2);
-    auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, at, paging->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(paging, &e);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 6; ++step) {
-        time.advance(0.02);
-        send(QEvent::MouseMove, from - QPointF(40 * step, 0), Qt::LeftButton);
-    }
-    send(QEvent::MouseButtonRelease, from - QPointF(240, 0), Qt::NoButton);
+    stroke(paging, QPointF(paging->width() * 0.8, paging->height() / 2), QPointF(-40, 0), 6);
     time.advance(1);
     settle();
     ASSERT_TRUE(b->areControlsHidden());
