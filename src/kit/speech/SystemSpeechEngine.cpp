@@ -64,6 +64,9 @@ bool SystemSpeechEngine::initialize(const QString &configuration)
 
 void SystemSpeechEngine::setSetting(SpeechSetting setting, const QString &value)
 {
+    // Callers set every setting before each utterance: the same value again tells the backend
+    // nothing, which on its thread would mean waking that thread while a card is being built.
+    if (const auto it = settings_.constFind(setting); it != settings_.constEnd() && *it == value) return;
     settings_.insert(setting, value);
     if (backend_) applySettings();
 }

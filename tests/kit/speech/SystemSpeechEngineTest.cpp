@@ -218,6 +218,11 @@ TEST_F(SystemSpeech, InitialisesOnceAndPassesVolumeAndVoiceToTheBackend)
     EXPECT_EQ(calls(), (QStringList{"volume 0.5", "voice xiaoyan", "say 1 好"}));
     engine.setSetting(SpeechSetting::Volume, "150");
     EXPECT_EQ(calls(), (QStringList{"volume 1", "voice xiaoyan"}));
+    // Set again before the next utterance, as the pop-up does: the backend hears nothing.
+    engine.setSetting(SpeechSetting::Volume, "150");
+    engine.setSetting(SpeechSetting::Voice, "xiaoyan");
+    engine.setSetting(SpeechSetting::EngineKind, "cloud");
+    EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(engine.setting(SpeechSetting::EngineKind), "cloud");
 }
 
