@@ -13,21 +13,14 @@
 
 #include "BenchMain.h"
 #include "FrameStats.h"
+#include "ListScreen.h"
 
 #include "myorders/MyOrdersRegistration.h"
-#include "myorders/list/ZQBidMyOrderDataSource.h"
 #include "myorders/list/ZQBidWaitOrderViewSource.h"
 
-#include "foundation/network/OVNetworkTag.h"
-#include "kit/core/Registry.h"
-#include "kit/ui/table/TableView.h"
-#include "kit/ui/views/View.h"
-#include "support/TempRoot.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 
 #include <vector>
 
@@ -71,16 +64,7 @@ QVariantMap orderRow(int n)
     case 6:
         row.insert({{"cleanSpace", "120平米"}, {"location", place}, {"needTools", "自带"}, {"serveTime", "周六上午"}});
         break;
-    default: {
-        QVariantList items{
-            QVariantMap{{"attriKey", "服务类型"}, {"attriValue", "搬家服务"}},
-            QVariantMap{{"attriKey", "预约时间"}, {"attriValue", "明天上午"}, {"attriValueColor", "E12F37"}},
-            QVariantMap{{"attriKey", "客户备注"},
-                        {"attriValue", QString("有电梯，东西不多。").repeated(1 + n % 3)},
-                        {"attriType", "0"}}};
-        row.insert({{"attriArray", items}, {"perLineNum", QVariantList{2, 1}}});
-        break;
-    }
+    default: addAttributeRows(row, n); break;
     }
     return row;
 }
@@ -94,54 +78,13 @@ QVariantMap orderAnswer(int rows)
     return {{"data", list}, {"other", QVariantMap{{"pageCount", 100}}}};
 }
 
-struct Heights : kit::TableDelegate {
-    std::shared_ptr<ZQBidWaitOrderViewSource> source;
-    double heightForRow(kit::TableView *t, const kit::IndexPath &p) override { return source->heightForRow(t, p); }
+struct Screen : ListScreen<ZQBidWaitOrderViewSource> {
+    Screen() : ListScreen(registerMyOrders) {}
+
+    void takeAnswer(const QVariantMap &answer) { takeRefreshAnswer(source->dataSource().get(), answer); }
 };
 
-struct Screen {
-    kit::test::TempRoot root;
-    kit::View window;
-    kit::TableView *table = new kit::TableView;
-    Heights heights;
-    std::shared_ptr<ZQBidWaitOrderViewSource> source;
-    QImage frame{375, 667, QImage::Format_ARGB32_Premultiplied};
-
-    Screen()
-    {
-        registerMyOrders();
-        window.setFrame({0, 0, 375, 667});
-        window.addSubview(table);
-        table->setFrame({0, 0, 375, 667});
-        table->setSeparatorStyle(kit::SeparatorStyle::None);
-        source = kit::make<ZQBidWaitOrderViewSource>(nullptr);
-        heights.source = source;
-        table->setDataSource(source.get());
-        table->setDelegate(&heights);
-        source->registerCellsToTable(table);
-        window.show();
-    }
-
-    // The refresh answer as the data source hands it over.
-    void takeAnswer(const QVariantMap &answer)
-    {
-        auto *call = static_cast<ZQBidMyOrderDataSource *>(source->dataSource().get());
-        call->setNetworkTag(EZQNetworkRefreshTag);
-        call->setData(answer);
-        source->dataSourceDidFinish(call);
-    }
-    void draw()
-    {
-        QPainter painter(&frame);
-        window.render(&painter);
-    }
-};
-
-Screen &screen()
-{
-    static Screen *s = new Screen; // one window for all benchmarks
-    return *s;
-}
+Screen &screen() { return sharedScreen<Screen>(); }
 
 void BM_AnswerToFirstFrame(benchmark::State &state)
 {
