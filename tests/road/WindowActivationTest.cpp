@@ -1,7 +1,10 @@
 #include "road/RoadDisplay.h"
 
 #include "kit/core/SystemLibrary.h"
+#include "kit/system/ApplicationLifecycle.h"
+#include "kit/system/WindowLifecycleDriver.h"
 #include "kit/ui/windows/WindowActivation.h"
+#include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 
 #include <QWidget>
@@ -16,9 +19,10 @@
 #include <string>
 #include <vector>
 
-// What a window manager receives when the app asks it to bring a window forward, read on this
-// run's X server by a connection that listens on the root window as a window manager does (no
-// window manager runs here: the listener plays its part, desktops included).
+// What a window manager receives when the app asks it to bring a window forward, and what the
+// app makes of what a window manager does with its window, on this run's X server, with a
+// connection that plays the window manager's part (no window manager runs here): it listens on
+// the root window, and names the desktops.
 
 namespace {
 
@@ -33,8 +37,10 @@ namespace {
     F(xcb_get_setup)                                                                                                   \
     F(xcb_intern_atom)                                                                                                 \
     F(xcb_intern_atom_reply)                                                                                           \
+    F(xcb_map_window)                                                                                                  \
     F(xcb_poll_for_event)                                                                                              \
-    F(xcb_setup_roots_iterator)
+    F(xcb_setup_roots_iterator)                                                                                        \
+    F(xcb_unmap_window)
 
 struct Xcb {
     LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
@@ -60,6 +66,14 @@ void setCardinal(const Xcb &x, xcb_connection_t *c, xcb_window_t window, xcb_ato
     x.xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32, 1, &value);
 }
 
+const Xcb *listenerXcb(QString *why)
+{
+    static const kit::FunctionTable<Xcb> table("libxcb.so.1", [](kit::SystemLibrary &library, Xcb &f) {
+        LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
+    });
+    return table.get(why);
+}
+
 } // namespace
 
 // Each click's requests (show the window's desktop, activate the window) are with the window
@@ -69,11 +83,8 @@ TEST(WindowActivation, EveryRequestReachesTheWindowManager)
 {
     if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
     ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
-    static const kit::FunctionTable<Xcb> table("libxcb.so.1", [](kit::SystemLibrary &library, Xcb &f) {
-        LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
-    });
     QString why;
-    const Xcb *x = table.get(&why);
+    const Xcb *x = listenerXcb(&why);
     ASSERT_TRUE(x) << qPrintable(why);
     const Connection connection(x->xcb_connect(qPrintable(roadtest::display()), nullptr), x->xcb_disconnect);
     xcb_connection_t *c = connection.get();
@@ -118,4 +129,72 @@ TEST(WindowActivation, EveryRequestReachesTheWindowManager)
         EXPECT_EQ(received[received.size() - 2], "desktop");
         EXPECT_EQ(received.back(), "activate");
     }
+}
+
+// A window the merchant cannot see puts the app in the background, whatever the window manager
+// does to hide it: shows another desktop while the window stays mapped on its own (the
+// window's _NET_WM_DESKTOP against the root's _NET_CURRENT_DESKTOP), or unmaps the window
+// without iconifying it (for longer than a window made anew is unmapped). Back in sight, the
+// app comes back to the foreground.
+TEST(WindowLifecycle, AWindowOnADesktopNotShownOrUnmappedIsOutOfSight)
+{
+    if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
+    ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
+    QString why;
+    const Xcb *x = listenerXcb(&why);
+    ASSERT_TRUE(x) << qPrintable(why);
+    const Connection connection(x->xcb_connect(qPrintable(roadtest::display()), nullptr), x->xcb_disconnect);
+    xcb_connection_t *c = connection.get();
+    ASSERT_FALSE(x->xcb_connection_has_error(c));
+    const xcb_window_t root = x->xcb_setup_roots_iterator(x->xcb_get_setup(c)).data->root;
+    const xcb_atom_t currentDesktop = atom(*x, c, "_NET_CURRENT_DESKTOP");
+    const xcb_atom_t windowDesktop = atom(*x, c, "_NET_WM_DESKTOP");
+
+    kit::test::ManualTime time;
+    kit::ApplicationLifecycle life;
+    new kit::WindowLifecycleDriver(&life, &life);
+    QWidget window;
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(kit::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    const xcb_window_t id = xcb_window_t(window.winId());
+    setCardinal(*x, c, root, currentDesktop, 0);
+    setCardinal(*x, c, id, windowDesktop, 0);
+    roundTrip(*x, c);
+    ASSERT_TRUE(kit::test::waitFor([&] { return life.state() != kit::ApplicationState::Background; }));
+    int foregrounds = 0;
+    QObject::connect(&life, &kit::ApplicationLifecycle::willEnterForeground, &life, [&] { ++foregrounds; });
+
+    // Another desktop shown; the window stays mapped, neither hidden nor minimised.
+    setCardinal(*x, c, root, currentDesktop, 1);
+    roundTrip(*x, c);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() == kit::ApplicationState::Background; }, 5000))
+        << "on desktop 0 while desktop 1 shows; the state is " << int(life.state());
+    EXPECT_TRUE(window.isVisible() && !window.isMinimized());
+    setCardinal(*x, c, root, currentDesktop, 0);
+    roundTrip(*x, c);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() != kit::ApplicationState::Background; }, 5000));
+    EXPECT_EQ(foregrounds, 1);
+    // The window moved to the desktop not shown, then to every desktop.
+    setCardinal(*x, c, id, windowDesktop, 1);
+    roundTrip(*x, c);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() == kit::ApplicationState::Background; }, 5000));
+    setCardinal(*x, c, id, windowDesktop, 0xFFFFFFFF);
+    roundTrip(*x, c);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() != kit::ApplicationState::Background; }, 5000));
+    EXPECT_EQ(foregrounds, 2);
+
+    // Unmapped by the window manager, without a word of iconic state: out of sight once that
+    // lasted a moment, not before.
+    x->xcb_unmap_window(c, id);
+    roundTrip(*x, c);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !window.windowHandle()->isExposed(); }, 5000));
+    kit::test::drainEvents();
+    EXPECT_NE(life.state(), kit::ApplicationState::Background) << "a moment unmapped is no leaving";
+    time.advance(kit::WindowLifecycleDriver::kUnmappedGrace);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() == kit::ApplicationState::Background; }, 5000));
+    x->xcb_map_window(c, id);
+    roundTrip(*x, c);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() != kit::ApplicationState::Background; }, 5000));
+    EXPECT_EQ(foregrounds, 3);
 }
