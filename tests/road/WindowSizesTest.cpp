@@ -26,6 +26,7 @@
 #include "kit/ui/views/ScrollView.h"
 #include "kit/ui/views/TextView.h"
 #include "kit/web/WebView.h"
+#include "support/AnimationFactor.h"
 #include "support/ClippedControls.h"
 #include "support/Screenshots.h"
 
@@ -313,13 +314,18 @@ TEST_F(WindowSizes, TheFirstWebPageKeepsTheWindowsLastFrameUntilItHasDrawn)
 
 // The first web page of a launch (help, from the side menu): the page, its bar, its back arrow
 // and a loading indicator where the content will be, are on screen at once, before the web
-// engine's first start (a second or more) holds the window's frame; the content follows.
+// engine's first start (a second or more) holds the window's frame; what it holds is the page
+// (not the menu closing over it); the content follows.
 TEST_F(WindowSizes, TheFirstWebPageShowsAtOnceItsBarItsBackArrowAndALoadingIndicator)
 {
     launchSignedIn();
     ASSERT_FALSE(HasFatalFailure());
+    kit::test::AnimationFactor animated(1.0); // the menu slides as the program slides it
     tap(mainPage()->badgeButton()); // the side menu
-    time.advance(1);
+    for (int frame = 0; frame < 60; ++frame) {
+        time.advance(1.0 / 60);
+        kit::test::drainEvents();
+    }
     settle();
     auto center = std::dynamic_pointer_cast<ZQUserCenterViewController>(delegate->root()->userCenterViewController());
     ASSERT_TRUE(center);
@@ -356,12 +362,35 @@ TEST_F(WindowSizes, TheFirstWebPageShowsAtOnceItsBarItsBackArrowAndALoadingIndic
         f.engine = web->engineView() != nullptr;
     };
     help->view()->installEventFilter(&first);
+    // The menu closes over the page, frame by frame, until the engine has started.
+    QImage held, page;
+    for (int frame = 0; frame < 120 && !web->hasStartedEngine(); ++frame) {
+        time.advance(1.0 / 60);
+        QCoreApplication::processEvents();
+        if (web->hasStartedEngine() && window()->isHoldingFrame()) {
+            held = window()->frameCover()->grab().toImage();
+            page = window()->grab().toImage();
+        }
+    }
     ASSERT_TRUE(until([&] { return first.at >= 0; })) << "the page draws";
     help->view()->removeEventFilter(&first);
     EXPECT_FALSE(first.held) << "nothing stands over the page";
     EXPECT_TRUE(first.indicator) << "a loading indicator where the content will be";
     EXPECT_FALSE(first.engine) << "drawn before the engine's start";
     const qint64 shown = first.at;
+    // What stood on screen while the engine started: the help page as the window draws it.
+    ASSERT_FALSE(held.isNull()) << "the engine's start holds the frame";
+    ASSERT_EQ(held.size(), page.size());
+    qint64 differ = 0;
+    for (int y = 0; y < page.height(); y += 4)
+        for (int x = 0; x < page.width(); x += 4) {
+            const QColor a = held.pixelColor(x, y), b = page.pixelColor(x, y);
+            differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
+        }
+    const qint64 all = qint64((page.height() + 3) / 4) * ((page.width() + 3) / 4);
+    EXPECT_LT(double(differ) / double(all), 0.05) << "the frame held is the help page's";
+    std::printf("the frame held while the engine started differs from the help page in %.1f%% of its points\n",
+                100.0 * double(differ) / double(all));
 
     ASSERT_TRUE(until([&] {
         if (web->finishedLoads() > 0 && web->holdsWindowFrame()) time.advance(kit::WebView::kFrameSettle);

@@ -65,16 +65,18 @@ void WebView::startEngineSoon()
     // a side menu closing): the first start holds the event loop for a second or more, and the
     // screen keeps what it showed then.
     const double until = Clock::shared()->monotonicSeconds() + kStillWait;
-    auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [this, until, weak = std::weak_ptr<std::function<void()>>(attempt)] {
-        if (Animation::runningCount() > 0 && Clock::shared()->monotonicSeconds() < until) {
-            // Each step of what moves draws a frame: after it, look again.
-            if (const auto again = weak.lock()) dispatchAfterPendingPaint(this, [again] { (*again)(); });
+    auto attempt = std::make_shared<std::function<void(bool)>>();
+    *attempt = [this, until, weak = std::weak_ptr<std::function<void(bool)>>(attempt)](bool moved) {
+        const bool moving = Animation::runningCount() > 0 && Clock::shared()->monotonicSeconds() < until;
+        if (moving || moved) {
+            // Each step of what moves draws a frame, and so does its end (a side menu closed
+            // shows the page it covered): after that frame, look again.
+            if (const auto again = weak.lock()) dispatchAfterPendingPaint(this, [again, moving] { (*again)(moving); });
             return;
         }
         startEngine();
     };
-    dispatchAfterPendingPaint(this, [attempt] { (*attempt)(); });
+    dispatchAfterPendingPaint(this, [attempt] { (*attempt)(false); });
 }
 
 void WebView::startEngine()
