@@ -1,9 +1,9 @@
 #include "kit/web/WebView.h"
 
+#include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/net/HttpTransport.h"
-#include "kit/core/Clock.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/views/ActivityIndicator.h"
 #include "kit/ui/windows/Window.h"

@@ -61,12 +61,12 @@ class EngineView;
 // shows why in place of the page, and every load ends at once as failed.
 //
 // Starting the engine: a view starts its engine on a later turn of the event loop, once the
-// screen has drawn what it shows and nothing moves on it (no kit::Animation runs; kStillWait
-// seconds at most). The
-// first start in a process takes a second or more, with the event loop held: the page that
-// holds the view is on screen by then, its bar, its back arrow and, where the web content will
-// be, a loading indicator, which stays until the first load ends. Until the engine runs, what
-// the view is asked (a load, cookies, the background) waits for it; engineView() is null.
+// screen has drawn what it shows and nothing moves on it any more (no kit::Animation runs, and
+// the frame after the last step is out; kStillWait seconds at most). The first start in a
+// process takes a second or more, with the event loop held: the page that holds the view is on
+// screen by then, its bar, its back arrow and, where the web content will be, a loading
+// indicator, which stays until the first load ends. Until the engine runs, what the view is
+// asked (a load, cookies, the background) waits for it; engineView() is null.
 //
 // The first frame: the engine draws with the graphics card, and the first web view in a window
 // that has drawn without it makes the system remake that window, which stays black until its
