@@ -1,15 +1,9 @@
 #include "app/AppFixture.h"
 #include "road/RoadDisplay.h"
 
-#include "detail/DetailRegistration.h"
-#include "grab/push/ZQBiddingHandlePushManager.h"
-
-#include "support/PrivateSessionBus.h"
 #include "support/RecordingDesktopNotifier.h"
-#include "support/RecordingNotificationService.h"
 
 #include "kit/core/Values.h"
-#include "kit/system/FreedesktopNotifier.h"
 #include "kit/system/WindowLifecycleDriver.h"
 
 #include <QDir>
@@ -172,18 +166,10 @@ TEST_F(RaiseWindow, BehindAnotherProgramsWindowTheClickActivatesIt)
 namespace {
 
 // The program's own life cycle, following its windows as the program's does, in place of the
-// test's hand-moved one; and the grab subsystem's router, as the program has it.
+// test's hand-moved one.
 class RaiseWindowAsTheProgram : public RaiseWindow {
 protected:
     RaiseWindowAsTheProgram() { new kit::WindowLifecycleDriver(life.get(), life.get()); }
-
-    class RealRouting final : public PushRouting {
-    public:
-        void didReceivePush(const QVariantMap &payload, qint64 state) override
-        {
-            ZQBiddingHandlePushManager::sharedManager()->didReceivePush(payload, state);
-        }
-    };
 
     std::shared_ptr<kit::ApplicationLifecycle> life = std::make_shared<kit::ApplicationLifecycle>();
     kit::test::ScopedService<kit::ApplicationLifecycle> followed{life};
@@ -196,15 +182,9 @@ protected:
 // card read aloud where nobody sees it, and its click brings the window there and opens the bid.
 TEST_F(RaiseWindowAsTheProgram, ABidWhileTheWindowIsOnAnotherDesktopRaisesANotificationWhoseClickBringsItBack)
 {
-    kit::test::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.start()) << qPrintable(bus.errorText());
-    kit::test::RecordingNotificationService service(bus.connect(QStringLiteral("notifications")));
-    ASSERT_TRUE(service.start());
-    kit::test::ScopedService<kit::DesktopNotifier> desktop{
-        std::make_shared<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("belvix")))};
-    kit::test::ScopedService<PushRouting> realRouter{std::make_shared<RealRouting>()};
-    ZQBiddingTools::setCurrentPageProvider([this] { return delegate->currentPage(); });
-    registerDetail();
+    apptest::ProgramNotifications program([this] { return delegate->currentPage(); });
+    ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
+    kit::test::RecordingNotificationService &service = *program.service;
     kit::Page *mainPage = visiblePage();
 
     // The window's desktop shown, then the other one.
