@@ -99,7 +99,7 @@ std::optional<QVariantList> ZQBidServiceListTableViewSource::databasePage(kit::E
     return ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, pageNumber(), kPageSize, error);
 }
 
-bool ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, const ParsedRows &page)
+void ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, const ParsedRows &page)
 {
     gathered_.rows.append(page.rows);
     gathered_.models.append(page.models);
@@ -111,7 +111,7 @@ bool ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, c
         keepRows_ = 0;
         replaceRows(std::exchange(gathered_, {}));
         finishKeptRefresh(dataSource, std::exchange(gatheredPages_, 0));
-        return false;
+        return;
     }
     // The next page after the last row gathered, on the next turn (this call is still ending).
     kit::dispatchMain(kit::guard(weak_from_this(), [this, refresh = refreshes_, bidId = last->bidId(),
@@ -124,7 +124,6 @@ bool ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, c
         call->setNumber(pageNumber() + gatheredPages_);
         call->loadMore();
     }));
-    return true;
 }
 
 void ZQBidServiceListTableViewSource::finishKeptRefresh(OVDataSource *dataSource, qint64 pages)

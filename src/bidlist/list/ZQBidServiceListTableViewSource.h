@@ -77,8 +77,9 @@ private:
     // The rows of database page pageNumber(), or of the first `pages` pages together;
     // nullopt with why in *error when unreadable.
     std::optional<QVariantList> databasePage(kit::Error *error, qint64 pages = 1) const;
-    // Keyset mode, a refresh keeping rows: takes in one page of it; true while pages are asked.
-    bool gatherKeptRows(OVDataSource *dataSource, const ParsedRows &page);
+    // Keyset mode, a refresh keeping rows: takes in one page of it, then asks for the next one
+    // or ends the refresh.
+    void gatherKeptRows(OVDataSource *dataSource, const ParsedRows &page);
     // Ends a refresh that brought back `pages` pages: the page hears of one refresh.
     void finishKeptRefresh(OVDataSource *dataSource, qint64 pages);
     // Drops what a refresh keeping rows gathered; a failure on its way is the refresh's.
@@ -88,5 +89,5 @@ private:
     qsizetype keepRows_ = 0;     // the refresh running brings back this many rows
     ParsedRows gathered_;        // its pages so far
     qint64 gatheredPages_ = 0;
-    quint64 refreshes_ = 0;      // counts refreshes: a page asked for a refresh since gone is not
+    quint64 refreshes_ = 0;      // counts refreshes: a page due for an earlier one is not asked for
 };

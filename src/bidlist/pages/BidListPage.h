@@ -86,8 +86,8 @@ private:
     void returnTo(const Place &place);
 
     const qint64 userState_;
-    std::optional<Place> leftAt_;
     const Texts texts_;
+    std::optional<Place> leftAt_;
     bool bannerRefreshDue_ = false;
     std::shared_ptr<ZQBiddingRobOrderWrapper> robBidWrapper_;
 };

@@ -29,8 +29,8 @@ enum class ApplicationState {
 //
 // The shared instance follows the app's windows (WindowLifecycleDriver): activation gives
 // Active, a window in sight without the focus Inactive, no window in sight (minimised, hidden,
-// on another desktop) Background; the end of the event loop gives willTerminate. Tests install a plain instance
-// and drive it (tests/support/ManualLifecycle.h).
+// on another desktop) Background; the end of the event loop gives willTerminate. Tests install
+// a plain instance and drive it (tests/support/ManualLifecycle.h).
 //
 // Transitions go one step at a time through Inactive: Active → Background emits
 // willResignActive, then didEnterBackground; Background → Active emits willEnterForeground,
