@@ -263,6 +263,8 @@ void ZQBidUpdatePhoneViewController::post()
 
 void ZQBidUpdatePhoneViewController::sendChange(const QString &newPhone, const QString &currentPhone, const QString &code)
 {
+    // One change at a time: a confirmation while it is on its way sends nothing more.
+    if (updatePhoneDataSource_ && updatePhoneDataSource_->isExecuting()) return;
     PhoneFormSupport::showCustomHudViewWithMode(view(), PhoneFormSupport::ProgressMode, QStringLiteral("正在提交"));
     updatePhoneDataSource_ = kit::make<ZQBidUpdatePhoneDataSource>(asDelegate());
     updatePhoneDataSource_->postWithNewPhone(newPhone, currentPhone, code);

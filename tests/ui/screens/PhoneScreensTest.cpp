@@ -225,6 +225,36 @@ TEST_F(PhoneBinding, TheReturnKeyEndsEditingAndSubmitsAndTabWalksTheFields)
                            "backButton", "phoneNumTextField"}));
 }
 
+// A double click (or Return pressed twice) while the code or the binding is on its way sends
+// nothing more: one SMS, one binding. Each tap is logged all the same.
+TEST_F(PhoneBinding, ASecondTapWhileTheCodeOrTheBindingIsOnItsWaySendsNothingMore)
+{
+    auto requestsTo = [&](const QString &path) {
+        int n = 0;
+        for (const QJsonValue &r : sandbox.requests()) n += r.toObject().value("path").toString() == path;
+        return n;
+    };
+    type(page->phoneNumTextField(), QStringLiteral("13912340000"));
+    tap(page->getValidateButton());
+    tap(page->getValidateButton());
+    ASSERT_TRUE(codeAnswered());
+    EXPECT_EQ(requestsTo("/api/sendCode"), 1);
+    overlayGone();
+
+    // The binding's answer is slow: its "正在提交" overlay is gone (after 2 s) before it comes.
+    ASSERT_GT(sandbox.injectFault(QStringLiteral("slow"), QStringLiteral("500"), QStringLiteral("/api/validate"), 1), 0);
+    type(page->validateCodeTextField(), sandbox.lastSmsCode(QStringLiteral("13912340000")));
+    takeEvents();
+    tap(page->postButton());
+    overlayGone();
+    ASSERT_TRUE(overlays(page->view()).isEmpty());
+    tap(page->postButton());
+    ASSERT_TRUE(kit::test::waitFor([&] { return !shell->calls.isEmpty(); }));
+    EXPECT_EQ(requestsTo("/api/validate"), 1);
+    EXPECT_EQ(shell->calls, (QStringList{"launchRoot", "makeRootVisible"}));
+    EXPECT_EQ(eventCodes(), (QStringList{"299", "299"}));
+}
+
 namespace {
 
 class RecordingPhoneDelegate : public ZQBidUpdatePhoneDelegate {
@@ -306,6 +336,22 @@ TEST_F(PhoneChange, TheCodeGoesToTheBoundNumberAndTheChangeIsConfirmedFirst)
     kit::make<ZQBidInitAppDataSource>()->initAppConfig();
     EXPECT_TRUE(kit::test::waitFor(
         [&] { return manager->userHistory()->currentUser()->userPhoneNumber() == QStringLiteral("13912345678"); }));
+}
+
+TEST_F(PhoneChange, AChangeConfirmedTwiceWhileOnItsWayIsSentOnce)
+{
+    sendCode();
+    const QString code = sandbox.lastSmsCode(QStringLiteral("13800138000"));
+    fillAndSubmit(QStringLiteral("13912345678"), code);
+    tap(page->postButton()); // a second confirmation asked for before the first is answered
+    ASSERT_EQ(dialogs->open().size(), 2);
+    ASSERT_TRUE(dialogs->tap(1));
+    ASSERT_TRUE(dialogs->tap(1));
+    ASSERT_TRUE(kit::test::waitFor([&] { return !phoneDelegate.phones.isEmpty(); }));
+    kit::test::drainEvents();
+    int changes = 0;
+    for (const QJsonValue &r : sandbox.requests()) changes += r.toObject().value("path").toString() == "/api/updatePhoneNumber";
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PhoneChange, AWrongCodeIsRefusedAndTheScreenStays)

@@ -156,6 +156,16 @@ void ScrollView::shiftContentOffset(const QPointF &delta)
     applyOffset(offset_ + delta);
 }
 
+QPointF ScrollView::animationTarget() const
+{
+    // What lies before an end may change on the way (rows measured as they pass): the end does not.
+    QPointF target = toOffset_;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    if (toEnd_.x()) target.setX(toEnd_.x() < 0 ? lo.x() : hi.x());
+    if (toEnd_.y()) target.setY(toEnd_.y() < 0 ? lo.y() : hi.y());
+    return target;
+}
+
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 {
     const QSizeF b = bounds().size();
@@ -231,6 +241,9 @@ void ScrollView::animateOffset(const QPointF &target, double duration, bool isDe
     }
     fromOffset_ = offset_;
     toOffset_ = target;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    const auto end = [](double to, double low, double high) { return to <= low ? -1 : to >= high && high > low ? 1 : 0; };
+    toEnd_ = QPoint(end(target.x(), lo.x(), hi.x()), end(target.y(), lo.y(), hi.y()));
     motionStart_ = scrollNow();
     motionDuration_ = duration;
     indicators_->active = true;
@@ -286,7 +299,8 @@ void ScrollView::tick()
     case Motion::Animation: {
         const double k = motionDuration_ > 0 ? (t - motionStart_) / motionDuration_ : 1.0;
         const double e = easeOut(k);
-        applyOffset(fromOffset_ + (toOffset_ - fromOffset_) * e);
+        const QPointF to = animationTarget();
+        applyOffset(fromOffset_ + (to - fromOffset_) * e);
         if (k >= 1) finishScrolling(!endsWithDecelerationEvent_);
         return;
     }
