@@ -1,6 +1,6 @@
 #include "kit/ui/dialogs/DialogView.h"
 
-#include "kit/ui/Fills.h"
+#include "kit/ui/Bands.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/windows/Window.h"
 

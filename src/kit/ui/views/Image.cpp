@@ -2,6 +2,7 @@
 
 #include "kit/core/Bundle.h"
 #include "kit/core/ThreadHandOff.h"
+#include "kit/ui/Bands.h"
 #include "kit/ui/Display.h"
 
 #include <QBuffer>
@@ -195,9 +196,15 @@ void Image::draw(QPainter &painter, const QRectF &target) const
     if (image_.isNull() || target.isEmpty()) return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A scaled picture is blended a row at a time, a span for each piece of the clip on the row.
+    paintInBands(painter, target, 3, [&](const QRectF &) { drawSlices(painter, target); });
+    painter.restore();
+}
+
+void Image::drawSlices(QPainter &painter, const QRectF &target) const
+{
     if (!resizable_ || caps_.isZero()) {
         painter.drawImage(target, image_, QRectF(image_.rect()));
-        painter.restore();
         return;
     }
     // Columns and rows of the nine slices, in target points and source pixels.
@@ -227,7 +234,6 @@ void Image::draw(QPainter &painter, const QRectF &target) const
             painter.drawImage(dst, image_, src);
         }
     }
-    painter.restore();
 }
 
 bool Image::operator==(const Image &other) const

@@ -62,6 +62,8 @@ public:
 
 private:
     static Image load(const QString &name, double scale);
+    // draw() with the painter set up: the picture, or its nine slices.
+    void drawSlices(QPainter &painter, const QRectF &target) const;
 
     QImage image_;
     QByteArray svg_;

@@ -1,6 +1,7 @@
 #include "kit/ui/views/ImageView.h"
 
 #include "kit/core/Guard.h"
+#include "kit/ui/Bands.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -114,14 +115,25 @@ void ImageView::paintEvent(QPaintEvent *)
     if (!image_.isResizable()) {
         if (drawSvg(painter, target)) return;
         if (const QImage &scaled = scaledFor(target, devicePixelRatioF()); !scaled.isNull()) {
-            painter.drawImage(target.topLeft(), scaled);
+            copyPicture(painter, target.topLeft(), scaled);
             return;
         }
     }
     if (const QImage &composed = composedFor(target, devicePixelRatioF()); !composed.isNull())
-        painter.drawImage(bounds().topLeft(), composed);
+        copyPicture(painter, bounds().topLeft(), composed);
     else
         image_.draw(painter, target);
+}
+
+void ImageView::copyPicture(QPainter &painter, const QPointF &at, const QImage &picture) const
+{
+    // Through a clip that is no rectangle (the rounded corners, or a repaint of a few places
+    // such as where a scroll bar was and is) the picture is blended row by row, one span for
+    // each piece of the clip on the row; a rounded corner's row has many. Only the rows within
+    // the bounds show.
+    const QRectF shown = QRectF(at, picture.deviceIndependentSize()) & bounds();
+    const RowSpans spans = cornerRadius() > 0 && clipsToBounds() ? RowSpans(4, cornerRadius(), 12) : RowSpans(3);
+    paintInBands(painter, shown, spans, [&](const QRectF &) { painter.drawImage(at, picture); });
 }
 
 const QImage &ImageView::composedFor(const QRectF &target, double pixelRatio)

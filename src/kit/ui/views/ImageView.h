@@ -71,6 +71,8 @@ private:
     // and placement, so a repaint copies pixels instead of blending the slices again; null for
     // bounds too large to be worth keeping.
     const QImage &composedFor(const QRectF &target, double pixelRatio);
+    // Draws a picture made by the two above as it is, at `at`.
+    void copyPicture(QPainter &painter, const QPointF &at, const QImage &picture) const;
 
     Image image_;
     std::unique_ptr<QSvgRenderer> svg_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/ui/Bands.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/views/ScrollView.h"
 
@@ -55,12 +56,18 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 90));
         for (const QRectF &r : shown) {
-            p.drawRoundedRect(r, 1.25, 1.25);
+            // A bar's row: a part-covered pixel at each side and the run between; its rounded
+            // ends, one more.
+            paintInBands(p, r, 4, [&](const QRectF &band) {
+                p.drawRoundedRect(roundedRectForBand(r, kBarRadius, band), kBarRadius, kBarRadius);
+            });
             painted_ += r.toAlignedRect().adjusted(-1, -1, 1, 1); // what shows until repainted
         }
     }
 
 private:
+    static constexpr double kBarRadius = 1.25;
+
     QList<QRectF> bars() const
     {
         QList<QRectF> out;

@@ -3,7 +3,7 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Integration.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
-#include "kit/ui/Fills.h"
+#include "kit/ui/Bands.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/PageSupport.h"
