@@ -43,8 +43,9 @@
 // bench was given, each in a session of its own as other programs are (where the kernel groups
 // processes by session, it shares the processor between sessions first, then between the
 // processes of one: spinning processes started from the bench's own shell would share the
-// program's session and take its turns). BELVIX_BENCH_BUSY_GROUP=shared keeps them in the
-// bench's session instead, beside the program and the sandbox. They end with the bench.
+// program's session and take its turns). The program, too, runs in a session of its own.
+// BELVIX_BENCH_BUSY_GROUP=shared keeps the spinners and the program in the bench's session
+// instead, beside the sandbox. They end with the bench.
 //
 // Wake-ups: for every card a push brought, the probe counts how often the program's threads were
 // woken from the push's socket activity to the end of the card's frame (one: the socket's, when
@@ -169,7 +170,16 @@ public:
         env.insert(QStringLiteral("BELVIX_PROBE_DEADLINE_MS"), QStringLiteral("600000"));
         env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
         process_.setProcessEnvironment(env);
-        if (g_splitCpus) process_.setChildProcessModifier([] { sched_setaffinity(0, sizeof g_programCpus, &g_programCpus); });
+        // As the merchant starts it: in a session, so a scheduling group, of its own, apart from the
+        // sandbox that stands for other machines (a group shares its turns across the CPUs it has
+        // work on: the sandbox's work on the last CPU would shrink the program's turns on the
+        // others). With BELVIX_BENCH_BUSY_GROUP=shared it stays in the bench's session, with the
+        // spinners.
+        const bool ownSession = busyInOwnGroups();
+        process_.setChildProcessModifier([ownSession] {
+            if (ownSession) setsid();
+            if (g_splitCpus) sched_setaffinity(0, sizeof g_programCpus, &g_programCpus);
+        });
         process_.start(build + QStringLiteral("/src/app/belvix"), arguments);
         return process_.waitForStarted(10000);
     }
