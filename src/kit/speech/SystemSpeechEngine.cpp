@@ -7,6 +7,8 @@
 #include "kit/speech/SpeechDispatcherBackend.h"
 #include "kit/speech/SpeechThreadBackend.h"
 
+#include <QThread>
+
 namespace kit {
 
 namespace {
@@ -39,8 +41,10 @@ std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemBackend()
 
 std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemSpeaker()
 {
-    // The desktop's speech server first, on a connection of our own; Qt's engines after it.
+    // The desktop's speech server first, on a connection of our own; Qt's engines after it,
+    // unless the app is ending meanwhile (SpeechThreadBackend asks its thread to stop).
     if (auto server = SpeechDispatcherBackend::create()) return server;
+    if (QThread::currentThread()->isInterruptionRequested()) return nullptr;
     QtSpeechBackend::loadEngineLibraries();
     return QtSpeechBackend::create();
 }
