@@ -16,19 +16,13 @@
 #include "bidlist/list/ZQBidServiceListTableViewSource.h"
 
 #include "foundation/integration/BelvixIntegration.h"
-#include "foundation/network/OVNetworkTag.h"
 #include "kit/core/Debug.h"
-#include "kit/core/Registry.h"
-#include "kit/ui/table/TableView.h"
-#include "kit/ui/views/View.h"
-#include "support/TempRoot.h"
 
 #include "FrameStats.h"
+#include "ListScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <vector>
@@ -71,74 +65,27 @@ QVariantMap benchRow(int n)
             {{"employTime", "长期"}, {"location", place}, {"budget", "4000-6000元/月"}, {"startTime", "2026-04-01"}});
         break;
     case 6: row.insert({{"cleanSpace", "120平米"}, {"location", place}, {"serveTime", "周六上午"}}); break;
-    default: {
-        QVariantList items{
-            QVariantMap{{"attriKey", "服务类型"}, {"attriValue", "搬家服务"}},
-            QVariantMap{{"attriKey", "预约时间"}, {"attriValue", "明天上午"}, {"attriValueColor", "E12F37"}},
-            QVariantMap{{"attriKey", "客户备注"},
-                        {"attriValue", QString("有电梯，东西不多。").repeated(1 + n % 3)},
-                        {"attriType", "0"}}};
-        row.insert({{"attriArray", items}, {"perLineNum", QVariantList{2, 1}}});
-        break;
-    }
+    default: addAttributeRows(row, n); break;
     }
     return row;
 }
 
-struct Heights : kit::TableDelegate {
-    std::shared_ptr<ZQBidServiceListTableViewSource> source;
-    double heightForRow(kit::TableView *t, const kit::IndexPath &p) override { return source->heightForRow(t, p); }
-};
-
-struct Screen {
-    kit::test::TempRoot root;
-    kit::View window;
-    kit::TableView *table = new kit::TableView;
-    Heights heights;
-    std::shared_ptr<ZQBidServiceListTableViewSource> source;
+struct Screen : ListScreen<ZQBidServiceListTableViewSource> {
     QVariantMap answer;
-    QImage frame{375, 667, QImage::Format_ARGB32_Premultiplied};
 
-    Screen()
+    Screen() : ListScreen(registerBidList)
     {
-        registerBidList();
-        window.setFrame({0, 0, 375, 667});
-        window.addSubview(table);
-        table->setFrame({0, 0, 375, 667});
-        table->setSeparatorStyle(kit::SeparatorStyle::None);
-        source = kit::make<ZQBidServiceListTableViewSource>(nullptr);
-        heights.source = source;
-        table->setDataSource(source.get());
-        table->setDelegate(&heights);
-        source->registerCellsToTable(table);
         QVariantList rows;
         for (int n = 0; n < kRows; ++n) rows << benchRow(n);
         answer = {{"data", rows}};
-        window.show();
         takeAnswer();
         table->reloadData();
     }
 
-    // The refresh answer as the data source hands it over.
-    void takeAnswer()
-    {
-        ZQBidServiceListDataSource *call = source->listDataSource();
-        call->setNetworkTag(EZQNetworkRefreshTag);
-        call->setData(answer);
-        source->dataSourceDidFinish(call);
-    }
-    void draw()
-    {
-        QPainter painter(&frame);
-        window.render(&painter);
-    }
+    void takeAnswer() { takeRefreshAnswer(source->listDataSource(), answer); }
 };
 
-Screen &screen()
-{
-    static Screen *s = new Screen; // one window for all benchmarks
-    return *s;
-}
+Screen &screen() { return sharedScreen<Screen>(); }
 
 // Arg 1: the answer is taken in first (a model per row); 0: the reload alone.
 void BM_ReloadToFirstFrame(benchmark::State &state)

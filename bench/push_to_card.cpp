@@ -43,8 +43,13 @@
 // bench was given, each in a session of its own as other programs are (where the kernel groups
 // processes by session, it shares the processor between sessions first, then between the
 // processes of one: spinning processes started from the bench's own shell would share the
-// program's session and take its turns).
-// They end with the bench.
+// program's session and take its turns). BELVIX_BENCH_BUSY_GROUP=shared keeps them in the
+// bench's session instead, beside the program and the sandbox. They end with the bench.
+//
+// Wake-ups: for every card a push brought, the probe counts how often the program's threads were
+// woken from the push's socket activity to the end of the card's frame (one: the socket's, when
+// the push is read and its card built and drawn in one turn of the main thread). Counters
+// wakes_median and wakes_max (later bids), first_wakes (the first bid; _bN in FirstBidRuns).
 //
 //   BELVIX_BENCH_BUSY=2 taskset -c 6,7 bench_push_to_card --benchmark_filter=FirstBid
 //
@@ -93,9 +98,15 @@ bool g_splitCpus = false;
 // The spinning processes of BELVIX_BENCH_BUSY, on every CPU the bench was given.
 std::vector<pid_t> g_busy;
 
+// Where the spinning processes run, BELVIX_BENCH_BUSY_GROUP: "own" (the default), each in a
+// session and so a scheduling group of its own, as other programs run; "shared", all in the
+// bench's session, beside the program and the sandbox.
+bool busyInOwnGroups() { return qEnvironmentVariable("BELVIX_BENCH_BUSY_GROUP") != QLatin1String("shared"); }
+
 void startBusyProcesses()
 {
     const int count = qEnvironmentVariableIntValue("BELVIX_BENCH_BUSY");
+    const bool ownGroups = busyInOwnGroups();
     for (int i = 0; i < count; ++i) {
         const pid_t parent = getpid();
         const pid_t pid = fork();
@@ -103,12 +114,14 @@ void startBusyProcesses()
             // Gone with the bench, however it ends.
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent) _exit(0);
-            setsid();
+            if (ownGroups) setsid();
             volatile unsigned spins = 0; // a loop that does something: an empty one may be dropped
             for (;;) spins = spins + 1;
         }
         if (pid > 0) g_busy.push_back(pid);
     }
+    if (count > 0) std::fprintf(stderr, "%d spinning processes, %s\n", count,
+                                ownGroups ? "each in a scheduling group of its own" : "in the bench's scheduling group");
 }
 
 void stopBusyProcesses()
@@ -170,7 +183,9 @@ public:
                 const qsizetype end = buffer_.indexOf('\n');
                 const QString line = QString::fromUtf8(buffer_.left(end));
                 buffer_.remove(0, end + 1);
-                if (line.startsWith(QLatin1String("belvix-probe: ")) && line.mid(14).startsWith(prefix)) return line.mid(14);
+                if (!line.startsWith(QLatin1String("belvix-probe: "))) continue;
+                last_ = line.mid(14);
+                if (last_.startsWith(prefix)) return last_;
             }
             if (deadline.hasExpired() || process_.state() != QProcess::Running) return std::nullopt;
             process_.waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 100)));
@@ -191,9 +206,19 @@ public:
         return false;
     }
 
+    // Why the program is not on the main page with its channel open (the probe's last word).
+    QString notReady() const
+    {
+        return process_.state() != QProcess::Running
+                   ? QStringLiteral("the program ended (exit %1)").arg(process_.exitCode())
+                   : QStringLiteral("the program did not reach the main page with its push channel open (the probe last said: %1)")
+                         .arg(last_.isEmpty() ? QStringLiteral("nothing") : last_);
+    }
+
 private:
     QProcess process_;
     QByteArray buffer_;
+    QString last_;
 };
 
 // The sandbox, the programs' data folders and the sandbox information file, shared by the
@@ -258,12 +283,49 @@ Road &road()
 
 qint64 stampOf(const QString &cardLine) { return cardLine.section(QLatin1Char(' '), 1, 1).toLongLong(); }
 
+// The wake-ups the probe counted for a card ("wakes <n>" in its line); -1 when it counted none.
+int wakesOf(const QString &cardLine)
+{
+    const QStringList f = cardLine.split(QLatin1Char(' '));
+    const qsizetype i = f.indexOf(QStringLiteral("wakes"));
+    return i > 0 && i + 1 < f.size() ? f[i + 1].toInt() : -1;
+}
+
+// The wake-up counters of a list of counts (those the probe could count).
+void wakeCounters(benchmark::State &state, const std::string &prefix, const std::vector<double> &all)
+{
+    std::vector<double> counted;
+    for (double w : all)
+        if (w >= 0) counted.push_back(w);
+    state.counters[prefix + "median"] = benchframes::percentile(counted, 0.5);
+    state.counters[prefix + "max"] = benchframes::percentile(counted, 1.0);
+}
+
 // Every bid the gateway delivered, and every card that came up.
 struct Count {
     int delivered = 0;
     int shown = 0;
     void card(const std::optional<QString> &line) { shown += line.has_value(); }
 };
+
+// The stages of one bid, in milliseconds from the gateway's send.
+struct Stages {
+    double received = 0, built = 0, laidOut = 0, painting = 0, shown = 0;
+    int wakes = -1;
+    qint64 sent = 0; // the gateway's send stamp (monotonic ns), to find a run in a profile
+};
+
+// "card <ns> received <ns> built <ns> laid-out <ns> painting <ns>" against the send stamp.
+Stages stagesOf(const QString &cardLine, qint64 sent)
+{
+    const QStringList f = cardLine.split(QLatin1Char(' '));
+    const auto at = [&](const QString &name) {
+        const qsizetype i = f.indexOf(name);
+        return i > 0 && i + 1 < f.size() ? double(f[i + 1].toLongLong() - sent) / 1e6 : 0.0;
+    };
+    return {at(QStringLiteral("received")), at(QStringLiteral("built")), at(QStringLiteral("laid-out")),
+            at(QStringLiteral("painting")), double(stampOf(cardLine) - sent) / 1e6, wakesOf(cardLine), sent};
+}
 
 void session(benchmark::State &state, int build)
 {
@@ -280,11 +342,12 @@ void session(benchmark::State &state, int build)
         Program app;
         if (!app.start(builds().at(build), r.arguments(build)) || !app.waitFor(QStringLiteral("main-page"), 60000)
             || !r.devices(1)) {
-            state.SkipWithError("the program did not reach the main page with its push channel open");
+            state.SkipWithError(qPrintable(app.notReady()));
             return;
         }
         Count count;
         std::vector<double> ms;
+        std::vector<double> wakes;
         int kind = 0;
         const auto next = [&kind] { return kind++ % 7 + 1; };
 
@@ -297,9 +360,14 @@ void session(benchmark::State &state, int build)
             count.card(card);
             if (!card) continue;
             ms.push_back(double(stampOf(*card) - *sent) / 1e6);
+            wakes.push_back(wakesOf(*card));
             // A later bid over its target, to see when in the session the slow ones come.
-            if (i > 0 && ms.back() > 16)
-                std::fprintf(stderr, "bid %d of build %d: %.2f ms (sent at %lld ns)\n", i, build, ms.back(), static_cast<long long>(*sent));
+            if (i > 0 && ms.back() > 16) {
+                const Stages st = stagesOf(*card, *sent);
+                std::fprintf(stderr, "bid %d of build %d: %.2f ms (received %.2f, built %.2f, laid out %.2f, painting %.2f), "
+                             "%d wake-ups (sent at %lld ns)\n", i, build, ms.back(), st.received, st.built, st.laidOut,
+                             st.painting, st.wakes, static_cast<long long>(*sent));
+            }
             app.command("close");
             app.waitFor(QStringLiteral("closed"), kCardMs);
         }
@@ -333,6 +401,8 @@ void session(benchmark::State &state, int build)
         const std::vector<double> later(ms.size() > 1 ? ms.begin() + 1 : ms.end(), ms.end());
         benchframes::frameCounters(state, later);
         state.counters["first_ms"] = first;
+        state.counters["first_wakes"] = wakes.empty() ? -1 : wakes.front();
+        wakeCounters(state, "wakes_", std::vector<double>(wakes.size() > 1 ? wakes.begin() + 1 : wakes.end(), wakes.end()));
         state.counters["median_ms"] = benchframes::percentile(later, 0.5);
         state.counters["delivered"] = count.delivered;
         state.counters["shown"] = count.shown;
@@ -344,24 +414,6 @@ void session(benchmark::State &state, int build)
     }
 }
 
-// The stages of one first bid, in milliseconds from the gateway's send.
-struct Stages {
-    double received = 0, built = 0, laidOut = 0, painting = 0, shown = 0;
-    qint64 sent = 0; // the gateway's send stamp (monotonic ns), to find a run in a profile
-};
-
-// "card <ns> received <ns> built <ns> laid-out <ns> painting <ns>" against the send stamp.
-Stages stagesOf(const QString &cardLine, qint64 sent)
-{
-    const QStringList f = cardLine.split(QLatin1Char(' '));
-    const auto at = [&](const QString &name) {
-        const qsizetype i = f.indexOf(name);
-        return i > 0 && i + 1 < f.size() ? double(f[i + 1].toLongLong() - sent) / 1e6 : 0.0;
-    };
-    return {at(QStringLiteral("received")), at(QStringLiteral("built")), at(QStringLiteral("laid-out")),
-            at(QStringLiteral("painting")), double(stampOf(cardLine) - sent) / 1e6, sent};
-}
-
 // One run of the signed-in program of build `index`: its first bid, or nothing.
 std::optional<Stages> firstBidRun(Road &r, int index, QString *why)
 {
@@ -371,7 +423,7 @@ std::optional<Stages> firstBidRun(Road &r, int index, QString *why)
     }
     Program app;
     if (!app.start(builds().at(index), r.arguments(index)) || !app.waitFor(QStringLiteral("main-page"), 60000) || !r.devices(1)) {
-        *why = QStringLiteral("the program did not reach the main page with its push channel open");
+        *why = app.notReady();
         app.quit();
         return std::nullopt;
     }
@@ -399,10 +451,11 @@ void BM_FirstBidRuns(benchmark::State &state)
     const int count = int(builds().size());
     for (auto _ : state) {
         std::vector<std::vector<double>> first(static_cast<size_t>(count));
+        std::vector<std::vector<double>> wakes(static_cast<size_t>(count));
         QString why;
         // Signed in once, not counted: every counted run starts signed in.
         for (int b = 0; b < count; ++b) firstBidRun(r, b, &why);
-        std::fprintf(stderr, "run build  sent→received  →built  →laid-out  →painting  →shown  total ms  sent at (monotonic ns)\n");
+        std::fprintf(stderr, "run build  sent→received  →built  →laid-out  →painting  →shown  total ms  wakes  sent at (monotonic ns)\n");
         for (int run = 0; run < runs; ++run) {
             for (int k = 0; k < count; ++k) {
                 const int b = run % 2 ? count - 1 - k : k; // alternate which build goes first
@@ -412,9 +465,10 @@ void BM_FirstBidRuns(benchmark::State &state)
                     return;
                 }
                 first[size_t(b)].push_back(s->shown);
-                std::fprintf(stderr, "%3d  b%d   %8.2f  %7.2f  %8.2f  %9.2f  %6.2f  %8.2f  %lld\n", run, b, s->received,
+                wakes[size_t(b)].push_back(s->wakes);
+                std::fprintf(stderr, "%3d  b%d   %8.2f  %7.2f  %8.2f  %9.2f  %6.2f  %8.2f  %5d  %lld\n", run, b, s->received,
                              s->built - s->received, s->laidOut - s->built, s->painting - s->laidOut,
-                             s->shown - s->painting, s->shown, static_cast<long long>(s->sent));
+                             s->shown - s->painting, s->shown, s->wakes, static_cast<long long>(s->sent));
             }
         }
         state.SetIterationTime(benchframes::percentile(first[0], 0.5) / 1e3);
@@ -426,6 +480,7 @@ void BM_FirstBidRuns(benchmark::State &state)
             state.counters["median_ms" + tag] = benchframes::percentile(ms, 0.5);
             state.counters["p90_ms" + tag] = benchframes::percentile(ms, 0.9);
             state.counters["over50" + tag] = double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 50; }));
+            wakeCounters(state, "wakes" + tag + "_", wakes[size_t(b)]);
         }
     }
 }

@@ -49,8 +49,10 @@ endfunction()
 # sanitizer the tests that WHOLE_STACKS names (a GoogleTest filter) record whole stacks for the
 # leak check: a library's leak that only a frame deep inside the library can name (the system's
 # Qt keeps no frame pointers) is then matched by its suppression. Slow, so for those tests only.
+# The tests that SLOW names (a GoogleTest filter) run other programs whose time grows with the
+# machine's load (packaging), and get three times the usual limit.
 function(belvix_test name dir)
-  cmake_parse_arguments(ARG "" "WHOLE_STACKS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WHOLE_STACKS;SLOW" "DEPS" ${ARGN})
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   add_executable(${name} ${_srcs})
   set_property(GLOBAL APPEND PROPERTY BELVIX_TEST_PROGRAMS ${name})
@@ -81,18 +83,40 @@ function(belvix_test name dir)
   if(_asan)
     set(_more ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:${_asan}")
   endif()
-  set(_filter)
-  if(sanitize AND ARG_WHOLE_STACKS)
-    set(_filter TEST_FILTER "-${ARG_WHOLE_STACKS}")
-    set(_whole ${_asan} fast_unwind_on_malloc=0)
-    list(JOIN _whole ":" _whole)
+  # Each test is discovered once: the special groups are left out of the ones after them.
+  set(_excluded)
+  if(ARG_SLOW)
+    math(EXPR _slow_timeout "3 * ${_timeout}")
     gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT ${_discovery}
-      TEST_FILTER "${ARG_WHOLE_STACKS}"
+      TEST_FILTER "${ARG_SLOW}"
+      PROPERTIES ENVIRONMENT "${_env}"
+                 TIMEOUT ${_slow_timeout}
+                 ${_more})
+    list(APPEND _excluded ${ARG_SLOW})
+  endif()
+  if(sanitize AND ARG_WHOLE_STACKS)
+    set(_whole ${_asan} fast_unwind_on_malloc=0)
+    list(JOIN _whole ":" _whole)
+    set(_whole_filter "${ARG_WHOLE_STACKS}")
+    if(_excluded)
+      list(JOIN _excluded ":" _skip)
+      string(APPEND _whole_filter "-${_skip}")
+    endif()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT ${_discovery}
+      TEST_FILTER "${_whole_filter}"
       PROPERTIES ENVIRONMENT "${_env}"
                  TIMEOUT ${_timeout}
                  ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:${_whole}")
+    list(APPEND _excluded ${ARG_WHOLE_STACKS})
+  endif()
+  set(_filter)
+  if(_excluded)
+    list(JOIN _excluded ":" _skip)
+    set(_filter TEST_FILTER "-${_skip}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

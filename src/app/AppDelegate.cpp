@@ -2,6 +2,7 @@
 
 #include "app/AppShellRouting.h"
 #include "app/BackgroundPushNotice.h"
+#include "app/DataFileNotices.h"
 #include "app/DesktopShell.h"
 #include "app/FirstFrameHooks.h"
 #include "app/ZQBidUserGuideViewController.h"
@@ -93,6 +94,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     manager->setTestEnv(false);
     manager->startUsageStatistics();
     manager->prepareApplication();
+    // A data file that is there but cannot be read stops the launch before any page is shown:
+    // run on, the program would show the merchant signed out or without his messages, and could
+    // keep nothing he changes. Nothing has written over such a file (kit refuses to).
+    launchRefusal_ = DataFileNotices::launchRefusal();
+    if (!launchRefusal_.isEmpty()) return false;
+    dataFileNotices_ = std::make_unique<DataFileNotices>();
 
     if (manager->isNewVersion()) {
         launchGuide();
@@ -273,7 +280,8 @@ QString AppDelegate::deviceTokenText(const QByteArray &deviceToken) { return QSt
 qint64 AppDelegate::pushApplicationState(kit::ApplicationState state)
 {
     // A merchant watching the app beside another program still gets the pop-ups: only an app
-    // whose windows are all minimised or hidden is in the background.
+    // none of whose windows is in sight (minimised, hidden, on a desktop not shown) is in the
+    // background.
     return state == kit::ApplicationState::Background ? 2 : 0;
 }
 

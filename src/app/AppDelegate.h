@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class DataFileNotices;
 class FirstFrameHooks;
 class ZQBidInitAppDataSource;
 class ZQBidUserGuideViewController;
@@ -64,8 +65,10 @@ public:
     // page of the main navigation controller, or null while no root page exists.
     kit::Page *currentPage() const;
 
-    // The launch steps; answers true.
+    // The launch steps; answers true. False when a file of the data folder cannot be read
+    // (DataFileNotices::launchRefusal()): no page is shown then, launchRefusal() says why.
     bool didFinishLaunching(const QVariantMap &launchOptions);
+    const QString &launchRefusal() const { return launchRefusal_; }
 
     // What makes the first bid as quick as later ones (GrabWarmUp::steps()): the steps run once
     // the window has drawn its first frame, and again after a sign-in, a few milliseconds of
@@ -160,4 +163,6 @@ private:
     WarmUpSteps warmUpSteps_;
     std::function<void()> settledWork_;
     kit::Timer settled_;
+    QString launchRefusal_;
+    std::unique_ptr<DataFileNotices> dataFileNotices_;
 };

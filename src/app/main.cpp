@@ -223,9 +223,14 @@ int main(int argc, char **argv)
         delegate->setWarmUpSteps(&GrabWarmUp::steps);
         delegate->setSettledWork([] { kit::SpeechEngine::shared()->prepare(); });
         QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
-        delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions());
-        status = QApplication::exec();
-        kit::ExitDeadline::arm(); // the way out of a quit is bounded from here
+        if (delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions())) {
+            status = QApplication::exec();
+            kit::ExitDeadline::arm(); // the way out of a quit is bounded from here
+        } else {
+            // As a data folder that cannot be used at all: one line, nothing changed.
+            print(stderr, QStringLiteral("belvix: %1\n").arg(delegate->launchRefusal()));
+            status = 2;
+        }
     }
     // Pages hand their views to deleteLater() and a window lets go of its root page's view; the
     // event loop has ended, so what is left goes here, while the application still exists.

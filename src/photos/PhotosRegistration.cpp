@@ -11,6 +11,8 @@
 #include "kit/media/PhotoLibrary.h"
 #include "kit/ui/pages/NavigationController.h"
 
+#include <QPointer>
+
 namespace {
 namespace photosregistration {
 
@@ -101,13 +103,33 @@ void openPicker(kit::Page *from, qint64 room, EvidencePickerDelegate *delegate)
     }));
 }
 
-// The pictures as they are, paged from the tapped one; done (or a vertical swipe) closes it.
+// What the viewer's back arrow does: it leaves, as 完成, a vertical swipe and Escape do (the
+// browser itself only passes its back arrow on). A child of the browser, so it goes with it.
+class ViewerBack final : public QObject, public PVPhotoBrowserDelegate {
+public:
+    explicit ViewerBack(PVPhotoBrowser *browser) : QObject(browser), browser_(browser) {}
+    bool respondsTo(PVPhotoBrowserDelegateMethod method) const override
+    {
+        return method == PVPhotoBrowserDelegateMethod::BackButtonClicked;
+    }
+    void backButtonClicked(kit::BarItem *) override
+    {
+        if (browser_) browser_->dismissPage(true);
+    }
+
+private:
+    QPointer<PVPhotoBrowser> browser_;
+};
+
+// The pictures as they are, paged from the tapped one; done, back (or a vertical swipe, or
+// Escape) closes it.
 void showPhotos(kit::Page *from, const QList<QImage> &images, qint64 index, QWidget *)
 {
     if (!from) return;
     QList<PVPhotoPtr> photos;
     for (const QImage &image : images) photos << PVPhoto::photoWithImage(image);
     auto browser = std::make_shared<PVPhotoBrowser>(photos);
+    browser->setDelegate(new ViewerBack(browser.get()));
     browser->setCurrentPhotoIndex(quint64(index));
     from->presentPage(std::make_shared<kit::NavigationController>(browser), true);
 }

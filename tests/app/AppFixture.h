@@ -7,6 +7,8 @@
 #include "app/ZQBiddingRootViewController.h"
 #include "app/ZQBiddingSlideViewController.h"
 #include "bidlist/BidListRegistration.h"
+#include "detail/DetailRegistration.h"
+#include "grab/push/ZQBiddingHandlePushManager.h"
 #include "messages/MessagesRegistration.h"
 #include "myorders/MyOrdersRegistration.h"
 #include "usercenter/UserCenterRegistration.h"
@@ -19,14 +21,20 @@
 #include "foundation/tools/ZQBiddingTools.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/push/PushCenter.h"
+#include "kit/system/FreedesktopNotifier.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 #include "support/HttpTestServer.h"
 #include "support/ManualLifecycle.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ProcessEvents.h"
+#include "support/RecordingNotificationService.h"
 #include "support/ScopedService.h"
 
 #include <QCoreApplication>
+
+#include <functional>
+#include <optional>
 
 namespace apptest {
 
@@ -35,6 +43,45 @@ class RecordingPushRouting : public PushRouting {
 public:
     void didReceivePush(const QVariantMap &payload, qint64 state) override { received.append({payload, state}); }
     QList<QPair<QVariantMap, qint64>> received;
+};
+
+// A bid followed from its push to the page it opens, as the program has it: the program's own
+// desktop notifier on a private session bus, with a recording notification service standing in
+// for the desktop's; the grab subsystem's router; the detail pages; the delegate's current page.
+//
+//   apptest::ProgramNotifications program([this] { return delegate->currentPage(); });
+//   ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
+//   … a bid in the background …
+//   program.service->invoke(program.service->calls[0].id);   // the click on its notification
+class ProgramNotifications {
+public:
+    class Routing final : public PushRouting {
+    public:
+        void didReceivePush(const QVariantMap &payload, qint64 state) override
+        {
+            ZQBiddingHandlePushManager::sharedManager()->didReceivePush(payload, state);
+        }
+    };
+
+    explicit ProgramNotifications(std::function<kit::Page *()> currentPage)
+    {
+        ZQBiddingTools::setCurrentPageProvider(std::move(currentPage));
+        registerDetail();
+    }
+    // False when the bus did not start or the service did not get its name.
+    bool start()
+    {
+        if (!bus.start()) return false;
+        service.emplace(bus.connect(QStringLiteral("notifications")));
+        if (!service->start()) return false;
+        desktop.emplace(std::make_shared<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("belvix"))));
+        return true;
+    }
+
+    kit::test::PrivateSessionBus bus;
+    std::optional<kit::test::RecordingNotificationService> service;
+    std::optional<kit::test::ScopedService<kit::DesktopNotifier>> desktop;
+    kit::test::ScopedService<PushRouting> routing{std::make_shared<Routing>()};
 };
 
 // Quiet preparation steps; the re-login goes to the application delegate under test.

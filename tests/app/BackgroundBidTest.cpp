@@ -2,12 +2,7 @@
 
 #include "app/BackgroundPushNotice.h"
 
-#include "detail/DetailRegistration.h"
-#include "grab/push/ZQBiddingHandlePushManager.h"
-
 #include "kit/core/Values.h"
-#include "kit/system/FreedesktopNotifier.h"
-#include "support/PrivateSessionBus.h"
 #include "support/RecordingDesktopNotifier.h"
 #include "support/RecordingNotificationService.h"
 #include "support/Screenshots.h"
@@ -45,14 +40,6 @@ protected:
     kit::test::RecordingDesktopNotifier notifier;
 };
 
-// The grab subsystem's router, as the program has it.
-class RealRouting final : public PushRouting {
-public:
-    void didReceivePush(const QVariantMap &payload, qint64 state) override
-    {
-        ZQBiddingHandlePushManager::sharedManager()->didReceivePush(payload, state);
-    }
-};
 
 } // namespace
 
@@ -167,17 +154,9 @@ TEST_F(BackgroundBid, IsRoutedAtOnceWhereNoNotificationCanBeShown)
 
 TEST_F(BackgroundBid, ReachesTheDesktopsNotificationServiceWhoseClickOpensTheBid)
 {
-    // The program's own notifier on a private session bus, with a recording notification
-    // service standing in for the desktop's.
-    kit::test::PrivateSessionBus bus;
-    ASSERT_TRUE(bus.start()) << qPrintable(bus.errorText());
-    kit::test::RecordingNotificationService service(bus.connect(QStringLiteral("notifications")));
-    ASSERT_TRUE(service.start());
-    kit::test::ScopedService<kit::DesktopNotifier> desktop{
-        std::make_shared<kit::FreedesktopNotifier>(bus.connect(QStringLiteral("belvix")))};
-    kit::test::ScopedService<PushRouting> realRouter{std::make_shared<RealRouting>()};
-    ZQBiddingTools::setCurrentPageProvider([this] { return delegate->currentPage(); });
-    registerDetail();
+    ProgramNotifications program([this] { return delegate->currentPage(); });
+    ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
+    kit::test::RecordingNotificationService &service = *program.service;
     const QString mainPage = visiblePage()->view()->objectName();
 
     window()->showMinimized();

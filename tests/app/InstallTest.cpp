@@ -118,10 +118,12 @@ TEST(Packaging, CPackBuildsADebianPackageOfTheProgram)
 {
     QTemporaryDir out;
     QString said;
+    // CTest gives this test three times the usual limit (dpkg-shlibdeps); the deadline stays
+    // just inside it so that a slow run still shows what CPack said.
     ASSERT_EQ(runInstallTool(QStringLiteral(BELVIX_CPACK_COMMAND),
                       {QStringLiteral("--config"), QStringLiteral(BELVIX_TEST_BINARY_DIR "/CPackConfig.cmake"),
                        QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path()},
-                      &said),
+                      &said, 330000 * BELVIX_TEST_TIMEOUT_FACTOR),
               0)
         << qPrintable(said);
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")}, QDir::Files);

@@ -2,6 +2,7 @@
 
 #include "kit/security/Keychain.h"
 #include "support/SandboxProcess.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,45 @@ TEST_F(Program, RefusesSandboxInformationItCannotUse)
         EXPECT_EQ(run({QStringLiteral("--sandbox-info"), info}, QString()), 2);
         EXPECT_TRUE(output.contains(QLatin1String(row.says))) << qPrintable(output);
         EXPECT_FALSE(QFileInfo::exists(dataHome() + QStringLiteral("/belvix"))) << "nothing is made before the check";
+    }
+}
+
+// A data folder that cannot hold its files (a folder where one of them belongs, a file where a
+// folder belongs) ends the start at once with one line that names the path in the way, and
+// leaves that path as it was: never a start that signs in to "ppu过期", or comes back to the
+// login page every time.
+TEST_F(Program, ADataFolderThatCannotHoldItsFilesSaysWhichPathIsInTheWay)
+{
+    const struct {
+        const char *name;
+        const char *inTheWay; // under the data folder
+        bool folder;          // a folder there, else a file
+        const char *says;
+    } rows[] = {
+        {"a folder for the keychain", "Library/Keychain/items.keychain", true, "a folder stands where the file %1 belongs"},
+        {"a folder for the user history", "Library/ZQAdminUsers/ZQUserHistory/userHistory", true, "a folder stands where the file %1 belongs"},
+        {"a folder for the global settings", "Library/ZQGlobleSetting/ZQGlobalSetting", true, "a folder stands where the file %1 belongs"},
+        {"a file for the Library folder", "Library", false, "a file stands where the folder %1 belongs"},
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString data = dir.filePath(QStringLiteral("data%1").arg(++n));
+        const QString path = data + u'/' + QLatin1String(row.inTheWay);
+        ASSERT_TRUE(QDir().mkpath(row.folder ? path + QStringLiteral("/kept") : data));
+        if (!row.folder) writeFile(QStringLiteral("data%1/Library").arg(n), "not a folder");
+        const QString before = kit::test::fingerprint(path);
+        EXPECT_EQ(run({QStringLiteral("--sandbox-info"), infoPath}, QStringLiteral("frame:ZQBidUserGuideViewController"),
+                      {{QStringLiteral("BELVIX_HOME"), data}}),
+                  2)
+            << qPrintable(output.right(3000));
+        QStringList said;
+        for (const QString &line : output.split(u'\n'))
+            if (line.startsWith(QLatin1String("belvix: "))) said << line;
+        ASSERT_EQ(said.size(), 1) << qPrintable(output.right(3000));
+        EXPECT_TRUE(said.first().startsWith(QStringLiteral("belvix: ") + QString::fromUtf8(row.says).arg(path))) << qPrintable(said.first());
+        EXPECT_TRUE(probe.isEmpty()) << "no page was shown";
+        EXPECT_EQ(kit::test::fingerprint(path), before);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/ImageView.h"
+#include "kit/ui/table/RefreshControl.h"
 #include "kit/ui/views/Label.h"
 
 using namespace bidlisttest;
@@ -179,10 +180,12 @@ TEST_P(BidListPages, AnEmptyListShowsTheIconAndTwoLinesWithoutAButton)
     EXPECT_EQ(page->refreshFooter(), nullptr) << "nothing to load more";
 }
 
-// Coming back to the page after scrolling far down: the refreshed first page shows its rows
-// (never an empty screen past its end), and at the end of the list the footer says all is
-// loaded. A refresh that fails keeps the rows and tells why for a moment.
-TEST_P(BidListPages, BackFromFarDownShowsRowsAndAFailureKeepsThem)
+// Coming back to the page after scrolling far down: the refresh brings back the rows down to
+// those the merchant was looking at, in as many pages as they take, and the bid at the top of
+// the screen stands where it stood, also when new bids came above it meanwhile. The header
+// ends closed, the list's top where it was. At the end of the list the footer says all is
+// loaded; a refresh that fails keeps the rows and tells why for a moment.
+TEST_P(BidListPages, BackFromFarDownKeepsThePlaceAndAFailureKeepsTheRows)
 {
     rows = mixedRows(35);
     auto page = openPage();
@@ -200,19 +203,45 @@ TEST_P(BidListPages, BackFromFarDownShowsRowsAndAFailureKeepsThem)
     EXPECT_TRUE(page->refreshFooter()->isVisible());
     EXPECT_LE(page->refreshFooter()->frame().bottom(), table->height() + 0.5) << "in sight at the end";
 
+    // The merchant looks at the 23rd bid, its row 17 points above the top edge.
+    table->scrollToRow({0, 22}, kit::ScrollPosition::Top, false);
+    table->setContentOffset(table->contentOffset() + QPointF(0, 17));
+    auto topBid = [&]() -> std::pair<QString, double> {
+        const double top = table->contentOffset().y();
+        for (const kit::IndexPath &row : table->indexPathsForVisibleRows())
+            if (table->rectForRow(row).bottom() > top)
+                return {rows.value(row.row).toMap().value("bidId").toString(), table->rectForRow(row).top() - top};
+        return {};
+    };
+    const auto [bid, onScreen] = topBid();
+    EXPECT_EQ(bid, "23");
+    EXPECT_EQ(onScreen, -17);
+
     nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
+    rows.prepend(fullRow(1, QStringLiteral("99"), 0)); // a new bid meanwhile, first in the list
     nav->popPage(false);
-    waitForList(page.get(), 5);
+    // Pages after the first, each after the row before, until past the 23rd bid's page.
+    waitForList(page.get(), 8);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !page->tableViewSource()->isLoading() && table->numberOfRows(0) > 10; }));
+    kit::test::drainEvents();
+    const QList<kit::test::TestHttpRequest> calls = requestsTo("/api/getBids");
+    ASSERT_EQ(calls.size(), 8) << "one refresh of four pages";
+    QStringList after;
+    for (const auto &call : calls.mid(4)) after << QUrlQuery(QString::fromLatin1(call.query)).queryItemValue("bidId");
+    EXPECT_EQ(after, (QStringList{"-1", "9", "19", "29"}));
+    EXPECT_EQ(table->numberOfRows(0), 36);
     kit::layoutIfNeeded(page->view());
-    EXPECT_EQ(table->numberOfRows(0), 10);
-    EXPECT_LE(table->contentOffset().y(), table->maximumContentOffset().y());
-    EXPECT_FALSE(table->visibleCells().isEmpty()) << "rows in sight, not the space past their end";
+    EXPECT_EQ(topBid(), std::make_pair(QStringLiteral("23"), -17.0)) << "the same bid, where it stood";
+    EXPECT_EQ(page->refreshHeader()->state(), kit::RefreshState::Idle);
+    EXPECT_EQ(table->contentInset().top, 0) << "no header left open";
+    EXPECT_EQ(table->minimumContentOffset().y(), 0);
 
     listStatus = 500;
     nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
     nav->popPage(false);
-    waitForList(page.get(), 6);
-    EXPECT_EQ(table->numberOfRows(0), 10) << "the rows stay";
+    waitForList(page.get(), 9);
+    EXPECT_EQ(table->numberOfRows(0), 36) << "the rows stay";
+    EXPECT_EQ(topBid(), std::make_pair(QStringLiteral("23"), -17.0));
     EXPECT_TRUE(page->emptyIndicatorView()->isHidden());
     EXPECT_TRUE(page->emtpyErrorRefreshView()->isHidden());
     const QList<kit::Hud *> notices = kit::Hud::huds(page->view());

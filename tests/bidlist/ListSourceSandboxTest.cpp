@@ -186,6 +186,52 @@ TEST_F(KeysetMode, AFailedRefreshKeepsTheRowsAndTheNextLoadMoreContinuesAfterThe
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 30) << "no row loaded twice";
 }
 
+// Coming back to a list scrolled past its first page: a refresh asked to keep the rows shown
+// brings back as many, in keyset mode page after page (each after the last row of the one
+// before), in incremental mode in one database read; the page hears of one refresh, and a load
+// more goes on after the rows brought back.
+class BothModes : public BidListSandbox {};
+
+TEST_F(BothModes, ARefreshKeepingTheRowsShownBringsThemBack)
+{
+    for (const bool incremental : {false, true}) {
+        SCOPED_TRACE(incremental ? "incremental" : "keyset");
+        manager->globalSetting()->setSupportAutoIncr(incremental);
+        refresh();
+        loadMore();
+        loadMore();
+        ASSERT_EQ(ids().size(), 30);
+        const QStringList shown = ids();
+        const qsizetype asked = listQueries().size();
+        page.heard.clear();
+        source->keepRowsAtNextRefresh(25);
+        source->refreshDataSource();
+        ASSERT_TRUE(kit::test::waitFor([&] { return page.heard.contains("finishRefresh"); }));
+        settle();
+        EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
+        EXPECT_EQ(ids(), shown);
+        const QList<QJsonObject> queries = listQueries().mid(asked);
+        if (incremental) {
+            EXPECT_EQ(queries.size(), 1);
+        } else {
+            ASSERT_EQ(queries.size(), 3);
+            EXPECT_EQ(queries.at(0).value("bidId").toString(), "-1");
+            EXPECT_EQ(queries.at(1).value("bidId").toString(), shown.at(9));
+            EXPECT_EQ(queries.at(2).value("bidId").toString(), shown.at(19));
+        }
+        EXPECT_EQ(source->pageNumber(), 4);
+        EXPECT_TRUE(source->canLoadMore());
+        loadMore();
+        const QStringList all = ids();
+        EXPECT_EQ(all.size(), 35);
+        EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 35) << "no row twice";
+
+        // The next refresh is a plain one again.
+        refresh();
+        EXPECT_EQ(ids().size(), 10);
+    }
+}
+
 class IncrementalMode : public BidListSandbox {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 #include "kit/core/Values.h"
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/constraints/Layout.h"
+#include "support/ProcessEvents.h"
 #include "support/Screenshots.h"
 
 // The pop-up with each card (bids the sandbox makes), the grab overlay and the outcome page in
@@ -61,6 +62,39 @@ TEST_F(GrabScreenshotsOfSandboxBids, PopUpWithEachCard)
         EXPECT_LE(c->frame().bottom(), 667 - 20);
         kit::test::screenshotIfAsked(&window, RobOrderCards::cardClassName(type));
         mediator()->shutDownWindow();
+    }
+}
+
+// The pop-up with one bid (its next button hidden) and with a bid waiting (the button shown), in
+// a phone's window and in a large one: the card keeps its size and place, in the middle.
+TEST_F(GrabScreenshots, PopUpWithOneBidAndWithAQueue)
+{
+    auto page = showPage();
+    page->setTitle(QStringLiteral("抢单"));
+    const QVariantMap decorate{{"bidId", "886"}, {"displayType", "1"}, {"fee", "15"}, {"originalFee", "30"},
+                               {"title", "新房装修"}, {"space", "90平米"}, {"budget", "10万"}, {"type", "全包"},
+                               {"location", "南京市鼓楼区湖南路"}};
+    for (const QSize size : {QSize(375, 667), QSize(1280, 1024)}) {
+        window.resize(size);
+        kit::test::drainEvents();
+        for (const QVariantMap &info : {commonInfo(), decorate}) {
+            const QString type = info.value("displayType").toString();
+            const QString tag = QStringLiteral("%1-%2x%3").arg(type).arg(size.width()).arg(size.height());
+            post(modelOf(info));
+            time.advance(2);
+            ASSERT_TRUE(popUpShows());
+            const QRectF one = kit::frameOf(card());
+            EXPECT_NEAR(one.center().y(), size.height() / 2.0, 0.51);
+            kit::test::drainEvents(); // what the window has still to do before it is drawn
+            kit::test::screenshotIfAsked(&window, QStringLiteral("one-") + tag);
+            post(modelOf(info));
+            time.advance(1);
+            ASSERT_TRUE(card()->findChild<kit::Button *>(type == "7" ? "nextButton" : "showNextButton")->isVisible());
+            EXPECT_EQ(kit::frameOf(card()), one) << "the card stays as it was";
+            kit::test::drainEvents();
+            kit::test::screenshotIfAsked(&window, QStringLiteral("queue-") + tag);
+            mediator()->shutDownWindow();
+        }
     }
 }
 

@@ -84,8 +84,7 @@ TEST_F(GrabTest, ThePopUpStaysAPhoneWideCardCentredOverAWideWindow)
         const QRectF card = kit::frameOf(this->card());
         EXPECT_EQ(card.width(), std::min(size.width() - 40.0, 335.0));
         EXPECT_NEAR(card.center().x(), size.width() / 2.0, 0.51);
-        // Centred as the card with its next button would be, so the button grows it downwards.
-        EXPECT_NEAR(card.center().y(), size.height() / 2.0 - this->card()->nextButtonSpace() / 2, 0.51);
+        EXPECT_NEAR(card.center().y(), size.height() / 2.0, 0.51);
         EXPECT_EQ(kit::test::clippedControls(&window), QStringList());
     }
     mediator()->shutDownWindow();

@@ -148,17 +148,49 @@ INSTANTIATE_TEST_SUITE_P(Table, PopUpScenario, ::testing::ValuesIn(kScenarios),
 
 using PopUp = GrabTest;
 
-TEST_F(PopUp, ReadsAtMostTheStartOfALongVoiceText)
+// A long voice text is spoken whole. Whichever way its card leaves, the voice stops with it, and
+// nothing the engine reports of it afterwards counts for the next card: that one still waits for
+// its own voice at 0.
+TEST_F(PopUp, ALongVoiceIsSpokenWholeAndEndsWithItsCard)
 {
-    showPage();
     QString voice;
     for (int i = 0; i < 100; ++i) voice += QStringLiteral("新订单，搬家服务，");
-    post(bid("A", voice));
-    ASSERT_EQ(speech->spoken.size(), 1);
-    EXPECT_EQ(speech->spoken.first(), voice.left(ZQRobOrderWindowImediator::kMaxSpokenCharacters));
-    const QString emoji = QString(79, u'字') + QStringLiteral("\U0001F600"); // never half a character
-    EXPECT_EQ(ZQRobOrderWindowImediator::spokenText(emoji), QString(79, u'字'));
-    EXPECT_EQ(ZQRobOrderWindowImediator::spokenText(QStringLiteral("新订单")), "新订单");
+    enum Leave { Next, SoldOut, TimeUp, Close };
+    showPage();
+    for (Leave leave : {Next, SoldOut, TimeUp, Close}) {
+        SCOPED_TRACE(leave);
+        speech->log.clear();
+        post(bid("A", voice));
+        post(bid("B", QStringLiteral("新订单B")));
+        ASSERT_TRUE(popUpShows());
+        EXPECT_EQ(speech->log.filter("speak"), QStringList{"speak " + voice});
+        time.advance(1);
+        switch (leave) {
+        case Next: click(part<kit::Button>(card(), "nextButton")); break;
+        case SoldOut: card()->showNextOrder(); break;    // what a sold-out grab does
+        case TimeUp: time.advance(17.6); break;          // 0 at 16 s, then 2.5 s for the voice
+        case Close: mediator()->shutDownWindow(); break; // as a grab outcome that ends the pop-up
+        }
+        const QStringList told = speech->log.mid(speech->log.indexOf("speak " + voice) + 1);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.first(), "stop") << "the voice stops as its card leaves";
+        if (leave == Close) {
+            EXPECT_FALSE(popUpShows());
+            EXPECT_FALSE(speech->isSpeaking());
+            continue;
+        }
+        ASSERT_EQ(card()->bidID(), "B");
+        EXPECT_EQ(told.filter("speak"), QStringList{"speak 新订单B"});
+        QString shown;
+        for (int second = 0; second < 20 && popUpShows() && !shown.startsWith(u'0'); ++second) {
+            time.advance(1);
+            shown = part(card(), "timeLabel")->text();
+        }
+        EXPECT_TRUE(popUpShows());
+        EXPECT_EQ(shown, "0S后自动关闭!") << "B waits for its own voice";
+        click(mediator()->alertWindow()->closeButton());
+        ASSERT_FALSE(popUpShows());
+    }
 }
 
 TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
@@ -174,12 +206,11 @@ TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
     EXPECT_TRUE(w->isKeyWindow());
     EXPECT_EQ(w->backgroundColor(), QColor(0, 0, 0, 128));
     EXPECT_EQ(w->geometry(), window.rect());
-    // The card has 20 points on each side, centred as it is with its next button; the close
-    // button overhangs its corner.
+    // The card has 20 points on each side, in the middle; the close button overhangs its corner.
     const QRectF c = card()->frame();
     EXPECT_EQ(c.left(), 20);
     EXPECT_EQ(c.right(), 355);
-    EXPECT_NEAR(c.top(), (667 - c.height() - 20 - 44) / 2.0, 0.51);
+    EXPECT_NEAR(c.top(), (667 - c.height()) / 2.0, 0.51);
     const QRectF close = kit::frameOf(w->closeButton());
     EXPECT_EQ(close, QRectF(c.right() - 10, c.top() - 10, 20, 20));
 
@@ -190,9 +221,9 @@ TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
     EXPECT_FALSE(w->isKeyWindow());
 }
 
-// No white band under the price line while no next bid waits; when one comes, the next button
-// grows the card downwards and the grab button stays where the merchant's pointer is.
-TEST_F(PopUp, TheCardEndsUnderThePriceUntilANextBidWaits)
+// A card stands in the middle of the window and stays as it is when a next bid comes to wait:
+// its next button shows in the room it kept while hidden.
+TEST_F(PopUp, TheCardStaysAsItIsWhenANextBidComes)
 {
     showPage();
     auto typed = [](const QString &bidId, qint64 type) {
@@ -210,28 +241,19 @@ TEST_F(PopUp, TheCardEndsUnderThePriceUntilANextBidWaits)
         ZQBiddingRobOrderView *shown = card();
         QWidget *w = mediator()->alertWindow();
         kit::layoutIfNeeded(w);
-        auto button = [&](const char *category, const char *common) {
-            auto *b = shown->findChild<kit::Button *>(category);
-            return b ? b : shown->findChild<kit::Button *>(common);
-        };
-        kit::Button *grab = button("robOrderButton", "robButton");
-        kit::Button *next = button("showNextButton", "nextButton");
-        auto priceBottom = [&] {
-            QWidget *price = shown->findChild<QWidget *>("priceLabel");
-            return price->mapTo(w, QPoint(0, price->height())).y();
-        };
+        auto *next = shown->findChild<kit::Button *>(type == 7 ? "nextButton" : "showNextButton");
+        ASSERT_TRUE(next->isHidden());
         const QRectF before = kit::frameOf(shown);
-        const QPoint grabAt = grab->mapTo(w, QPoint(0, 0));
-        EXPECT_NEAR(before.bottom() - priceBottom(), 15, 0.51) << "no band for a hidden next button";
+        const QRectF nextBefore = kit::frameOf(next);
+        EXPECT_NEAR(before.center().x(), w->width() / 2.0, 0.51);
+        EXPECT_NEAR(before.center().y(), w->height() / 2.0, 0.51);
 
         post(typed("B", type));
         shown->scheduledByTimer();
         kit::layoutIfNeeded(w);
         ASSERT_FALSE(next->isHidden());
-        EXPECT_EQ(grab->mapTo(w, QPoint(0, 0)), grabAt) << "the grab button stays under the pointer";
-        EXPECT_NEAR(kit::frameOf(shown).top(), before.top(), 0.51);
-        EXPECT_NEAR(kit::frameOf(shown).bottom() - before.bottom(), 20 + 44, 0.51);
-        EXPECT_NEAR(kit::frameOf(next).height(), 44, 0.51);
+        EXPECT_EQ(kit::frameOf(shown), before);
+        EXPECT_EQ(kit::frameOf(next), nextBefore);
         click(w->findChild<kit::Button *>("closeButton"));
         ASSERT_FALSE(popUpShows());
     }

@@ -1,6 +1,7 @@
 #include "grab/GrabFixture.h"
 
 #include "grab/GrabWarmUp.h"
+#include "support/CutGlyphs.h"
 #include "support/ProcessEvents.h"
 
 #include <QApplication>
@@ -84,12 +85,11 @@ TEST_F(RobOrderCard, PriceTextsCompareThePricesAsText)
             EXPECT_EQ(part(card, "priceLabel")->text(), QStringLiteral("抢此单将花费") + row.fee);
             const bool struck = type == 6 ? row.struckOnCard6 : row.struckOnCards1To5;
             EXPECT_EQ(orgPriceOf(card), struck ? row.originalFee.toString() + "元" : QString());
-            // A gap beside a struck price ("6" and "15元" must not read "615元"); a price alone
-            // stays in the middle.
+            // The struck price begins where the price ends; a price alone stays in the middle.
             const QRectF priceFrame = kit::frameOf(part(card, "priceLabel"));
             const QRectF struckFrame = kit::frameOf(part(card, "orgPriceLabel"));
             if (struck) {
-                EXPECT_NEAR(struckFrame.left() - priceFrame.right(), 8, kTolerance);
+                EXPECT_NEAR(struckFrame.left(), priceFrame.right(), kTolerance);
             } else {
                 EXPECT_NEAR(priceFrame.center().x(), kCardWidth / 2, 1);
             }
@@ -215,6 +215,32 @@ TEST_F(RobOrderCard, AttributeRowsUseTheCardsNumbers)
     EXPECT_NE(empty->titleLabel()->displayedText(), empty->titleLabel()->text());
 }
 
+// Every card ends in the same footer, whose next button keeps its 44 points while hidden, and the
+// common card without rows is 342 points high; no text of a card is cut.
+TEST_F(RobOrderCard, CardsKeepTheirNextButtonsRoomAndShowTheirTextsWhole)
+{
+    for (qint64 type = 1; type <= 7; ++type) {
+        SCOPED_TRACE(type);
+        ZQBiddingRobOrderView *card = makeCard(type, {{"title", "搬家服务"}, {"fee", "6"}, {"originalFee", "15"}});
+        card->scheduledByTimer(); // "15S后自动关闭!"
+        const bool common = type == 7;
+        auto frame = [&](const char *name) { return kit::frameOf(card->findChild<QWidget *>(name)); };
+        const char *nextName = common ? "nextButton" : "showNextButton";
+        const char *timerName = common ? "timeLabel" : "timerLabel";
+        ASSERT_TRUE(card->findChild<QWidget *>(nextName)->isHidden());
+        const QRectF next = frame(nextName);
+        EXPECT_NEAR(next.height(), 44, kTolerance) << "its room while hidden";
+        EXPECT_NEAR(next.top() - frame("priceLabel").bottom(), 20, kTolerance);
+        EXPECT_NEAR(card->frame().height() - next.bottom(), 15, kTolerance);
+        EXPECT_NEAR(frame("priceLabel").height(), 19, kTolerance);
+        EXPECT_NEAR(frame(timerName).height(), 12, kTolerance);
+        for (const char *name :
+             {"titleLabel", common ? "comingLabel" : "commingLabel", timerName, "priceLabel", "orgPriceLabel"})
+            EXPECT_EQ(kit::test::cutInkRows(card->findChild<kit::Label *>(name)), 0) << name;
+    }
+    EXPECT_NEAR(makeCard(7, {})->frame().height(), 342, kTolerance) << "without rows";
+}
+
 // The second click of a double click on "抢单" is no grab: not on the card clicked, nor on a card
 // the first click's outcome brought under the pointer.
 TEST_F(RobOrderCard, TheSecondClickOfADoubleClickIsNoGrab)
@@ -248,7 +274,7 @@ TEST_F(RobOrderCard, TheSpeechButtonMutesThenUnmutes)
     EXPECT_EQ(button->backgroundImage().name(), "SpeechButton");
     EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowSoundBtn"});
     EXPECT_EQ(popUp->calls, (QStringList{"trigleSpeech", "trigleSpeech"}));
-    EXPECT_EQ(takeEventCodes(), (QStringList{"310", "310"}));
+    EXPECT_EQ(takeEventCodesWithTypes(), (QStringList{"310/14", "310/15"})) << "muting, then unmuting";
 }
 
 TEST_F(RobOrderCard, TheTickShowsTheCountAndNextOnlyWhileABidWaits)

@@ -101,7 +101,7 @@ public:
         : stem_(stem), cell_(qobject_cast<ZQBaseCell *>(ComponentRegistry::shared().cellFactory(stem)()))
     {}
 
-    RowCell &show(const QVariantMap &row, qint64 bgType = ZQCellBgTypeSingle)
+    RowCell &show(const QVariantMap &row, qint64 bgType = ZQCellBgTypeSingle, double width = kWidth)
     {
         model_ = ComponentRegistry::shared().createModel(stem_);
         model_->setDic(row);
@@ -109,8 +109,8 @@ public:
         cell_->resetCell();
         cell_->setCellModel(model_);
         cell_->updateCell();
-        height_ = kit::fittingSize(cell_->contentView(), kWidth).height() + 1;
-        kit::setFrame(cell_.get(), QRectF(0, 0, kWidth, height_));
+        height_ = kit::fittingSize(cell_->contentView(), width).height() + 1;
+        kit::setFrame(cell_.get(), QRectF(0, 0, width, height_));
         kit::layoutIfNeeded(cell_.get());
         return *this;
     }
@@ -261,8 +261,10 @@ TEST_F(OrderCells, LongTextsWrapOrAreCutInsideTheCard)
 
     RowCell decoration(QStringLiteral("ZQWaitOrder"));
     decoration.show(rowOf(1, {{"location", longArea}}));
-    EXPECT_LE(decoration.frame("locationLabel").width(), 140.01);
     EXPECT_TRUE(decoration.part("locationLabel")->displayedText().endsWith(QStringLiteral("…")));
+    EXPECT_NEAR(decoration.frame("typeLabel").left(), decoration.frame("locationLabel").right() + 10, 0.5);
+    EXPECT_GE(decoration.frame("typeLabel").width(), decoration.part("typeLabel")->intrinsicContentSize().width() - 0.5)
+        << "the area gives way, the way of working stays whole";
     EXPECT_NEAR(decoration.frame("typeLabel").right(), decoration.card().right() - 12, 0.5);
     EXPECT_NEAR(decoration.frame("spaceLabel").right(), decoration.card().right() - 12, 0.5);
 
@@ -285,6 +287,34 @@ TEST_F(OrderCells, LongTextsWrapOrAreCutInsideTheCard)
     // One line: the name row hangs 10 below the caption, as the others do.
     invest.show(rowOf(4));
     EXPECT_NEAR(invest.frame("customerNameLabel").top(), invest.frame("investKeywordsFrontLabel").bottom() + 10, 0.01);
+}
+
+// The decoration card's area uses the width its line has at every window width: whole while it
+// fits beside the way of working, which follows it 10 to the right; cut only where they cannot
+// both stand whole.
+TEST_F(OrderCells, TheDecorationAreaTakesTheWidthItsLineHas)
+{
+    const QString area = QStringLiteral("南京市鼓楼区湖南路");
+    const QString longArea = QStringLiteral("北京市朝阳区望京街道望京西园三区二百一十五号楼东门对面的小区");
+    const struct {
+        double width;
+        QString location;
+        bool cut;
+    } cases[] = {{375, area, false},     {800, area, false},    {1280, area, false},
+                 {375, longArea, true}, {800, longArea, false}, {1280, longArea, false}};
+    RowCell decoration(QStringLiteral("ZQWaitOrder"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2").arg(c.location).arg(c.width).toStdString());
+        decoration.show(rowOf(1, {{"location", c.location}}), ZQCellBgTypeSingle, c.width);
+        kit::Label *location = decoration.part("locationLabel");
+        if (c.cut)
+            EXPECT_TRUE(location->displayedText().endsWith(QStringLiteral("…")));
+        else
+            EXPECT_EQ(location->displayedText(), QStringLiteral("区域:") + c.location);
+        EXPECT_NEAR(decoration.frame("typeLabel").left(), decoration.frame("locationLabel").right() + 10, 0.5);
+        EXPECT_GE(decoration.frame("typeLabel").width(), decoration.part("typeLabel")->intrinsicContentSize().width() - 0.5);
+        EXPECT_LE(decoration.frame("typeLabel").right(), decoration.card().right() - 12 + 0.5);
+    }
 }
 
 TEST_F(OrderCells, AGenericCellRebuildsItsGridForRowsOfAnotherLayout)

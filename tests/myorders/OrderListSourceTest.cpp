@@ -8,6 +8,8 @@
 #include "ui/cells/ZQBaseCell.h"
 
 #include "foundation/account/ZQBiddingUser.h"
+#include "foundation/network/OVListDataSource.h"
+#include "foundation/network/OVNetworkTag.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/Values.h"
@@ -405,6 +407,26 @@ TEST_F(OrderListAnswers, AMissingPageCountEndsThePaging)
     call([&] { source->refreshDataSource(); });
     EXPECT_EQ(source->modelArray().size(), 1);
     EXPECT_FALSE(source->canLoadMore());
+}
+
+TEST_F(OrderListAnswers, ARefreshFreesTheRowsItReplacesAfterTheFrame)
+{
+    auto source = sourceFor<ZQBidWaitOrderViewSource>(&events);
+    OVDataSource *ds = source->dataSource().get();
+    ds->setNetworkTag(EZQNetworkRefreshTag);
+    const auto take = [&](const QString &orderId) {
+        ds->setData(QVariantMap{{"data", QVariantList{QVariantMap{{"orderId", orderId}, {"displayType", "1"}}}}});
+        source->dataSourceDidFinish(ds);
+    };
+    take("1");
+    kit::test::drainEvents();
+    const std::weak_ptr<ZQBaseModel> replaced = source->modelArray().first();
+
+    take("2");
+    EXPECT_EQ(orderIdsOf(*source), QStringList{"2"}) << "the new rows show at once";
+    EXPECT_FALSE(replaced.expired()) << "the old rows are freed after the frame, not on its way";
+    kit::test::drainEvents();
+    EXPECT_TRUE(replaced.expired());
 }
 
 struct KindCase {

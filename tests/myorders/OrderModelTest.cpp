@@ -90,6 +90,21 @@ TEST_F(OrderModels, EachCategoryLabelsItsTextsWithItsOwnColons)
     EXPECT_TRUE(generic->attriPerLineArray().isEmpty());
 }
 
+// A model shows the row it was given last, whether its texts were read before or not: a reused
+// model never keeps the texts of an earlier row.
+TEST_F(OrderModels, ANewRowReplacesEveryTextReadOrNot)
+{
+    const auto read = modelOf<ZQWaitOrderModel>("ZQWaitOrder", base({{"budget", "8-12万"}}));
+    EXPECT_EQ(read->budget(), "预算:8-12万");
+    const auto unread = modelOf<ZQWaitOrderModel>("ZQWaitOrder", base({{"budget", "8-12万"}}));
+    for (const auto &model : {read, unread}) {
+        model->setDic(base({{"orderId", "660002"}, {"budget", "20万"}, {"orderState", 31}, {"refundText", ""}}));
+        EXPECT_EQ(model->orderId(), "660002");
+        EXPECT_EQ(model->budget(), "预算:20万");
+        EXPECT_EQ(model->detail(), "已结束：已服务");
+    }
+}
+
 TEST_F(OrderModels, ThePhoneLabelIsBlackAndTheNumberRed)
 {
     for (const char *stem : {"ZQWaitOrder", "ZQWaitIACOrder"}) {

@@ -15,6 +15,7 @@
 #include "kit/ui/views/Label.h"
 
 #include <QImageReader>
+#include <QScreen>
 #include <QThreadPool>
 
 // The evidence picker end to end, against a small page that opens it as the return pages do,
@@ -347,24 +348,114 @@ TEST_F(EvidencePicker, ARestrictedLibraryIsExplainedWithoutAButtonAndAnEmptyOneL
     EXPECT_TRUE(albumLists().isEmpty());
 }
 
-TEST_F(EvidencePicker, EscapeClosesThePickerFromItsGridAndFromTheAlbumList)
+// Escape is the browser's back arrow (to the albums, the ticks kept); on the album list it
+// closes the picker, as its 取消 does.
+TEST_F(EvidencePicker, EscapeGoesWhereTheBackArrowGoesAndClosesThePickerFromTheAlbumList)
 {
     receiver->open(libraryPhotos(), 0);
     settle();
     ASSERT_TRUE(receiver->presentedPage());
+    ASSERT_TRUE(waitForLibrary());
+    pressSelection(browser(), 1);
     kit::test::pressKey(Qt::Key_Escape);
-    settle();
-    EXPECT_FALSE(receiver->presentedPage());
-
-    receiver->open(libraryPhotos(), 0);
-    settle();
-    browser()->backButtonClicked(browser()->backButton());
     ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
     settle();
+    ASSERT_TRUE(receiver->presentedPage()) << "the picker stays";
+    EXPECT_EQ(browser()->photoSelectedNum(), 1u) << "with its tick";
     kit::test::pressKey(Qt::Key_Escape);
     settle();
     EXPECT_FALSE(receiver->presentedPage());
     EXPECT_TRUE(receiver->log.isEmpty()) << "nothing delivered";
+}
+
+// After paging, the picker's page keeps the browser's own bar: the bar fades with the controls
+// over the browser's black (never over the page the picker covers), a click where it was brings
+// it back (and presses nothing unseen), and so does the focus coming to one of its buttons.
+TEST_F(EvidencePicker, AfterPagingTheBrowserKeepsItsOwnBarAndItsFadedButtonsActOnNothing)
+{
+    receiver->setTitle(QStringLiteral("退单申请"));
+    nav->navigationBar()->setBackgroundColor(QColor(215, 24, 42));
+    receiver->open(libraryPhotos(), 0);
+    settle();
+    PVPhotoBrowser *b = browser();
+    ASSERT_TRUE(b->gridController());
+    b->setCurrentPhotoIndex(2); // a thumbnail tapped
+    b->hideGrid();
+    settle();
+    ASSERT_FALSE(b->gridController());
+    kit::NavigationBar *bar = b->navigationController()->navigationBar();
+    EXPECT_EQ(bar->displayedTitle(), QStringLiteral("3/7"));
+
+    // A drag to the next page hides the controls.
+    kit::ScrollView *paging = b->pagingScrollView();
+    stroke(paging, QPointF(paging->width() * 0.8, paging->height() / 2), QPointF(-40, 0), 6);
+    time.advance(1);
+    settle();
+    ASSERT_TRUE(b->areControlsHidden());
+    EXPECT_EQ(bar->displayedTitle(), QStringLiteral("4/7"));
+
+    const QPoint barAt(window.width() / 2 + 90, 40); // between the title and 完成
+    EXPECT_EQ(window.grab().toImage().pixelColor(barAt), QColor(Qt::black)) << "the browser's black, not the page below";
+
+    // A click where 完成 was: the controls come back, and the browser stays on its page.
+    QWidget *done = b->doneCustomerButton();
+    const QPoint doneAt = done->mapTo(&window, QPoint(done->width() / 2, done->height() / 2));
+    QWidget *target = window.childAt(doneAt);
+    ASSERT_TRUE(target);
+    click(target, target->mapFrom(&window, doneAt));
+    settle();
+    EXPECT_FALSE(b->areControlsHidden());
+    EXPECT_FALSE(b->gridController()) << "the unseen 完成 pressed nothing";
+    EXPECT_EQ(b->photoSelectedNum(), 0u);
+
+    // Hidden again; Tab onto a button of the bar shows them.
+    time.advance(5.1);
+    ASSERT_TRUE(b->areControlsHidden());
+    done->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_FALSE(b->areControlsHidden());
+    EXPECT_EQ(bar->displayedTitle(), QStringLiteral("4/7"));
+
+    // Leaving gives the controller's view back as it was.
+    kit::test::pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
+    settle();
+    EXPECT_NE(window.grab().toImage().pixelColor(barAt), QColor(Qt::black)) << "the album list's own bar";
+}
+
+// A 1920 × 1080 photo reaches the page's sides at any window size: opened in a larger window,
+// and opened at the least size with the window then made as large as the screen lets it.
+TEST_F(EvidencePicker, AWidePhotoFillsItsPageHoweverLargeTheWindowIsOrBecomes)
+{
+    folder.addPhoto("wide.jpg", {1920, 1080}, day(20));
+    const QList<kit::AssetPtr> assets = libraryPhotos();
+    const struct {
+        const char *name;
+        QSize opened;
+        bool maximisedAfter;
+    } cases[] = {{"opened at 800 × 900", {800, 900}, false}, {"opened at 375 × 667, then maximised", {375, 667}, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.resize(c.opened);
+        settle();
+        receiver->open(assets, 0);
+        settle();
+        // As large as the screen lets it (the offscreen screen may be smaller than the window).
+        if (c.maximisedAfter) window.resize(window.screen()->availableSize().expandedTo(window.size()));
+        settle();
+        PVPhotoBrowser *b = browser();
+        b->setCurrentPhotoIndex(0); // the newest, the wide one
+        b->hideGrid();
+        settle();
+        ASSERT_TRUE(waitForLibrary());
+        PVZoomingScrollView *page = b->pageDisplayedAtIndex(0);
+        ASSERT_TRUE(page);
+        const QRectF picture = page->photoImageView()->frame();
+        EXPECT_NEAR(picture.width(), page->width(), 1) << "as wide as the page";
+        EXPECT_NEAR(picture.height(), page->width() * 1080 / 1920, 1);
+        receiver->dismissPage(false);
+        settle();
+    }
 }
 
 TEST_F(EvidencePicker, TheFirstLoadAsksForAccessOnce)

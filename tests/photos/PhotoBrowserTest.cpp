@@ -24,21 +24,7 @@ protected:
         return browser;
     }
     // A quick downward stroke of the mouse over `view`.
-    void swipeDown(QWidget *view)
-    {
-        const QPointF from(view->width() / 2.0, 150);
-        auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QCoreApplication::sendEvent(view, &e);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-        for (int step = 1; step <= 4; ++step) {
-            time.advance(0.02);
-            send(QEvent::MouseMove, from + QPointF(0, 25 * step), Qt::LeftButton);
-        }
-        send(QEvent::MouseButtonRelease, from + QPointF(0, 100), Qt::NoButton);
-        settle();
-    }
+    void swipeDown(QWidget *view) { stroke(view, QPointF(view->width() / 2.0, 150), QPointF(0, 25), 4); }
     static QList<quint64> visibleIndexes(PVPhotoBrowser *browser)
     {
         QList<quint64> list;

@@ -146,6 +146,22 @@ protected:
         browser->pagingScrollView()->setContentOffset(browser->contentOffsetForPageAtIndex(index));
         settle();
     }
+    // A stroke of the mouse over `view`: pressed at `from`, moved by `step` `steps` times 20 ms
+    // apart, released where it got to.
+    void stroke(QWidget *view, const QPointF &from, const QPointF &step, int steps)
+    {
+        auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, view->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(view, &e);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (int i = 1; i <= steps; ++i) {
+            time.advance(0.02);
+            send(QEvent::MouseMove, from + step * i, Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, from + step * steps, Qt::NoButton);
+        settle();
+    }
     static void click(QWidget *widget, QPointF at = QPointF(-1, -1))
     {
         if (at.x() < 0) at = QPointF(widget->width() / 2.0, widget->height() / 2.0);

@@ -8,6 +8,7 @@
 #include "returns/views/ZQBidCancelReasonArea.h"
 #include "returns/views/ZQBidMediaControl.h"
 
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/views/TextView.h"
 
@@ -104,9 +105,9 @@ TEST_F(ReturnEvidence, TwoPhotosChosenInThePickerAreUploadedAndStored)
     EXPECT_EQ(shown->photoImageView()->image().image().size(), QSize(501, 668));
     EXPECT_EQ(viewer->pagingScrollView()->contentOffset(), viewer->contentOffsetForPageAtIndex(1));
     kit::test::screenshotIfAsked(&window, QStringLiteral("browser"));
-    viewer->doneButtonPressed();
+    kit::test::tapCenter(viewer->backButton()->customView());
     settle(page.get());
-    EXPECT_FALSE(page->presentedPage());
+    EXPECT_FALSE(page->presentedPage()) << "its back arrow leaves, as Escape does";
 
     page->cancelReasonsView()->clickSelect(page->cancelReasonsView()->reasonButtonAtIndex(0));
     page->reasonDetailTextView()->setText(QStringLiteral("the customer did not answer"));

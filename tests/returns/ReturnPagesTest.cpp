@@ -6,12 +6,14 @@
 #include "returns/views/ZQBidCancelReasonArea.h"
 #include "returns/views/ZQBidMediaControl.h"
 
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
 #include "kit/ui/views/TextView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -333,6 +335,36 @@ TEST_F(ReturnPages, NinePhotosLeaveNoAddTileAndTheSubmitButtonReachable)
         QPointF(0, page->mainScrollView()->contentSize().height() - page->mainScrollView()->height()));
     settle(page.get());
     kit::test::screenshotIfAsked(&window);
+}
+
+// At the least window size the form is taller than the window: 提交 is cut until the page is
+// scrolled. With the keyboard alone every control the focus comes to is brought whole into
+// sight, 提交 too, and back up again.
+TEST_F(ReturnPages, AtTheLeastSizeEveryFocusedControlIsScrolledIntoSight)
+{
+    window.resize(375, 667);
+    auto page = openApplication(newOrder(1));
+    settle(page.get());
+    kit::ScrollView *scroll = page->mainScrollView();
+    const QRect seen(scroll->mapTo(&window, QPoint(0, 0)), scroll->size());
+    QWidget *submit = page->submitButton();
+    ASSERT_FALSE(seen.contains(QRect(submit->mapTo(&window, QPoint(0, 0)), submit->size()))) << "cut at first";
+
+    QStringList visited;
+    page->view()->setFocus();
+    for (int step = 0; step < 20; ++step) {
+        kit::test::pressKey(Qt::Key_Tab);
+        settle(page.get());
+        time.advance(1); // the scroll's animation
+        settle(page.get());
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        if (!scroll->contentView()->isAncestorOf(focused)) continue;
+        const QRect at(focused->mapTo(&window, QPoint(0, 0)), focused->size());
+        EXPECT_TRUE(seen.contains(at)) << focused->objectName().toStdString() << " at " << at.y();
+        visited << focused->objectName();
+    }
+    EXPECT_TRUE(visited.contains(submit->objectName())) << visited.join(", ").toStdString();
 }
 
 TEST_F(ReturnPages, TheStatusPageInEachState)

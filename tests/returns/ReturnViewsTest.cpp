@@ -12,6 +12,7 @@
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "kit/ui/Display.h"
+#include "kit/ui/Style.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Button.h"
@@ -332,7 +333,7 @@ TEST_F(ReturnViews, GridOverlayOfTheAddTileReadsInFourteenPoints)
     const QList<kit::Hud *> huds = kit::Hud::huds(grid);
     ASSERT_EQ(huds.size(), 1);
     EXPECT_EQ(huds[0]->text(), QStringLiteral("正在加载图片..."));
-    EXPECT_EQ(huds[0]->fontSize(), 14);
+    EXPECT_EQ(huds[0]->textFont(), kit::systemFont(14)) << "the system font, not the overlay's own";
     time.advance(0.6);
     EXPECT_TRUE(kit::Hud::huds(grid).isEmpty()) << "gone as the picker opens";
     delete grid;

@@ -4,12 +4,15 @@
 #include "support/RecordingDesktopNotifier.h"
 
 #include "kit/core/Values.h"
+#include "kit/system/WindowLifecycleDriver.h"
 
 #include <QDir>
 #include <QWindow>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 // A click on a bid's desktop notification brings the window to the merchant wherever it is,
 // under a real window manager (openbox) with two desktops on this run's X server. The state of
@@ -157,5 +160,66 @@ TEST_F(RaiseWindow, BehindAnotherProgramsWindowTheClickActivatesIt)
     clickTheNotificationOfABid();
     EXPECT_TRUE(kit::test::waitFor([&] { return activeHere(); }))
         << "active " << qPrintable(ask({QStringLiteral("getactivewindow")})) << ", ours " << qPrintable(id);
+    screenshot(QStringLiteral("raised"));
+}
+
+namespace {
+
+// The program's own life cycle, following its windows as the program's does, in place of the
+// test's hand-moved one.
+class RaiseWindowAsTheProgram : public RaiseWindow {
+protected:
+    RaiseWindowAsTheProgram() { new kit::WindowLifecycleDriver(life.get(), life.get()); }
+
+    std::shared_ptr<kit::ApplicationLifecycle> life = std::make_shared<kit::ApplicationLifecycle>();
+    kit::test::ScopedService<kit::ApplicationLifecycle> followed{life};
+};
+
+} // namespace
+
+// The window on one desktop while the merchant looks at the other: out of sight, so a pushed bid
+// raises a desktop notification (through the desktop's notification service) rather than a
+// card read aloud where nobody sees it, and its click brings the window there and opens the bid.
+TEST_F(RaiseWindowAsTheProgram, ABidWhileTheWindowIsOnAnotherDesktopRaisesANotificationWhoseClickBringsItBack)
+{
+    apptest::ProgramNotifications program([this] { return delegate->currentPage(); });
+    ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
+    kit::test::RecordingNotificationService &service = *program.service;
+    kit::Page *mainPage = visiblePage();
+
+    // The window's desktop shown, then the other one.
+    QString its;
+    ASSERT_TRUE(kit::test::waitFor([&] {
+        its = ask({QStringLiteral("get_desktop_for_window"), id});
+        return its == QLatin1String("0") || its == QLatin1String("1");
+    }));
+    const QString other = its == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), its}));
+    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), other}));
+    ASSERT_TRUE(kit::test::waitFor([&] { return ask({QStringLiteral("get_desktop")}) == other; }));
+    EXPECT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }))
+        << "out of sight on desktop " << qPrintable(its) << "; the life cycle says " << int(life->state());
+    screenshot(QStringLiteral("away"));
+
+    // The bid, as the push channel hands it on: with the state the life cycle gives.
+    delegate->didReceiveRemoteNotification(kit::toMap(kit::json::parse(kBid)), life->state());
+    ASSERT_TRUE(kit::test::waitFor([&] { return service.calls.size() == 1; })) << "a desktop notification";
+    const auto call = service.calls[0];
+    EXPECT_EQ(call.summary, "新订单！装修");
+    EXPECT_EQ(call.body, "新订单：装修 120平米");
+    EXPECT_EQ(visiblePage(), mainPage) << "nothing opens before the click";
+    std::printf("notification raised while desktop %s shows: \"%s\" / \"%s\"\n",
+                qPrintable(ask({QStringLiteral("get_desktop")})), qPrintable(call.summary), qPrintable(call.body));
+
+    service.invoke(call.id); // the merchant clicks it, on the other desktop
+    EXPECT_TRUE(kit::test::waitFor([&] { return ask({QStringLiteral("get_desktop")}) == its && activeHere(); }))
+        << "desktop " << qPrintable(ask({QStringLiteral("get_desktop")})) << ", active "
+        << qPrintable(ask({QStringLiteral("getactivewindow")})) << ", ours " << qPrintable(id);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Active; }));
+    EXPECT_TRUE(kit::test::waitFor([&] { return visiblePage() != mainPage; })) << "the bid's detail page";
+    EXPECT_TRUE(kit::test::waitFor([&] { return service.closedByCall.contains(call.id); })) << "taken off the desktop";
+    std::printf("after the click: desktop %s shows, the window is active there: %s\n",
+                qPrintable(ask({QStringLiteral("get_desktop")})), activeHere() ? "yes" : "no");
     screenshot(QStringLiteral("raised"));
 }

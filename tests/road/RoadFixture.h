@@ -24,6 +24,7 @@
 #include "foundation/account/StandardErrorReaction.h"
 #include "foundation/storage/ZQMessageQueue.h"
 #include "kit/media/PhotoLibrary.h"
+#include "kit/net/HttpTransport.h"
 #include "kit/speech/SpeechEngine.h"
 #include "kit/ui/Screenshot.h"
 #include "kit/ui/constraints/Layout.h"
@@ -128,6 +129,27 @@ protected:
         delegate->install();
         delegate->didFinishLaunching({});
         settle();
+    }
+
+    // Signed in as the demo merchant (with a bound phone, or still to bind one), on the first
+    // page of a build it knows: the main page, or the phone binding.
+    void launchSignedIn(bool needsPhone = false)
+    {
+        recordBuild();
+        signInMerchant(SandboxProcess::demoUserId(), needsPhone);
+        const QJsonObject session = sandbox.openSession(SandboxProcess::demoUserId());
+        manager->userHistory()->updateUserInfo(session.value("ppu").toString(), QStringLiteral("ppu"));
+        manager->userHistory()->updateUserInfo(session.value("token").toString(), QStringLiteral("userAccess_token"));
+        launchProgram();
+        if (needsPhone) return;
+        ASSERT_TRUE(mainPage());
+        idle();
+        EXPECT_TRUE(dialogs->open().isEmpty()) << "a known build: no reminder";
+    }
+    // Waits until no call of the app's is under way.
+    void idle()
+    {
+        until([] { return kit::HttpTransport::shared()->runningCount() == 0; });
     }
 
     // Lets what is queued run and lays the window out, as its next frame would.

@@ -1,7 +1,10 @@
 #include "road/RoadDisplay.h"
 
 #include "kit/core/SystemLibrary.h"
+#include "kit/system/ApplicationLifecycle.h"
+#include "kit/system/WindowLifecycleDriver.h"
 #include "kit/ui/windows/WindowActivation.h"
+#include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
 
 #include <QWidget>
@@ -16,9 +19,10 @@
 #include <string>
 #include <vector>
 
-// What a window manager receives when the app asks it to bring a window forward, read on this
-// run's X server by a connection that listens on the root window as a window manager does (no
-// window manager runs here: the listener plays its part, desktops included).
+// What a window manager receives when the app asks it to bring a window forward, and what the
+// app makes of what a window manager does with its window, on this run's X server, with a
+// connection that plays the window manager's part (no window manager runs here): it listens on
+// the root window, and names the desktops.
 
 namespace {
 
@@ -33,14 +37,14 @@ namespace {
     F(xcb_get_setup)                                                                                                   \
     F(xcb_intern_atom)                                                                                                 \
     F(xcb_intern_atom_reply)                                                                                           \
+    F(xcb_map_window)                                                                                                  \
     F(xcb_poll_for_event)                                                                                              \
-    F(xcb_setup_roots_iterator)
+    F(xcb_setup_roots_iterator)                                                                                        \
+    F(xcb_unmap_window)
 
 struct Xcb {
     LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
 };
-
-using Connection = std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)>;
 
 xcb_atom_t atom(const Xcb &x, xcb_connection_t *c, const char *name)
 {
@@ -60,41 +64,73 @@ void setCardinal(const Xcb &x, xcb_connection_t *c, xcb_window_t window, xcb_ato
     x.xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_CARDINAL, 32, 1, &value);
 }
 
+// The window manager's part: a connection of its own to this run's X server, and its root.
+class WindowManagerPart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
+        ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
+        static const kit::FunctionTable<Xcb> table("libxcb.so.1", [](kit::SystemLibrary &library, Xcb &f) {
+            LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
+        });
+        QString why;
+        x = table.get(&why);
+        ASSERT_TRUE(x) << qPrintable(why);
+        c = x->xcb_connect(qPrintable(roadtest::display()), nullptr);
+        ASSERT_FALSE(x->xcb_connection_has_error(c));
+        root = x->xcb_setup_roots_iterator(x->xcb_get_setup(c)).data->root;
+        currentDesktop = atom(*x, c, "_NET_CURRENT_DESKTOP");
+        windowDesktop = atom(*x, c, "_NET_WM_DESKTOP");
+        for (const xcb_atom_t named : {currentDesktop, windowDesktop}) ASSERT_NE(named, xcb_atom_t(XCB_ATOM_NONE));
+    }
+    void TearDown() override
+    {
+        if (x && c) x->xcb_disconnect(c);
+    }
+
+    // Shows `window` and waits until the X server draws it: its X id.
+    static xcb_window_t showOnScreen(QWidget &window)
+    {
+        window.resize(200, 200);
+        window.show();
+        EXPECT_TRUE(kit::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+        return xcb_window_t(window.winId());
+    }
+    // As a window manager names them: `window` on desktop `its`, the screen showing `shown`.
+    void placeOnDesktops(xcb_window_t window, uint32_t its, uint32_t shown)
+    {
+        setCardinal(*x, c, root, currentDesktop, shown);
+        setCardinal(*x, c, window, windowDesktop, its);
+        roundTrip(*x, c);
+    }
+
+    const Xcb *x = nullptr;
+    xcb_connection_t *c = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t currentDesktop = XCB_ATOM_NONE;
+    xcb_atom_t windowDesktop = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 // Each click's requests (show the window's desktop, activate the window) are with the window
 // manager by the time the call returns, none lost: the app's connection for them closes right
 // after sending, and under load the server used to drop them, about one click in three here.
-TEST(WindowActivation, EveryRequestReachesTheWindowManager)
+namespace {
+class WindowActivation : public WindowManagerPart {};
+} // namespace
+
+TEST_F(WindowActivation, EveryRequestReachesTheWindowManager)
 {
-    if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
-    ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
-    static const kit::FunctionTable<Xcb> table("libxcb.so.1", [](kit::SystemLibrary &library, Xcb &f) {
-        LISTENER_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
-    });
-    QString why;
-    const Xcb *x = table.get(&why);
-    ASSERT_TRUE(x) << qPrintable(why);
-    const Connection connection(x->xcb_connect(qPrintable(roadtest::display()), nullptr), x->xcb_disconnect);
-    xcb_connection_t *c = connection.get();
-    ASSERT_FALSE(x->xcb_connection_has_error(c));
-    const xcb_window_t root = x->xcb_setup_roots_iterator(x->xcb_get_setup(c)).data->root;
     const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     x->xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
     const xcb_atom_t active = atom(*x, c, "_NET_ACTIVE_WINDOW");
-    const xcb_atom_t currentDesktop = atom(*x, c, "_NET_CURRENT_DESKTOP");
-    const xcb_atom_t windowDesktop = atom(*x, c, "_NET_WM_DESKTOP");
-    for (const xcb_atom_t named : {active, currentDesktop, windowDesktop}) ASSERT_NE(named, xcb_atom_t(XCB_ATOM_NONE));
+    ASSERT_NE(active, xcb_atom_t(XCB_ATOM_NONE));
 
     QWidget window;
-    window.resize(200, 200);
-    window.show();
-    ASSERT_TRUE(kit::test::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
-    const xcb_window_t id = xcb_window_t(window.winId());
-    // The window is on the second desktop, the first one is shown.
-    setCardinal(*x, c, root, currentDesktop, 0);
-    setCardinal(*x, c, id, windowDesktop, 1);
-    roundTrip(*x, c);
+    const xcb_window_t id = showOnScreen(window);
+    placeOnDesktops(id, 1, 0); // the window on the second desktop, the first one shown
 
     // Enough clicks that a loss at the old rate is all but certain; what each one sent, as
     // "desktop" and "activate".
@@ -118,4 +154,55 @@ TEST(WindowActivation, EveryRequestReachesTheWindowManager)
         EXPECT_EQ(received[received.size() - 2], "desktop");
         EXPECT_EQ(received.back(), "activate");
     }
+}
+
+// A window the merchant cannot see puts the app in the background, whatever the window manager
+// does to hide it: shows another desktop while the window stays mapped on its own (the
+// window's _NET_WM_DESKTOP against the root's _NET_CURRENT_DESKTOP), or unmaps the window
+// without iconifying it (for longer than a window made anew is unmapped). Back in sight, the
+// app comes back to the foreground.
+namespace {
+class WindowLifecycle : public WindowManagerPart {};
+} // namespace
+
+TEST_F(WindowLifecycle, AWindowOnADesktopNotShownOrUnmappedIsOutOfSight)
+{
+    kit::test::ManualTime time;
+    kit::ApplicationLifecycle life;
+    new kit::WindowLifecycleDriver(&life, &life);
+    QWidget window;
+    const xcb_window_t id = showOnScreen(window);
+    placeOnDesktops(id, 0, 0);
+    ASSERT_TRUE(kit::test::waitFor([&] { return life.state() != kit::ApplicationState::Background; }));
+    int foregrounds = 0;
+    QObject::connect(&life, &kit::ApplicationLifecycle::willEnterForeground, &life, [&] { ++foregrounds; });
+
+    // The desktops as a window manager names them, the window staying mapped, neither hidden
+    // nor minimised: another desktop shown, the window's again, the window moved to the other
+    // desktop, then to every desktop.
+    const struct {
+        uint32_t its, shown;
+        bool away;
+    } steps[] = {{0, 1, true}, {0, 0, false}, {1, 0, true}, {0xFFFFFFFF, 0, false}};
+    for (const auto &step : steps) {
+        placeOnDesktops(id, step.its, step.shown);
+        EXPECT_TRUE(kit::test::waitFor([&] { return (life.state() == kit::ApplicationState::Background) == step.away; }, 5000))
+            << "on desktop " << step.its << " while desktop " << step.shown << " shows; the state is " << int(life.state());
+        EXPECT_TRUE(window.isVisible() && !window.isMinimized());
+    }
+    EXPECT_EQ(foregrounds, 2);
+
+    // Unmapped by the window manager, without a word of iconic state: out of sight once that
+    // lasted a moment, not before.
+    x->xcb_unmap_window(c, id);
+    roundTrip(*x, c);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !window.windowHandle()->isExposed(); }, 5000));
+    kit::test::drainEvents();
+    EXPECT_NE(life.state(), kit::ApplicationState::Background) << "a moment unmapped is no leaving";
+    time.advance(kit::WindowLifecycleDriver::kUnmappedGrace);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() == kit::ApplicationState::Background; }, 5000));
+    x->xcb_map_window(c, id);
+    roundTrip(*x, c);
+    EXPECT_TRUE(kit::test::waitFor([&] { return life.state() != kit::ApplicationState::Background; }, 5000));
+    EXPECT_EQ(foregrounds, 3);
 }

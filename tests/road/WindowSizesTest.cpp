@@ -13,6 +13,7 @@
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
 #include "usercenter/about/ZQBidProtocolViewController.h"
 #include "usercenter/about/ZQBiddingFunctionViewController.h"
+#include "usercenter/center/ZQUserCenterViewController.h"
 #include "usercenter/settings/ZQBidConditionSettingViewController.h"
 #include "usercenter/wallet/ZQBidConsumeRecordViewController.h"
 
@@ -20,16 +21,20 @@
 
 #include "foundation/storage/ZQContext.h"
 
-#include "kit/net/HttpTransport.h"
 #include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/views/ScrollView.h"
 #include "kit/ui/views/TextView.h"
 #include "kit/web/WebView.h"
+#include "support/AnimationFactor.h"
 #include "support/ClippedControls.h"
 #include "support/Screenshots.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScreen>
+
+#include <cstdio>
 
 // The window as a merchant keeps it open all day: made larger or smaller, every page fills it at
 // once, whether it was open before or opened after; the first web page keeps the window's last
@@ -52,25 +57,6 @@ protected:
         photos.addPhoto(QStringLiteral("Camera/door.jpg"), {800, 600}, QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
     }
 
-    // Signed in as the demo merchant with a bound phone, on the main page of a build it knows.
-    void launchSignedIn()
-    {
-        recordBuild();
-        signInMerchant(SandboxProcess::demoUserId());
-        const QJsonObject session = sandbox.openSession(SandboxProcess::demoUserId());
-        manager->userHistory()->updateUserInfo(session.value("ppu").toString(), QStringLiteral("ppu"));
-        manager->userHistory()->updateUserInfo(session.value("token").toString(), QStringLiteral("userAccess_token"));
-        launchProgram();
-        ASSERT_TRUE(mainPage());
-        idle();
-        EXPECT_TRUE(dialogs->open().isEmpty()) << "a known build: no reminder";
-    }
-
-    // Waits until no call of the app's is under way.
-    void idle()
-    {
-        until([] { return kit::HttpTransport::shared()->runningCount() == 0; });
-    }
     // Waits for the first load of each web view on the page.
     void webPagesLoaded(kit::Page *page)
     {
@@ -324,6 +310,97 @@ TEST_F(WindowSizes, TheFirstWebPageKeepsTheWindowsLastFrameUntilItHasDrawn)
     ASSERT_TRUE(next);
     EXPECT_FALSE(next->holdsWindowFrame());
     EXPECT_FALSE(window()->isHoldingFrame());
+}
+
+// The first web page of a launch (help, from the side menu): the page, its bar, its back arrow
+// and a loading indicator where the content will be, are on screen at once, before the web
+// engine's first start (a second or more) holds the window's frame; what it holds is the page
+// (not the menu closing over it); the content follows.
+TEST_F(WindowSizes, TheFirstWebPageShowsAtOnceItsBarItsBackArrowAndALoadingIndicator)
+{
+    launchSignedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    kit::test::AnimationFactor animated(1.0); // the menu slides as the program slides it
+    tap(mainPage()->badgeButton()); // the side menu
+    for (int frame = 0; frame < 60; ++frame) {
+        time.advance(1.0 / 60);
+        kit::test::drainEvents();
+    }
+    settle();
+    auto center = std::dynamic_pointer_cast<ZQUserCenterViewController>(delegate->root()->userCenterViewController());
+    ASSERT_TRUE(center);
+    QWidget *helpRow = center->tableView()->cellForRow({1, 2});
+    ASSERT_TRUE(helpRow);
+
+    QElapsedTimer clock;
+    clock.start();
+    tap(helpRow);
+    const qint64 tapped = clock.elapsed();
+    kit::Page *help = topPage();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->title(), "帮助");
+    ASSERT_TRUE(mainNav()->navigationBar()->backButton());
+    auto *web = help->view()->findChild<kit::WebView *>();
+    ASSERT_TRUE(web);
+    auto *loading = help->view()->findChild<QWidget *>(QStringLiteral("webLoading"));
+    // What stands on screen when the page first draws: the page itself, with its indicator, and
+    // no engine yet whose start would hold the frame over it.
+    struct FirstFrame : QObject {
+        qint64 at = -1;
+        bool held = false, indicator = false, engine = false;
+        std::function<void(FirstFrame &)> read;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && at < 0) read(*this);
+            return false;
+        }
+    } first;
+    first.read = [&](FirstFrame &f) {
+        f.at = clock.elapsed();
+        f.held = window()->isHoldingFrame();
+        f.indicator = loading && loading->isVisible();
+        f.engine = web->engineView() != nullptr;
+    };
+    help->view()->installEventFilter(&first);
+    // The menu closes over the page, frame by frame, until the engine has started.
+    QImage held, page;
+    for (int frame = 0; frame < 120 && !web->hasStartedEngine(); ++frame) {
+        time.advance(1.0 / 60);
+        QCoreApplication::processEvents();
+        if (web->hasStartedEngine() && window()->isHoldingFrame()) {
+            held = window()->frameCover()->grab().toImage();
+            page = window()->grab().toImage();
+        }
+    }
+    ASSERT_TRUE(until([&] { return first.at >= 0; })) << "the page draws";
+    help->view()->removeEventFilter(&first);
+    EXPECT_FALSE(first.held) << "nothing stands over the page";
+    EXPECT_TRUE(first.indicator) << "a loading indicator where the content will be";
+    EXPECT_FALSE(first.engine) << "drawn before the engine's start";
+    const qint64 shown = first.at;
+    // What stood on screen while the engine started: the help page as the window draws it.
+    ASSERT_FALSE(held.isNull()) << "the engine's start holds the frame";
+    ASSERT_EQ(held.size(), page.size());
+    qint64 differ = 0;
+    for (int y = 0; y < page.height(); y += 4)
+        for (int x = 0; x < page.width(); x += 4) {
+            const QColor a = held.pixelColor(x, y), b = page.pixelColor(x, y);
+            differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
+        }
+    const qint64 all = qint64((page.height() + 3) / 4) * ((page.width() + 3) / 4);
+    EXPECT_LT(double(differ) / double(all), 0.05) << "the frame held is the help page's";
+    std::printf("the frame held while the engine started differs from the help page in %.1f%% of its points\n",
+                100.0 * double(differ) / double(all));
+
+    ASSERT_TRUE(until([&] {
+        if (web->finishedLoads() > 0 && web->holdsWindowFrame()) time.advance(kit::WebView::kFrameSettle);
+        return web->finishedLoads() > 0 && web->drawnFrames() > 0 && !window()->isHoldingFrame();
+    })) << "the content follows";
+    const qint64 content = clock.elapsed();
+    EXPECT_FALSE(loading && loading->isVisible()) << "the indicator goes with the load";
+    std::printf("first web page: the tap returned after %lld ms, the page drew after %lld ms, its content after %lld ms\n",
+                tapped, shown, content);
+    shot(QStringLiteral("help"));
 }
 
 TEST_F(WindowSizes, ClosingTheWindowOnAReturnFormWithUnsentInputAsksFirst)

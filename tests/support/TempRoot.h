@@ -1,20 +1,27 @@
 #pragma once
 
 #include "kit/core/Paths.h"
+#include "kit/core/UnreadableFiles.h"
+#include "support/ScopedService.h"
 
 #include <QTemporaryDir>
 
 namespace kit::test {
 
-// Points kit::Paths at a fresh temporary folder for the life of the object.
+// Points kit::Paths at a fresh temporary folder, with a fresh list of unreadable files, for the
+// life of the object.
 class TempRoot {
 public:
     TempRoot() { Paths::setRoot(dir.path()); }
     ~TempRoot() { Paths::setRoot(QString()); }
     QString path() const { return dir.path(); }
     QString file(const QString &rel) const { return dir.filePath(rel); }
+    const std::shared_ptr<UnreadableFiles> &unreadable() const { return unreadable_.get(); }
 
     QTemporaryDir dir;
+
+private:
+    ScopedService<UnreadableFiles> unreadable_{std::make_shared<UnreadableFiles>()};
 };
 
 } // namespace kit::test

@@ -39,6 +39,12 @@ inline bool askNavigation(const kit::WebView *view, const QUrl &url, bool linkCl
     return page && (page->*&Asking::acceptNavigationRequest)(url, type, true);
 }
 
+// Waits until the view has started its engine (it does on a later turn than the view's making).
+inline bool waitForEngine(const kit::WebView *view, int deadlineMs = 30000)
+{
+    return view && waitFor([&] { return view->hasStartedEngine(); }, deadlineMs);
+}
+
 inline bool waitForLoad(kit::WebView *view, int loads = 1, int deadlineMs = 30000)
 {
     return view && waitFor([&] { return view->finishedLoads() >= loads; }, deadlineMs);

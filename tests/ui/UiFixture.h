@@ -5,6 +5,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
+#include "foundation/log/ZQLogKey.h"
 #include "foundation/log/ZQLogPool.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/network/OVRequestCache.h"
@@ -75,6 +76,17 @@ protected:
         while (auto next = ZQLogPool::sharedInstance().deQueue())
             if (*next) records.append((*next)->logDic());
         return records;
+    }
+
+    // The same, each as its code and the event type it was queued with: "310/14".
+    static QStringList takeEventCodesWithTypes()
+    {
+        QStringList out;
+        while (auto next = ZQLogPool::sharedInstance().deQueue()) {
+            if (!*next) continue;
+            out << (*next)->logDic().value(ZQLogKey::co).toString() + u'/' + QString::number((*next)->eventType());
+        }
+        return out;
     }
 
     static std::shared_ptr<ZQMessageBarModel> banner(qint64 pushType, const QString &text)

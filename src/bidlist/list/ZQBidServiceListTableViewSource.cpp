@@ -5,6 +5,8 @@
 
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Dispatch.h"
+#include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 
@@ -49,6 +51,10 @@ ZQBidServiceListDataSource *ZQBidServiceListTableViewSource::listDataSource() co
 
 void ZQBidServiceListTableViewSource::refreshDataSource()
 {
+    keepRows_ = std::exchange(keepAsked_, 0);
+    gathered_ = {};
+    gatheredPages_ = 0;
+    ++refreshes_;
     if (ZQBidServiceListDataSource *call = listDataSource()) {
         call->setBidId(kBidListNoKey);
         call->setPushId(kBidListNoKey);
@@ -61,7 +67,8 @@ void ZQBidServiceListTableViewSource::refreshDataSource()
 void ZQBidServiceListTableViewSource::loadMoreDataSource()
 {
     ZQBidServiceListDataSource *call = listDataSource();
-    if (!call || isLoading()) return;
+    // A refresh bringing back the rows shown asks for its pages itself, between its calls too.
+    if (!call || isLoading() || keepRows_ > 0) return;
     if (!ZQBidServiceListDataSource::isIncremental()) {
         const auto last = modelArray().isEmpty() ? nullptr : std::dynamic_pointer_cast<ZQBidModel>(modelArray().last());
         if (last) {
@@ -86,17 +93,63 @@ void ZQBidServiceListTableViewSource::loadMoreDataSource()
     ZQBaseTableViewSource::dataSourceDidFinish(call);
 }
 
-std::optional<QVariantList> ZQBidServiceListTableViewSource::databasePage(kit::Error *error) const
+std::optional<QVariantList> ZQBidServiceListTableViewSource::databasePage(kit::Error *error, qint64 pages) const
 {
+    if (pages > 1) return ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, kPageSize * pages, error);
     return ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, pageNumber(), kPageSize, error);
+}
+
+void ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, const ParsedRows &page)
+{
+    gathered_.rows.append(page.rows);
+    gathered_.models.append(page.models);
+    ++gatheredPages_;
+    const qsizetype count = gathered_.models.size();
+    const bool more = count > 0 && count % kPageSize == 0 && !page.models.isEmpty();
+    const auto last = std::dynamic_pointer_cast<ZQBidModel>(gathered_.models.isEmpty() ? nullptr : gathered_.models.last());
+    if (count >= keepRows_ || !more || !last) {
+        keepRows_ = 0;
+        replaceRows(std::exchange(gathered_, {}));
+        finishKeptRefresh(dataSource, std::exchange(gatheredPages_, 0));
+        return;
+    }
+    // The next page after the last row gathered, on the next turn (this call is still ending).
+    kit::dispatchMain(kit::guard(weak_from_this(), [this, refresh = refreshes_, bidId = last->bidId(),
+                                                    pushId = last->pushId(), state = last->bidStatus()] {
+        ZQBidServiceListDataSource *call = listDataSource();
+        if (refresh != refreshes_ || keepRows_ == 0 || !call) return; // a refresh of its own since
+        call->setBidId(bidId);
+        call->setPushId(pushId);
+        call->setBidState(QString::number(state));
+        call->setNumber(pageNumber() + gatheredPages_);
+        call->loadMore();
+    }));
+}
+
+void ZQBidServiceListTableViewSource::finishKeptRefresh(OVDataSource *dataSource, qint64 pages)
+{
+    updateLoadMore();
+    updateCellTypes();
+    // The base moves on by one page; the refresh brought `pages`.
+    setPageNumber(pageNumber() + std::max<qint64>(0, pages - 1));
+    dataSource->setNetworkTag(EZQNetworkRefreshTag);
+    ZQBaseTableViewSource::dataSourceDidFinish(dataSource);
 }
 
 // --- answers ---
 
+void ZQBidServiceListTableViewSource::dataSourceWillStart(OVDataSource *dataSource)
+{
+    if (keepRows_ > 0 && gatheredPages_ > 0) return;
+    ZQBaseTableViewSource::dataSourceWillStart(dataSource);
+}
+
 void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSource)
 {
     const QVariant rows = kit::lookup(dataSource ? dataSource->data() : QVariant(), QStringLiteral("data"));
-    if (!kit::isList(rows)) {
+    const bool gathering = keepRows_ > 0 && gatheredPages_ > 0;
+    if (!kit::isList(rows) || (gathering && ZQBidServiceListDataSource::isIncremental())) {
+        endKeptRefresh(dataSource);
         rejectAnswer(dataSource);
         return;
     }
@@ -105,6 +158,10 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
         return;
     }
     const ParsedRows parsed = parseBidCellModelArray(kit::toList(rows));
+    if (keepRows_ > 0 && (dataSource->networkTag() == EZQNetworkRefreshTag || gatheredPages_ > 0)) {
+        gatherKeptRows(dataSource, parsed);
+        return;
+    }
     if (dataSource->networkTag() == EZQNetworkRefreshTag)
         replaceRows(parsed);
     else if (dataSource->networkTag() == EZQNetworkLoadMoreTag)
@@ -125,14 +182,29 @@ void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSo
     // The time stamp moves only once the rows are stored: the next refresh asks for what changed
     // since this request was sent (a change made while the answer travelled comes again), and a
     // sync whose rows could not be stored fails and is asked for again, never lost.
+    const qint64 pages = std::max<qint64>(1, (std::exchange(keepRows_, 0) + kPageSize - 1) / kPageSize);
     const std::optional<QVariantList> page = storeSyncedRows(
-        dataSource, rows, ZQBidDBModelBid, [this](kit::Error *error) { return databasePage(error); },
+        dataSource, rows, ZQBidDBModelBid, [this, pages](kit::Error *error) { return databasePage(error, pages); },
         kBidListTimestampKey, listDataSource()->incrementalRequestTime());
     if (!page) return;
     replaceRows(parseBidCellModelArray(*page));
-    updateLoadMore();
-    updateCellTypes();
-    ZQBaseTableViewSource::dataSourceDidFinish(dataSource);
+    finishKeptRefresh(dataSource, pages);
+}
+
+void ZQBidServiceListTableViewSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
+{
+    endKeptRefresh(dataSource);
+    ZQBaseTableViewSource::dataSourceFailed(dataSource, error);
+}
+
+void ZQBidServiceListTableViewSource::endKeptRefresh(OVDataSource *dataSource)
+{
+    // A page after the first of a refresh keeping rows: its end is the refresh's (which fails,
+    // and the rows shown stay).
+    if (dataSource && keepRows_ > 0 && gatheredPages_ > 0) dataSource->setNetworkTag(EZQNetworkRefreshTag);
+    keepRows_ = 0;
+    gathered_ = {};
+    gatheredPages_ = 0;
 }
 
 ZQBaseTableViewSource::ParsedRows

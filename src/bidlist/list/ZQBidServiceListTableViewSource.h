@@ -31,7 +31,14 @@ class ZQBidServiceListDataSource;
 // on), are rejected: they end as failures, so the page ends its header and footer and keeps its
 // rows. So does an incremental refresh whose bids could not be stored, or a database page that
 // could not be read (no database open, a busy file): the failure is the database's, and the
-// time stamp stays, so the next refresh asks for those bids again. Main thread only.
+// time stamp stays, so the next refresh asks for those bids again.
+//
+// A refresh may be asked to bring back as many rows as the list shows (keepRowsAtNextRefresh,
+// when the page comes back to a list scrolled past its first page): in keyset mode the pages
+// after the first are asked for one after another, each after the last row of the one before,
+// in incremental mode as many database pages are read at once; the page hears of one finished
+// refresh when they are all in, and never sees the list shrink to its first page on the way.
+// A failure on the way ends that refresh as failed (the rows shown stay). Main thread only.
 class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
 public:
     static constexpr int kPageSize = 10;
@@ -46,11 +53,17 @@ public:
 
     // The keyset back to "-1", then page 1.
     void refreshDataSource() override;
+    // The next refresh brings back at least `rows` rows where there are that many (see above).
+    void keepRowsAtNextRefresh(qsizetype rows) { keepAsked_ = rows; }
     // Keyset mode: the page after the last row. Incremental mode: the next database page, at
     // once, told to the page under the last request's tag (a refresh: it runs its
     // finished-refresh handling).
     void loadMoreDataSource() override;
+    // The pages after the first of a refresh keeping rows start unheard: the page hears of one
+    // refresh.
+    void dataSourceWillStart(OVDataSource *dataSource) override;
     void dataSourceDidFinish(OVDataSource *dataSource) override;
+    void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
 
     // The rows of a known displayType, each with its model (setDic() given the row).
     ParsedRows parseBidCellModelArray(const QVariantList &rows) const;
@@ -61,6 +74,20 @@ public:
 
 private:
     void takeIncrementalAnswer(OVDataSource *dataSource, const QVariantList &rows);
-    // The rows of database page pageNumber(); nullopt with why in *error when unreadable.
-    std::optional<QVariantList> databasePage(kit::Error *error) const;
+    // The rows of database page pageNumber(), or of the first `pages` pages together;
+    // nullopt with why in *error when unreadable.
+    std::optional<QVariantList> databasePage(kit::Error *error, qint64 pages = 1) const;
+    // Keyset mode, a refresh keeping rows: takes in one page of it, then asks for the next one
+    // or ends the refresh.
+    void gatherKeptRows(OVDataSource *dataSource, const ParsedRows &page);
+    // Ends a refresh that brought back `pages` pages: the page hears of one refresh.
+    void finishKeptRefresh(OVDataSource *dataSource, qint64 pages);
+    // Drops what a refresh keeping rows gathered; a failure on its way is the refresh's.
+    void endKeptRefresh(OVDataSource *dataSource);
+
+    qsizetype keepAsked_ = 0;
+    qsizetype keepRows_ = 0;     // the refresh running brings back this many rows
+    ParsedRows gathered_;        // its pages so far
+    qint64 gatheredPages_ = 0;
+    quint64 refreshes_ = 0;      // counts refreshes: a page due for an earlier one is not asked for
 };

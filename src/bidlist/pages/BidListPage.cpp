@@ -26,6 +26,8 @@
 #include "kit/ui/views/View.h"
 #include "kit/ui/windows/Screen.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace bidListPageStyle {
@@ -99,8 +101,58 @@ void BidListPage::viewWillAppear(bool animated)
     ZQListBaseViewController::viewWillAppear(animated);
     if (!OVCommonTools::openNotification())
         kit::DialogPresenter::shared()->showPopup(kWarningTitle, texts_.warning, {QStringLiteral("确定")}, 0, {});
+    auto source = std::dynamic_pointer_cast<ZQBidServiceListTableViewSource>(tableViewSource());
+    if (leftAt_ && source) source->keepRowsAtNextRefresh(leftAt_->rows);
     refreshWithoutDrag();
     kit::Reporters::shared()->event(kAutoRefreshEvent, kAutoRefreshEvent);
+}
+
+void BidListPage::viewWillDisappear(bool animated)
+{
+    ZQListBaseViewController::viewWillDisappear(animated);
+    leftAt_.reset();
+    kit::TableView *table = tableView();
+    const auto source = tableViewSource();
+    if (!table || !source || table->contentOffset().y() <= table->minimumContentOffset().y()) return;
+    const double top = table->contentOffset().y();
+    for (const kit::IndexPath &row : table->indexPathsForVisibleRows()) {
+        const QRectF rect = table->rectForRow(row);
+        const auto bid = std::dynamic_pointer_cast<ZQBidModel>(source->modelAt(row));
+        if (rect.bottom() <= top || !bid) continue;
+        const qsizetype pageSize = ZQBidServiceListTableViewSource::kPageSize;
+        leftAt_ = Place{bid->bidId(), rect.top() - top, std::min(source->modelArray().size(), row.row + 1 + pageSize)};
+        return;
+    }
+}
+
+void BidListPage::tableSourceDidFinishRefresh(ZQBaseTableViewSource *source)
+{
+    ZQListBaseViewController::tableSourceDidFinishRefresh(source);
+    if (const std::optional<Place> place = std::exchange(leftAt_, std::nullopt)) returnTo(*place);
+}
+
+void BidListPage::tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error)
+{
+    leftAt_.reset(); // the rows shown stay, where they are
+    ZQListBaseViewController::tableSourceRefreshError(source, error);
+}
+
+void BidListPage::returnTo(const Place &place)
+{
+    kit::TableView *table = tableView();
+    const auto source = tableViewSource();
+    if (!table || !source) return;
+    const ComponentTableSource::ModelList &models = source->modelArray();
+    for (qsizetype i = 0; i < models.size(); ++i) {
+        const auto bid = std::dynamic_pointer_cast<ZQBidModel>(models.at(i));
+        if (!bid || bid->bidId() != place.bidId) continue;
+        const kit::IndexPath row{0, int(i)};
+        table->scrollToRow(row, kit::ScrollPosition::Top, false); // measures the rows around it
+        const double y = table->rectForRow(row).top() - place.onScreen;
+        table->setContentOffset(QPointF(table->contentOffset().x(), std::clamp(y, table->minimumContentOffset().y(),
+                                                                            table->maximumContentOffset().y())));
+        return;
+    }
 }
 
 void BidListPage::refreshByBanner()

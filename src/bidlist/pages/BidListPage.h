@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ZQBidModel;
 class ZQBiddingRobOrderWrapper;
@@ -25,7 +26,12 @@ class ZQBiddingRobOrderWrapper;
 // "正在抢单...", logs event "303" and hands the bid to the grab wrapper (source 1, the page's
 // mode), which hides the overlay and shows the outcome on this page's navigation controller;
 // the list refreshes when the page appears again or on the grab-result banner. A row's grab
-// while a grab of that bid is under way does nothing. Main thread only.
+// while a grab of that bid is under way does nothing.
+//
+// Coming back (from a bid's detail, a grab's outcome) to a list scrolled down: the refresh on
+// appearance brings back the rows down to those the merchant was looking at (not only the
+// first page), and once it is in, the row that stood at the top of the screen stands there
+// again, where it stood, should it still be on offer. Main thread only.
 class BidListPage : public ZQListBaseViewController {
     Q_OBJECT
 public:
@@ -58,6 +64,9 @@ protected:
     BidListPage(qint64 userState, Texts texts);
 
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void tableSourceDidFinishRefresh(ZQBaseTableViewSource *source) override;
+    void tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error) override;
     // The header's refresh, as on a pull, then "ZQBidLPAutoDownRefreshBtn". Both events are
     // logged for every banner at once; the refresh runs once the frame already due is out (a
     // new bid's card, which the same push brings up), and the banners that come meanwhile share
@@ -65,10 +74,20 @@ protected:
     void refreshByBanner();
 
 private:
+    // Where the merchant left the list: the bid at the top of the screen, how far below the
+    // top edge its row's top stood, and how many rows down to a page past it.
+    struct Place {
+        QString bidId;
+        double onScreen = 0;
+        qsizetype rows = 0;
+    };
     void grab(const std::shared_ptr<ZQBidModel> &model);
+    // The row of `place`'s bid back where it stood, if the list still holds it.
+    void returnTo(const Place &place);
 
     const qint64 userState_;
     const Texts texts_;
+    std::optional<Place> leftAt_;
     bool bannerRefreshDue_ = false;
     std::shared_ptr<ZQBiddingRobOrderWrapper> robBidWrapper_;
 };

@@ -32,26 +32,33 @@ void StandardErrorReaction::setUpdateAlertShown(bool on)
 bool StandardErrorReaction::forceQuitAlertShown() { return g_forceQuitAlertShown; }
 void StandardErrorReaction::setForceQuitAlertShown(bool on) { g_forceQuitAlertShown = on; }
 
-bool StandardErrorReaction::react(const kit::Error &error, const OtherErrors &otherErrors)
+bool StandardErrorReaction::takes(const kit::Error &error)
 {
     if (kit::isCancel(error)) return true;
     switch (error.code) {
     case ErrorCodeNoNetwork:
-        showNetworkAlert();
-        return true;
     case ErrorCodeUpdate:
-        reactToUpdate(error);
-        return true;
     case ErrorCodeOtherDevice:
-        showForceQuitAlert();
-        return true;
-    case ErrorCodeExpired:
-        reLoginIfSignedIn();
-        return true;
-    default:
+    case ErrorCodeExpired: return true;
+    default: return false;
+    }
+}
+
+bool StandardErrorReaction::react(const kit::Error &error, const OtherErrors &otherErrors)
+{
+    if (!takes(error)) {
         if (otherErrors) otherErrors(error);
         return false;
     }
+    if (kit::isCancel(error)) return true;
+    switch (error.code) {
+    case ErrorCodeNoNetwork: showNetworkAlert(); break;
+    case ErrorCodeUpdate: reactToUpdate(error); break;
+    case ErrorCodeOtherDevice: showForceQuitAlert(); break;
+    case ErrorCodeExpired: reLoginIfSignedIn(); break;
+    default: break;
+    }
+    return true;
 }
 
 void StandardErrorReaction::reactWithAlert(const kit::Error &error) { react(error, &showDescriptionAlert); }

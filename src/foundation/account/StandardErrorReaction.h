@@ -37,6 +37,9 @@ public:
     // Runs the row of the error's code; any other code goes to `otherErrors` (when set).
     // True when a row of the table took the error.
     static bool react(const kit::Error &error, const OtherErrors &otherErrors = {});
+    // Whether react() takes `error` by a row of its own (a cancellation included), so that the
+    // reaction, not the caller, answers it. Runs nothing.
+    static bool takes(const kit::Error &error);
     // react() whose other errors show "提示" with their description (nothing for an empty one).
     static void reactWithAlert(const kit::Error &error);
     // The 2002 row alone (the version check, the login screen): true for an update error.

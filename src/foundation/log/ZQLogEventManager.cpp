@@ -4,6 +4,5 @@
 
 void ZQLogEventManager::trackLogEventWithEventType(qint64 type, const QVariantMap &userInfo)
 {
-    Q_UNUSED(type);
-    ZQLogPool::sharedInstance().enQueue(std::make_shared<ZQLogBaseModel>(userInfo));
+    ZQLogPool::sharedInstance().enQueue(std::make_shared<ZQLogBaseModel>(userInfo, type));
 }

@@ -7,8 +7,9 @@
 //   ZQLogEventManager::trackLogEventWithEventType(35, {{ZQLogKey::co, "357"}, {ZQLogKey::sa, "-"},
 //                                                     {ZQLogKey::cq, stamp}});
 //
-// The type number is the caller's category and is not stored. Returns at once and never
-// fails; callable from any thread. Records must hold no secrets (passwords, sign-in values).
+// The type number is the caller's category; it goes along with the queued record
+// (ZQLogBaseModel::eventType) and is never written. Returns at once and never fails; callable
+// from any thread. Records must hold no secrets (passwords, sign-in values).
 class ZQLogEventManager {
 public:
     ZQLogEventManager() = delete;

@@ -2,6 +2,7 @@
 
 #include "kit/core/Archive.h"
 #include "kit/core/Paths.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/core/Values.h"
 
 #include <QFile>
@@ -34,13 +35,13 @@ MessageJournal::Contents MessageJournal::read()
     Contents out;
     id_.clear();
     if (path_.isEmpty()) return out;
-    QFile file(path_);
-    if (!file.exists()) return out;
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.damaged = true;
+    const kit::Paths::FileContent file = kit::Paths::readFile(path_);
+    if (file.status == kit::Paths::FileContent::Status::Absent) return out;
+    if (file.status == kit::Paths::FileContent::Status::Unreadable) {
+        out.unreadable = true;
         return out;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     if (bytes.size() < kMagic.size() + kIdSize || !bytes.startsWith(kMagic)) {
         out.damaged = !bytes.isEmpty();
         return out;
@@ -72,6 +73,7 @@ bool MessageJournal::append(qint64 type, const QVariantMap &content)
     QByteArray bytes = framed(payload);
     const bool begins = id_.isEmpty() || !QFile::exists(path_);
     QByteArray id = id_;
+    if (!kit::UnreadableFiles::mayReplace(path_)) return false;
     if (begins) {
         id = QUuid::createUuid().toRfc4122();
         bytes.prepend(kMagic + id);
@@ -86,13 +88,14 @@ bool MessageJournal::append(qint64 type, const QVariantMap &content)
 bool MessageJournal::remove()
 {
     id_.clear();
-    return path_.isEmpty() || !QFile::exists(path_) || QFile::remove(path_);
+    if (path_.isEmpty() || !QFile::exists(path_)) return true;
+    return kit::UnreadableFiles::mayReplace(path_) && QFile::remove(path_);
 }
 
-void MessageJournal::keepAside()
+bool MessageJournal::keepAside()
 {
-    if (path_.isEmpty() || !QFile::exists(path_)) return;
-    const QString aside = path_ + QStringLiteral(".corrupt");
-    QFile::remove(aside);
-    QFile::rename(path_, aside);
+    if (path_.isEmpty() || !QFile::exists(path_)) return true;
+    if (kit::Paths::keepAside(path_).isEmpty()) return false;
+    id_.clear();
+    return true;
 }

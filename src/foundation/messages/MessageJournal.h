@@ -18,7 +18,8 @@
 // message: its length (4 bytes, big-endian), that many bytes of CBOR {"type", "content"}, and
 // a 16-bit CRC of those bytes. A record cut short (the program ended while appending) or
 // damaged ends what can be read: the whole records before it count. Written with mode 0600.
-// Main thread only.
+// A file that is there but cannot be read (kit::UnreadableFiles) is never appended to, removed
+// or renamed. Main thread only.
 class MessageJournal {
 public:
     struct Record {
@@ -26,9 +27,10 @@ public:
         QVariantMap content;
     };
     struct Contents {
-        QByteArray id;         // empty when there is no journal (or no readable beginning)
-        QList<Record> records; // oldest first
-        bool damaged = false;  // bytes that are no whole record follow them
+        QByteArray id;           // empty when there is no journal (or no readable beginning)
+        QList<Record> records;   // oldest first
+        bool damaged = false;    // bytes that are no whole record follow them
+        bool unreadable = false; // the file is there but cannot be read (kit::UnreadableFiles)
     };
 
     // A null path keeps nothing: every operation succeeds and reads nothing.
@@ -41,8 +43,10 @@ public:
     bool append(qint64 type, const QVariantMap &content);
     // Deletes the file; the next append begins a new journal.
     bool remove();
-    // Keeps the file aside as PATH.corrupt (replacing an earlier one) for whoever looks into it.
-    void keepAside();
+    // Keeps the file aside for whoever looks into it (kit::Paths::keepAside: PATH.corrupt, or
+    // a numbered name beside earlier copies); the next append begins a new journal. False when
+    // it stays where it is.
+    bool keepAside();
 
     // The id of the journal the file holds (after read() or the first append); empty for none.
     const QByteArray &id() const { return id_; }

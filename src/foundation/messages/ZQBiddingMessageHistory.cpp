@@ -48,7 +48,11 @@ void ZQBiddingMessageHistory::initSubObjects()
 void ZQBiddingMessageHistory::takeInJournal(const QVariantMap &root)
 {
     const MessageJournal::Contents journal = journal_.read();
-    if (journal.damaged) journal_.keepAside();
+    if (journal.unreadable) {
+        // Left exactly as it is: what it holds is unknown.
+        journalOpen_ = false;
+        return;
+    }
     if (journal.id.isEmpty() && !journal.damaged) return;
     if (!journal.id.isEmpty() && root.value(kTakenJournalKey).toByteArray() == journal.id) {
         // Written whole already; the run ended before the file went.
@@ -57,6 +61,13 @@ void ZQBiddingMessageHistory::takeInJournal(const QVariantMap &root)
     }
     for (const MessageJournal::Record &record : journal.records) {
         if (QVariantList *list = listOfType(record.type)) list->prepend(record.content);
+    }
+    // A damaged journal stays where it is until the archive holds its messages; nothing may
+    // follow its damage meanwhile.
+    journalDamaged_ = journal.damaged;
+    if (archive_.storage()->isUnreadable()) {
+        journalOpen_ = false;
+        return;
     }
     saveMessageHistory();
 }
@@ -77,8 +88,9 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     QVariantList *list = listOfType(model->messageType());
     if (!list) return;
     list->prepend(model->contentDic());
-    // One record more; should the journal refuse it, the archive takes everything whole.
-    if (!journal_.append(model->messageType(), model->contentDic())) saveMessageHistory();
+    // Owed until a file holds it, behind any message owed before.
+    owed_.append({model->messageType(), model->contentDic()});
+    writeOwedMessages();
 
     const auto &settings = counters_;
     const char *countChanged = nullptr;
@@ -131,12 +143,54 @@ bool ZQBiddingMessageHistory::saveMessageHistory()
                                                    {kHistoryCountDownKey, countDownArray_},
                                                    {kHistorySystemKey, systemArray_}});
     // The lists hold the journal's records now: named, so that its file, should it outlive
-    // this write, is never read into them again.
-    if (journal_.id().isEmpty()) root.remove(kTakenJournalKey);
-    else root.insert(kTakenJournalKey, journal_.id());
+    // this write, is never read into them again. A journal that could not be read keeps the
+    // name the archive had.
+    if (journalOpen_ || journalDamaged_) {
+        if (journal_.id().isEmpty()) root.remove(kTakenJournalKey);
+        else root.insert(kTakenJournalKey, journal_.id());
+    }
     storage->setDic(root);
-    if (storage->path().isEmpty()) return true;
-    if (!storage->writeData(root, storage->path())) return false;
-    journal_.remove();
+    if (storage->path().isEmpty()) {
+        owed_.clear(); // kept in memory only, as everything is while signed out
+        return true;
+    }
+    if (storage->isUnreadable() || !storage->writeData(root, storage->path())) return false;
+    // Every message is on the disk now.
+    owed_.clear();
+    retry_.stop();
+    if (journalDamaged_) {
+        // For whoever looks into it; should that fail, the archive names it as taken in.
+        if (journal_.keepAside()) {
+            journalDamaged_ = false;
+            journalOpen_ = true;
+        }
+    } else if (journalOpen_) {
+        journal_.remove();
+    }
     return true;
+}
+
+bool ZQBiddingMessageHistory::writeOwedMessages()
+{
+    if (owed_.isEmpty()) return true;
+    const std::shared_ptr<ZQArchiverStorage> &storage = archive_.storage();
+    if (storage->path().isEmpty()) {
+        owed_.clear();
+        return true;
+    }
+    // Nothing of a history whose archive could not be read is written this run: it stays in
+    // memory (the app has told of the file).
+    if (storage->isUnreadable()) return false;
+    if (journalOpen_ && !journalDamaged_) {
+        while (!owed_.isEmpty() && journal_.append(owed_.first().type, owed_.first().content)) owed_.removeFirst();
+        if (owed_.isEmpty()) {
+            retry_.stop();
+            return true;
+        }
+    }
+    // Should the journal refuse them, the archive takes everything whole.
+    if (saveMessageHistory()) return true;
+    if (!retry_.isActive()) retry_.startRepeating(kRetrySeconds, [this] { writeOwedMessages(); });
+    if (!std::exchange(toldNotSaved_, true)) OVCommonTools::postNotificationName(QStringLiteral("messageHistoryNotSaved"));
+    return false;
 }

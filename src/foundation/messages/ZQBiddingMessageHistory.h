@@ -4,6 +4,7 @@
 #include "foundation/messages/ZQMessageModel.h"
 #include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/tools/ZQBaseModel.h"
+#include "kit/core/Timer.h"
 
 #include <QVariantList>
 
@@ -28,7 +29,15 @@ class ZQBiddingUserSetting;
 // history holds. Loading reads both, and writes the archive whole once the journal had any
 // record; so do clearing and thinning. The archive names the journal it took in, so a journal
 // left behind by a run that ended between the two steps is never read twice; a damaged one
-// counts up to its damage and is kept aside as ".journal.corrupt". Main thread only.
+// counts up to its damage and is kept aside (".journal.corrupt", numbered beside earlier
+// copies) once the archive holds its messages, never before.
+//
+// A message that cannot be written (a full disk) is shown all the same and stays owed: the
+// history writes everything it owes as soon as a write succeeds again, with the next message or
+// on a retry every kRetrySeconds, and posts "messageHistoryNotSaved" (no object) the first time
+// it owes, for the app to tell the merchant. An archive that exists but cannot be read
+// (kit::UnreadableFiles) is never written, and neither is its journal: the history then lives
+// in memory. Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
 public:
     // The current user's history (nobody's while signed out), raising the counters of `counters`
@@ -51,6 +60,13 @@ public:
     void removeMessagesWithoutLatestOne(qint64 type);
     // Writes the archive whole (taking in the journal); false when it could not be written.
     bool saveMessageHistory();
+    // Writes the messages it owes: to the journal, else the archive whole. True when it owes
+    // none afterwards.
+    bool writeOwedMessages();
+    // How many messages it holds that are on no disk yet.
+    qsizetype owedMessageCount() const { return owed_.size(); }
+
+    static constexpr double kRetrySeconds = 10;
 
     const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
@@ -65,5 +81,13 @@ private:
     QVariantList systemArray_;
     ArchivedDictionary archive_;
     MessageJournal journal_;
+    // The journal may take records: false while it cannot be read, or holds damage that waits
+    // for the archive to take in what comes before it.
+    bool journalOpen_ = true;
+    bool journalDamaged_ = false;
+    // Filed, but on no disk yet; oldest first.
+    QList<MessageJournal::Record> owed_;
+    bool toldNotSaved_ = false;
+    kit::Timer retry_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

@@ -8,6 +8,7 @@
 #include "kit/core/Paths.h"
 #include "kit/core/PropertyList.h"
 #include "kit/core/ThreadPriority.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/core/Values.h"
 #include "kit/security/Crypto.h"
 
@@ -69,6 +70,8 @@ constexpr qsizetype kRememberedBytes = 64 * 1024;
 // of one. True when the file holds `data` afterwards.
 bool writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
+    // Never over a file that is there but cannot be read (kit notes it for the merchant).
+    if (!kit::UnreadableFiles::mayReplace(path)) return false;
     static std::atomic<quint64> counter{0};
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + kTemporaryPrefix.toLatin1()

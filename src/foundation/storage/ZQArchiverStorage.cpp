@@ -10,7 +10,10 @@
 ZQArchiverStorage::ZQArchiverStorage(const QString &path)
 {
     setPath(path);
-    dic_ = unArchiverDicFromPath(path);
+    if (path.isEmpty()) return;
+    kit::Archive::Loaded loaded = kit::Archive::load(path);
+    unreadable_ = loaded.status == kit::Archive::Status::Unreadable;
+    dic_ = std::move(loaded.values);
 }
 
 QVariantMap ZQArchiverStorage::unArchiverDicFromPath(const QString &path)

@@ -10,8 +10,9 @@
 //   store.setObject(values, "ZQGlobalSettingDictionaryKey"); // writes the file
 //
 // Files are written atomically, mode 0600 in a folder of mode 0700. A store made with a null
-// path keeps its dictionary in memory only. A missing or unreadable file reads as empty.
-// Main thread only.
+// path keeps its dictionary in memory only. A missing or damaged file reads as empty (a damaged
+// one is kept aside); so does one that exists but cannot be read, which is then never written
+// (isUnreadable(): the store keeps its changes in memory). Main thread only.
 class ZQArchiverStorage : public ZQStorage {
 public:
     explicit ZQArchiverStorage(const QString &path = QString());
@@ -34,8 +35,11 @@ public:
 
     const QVariantMap &dic() const { return dic_; }
     void setDic(const QVariantMap &dic) { dic_ = dic; }
+    // Whether the file was there but could not be read when the store was made.
+    bool isUnreadable() const { return unreadable_; }
 
 private:
     QString siblingPath(const QString &fileName) const;
     QVariantMap dic_;
+    bool unreadable_ = false;
 };

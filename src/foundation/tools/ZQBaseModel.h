@@ -31,9 +31,9 @@ public:
     // Called at the end of every setDic(); overrides call the base first, then read dic().
     virtual void update() {}
 
-    // Stores a cleaned copy of `dic` (see cleanedDictionary) and calls update(). The caller's
-    // dictionary is never changed. The QVariant form treats anything but a dictionary as null,
-    // which stores an empty dictionary.
+    // Stores `dic` cleaned (see cleanedDictionary) and calls update(). The caller's dictionary
+    // is never changed, and its later changes do not reach dic(). The QVariant form treats
+    // anything but a dictionary as null, which stores an empty dictionary.
     void setDic(const QVariantMap &dic);
     void setDic(const QVariant &dic);
     // The cleaned copy of the last setDic(); empty until then (see hasDic()).
@@ -47,9 +47,11 @@ public:
 
     // The text that stands in for a missing server value.
     static QString placeholderText();
-    // A copy of `dic` whose top-level JSON nulls and texts that are exactly "null", "<null>"
-    // or "(null)" are replaced by placeholderText(). Texts that merely contain the letters
-    // (an image address, a name) and every value inside nested lists and dictionaries stay.
+    // `dic` with its top-level JSON nulls and texts that are exactly "null", "<null>" or
+    // "(null)" replaced by placeholderText(). Texts that merely contain the letters (an image
+    // address, a name) and every value inside nested lists and dictionaries stay. A dictionary
+    // with nothing to replace comes back shared with `dic` (implicitly: no copy is made until
+    // one side changes), so a row without null markers costs no copy.
     static QVariantMap cleanedDictionary(const QVariantMap &dic);
 
     // Keyed archiving: the base writes and reads nothing.

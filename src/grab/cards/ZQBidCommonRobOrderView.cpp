@@ -8,7 +8,8 @@
 
 namespace {
 constexpr double kMargin = 20;
-// Without items nothing else sets the rows' height; the lowest priority keeps it 0 then.
+// Without items nothing else sets the rows' height; the lowest priority keeps it 0 then (and
+// never below: measured, the card would give way there).
 constexpr double kEmptyRowsPriority = 1;
 } // namespace
 
@@ -33,6 +34,7 @@ ZQBidCommonRobOrderView::ZQBidCommonRobOrderView(QWidget *parent) : ZQBiddingRob
         make.top().equalTo(kit::bottomOf(titleLabel())).offset(kRowsGap);
         make.left().equalTo(kit::leftOf(titleLabel()));
         make.right().equalTo(kit::rightOf(this)).offset(-kMargin);
+        make.height().greaterThanOrEqualTo(0.0);
         make.height().equalTo(0.0).priority(kEmptyRowsPriority);
     });
     layoutFooter(rows, kGrabGap);

@@ -40,17 +40,13 @@ constexpr double markerWidth = 56;
 constexpr double markerFontSize = 15;
 constexpr double timerGap = 12;
 constexpr double timerWidth = 116;
-// 12 in the original layout; our labels clip at their bounds, and 12-point text needs 16.
-constexpr double timerHeight = 16;
+constexpr double timerHeight = 12;
 constexpr double timerFontSize = 12;
 constexpr double buttonHeight = 44;
 constexpr double priceLineGap = 21; // below the grab button
-// 19 in the original layout, which cuts the tops off 18-point Chinese text in our font.
-constexpr double priceHeight = 26;
+constexpr double priceHeight = 19;
 constexpr double priceFontSize = 15;
 constexpr double priceValueFontSize = 18;
-// Between the price and the struck former price, which otherwise read as one number ("615元").
-constexpr double priceGap = 8;
 constexpr double nextGap = 20;    // below the price line
 constexpr double bottomGap = 15;  // below the next button
 const QString marker = QStringLiteral("NEW!");
@@ -214,29 +210,15 @@ void ZQBiddingRobOrderView::layoutFooter(QWidget *above, double gap)
         make.top().equalTo(kit::topOf(priceView_));
         make.bottom().equalTo(kit::bottomOf(priceView_));
     });
-    placeNextButton();
-}
-
-void ZQBiddingRobOrderView::placeNextButton()
-{
-    // The next button ends the card; while it is hidden it takes no room, so that no white
-    // band stays under the price line.
-    const bool shown = !next_->isHidden();
-    kit::remakeConstraints(next_, [&](kit::ConstraintMaker &make) {
+    // The next button ends the card and keeps its room while it is hidden: the card's height
+    // never changes while it shows.
+    kit::makeConstraints(next_, [&](kit::ConstraintMaker &make) {
         make.centerX().equalTo(kit::centerXOf(rob_));
-        make.top().equalTo(kit::bottomOf(price_)).offset(shown ? cardStyle::nextGap : 0);
+        make.top().equalTo(kit::bottomOf(price_)).offset(cardStyle::nextGap);
         make.width().equalTo(kit::widthOf(rob_));
-        if (shown)
-            make.height().equalTo(kit::heightOf(rob_));
-        else
-            make.height().equalTo(0.0);
+        make.height().equalTo(kit::heightOf(rob_));
         make.bottom().equalTo(kit::bottomOf(this)).offset(-cardStyle::bottomGap);
     });
-}
-
-double ZQBiddingRobOrderView::nextButtonSpace() const
-{
-    return next_ && next_->isHidden() ? cardStyle::nextGap + cardStyle::buttonHeight : 0;
 }
 
 void ZQBiddingRobOrderView::configViewWithData(const std::shared_ptr<ZQBiddingRoborderModel> &model)
@@ -251,10 +233,6 @@ void ZQBiddingRobOrderView::fillPrices(const ZQBiddingRoborderModel &model, bool
     price_->setAttributedText(price.isEmpty() ? kit::AttributedText() : textForBidPrice(price));
     const bool strike = !original.isEmpty() && (alwaysStrikeOriginal || price != original);
     orgPrice_->setAttributedText(strike ? textForBidOrgPrice(original) : kit::AttributedText());
-    // The gap only beside a struck price, so that a price alone stays centred.
-    kit::updateConstraints(orgPrice_, [&](kit::ConstraintMaker &make) {
-        make.left().equalTo(kit::rightOf(price_)).offset(strike ? cardStyle::priceGap : 0);
-    });
 }
 
 kit::AttributedText ZQBiddingRobOrderView::textForBidPrice(const QString &price)
@@ -279,10 +257,7 @@ void ZQBiddingRobOrderView::scheduledByTimer()
     showCount(source->countDown());
     const bool waiting = ZQMessageQueue::sharedInstance().size() >= 1;
     next_->setEnabled(waiting);
-    if (waiting == !next_->isHidden()) return;
     next_->setVisible(waiting);
-    placeNextButton();
-    emit nextButtonSpaceChanged();
 }
 
 void ZQBiddingRobOrderView::showCount(qint64 count)

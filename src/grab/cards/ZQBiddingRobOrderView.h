@@ -73,10 +73,6 @@ public:
     // The countdown tick: shows "%ldS后自动关闭!" with the pop-up's countDown(), and the next
     // button (enabled) only while a bid waits in the queue.
     void scheduledByTimer();
-    // What the card is shorter by while its next button is hidden (the button takes no room
-    // then): the pop-up keeps the card's top where the taller card's would be, so that the
-    // grab button stays under the pointer when the next button comes.
-    double nextButtonSpace() const;
     // Shows "%ldS后自动关闭!" with `count`: the pop-up shows the full count from a card's first
     // frame, before its first tick.
     void showCount(qint64 count);
@@ -152,12 +148,8 @@ protected:
     kit::Button *speechPart() const { return speech_; }
     kit::View *priceViewPart() const { return priceView_; }
 
-signals:
-    void nextButtonSpaceChanged();
-
 private:
     void robOrderFinished(RobOrderOutcome code);
-    void placeNextButton();
 
     std::weak_ptr<ZQRobOrderWindowImediatorDelegate> datasource_;
     std::weak_ptr<ZQBiddingRobOrderWindowViewDelegate> windowDelegate_;

@@ -91,6 +91,7 @@ bool ZQRobOrderWindowImediator::updateView()
         closeWindow();
         return false;
     }
+    endCardSpeech();
     dropCard();
     subview_ = card;
     card->setDatasource(weak_from_this());
@@ -102,20 +103,11 @@ bool ZQRobOrderWindowImediator::updateView()
     // of its own and again when its place and the close button are set.
     ZQRobOrderWindow *w = window();
     card->setParent(w);
-    // Centred as the card with its next button would be: the button, when it comes, grows the
-    // card downwards and nothing above it moves.
     kit::makeConstraints(card, [&](kit::ConstraintMaker &make) {
-        make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
-        make.centerX().equalTo(kit::centerXOf(w));
+        make.center().equalTo(w);
         make.left().greaterThanOrEqualTo(kit::leftOf(w)).offset(kCardMargin);
         make.width().lessThanOrEqualTo(kCardMaxWidth);
         make.left().equalTo(kit::leftOf(w)).offset(kCardMargin).priorityHigh();
-    });
-    QObject::connect(card, &ZQBiddingRobOrderView::nextButtonSpaceChanged, card, [card, w] {
-        kit::updateConstraints(card, [&](kit::ConstraintMaker &make) {
-            make.centerY().equalTo(kit::centerYOf(w)).offset(-card->nextButtonSpace() / 2);
-        });
-        kit::layoutIfNeeded(w);
     });
     w->placeCloseButton(card, [this] { closeWindow(); });
     // One pass places the card and the close button together; both show after it.
@@ -142,18 +134,20 @@ void ZQRobOrderWindowImediator::speech()
 {
     if (speechState_ == 0) {
         speechTurn_ = std::make_shared<SpeechTurn>(this);
-        OVCommonTools::speech(spokenText(currentSpeechStr_), speechTurn_.get());
+        OVCommonTools::speech(currentSpeechStr_, speechTurn_.get());
     } else {
         OVCommonTools::stopSpeech();
     }
 }
 
-QString ZQRobOrderWindowImediator::spokenText(const QString &voice)
+void ZQRobOrderWindowImediator::endCardSpeech()
 {
-    if (voice.size() <= kMaxSpokenCharacters) return voice;
-    qsizetype cut = kMaxSpokenCharacters;
-    if (voice.at(cut - 1).isHighSurrogate()) --cut;
-    return voice.left(cut);
+    if (!speechTurn_) return;
+    // Dropped first: the engine may report the stop at once, and that report is not the next
+    // card's.
+    speechTurn_.reset();
+    isSpeechFinished_ = true;
+    OVCommonTools::stopSpeech();
 }
 
 void ZQRobOrderWindowImediator::trigleSpeech()
@@ -191,11 +185,7 @@ qint64 ZQRobOrderWindowImediator::countDown()
 void ZQRobOrderWindowImediator::speechOverdue()
 {
     if (!isShow() || !isTimeUp_) return;
-    // Whatever the engine still says of this voice is not for the next card.
-    speechTurn_.reset();
-    OVCommonTools::stopSpeech();
-    isSpeechFinished_ = true;
-    prepareToShow();
+    prepareToShow(); // stops the voice as the card leaves
 }
 
 void ZQRobOrderWindowImediator::shutDownWindow() { closeWindow(); }

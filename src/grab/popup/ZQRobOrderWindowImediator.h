@@ -22,17 +22,19 @@
 //   if (!mediator->isShow()) mediator->showWindow();
 //
 // Timing (kit::Timer on the main scheduler): each new card counts 15 and speaks its voice text
-// (its first kMaxSpokenCharacters); it shows 15 from its first frame, and the tick every second
+// whole, as the push carried it; it shows 15 from its first frame, and the tick every second
 // shows 15, 14, … 1. At count 0 the card goes on to the next bid (or the pop-up closes) when the
 // voice is muted or done; otherwise it shows 0 and waits for the voice to end, at most
-// kSpeechGraceSeconds, after which the voice stops and the card goes on as well. A card that
-// comes up inside a tick shows 14 at its first tick. The timer is not restarted for a new card;
-// exactly one runs while the pop-up shows.
+// kSpeechGraceSeconds, after which the card goes on as well. A card that comes up inside a tick
+// shows 14 at its first tick. The timer is not restarted for a new card; exactly one runs while
+// the pop-up shows.
 //
-// After the pop-up closed (close button, a grab outcome that ends it, no bid left) it hears
-// nothing more of the voice it stopped, and ignores a next or close that still comes from a
-// card: nothing is spoken or shown while hidden and "312" is logged once per close. Speech
-// reports reach it on the main thread. Main thread only.
+// A card's voice ends with the card: whichever way it leaves (next, a sold-out grab, its time,
+// a close), what it still says is stopped and nothing the engine reports of it afterwards
+// reaches the next card. After the pop-up closed (close button, a grab outcome that ends it, no
+// bid left) it ignores a next or close that still comes from a card: nothing is spoken or
+// shown while hidden and "312" is logged once per close. Speech reports reach it on the main
+// thread. Main thread only.
 class ZQRobOrderWindowImediator : public ZQRobOrderWindowImediatorDelegate,
                                   public ZQBiddingRobOrderWindowViewDelegate,
                                   public std::enable_shared_from_this<ZQRobOrderWindowImediator> {
@@ -42,8 +44,6 @@ public:
     // The longest a card whose time ran out waits for its voice to end. Not a whole number of
     // ticks, so that it never falls on one.
     static constexpr double kSpeechGraceSeconds = 2.5;
-    // What is read of a voice text: about what fits into a card's time at a reading pace.
-    static constexpr qsizetype kMaxSpokenCharacters = 80;
 
     ZQRobOrderWindowImediator();
     ~ZQRobOrderWindowImediator() override;
@@ -76,9 +76,6 @@ public:
 
     // Makes the card of a category (1 to 7); null for another.
     static ZQBiddingRobOrderView *createSubViewWithType(qint64 type);
-    // The part of a voice text that is read: at most kMaxSpokenCharacters, never half a
-    // character.
-    static QString spokenText(const QString &voice);
 
 private:
     class SpeechTurn;
@@ -88,6 +85,9 @@ private:
     bool updateView();
     void dropCard();
     void speech();
+    // Stops the voice of the card that leaves; what the engine still reports of it reaches
+    // nobody.
+    void endCardSpeech();
     void tick();
     // The grace for the voice of a card whose time ran out is over.
     void speechOverdue();

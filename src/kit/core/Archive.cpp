@@ -2,12 +2,14 @@
 
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/core/Values.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamReader>
 #include <QCborValue>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,20 +130,25 @@ std::optional<QVariantMap> decode(const QByteArray &data)
     return values.toMap();
 }
 
-QVariantMap read(const QString &path)
+Loaded load(const QString &path)
 {
-    QFile f(path);
-    if (!f.exists()) return {};
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = f.readAll();
-    f.close();
-    if (auto m = decode(data)) return *m;
-    const QString aside = path + QStringLiteral(".corrupt");
-    QFile::remove(aside);
-    QFile::rename(path, aside);
-    debugLine(QStringLiteral("archive: unreadable %1, kept aside").arg(QFileInfo(path).fileName()));
-    return {};
+    const Paths::FileContent file = Paths::readFile(path);
+    if (file.status == Paths::FileContent::Status::Absent) return {};
+    if (file.status == Paths::FileContent::Status::Unreadable) return {Status::Unreadable, {}};
+    const QByteArray &data = file.bytes;
+    if (auto m = decode(data)) return {Status::Decoded, *m};
+    const QString name = QFileInfo(path).fileName();
+    const QString aside = Paths::keepAside(path);
+    if (aside.isEmpty()) {
+        // Still in place: it must not be written over either.
+        UnreadableFiles::shared()->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QStringLiteral("damaged, and it could not be kept aside")});
+        return {Status::Unreadable, {}};
+    }
+    debugLine(QStringLiteral("archive: %1 does not decode; kept aside as %2").arg(name, QFileInfo(aside).fileName()));
+    return {Status::KeptAside, {}};
 }
+
+QVariantMap read(const QString &path) { return load(path).values; }
 
 bool write(const QString &path, const QVariantMap &values)
 {

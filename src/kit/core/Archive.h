@@ -7,18 +7,36 @@
 #include <optional>
 
 // Keyed archives: a dictionary of values (texts, numbers, booleans, dates, lists, dictionaries,
-// bytes, null) kept as CBOR. Writes are atomic; a file that cannot be read reads as empty and is
-// kept aside as NAME.corrupt so nothing is silently overwritten.
+// bytes, null) kept as CBOR. Writes are atomic. A file that opens but does not decode reads as
+// empty and is kept aside (Paths::keepAside: NAME.corrupt, then NAME.corrupt.2 …), so nothing is
+// silently overwritten; a file that exists but cannot be read at all (permissions, a read error,
+// a folder in its place) reads as empty too, is left exactly as it is and is noted in
+// kit::UnreadableFiles, so that no write of this process goes over it.
 //
 //   kit::Archive::write(path, {{"userId", id}, {"time", now}});
-//   kit::ArchiveReader r(kit::Archive::read(path));
+//   const kit::Archive::Loaded loaded = kit::Archive::load(path);
+//   if (loaded.status == kit::Archive::Status::Unreadable) …  // keep out: what it holds is unknown
+//   kit::ArchiveReader r(loaded.values);
 //   if (auto id = r.string("userId")) …   // nullopt when absent or not a text
 namespace kit::Archive {
 
-// Returns an empty map when the file does not exist or is unreadable (then renamed aside).
+enum class Status {
+    Absent,     // no file there
+    Decoded,    // its values
+    KeptAside,  // it opened but did not decode: renamed aside, the path is free again
+    Unreadable, // it is there but cannot be read (or could not be kept aside): left as it is
+};
+struct Loaded {
+    Status status = Status::Absent;
+    QVariantMap values; // empty unless Decoded
+};
+
+Loaded load(const QString &path);
+// load(path).values: for a reader that takes every other outcome for "nothing stored".
 QVariantMap read(const QString &path);
 // Atomic write with mode 0600 in a folder of mode 0700 (created as needed). False, with the
-// file left as it was, when it cannot be written or the values cannot be encoded.
+// file left as it was, when it cannot be written, cannot be read (see above) or the values
+// cannot be encoded.
 bool write(const QString &path, const QVariantMap &values);
 
 // Empty for values nested deeper than kMaxNestingDepth (Values.h).

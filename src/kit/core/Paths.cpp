@@ -1,6 +1,7 @@
 #include "kit/core/Paths.h"
 
 #include "kit/core/Integration.h"
+#include "kit/core/UnreadableFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -150,7 +152,7 @@ QString stagingPath(const QString &path)
 bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
 {
     const QFileInfo info(path);
-    if (info.fileName().isEmpty() || !makePrivateDir(info.path())) return false;
+    if (info.fileName().isEmpty() || !UnreadableFiles::mayReplace(path) || !makePrivateDir(info.path())) return false;
     const QByteArray target = QFile::encodeName(path);
     const QByteArray staging = QFile::encodeName(stagingPath(path));
     QMutexLocker lock(&writeLock(path));
@@ -166,7 +168,7 @@ bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
 bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush)
 {
     const QFileInfo info(path);
-    if (info.fileName().isEmpty() || !makePrivateDir(info.path())) return false;
+    if (info.fileName().isEmpty() || !UnreadableFiles::mayReplace(path) || !makePrivateDir(info.path())) return false;
     QMutexLocker lock(&writeLock(path));
     Fd file{::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600)};
     struct stat before {};
@@ -176,6 +178,62 @@ bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush)
     while (::ftruncate(file.fd, before.st_size) != 0 && errno == EINTR) {
     }
     return false;
+}
+
+FileContent readFile(const QString &path)
+{
+    using Status = FileContent::Status;
+    auto unreadable = UnreadableFiles::shared();
+    if (unreadable->contains(path)) return {Status::Unreadable, {}};
+    if (const auto problem = UnreadableFiles::inspect(path)) {
+        unreadable->note(*problem);
+        return {Status::Unreadable, {}};
+    }
+    Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0) {
+        const auto problem = UnreadableFiles::problemOpening(path, errno);
+        if (!problem) return {};
+        unreadable->note(*problem);
+        return {Status::Unreadable, {}};
+    }
+    QByteArray bytes;
+    std::array<char, 16384> chunk;
+    for (;;) {
+        const ssize_t n = ::read(file.fd, chunk.data(), chunk.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            unreadable->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
+            return {Status::Unreadable, {}};
+        }
+        if (n == 0) break;
+        bytes.append(chunk.data(), n);
+    }
+    return {Status::Read, bytes};
+}
+
+QString keepAside(const QString &path)
+{
+    if (UnreadableFiles::shared()->contains(path)) return QString();
+    const QByteArray from = QFile::encodeName(path);
+    // Enough for every damage a person would ever look into; past it the file stays in place.
+    constexpr int kMaxCopies = 1000;
+    for (int n = 1; n <= kMaxCopies; ++n) {
+        const QString aside = path + QStringLiteral(".corrupt") + (n == 1 ? QString() : QStringLiteral(".%1").arg(n));
+        const QByteArray to = QFile::encodeName(aside);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return QString();
+        // A file system without a renaming that never replaces: a second name, then the first
+        // goes; where there are no second names, a look first.
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        if (QFileInfo::exists(aside)) continue;
+        return ::rename(from.constData(), to.constData()) == 0 ? aside : QString();
+    }
+    return QString();
 }
 
 } // namespace kit::Paths

@@ -46,4 +46,23 @@ bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush 
 // The staging file of a write of `path` (see writePrivateFile).
 QString stagingPath(const QString &path);
 
+// Both writes above refuse (false, the file as it was) a path that exists but cannot be read by
+// this process (kit::UnreadableFiles, where they note it): what it holds is unknown.
+
+// The whole content of the file at `path`. A file that is there but cannot be read (its
+// permissions, a read error, a folder or anything but a file in its place, a file in the place
+// of one of its folders) is Unreadable and noted in kit::UnreadableFiles.
+struct FileContent {
+    enum class Status { Absent, Read, Unreadable };
+    Status status = Status::Absent;
+    QByteArray bytes; // when Read
+};
+FileContent readFile(const QString &path);
+
+// Renames the file at `path` aside, for whoever looks into it, as PATH.corrupt, or
+// PATH.corrupt.2, PATH.corrupt.3 … when that name is taken: an earlier copy is never replaced.
+// The name it got; empty when it could not be renamed (it stays where it is) or is noted as
+// unreadable.
+QString keepAside(const QString &path);
+
 } // namespace kit::Paths

@@ -43,23 +43,35 @@ QString FileKeychain::pathIn(const QString &root) { return root + QStringLiteral
 
 std::optional<QByteArray> FileKeychain::read(const QString &service, const QString &account)
 {
-    const QVariant v = Archive::read(path_).value(itemKey(service, account));
-    if (v.typeId() != QMetaType::QByteArray) return std::nullopt;
-    return v.toByteArray();
+    const Item item = lookup(service, account);
+    if (item.status != ReadStatus::Found) return std::nullopt;
+    return item.data;
+}
+
+Keychain::Item FileKeychain::lookup(const QString &service, const QString &account)
+{
+    const Archive::Loaded items = Archive::load(path_);
+    if (items.status == Archive::Status::Unreadable) return {ReadStatus::Failed, {}};
+    const QVariant v = items.values.value(itemKey(service, account));
+    if (v.typeId() != QMetaType::QByteArray) return {};
+    return {ReadStatus::Found, v.toByteArray()};
 }
 
 bool FileKeychain::write(const QString &service, const QString &account, const QByteArray &data)
 {
-    QVariantMap items = Archive::read(path_);
-    items.insert(itemKey(service, account), data);
-    return Archive::write(path_, items);
+    Archive::Loaded items = Archive::load(path_);
+    // The other items of a file that cannot be read would go with a write.
+    if (items.status == Archive::Status::Unreadable) return false;
+    items.values.insert(itemKey(service, account), data);
+    return Archive::write(path_, items.values);
 }
 
 bool FileKeychain::remove(const QString &service, const QString &account)
 {
-    QVariantMap items = Archive::read(path_);
-    if (!items.remove(itemKey(service, account))) return true;
-    return Archive::write(path_, items);
+    Archive::Loaded items = Archive::load(path_);
+    if (items.status == Archive::Status::Unreadable) return false;
+    if (!items.values.remove(itemKey(service, account))) return true;
+    return Archive::write(path_, items.values);
 }
 
 std::optional<QByteArray> SecretServiceKeychain::read(const QString &service, const QString &account)

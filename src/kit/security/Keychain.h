@@ -45,6 +45,9 @@ public:
     // Where the shared store keeps its file when the data folder is `root` (Paths::root()).
     static QString pathIn(const QString &root);
     std::optional<QByteArray> read(const QString &service, const QString &account) override;
+    // Failed while the file exists but cannot be read (kit::UnreadableFiles); write() and
+    // remove() then change nothing and answer false.
+    Item lookup(const QString &service, const QString &account) override;
     bool write(const QString &service, const QString &account, const QByteArray &data) override;
     bool remove(const QString &service, const QString &account) override;
     const QString &path() const { return path_; }

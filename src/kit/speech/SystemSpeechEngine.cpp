@@ -7,7 +7,10 @@
 #include "kit/speech/SpeechDispatcherBackend.h"
 #include "kit/speech/SpeechThreadBackend.h"
 
+#include <QCoreApplication>
 #include <QThread>
+
+#include <utility>
 
 namespace kit {
 
@@ -64,6 +67,9 @@ bool SystemSpeechEngine::initialize(const QString &configuration)
 
 void SystemSpeechEngine::setSetting(SpeechSetting setting, const QString &value)
 {
+    // Callers set every setting before each utterance: the same value again tells the backend
+    // nothing, which on its thread would mean waking that thread while a card is being built.
+    if (const auto it = settings_.constFind(setting); it != settings_.constEnd() && *it == value) return;
     settings_.insert(setting, value);
     if (backend_) applySettings();
 }
@@ -118,7 +124,8 @@ void SystemSpeechEngine::goSilent()
 void SystemSpeechEngine::speak(const QString &text, SpeechListener *listener)
 {
     if (current_) {
-        backend().stop();
+        // One handed over already is still heard: it stops when the next one is handed over.
+        if (unsaid_ != current_) stopPending_ = true;
         complete(speechError(SpeechInterrupted, QStringLiteral("replaced by the next utterance")));
     }
     const quint64 id = ++lastId_;
@@ -126,8 +133,10 @@ void SystemSpeechEngine::speak(const QString &text, SpeechListener *listener)
     currentText_ = text;
     listener_ = listener;
     began_ = false;
+    unsaid_ = 0;
     if (text.trimmed().isEmpty()) {
         complete({}); // nothing to say
+        if (stopPending_) handOverAfterFrame();
         return;
     }
     deadline_.start(deadlineFor(text), [this, id] {
@@ -136,7 +145,27 @@ void SystemSpeechEngine::speak(const QString &text, SpeechListener *listener)
         backend().stop();
         complete(speechError(SpeechFailed, QStringLiteral("the engine did not finish in time")));
     });
-    backend().say(id, text);
+    unsaid_ = id;
+    handOverAfterFrame();
+}
+
+void SystemSpeechEngine::handOverAfterFrame()
+{
+    if (handOverQueued_) return;
+    if (!QCoreApplication::instance()) {
+        handOver(); // no event loop to wait for
+        return;
+    }
+    handOverQueued_ = true;
+    dispatchAfterPendingPaint(&handOverContext_, [this] { handOver(); });
+}
+
+void SystemSpeechEngine::handOver()
+{
+    handOverQueued_ = false;
+    if (std::exchange(stopPending_, false)) backend().stop();
+    const quint64 id = std::exchange(unsaid_, 0);
+    if (id && id == current_) backend().say(id, currentText_);
 }
 
 void SystemSpeechEngine::prepare()
@@ -153,7 +182,9 @@ void SystemSpeechEngine::prepare()
 void SystemSpeechEngine::stop()
 {
     if (!current_) return;
-    backend().stop();
+    // What the backend says stops now; an utterance not handed over yet is never said.
+    if (std::exchange(stopPending_, false) || unsaid_ != current_) backend().stop();
+    unsaid_ = 0;
     complete(speechError(SpeechInterrupted, QStringLiteral("stopped")));
 }
 
@@ -171,6 +202,7 @@ void SystemSpeechEngine::backendFinished(quint64 id, const Error &error)
     if (unusable && !silent_) {
         goSilent();
         if (!began_) {
+            unsaid_ = 0;
             backend().say(id, currentText_); // the same utterance, silently
             return;
         }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,13 @@ namespace kit {
 // the backend says about an utterance that is no longer the current one is dropped. An
 // utterance that the backend neither finishes nor fails within its deadline (10 s plus 1 s per
 // character) completes as failed, so a hung engine never holds its listener forever.
+//
+// An utterance goes to the backend once the frames that are due have been drawn (the first
+// one also makes the backend then, if prepare() has not): handing it over wakes the speech
+// thread, or starts it, and on a busy processor that thread would take the main thread's turn
+// just as it draws what the utterance goes with, a new bid's card. The voice starts a few
+// milliseconds later; the utterance counts as under way from speak() on. stop() silences the
+// backend at once; an utterance replaced before it was handed over is never said.
 // Main thread only.
 class SystemSpeechEngine final : public SpeechEngine {
 public:
@@ -78,6 +86,10 @@ private:
     void complete(const Error &error);
     void queue(Report report);
     void deliver();
+    // Hands what waits (a stop, then the current utterance) to the backend after the frames
+    // that are due; handOver() does it now.
+    void handOverAfterFrame();
+    void handOver();
 
     BackendFactory factory_;
     std::unique_ptr<SpeechBackend> backend_;
@@ -95,6 +107,10 @@ private:
     WeakRef<SpeechListener> listener_;
     bool began_ = false;
     Timer deadline_;
+    quint64 unsaid_ = 0;       // the current utterance while it waits to be handed over; 0 none
+    bool stopPending_ = false; // the backend still says a replaced utterance: stop it first
+    bool handOverQueued_ = false;
+    QObject handOverContext_; // a hand-over still queued goes with the engine
 
     QList<Report> reports_;
     Timer delivery_;

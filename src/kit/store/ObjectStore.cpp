@@ -4,6 +4,7 @@
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/core/Values.h"
 #include "kit/store/Sqlite.h"
 
@@ -503,6 +504,9 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const QString &path, const QList<
         if (names.contains(t.name.toLower())) return fail(usageError(QStringLiteral("duplicate record type '%1'").arg(t.name)));
         names.insert(t.name.toLower());
     }
+    // A file that is there but cannot be read is left as it is (and noted as such).
+    if (!path.isEmpty() && !UnreadableFiles::mayReplace(path))
+        return fail(Error{kDomain, SQLITE_CANTOPEN, QStringLiteral("cannot read '%1'").arg(path), {}});
     if (path.isEmpty() || !preparePrivateFile(path))
         return fail(Error{kDomain, SQLITE_CANTOPEN, QStringLiteral("cannot create '%1'").arg(path), {}});
 

@@ -15,7 +15,8 @@ namespace kit {
 enum class ApplicationState {
     Active = 0,     // a window of the app has the input focus
     Inactive = 1,   // a window is shown but another program has the focus (also while launching)
-    Background = 2, // every window of the app is minimised or hidden
+    Background = 2, // no window of the app is in sight: minimised, hidden, not drawn on
+                    // screen, or on a virtual desktop other than the one shown
 };
 
 // The application's life cycle: its state, the transitions between states as signals, the
@@ -27,9 +28,9 @@ enum class ApplicationState {
 //   QVariantMap options = life->takeLaunchOptions(); // once, at start-up
 //
 // The shared instance follows the app's windows (WindowLifecycleDriver): activation gives
-// Active, a shown window without the focus Inactive, every window minimised or hidden
-// Background; the end of the event loop gives willTerminate. Tests install a plain instance
-// and drive it (tests/support/ManualLifecycle.h).
+// Active, a window in sight without the focus Inactive, no window in sight (minimised, hidden,
+// on another desktop) Background; the end of the event loop gives willTerminate. Tests install
+// a plain instance and drive it (tests/support/ManualLifecycle.h).
 //
 // Transitions go one step at a time through Inactive: Active → Background emits
 // willResignActive, then didEnterBackground; Background → Active emits willEnterForeground,

@@ -1,6 +1,7 @@
 #include "kit/system/WindowLifecycleDriver.h"
 
 #include "kit/core/Dispatch.h"
+#include "kit/ui/windows/DesktopPlacement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -10,12 +11,17 @@
 namespace kit {
 
 namespace {
+
+// Marks a system window that the window system has drawn on screen once.
+constexpr const char *kDrawnProperty = "kit.drawnOnScreen";
+
 // Windows that stand for the app: main windows and dialogs, not pop-up menus or tool tips.
 bool countsAsAppWindow(const QWidget *w)
 {
     const Qt::WindowType type = w->windowType();
     return type == Qt::Window || type == Qt::Dialog;
 }
+
 } // namespace
 
 WindowLifecycleDriver::WindowLifecycleDriver(ApplicationLifecycle *lifecycle, QObject *parent)
@@ -28,6 +34,7 @@ WindowLifecycleDriver::WindowLifecycleDriver(ApplicationLifecycle *lifecycle, QO
     connect(app, &QCoreApplication::aboutToQuit, this, [this] {
         if (lifecycle_) lifecycle_->terminate();
     });
+    connect(DesktopPlacement::shared(), &DesktopPlacement::changed, this, &WindowLifecycleDriver::scheduleUpdate);
     app->installEventFilter(this);
     scheduleUpdate();
 }
@@ -40,10 +47,28 @@ bool WindowLifecycleDriver::eventFilter(QObject *watched, QEvent *event)
     case QEvent::WindowStateChange:
         if (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) scheduleUpdate();
         break;
+    case QEvent::Expose:
+        // Mapped or unmapped by the window system (a window manager keeps the windows of the
+        // desktops not shown unmapped).
+        if (auto *window = qobject_cast<QWindow *>(watched)) {
+            if (window->isExposed()) window->setProperty(kDrawnProperty, true);
+            scheduleUpdate();
+        }
+        break;
     default:
         break;
     }
     return false;
+}
+
+WindowLifecycleDriver::Sight WindowLifecycleDriver::sightOf(const QWidget *w)
+{
+    if (!countsAsAppWindow(w) || !w->isVisible() || w->isMinimized()) return Sight::Out;
+    if (!DesktopPlacement::shared()->isOnShownDesktop(w)) return Sight::Out;
+    const QWindow *system = w->windowHandle();
+    // A window not drawn on screen yet is taken at its word (shown) until it has been.
+    if (!system || system->isExposed() || !system->property(kDrawnProperty).toBool()) return Sight::In;
+    return Sight::Unmapped;
 }
 
 ApplicationState WindowLifecycleDriver::windowsState()
@@ -51,8 +76,23 @@ ApplicationState WindowLifecycleDriver::windowsState()
     const Qt::ApplicationState app = QGuiApplication::applicationState();
     if (app == Qt::ApplicationHidden || app == Qt::ApplicationSuspended) return ApplicationState::Background;
     bool shown = false;
+    bool unmapped = false;
     for (const QWidget *w : QApplication::topLevelWidgets()) {
-        if (countsAsAppWindow(w) && w->isVisible() && !w->isMinimized()) shown = true;
+        const Sight sight = sightOf(w);
+        shown = shown || sight == Sight::In;
+        unmapped = unmapped || sight == Sight::Unmapped;
+    }
+    if (shown || !unmapped) {
+        unmappedGrace_.stop();
+        unmappedLong_ = false;
+    } else if (!unmappedLong_) {
+        // Unmapped for a moment is no leaving: a window made anew on screen (the first web view
+        // makes the window again) is unmapped until the system maps the new one.
+        if (!unmappedGrace_.isActive()) unmappedGrace_.start(kUnmappedGrace, [this] {
+            unmappedLong_ = true;
+            scheduleUpdate();
+        });
+        shown = true;
     }
     if (shown) everShown_ = true;
     if (!shown) return everShown_ ? ApplicationState::Background : ApplicationState::Inactive;

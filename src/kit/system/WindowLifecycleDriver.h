@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/core/Timer.h"
 #include "kit/system/ApplicationLifecycle.h"
 
 #include <QObject>
@@ -8,10 +9,16 @@
 namespace kit {
 
 // Drives an ApplicationLifecycle from the app's top-level windows and the event loop:
-//  - a shown, not minimised window and the app holding the input focus: Active;
-//  - such a window without the focus (or no window shown yet, while launching): Inactive;
-//  - after a window was shown, every window minimised or hidden: Background;
+//  - a window in sight and the app holding the input focus: Active;
+//  - such a window without the focus (or no window in sight yet, while launching): Inactive;
+//  - after a window was in sight, none is: Background;
 //  - the event loop about to end (QCoreApplication::aboutToQuit): terminate().
+// A window is in sight when it is shown, not minimised, on the virtual desktop the screen shows
+// (kit::DesktopPlacement) and drawn on screen: one the window system drew and then unmapped (as
+// a window manager keeps the windows of the desktops not shown) is out of sight once that
+// lasted kUnmappedGrace, since a window made anew on screen is unmapped for a moment. A window
+// merely covered by another program's is in sight: the merchant may be watching it beside that
+// program.
 //
 //   new kit::WindowLifecycleDriver(lifecycle, lifecycle); // the lifecycle owns its driver
 //
@@ -23,6 +30,9 @@ class WindowLifecycleDriver : public QObject {
 public:
     explicit WindowLifecycleDriver(ApplicationLifecycle *lifecycle, QObject *parent = nullptr);
 
+    // How long a window drawn on screen may be unmapped before it counts as out of sight.
+    static constexpr double kUnmappedGrace = 1.0;
+
     // The state the windows give now (also marks that a window was shown, once one is).
     ApplicationState windowsState();
 
@@ -30,12 +40,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class Sight { In, Out, Unmapped };
+    static Sight sightOf(const QWidget *window);
     void scheduleUpdate();
     void update();
 
     QPointer<ApplicationLifecycle> lifecycle_;
     bool updateQueued_ = false;
     bool everShown_ = false;
+    Timer unmappedGrace_;
+    bool unmappedLong_ = false;
 };
 
 } // namespace kit

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kit {
 
@@ -174,6 +176,47 @@ QPainterPath focusRingPath(const QRectF &rect, double cornerRadius)
     else
         path.addRect(r);
     return path;
+}
+
+QPainterPath focusRingPathAround(const QImage &picture, const QRectF &rect)
+{
+    // Covered: at least half opaque, as the eye draws the edge of an antialiased shape.
+    constexpr int kCovered = 128;
+    const int w = picture.width(), h = picture.height();
+    if (w == 0 || h == 0 || !picture.hasAlphaChannel()) return focusRingPath(rect);
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    auto covered = [&](int x, int y) { return qAlpha(argb.pixel(x, y)) >= kCovered; };
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (!covered(x, y)) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return focusRingPath(rect);
+    // A rounded corner of radius r is first covered r·(1 − 1/√2) along its diagonal; the
+    // smallest of the four corners keeps the ring inside the shape.
+    const int span = std::min(right - left, bottom - top) + 1;
+    int inset = span;
+    const int corners[4][4] = {{left, top, 1, 1}, {right, top, -1, 1}, {left, bottom, 1, -1}, {right, bottom, -1, -1}};
+    for (const auto &c : corners) {
+        int d = 0;
+        while (d < span / 2 && !covered(c[0] + c[2] * d, c[1] + c[3] * d)) ++d;
+        inset = std::min(inset, d);
+    }
+    const double toPoints = rect.width() / w;
+    const double radius = std::min(span / 2.0, inset / (1 - 1 / std::sqrt(2.0))) * toPoints;
+    QRectF box(rect.left() + left * toPoints, rect.top() + top * (rect.height() / h), (right - left + 1) * toPoints,
+               (bottom - top + 1) * (rect.height() / h));
+    // Within a point of the bounds: the bounds themselves, where the ring of a plain control runs.
+    if (box.left() - rect.left() <= 1) box.setLeft(rect.left());
+    if (box.top() - rect.top() <= 1) box.setTop(rect.top());
+    if (rect.right() - box.right() <= 1) box.setRight(rect.right());
+    if (rect.bottom() - box.bottom() <= 1) box.setBottom(rect.bottom());
+    return focusRingPath(box, radius);
 }
 
 void drawFocusRing(QPainter &painter, const QPainterPath &path)

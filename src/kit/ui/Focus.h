@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
+class QImage;
 class QPainter;
 class QPainterPath;
 
@@ -55,6 +56,11 @@ signals:
 };
 // The ring's outline for a control of bounds `rect` (inside it, so that nothing clips it).
 QPainterPath focusRingPath(const QRectF &rect, double cornerRadius = 0);
+// The ring's outline along what `picture` covers when it is drawn to fill `rect` (a pill, a
+// circle, a card with rounded corners): the covered part's box with the picture's own corner
+// radius, read from where its corners start to be covered. A box within a point of `rect` takes
+// `rect`'s edges; a picture that covers nothing gives the outline of `rect`.
+QPainterPath focusRingPathAround(const QImage &picture, const QRectF &rect);
 // Draws the ring: dark on light backgrounds and light on dark ones (a white inner edge).
 void drawFocusRing(QPainter &painter, const QPainterPath &path);
 

@@ -1,7 +1,11 @@
 #include "kit/web/WebView.h"
 
+#include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
 #include "kit/net/HttpTransport.h"
+#include "kit/ui/anim/Animation.h"
+#include "kit/ui/views/ActivityIndicator.h"
 #include "kit/ui/windows/Window.h"
 #include "kit/web/WebCertificates.h"
 #include "kit/web/WebEngineModule.h"
@@ -10,6 +14,7 @@
 #include <QLabel>
 #include <QNetworkCookie>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -46,7 +51,38 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Where the content will be, until the first load ends.
+    loading_ = new ActivityIndicator(ActivityIndicatorStyle::Gray, this);
+    loading_->setObjectName(QStringLiteral("webLoading"));
+    loading_->startAnimating();
+    placeLoadingIndicator();
+    startEngineSoon();
+}
 
+void WebView::startEngineSoon()
+{
+    // After the frame that shows the page, and once nothing moves on screen (a page sliding in,
+    // a side menu closing): the first start holds the event loop for a second or more, and the
+    // screen keeps what it showed then.
+    const double until = Clock::shared()->monotonicSeconds() + kStillWait;
+    auto attempt = std::make_shared<std::function<void(bool)>>();
+    *attempt = [this, until, weak = std::weak_ptr<std::function<void(bool)>>(attempt)](bool moved) {
+        const bool moving = Animation::runningCount() > 0 && Clock::shared()->monotonicSeconds() < until;
+        if (moving || moved) {
+            // Each step of what moves draws a frame, and so does its end (a side menu closed
+            // shows the page it covered): after that frame, look again.
+            if (const auto again = weak.lock()) dispatchAfterPendingPaint(this, [again, moving] { (*again)(moving); });
+            return;
+        }
+        startEngine();
+    };
+    dispatchAfterPendingPaint(this, [attempt] { (*attempt)(false); });
+}
+
+void WebView::startEngine()
+{
+    if (engineStarted_) return;
+    engineStarted_ = true;
     const webengine::CreateFunction create = webengine::loadModule(&engineError_);
     if (!create) {
         debugLine(QStringLiteral("web view: %1").arg(engineError_));
@@ -55,7 +91,12 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
         engineErrorLabel_->setObjectName(QStringLiteral("webEngineError"));
         engineErrorLabel_->setAlignment(Qt::AlignCenter);
         engineErrorLabel_->setWordWrap(true);
-        layout->addWidget(engineErrorLabel_);
+        layout()->addWidget(engineErrorLabel_);
+        if (pendingBackground_.isValid()) setPageBackground(pendingBackground_);
+        loading_->stopAnimating();
+        pendingCookies_.clear();
+        // A load asked for while the engine was awaited ends, failed.
+        if (std::exchange(pendingUrl_, QUrl()).isValid()) loadEnded(false);
         return;
     }
 
@@ -74,8 +115,28 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     engine_.reset(create(webLinkSchemes().names, std::move(callbacks)));
     QWidget *engineWidget = engine_->widget();
     engineWidget->setParent(this);
-    layout->addWidget(engineWidget);
+    layout()->addWidget(engineWidget);
     setFocusProxy(engineWidget);
+    engineWidget->show();
+    loading_->raise();
+    if (pendingBackground_.isValid()) engine_->setBackground(pendingBackground_);
+    for (const auto &[cookie, origin] : std::exchange(pendingCookies_, {})) engine_->setCookie(cookie, origin);
+    if (const QUrl url = std::exchange(pendingUrl_, QUrl()); url.isValid()) engine_->load(url);
+}
+
+QWidget *WebView::loadingIndicator() const { return loading_; }
+
+void WebView::placeLoadingIndicator()
+{
+    const QSizeF size = loading_->intrinsicContentSize();
+    loading_->setGeometry(QRectF((width() - size.width()) / 2, (height() - size.height()) / 2, size.width(), size.height())
+                              .toRect());
+}
+
+void WebView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeLoadingIndicator();
 }
 
 WebView::~WebView()
@@ -170,11 +231,12 @@ void WebView::loadEnded(bool ok)
 {
     lastLoadOk_ = ok;
     ++finishedLoads_;
+    loading_->stopAnimating();
 }
 
 bool WebView::setSiteCookies(const QUrl &site, const QList<QPair<QByteArray, QByteArray>> &cookies)
 {
-    if (!isAllowedTopLevel(site) || !engine_) return false;
+    if (!isAllowedTopLevel(site) || (engineStarted_ && !engine_)) return false;
     const bool secure = site.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
     QUrl origin;
     origin.setScheme(site.scheme());
@@ -187,7 +249,8 @@ bool WebView::setSiteCookies(const QUrl &site, const QList<QPair<QByteArray, QBy
         cookie.setHttpOnly(true);
         cookie.setSecure(secure);
         cookie.setSameSitePolicy(QNetworkCookie::SameSite::Strict);
-        engine_->setCookie(cookie, origin);
+        if (engine_) engine_->setCookie(cookie, origin);
+        else pendingCookies_.append({cookie, origin});
     }
     return true;
 }
@@ -197,6 +260,10 @@ void WebView::loadUrl(const QUrl &url)
     // An address the rule refuses never reaches the engine (not even to fail there).
     if (!isAllowedTopLevel(url)) {
         emit navigationRefused(url);
+        return;
+    }
+    if (!engineStarted_) {
+        pendingUrl_ = url;
         return;
     }
     if (!engine_) {
@@ -209,11 +276,12 @@ void WebView::loadUrl(const QUrl &url)
 
 QUrl WebView::url() const
 {
-    return engine_ ? engine_->url() : QUrl();
+    return engine_ ? engine_->url() : pendingUrl_;
 }
 
 void WebView::setPageBackground(const QColor &color)
 {
+    pendingBackground_ = color;
     if (engine_) engine_->setBackground(color);
     if (engineErrorLabel_) {
         QPalette palette = engineErrorLabel_->palette();

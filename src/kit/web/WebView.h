@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QNetworkCookie>
 #include <QPair>
 #include <QSslCertificate>
 #include <QStringList>
@@ -18,6 +19,8 @@
 class QLabel;
 
 namespace kit {
+
+class ActivityIndicator;
 
 namespace webengine {
 class EngineView;
@@ -54,14 +57,23 @@ class EngineView;
 // loopback hosts. Anything else is a refused load, never a question to the user.
 //
 // The engine is a module of the program's own (kit/web/WebEngineModule.h), loaded when the
-// first view is made, so that start-up never pays for it. Without the module a view shows why
-// in place of the page, and every load ends at once as failed.
+// first view starts its engine, so that start-up never pays for it. Without the module a view
+// shows why in place of the page, and every load ends at once as failed.
+//
+// Starting the engine: a view starts its engine on a later turn of the event loop, once the
+// screen has drawn what it shows and nothing moves on it any more (no kit::Animation runs, and
+// the frame after the last step is out; kStillWait seconds at most). The first start in a
+// process takes a second or more, with the event loop held: the page that holds the view is on
+// screen by then, its bar, its back arrow and, where the web content will be, a loading
+// indicator, which stays until the first load ends. Until the engine runs, what the view is
+// asked (a load, cookies, the background) waits for it; engineView() is null.
 //
 // The first frame: the engine draws with the graphics card, and the first web view in a window
 // that has drawn without it makes the system remake that window, which stays black until its
-// first frame (a second or so while the engine starts). So the first view made while the main
-// window draws that way holds the window's last frame on screen (Window::holdFrame) until the
-// view has drawn, kFirstFrameWait seconds at most; later views do not need to.
+// first frame (a second or so while the engine starts). So the first view whose engine starts
+// while the main window draws that way holds the window's last frame on screen
+// (Window::holdFrame) until the view has drawn, kFirstFrameWait seconds at most; later views do
+// not need to.
 //
 // Main thread only. Qt WebEngine needs, as root or in a container, the Chromium flags
 // "--no-sandbox" (QTWEBENGINE_CHROMIUM_FLAGS), and Qt::AA_ShareOpenGLContexts set before the
@@ -83,8 +95,14 @@ public:
     static constexpr double kFirstFrameWait = 3.0;
     // A little more, once the view has drawn, for the window to show that frame.
     static constexpr double kFrameSettle = 0.1;
+    // The longest the engine's start waits for the screen to stand still.
+    static constexpr double kStillWait = 1.0;
     // Whether the view holds the main window's frame (see The first frame above).
     bool holdsWindowFrame() const { return bool(frameHold_); }
+    // Whether the engine has been started (it runs, or it could not be loaded).
+    bool hasStartedEngine() const { return engineStarted_; }
+    // The indicator shown until the first load ends.
+    QWidget *loadingIndicator() const;
 
     // Schemes whose tapped links the app handles itself ("pm" for "pm://back"). Call at start-up,
     // before the first WebView is made (the engine reads them once); later calls do nothing.
@@ -104,12 +122,13 @@ public:
 
     // Cookies for `site`'s host only (HTTP-only; Secure over https), kept in this view's
     // private profile and gone with it; a cookie for a host that is not allowed, or over plain
-    // http beyond loopback, is not set (returns false).
+    // http beyond loopback, or for a view without the engine, is not set (returns false).
     bool setSiteCookies(const QUrl &site, const QList<QPair<QByteArray, QByteArray>> &cookies);
 
     // Loads the address as a plain request, under the rules above.
     void loadUrl(const QUrl &url);
-    // The shown page's address (empty before a load).
+    // The shown page's address (empty before a load; the address asked for while the engine
+    // starts).
     QUrl url() const;
     // Whether a main-frame load of `url` passes the view's own rule (not the delegate's).
     bool isAllowedTopLevel(const QUrl &url) const;
@@ -124,7 +143,7 @@ public:
     int drawnFrames() const { return drawnFrames_; }
 
     // The engine's own view (a QWebEngineView, for tests that script the page), null without
-    // the engine; its error when the engine could not be loaded.
+    // the engine or before it started; its error when the engine could not be loaded.
     QWidget *engineView() const;
     QString engineError() const { return engineError_; }
 
@@ -134,7 +153,14 @@ signals:
     // A certificate the view refused (the load fails).
     void certificateRefused(const QUrl &url);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Starts the engine once the screen has drawn and nothing slides.
+    void startEngineSoon();
+    void startEngine();
+    void placeLoadingIndicator();
     bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
     bool trustCertificate(const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid);
     void loadEnded(bool ok);
@@ -142,6 +168,11 @@ private:
     void frameDrawn();
 
     std::unique_ptr<webengine::EngineView> engine_;
+    bool engineStarted_ = false;
+    QUrl pendingUrl_;
+    QColor pendingBackground_;
+    QList<QPair<QNetworkCookie, QUrl>> pendingCookies_;
+    ActivityIndicator *loading_ = nullptr;
     QLabel *engineErrorLabel_ = nullptr;
     QString engineError_;
     QStringList allowedHosts_;

@@ -4,8 +4,11 @@
 
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -13,10 +16,14 @@ const QString kOrderRowsKey = QStringLiteral("data");
 const QString kOrderSyncTimestampKey = QStringLiteral("userOrderListFreshTimestamp");
 
 // The component kind of a row: its integer "displayType" as text, 1 to 7; nothing otherwise.
+// The texts are made once: a list of a thousand rows asks a thousand times.
 QString orderKindOf(const QVariant &row)
 {
-    const qint64 type = kit::integerValue(kit::lookup(row, QStringLiteral("displayType")));
-    return type >= 1 && type <= 7 ? QString::number(type) : QString();
+    static const QString displayTypeKey = QStringLiteral("displayType");
+    static const QString kinds[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                    QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
+    const qint64 type = kit::integerValue(kit::lookup(row, displayTypeKey));
+    return type >= 1 && type <= 7 ? kinds[type - 1] : QString();
 }
 
 } // namespace
@@ -81,7 +88,7 @@ void ZQBidMyOrderViewSource::takePlainAnswer(OVDataSource *ds)
         return;
     }
     if (ds->networkTag() == EZQNetworkRefreshTag)
-        replaceRows(*parsed);
+        showRows(*parsed);
     else if (ds->networkTag() == EZQNetworkLoadMoreTag)
         appendRows(*parsed);
     updateLoadMoreWithPageCount(
@@ -109,10 +116,20 @@ void ZQBidMyOrderViewSource::takeIncrementalAnswer(OVDataSource *ds, qint64 stat
         ds, changed.toList(), ZQBidDBModelOrder, [this, state](kit::Error *error) { return storedPage(state, error); },
         kOrderSyncTimestampKey, call ? call->incrementalSentAt() : QDateTime());
     if (!page) return;
-    replaceRows(parseRows(*page, orderKindOf));
+    showRows(parseRows(*page, orderKindOf));
     updateLoadMore();
     updateCellTypes();
     ZQBaseTableViewSource::dataSourceDidFinish(ds);
+}
+
+void ZQBidMyOrderViewSource::showRows(const ParsedRows &parsed)
+{
+    // The rows and models shown until now are let go once the new rows' frame is out: a
+    // thousand of them take a millisecond or more to free, which the frame need not wait for.
+    // Until then nothing reads them (the table asks only for the new ones).
+    if (QCoreApplication *app = QCoreApplication::instance())
+        kit::dispatchAfterPendingPaint(app, [rows = dic(), models = modelArray()] {});
+    replaceRows(parsed);
 }
 
 std::optional<QVariantList> ZQBidMyOrderViewSource::storedPage(qint64 state, kit::Error *error) const

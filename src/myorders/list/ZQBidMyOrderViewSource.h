@@ -37,8 +37,9 @@
 // open, a busy file), end the sync or the load more as a failure of the database: the rows, the
 // paging and the time stamp stay, so the next refresh asks for those orders again.
 //
-// The mode is read at every request, answer and load more. Failures: the table-source base.
-// Main thread.
+// The rows and models a refresh replaces are freed once the new rows' frame is drawn, not on
+// its way. The mode is read at every request, answer and load more. Failures: the
+// table-source base. Main thread.
 class ZQBidMyOrderViewSource : public ZQBaseTableViewSource {
 public:
     using ZQBaseTableViewSource::dataSource;
@@ -68,6 +69,8 @@ public:
     void updateLoadMoreWithPageCount(qint64 pageCount);
 
 private:
+    // The rows shown become these (a refresh); the ones they replace are freed after the frame.
+    void showRows(const ParsedRows &parsed);
     void takePlainAnswer(OVDataSource *ds);
     void takeIncrementalAnswer(OVDataSource *ds, qint64 state);
     void loadStoredPage(qint64 state);

@@ -21,6 +21,19 @@ constexpr qint64 kOrderFinishedNotServed = 32;
 void ZQOrderModel::update()
 {
     ZQBaseModel::update();
+    textsMade_ = false;
+}
+
+void ZQOrderModel::ensureTexts() const
+{
+    if (textsMade_) return;
+    textsMade_ = true;
+    // Every model is made to be filled (kit::make), never as a const object.
+    const_cast<ZQOrderModel *>(this)->makeTexts();
+}
+
+void ZQOrderModel::makeTexts()
+{
     const Labels l = labels();
     orderId_ = raw(QStringLiteral("orderId"));
     customerName_ = labelled(QStringLiteral("客户姓名:"), QStringLiteral("customerName"));

@@ -6,9 +6,9 @@
 #include <QString>
 
 // The base of the seven row models of the my-orders tabs: what every order row shows, made
-// into display texts from the row dictionary when the list source hands it over (setDic(),
-// which has replaced the server's nulls before update() runs). The cells show the texts as
-// they stand.
+// into display texts from the row dictionary the list source hands over (setDic(), which has
+// replaced the server's nulls), when a text is first read: a tab of a thousand orders makes
+// the texts of the rows it shows only. The cells show the texts as they stand.
 //
 //   auto model = ComponentRegistry::shared().createModel("ZQWaitOrder");   // a ZQWaitOrderModel
 //   model->setDic(row);
@@ -16,26 +16,51 @@
 //
 // A formatted value takes its "%@" text form after its label, so a number shows in decimal and
 // a missing key as "(null)"; "unchanged" values show a missing key as nothing. Each category
-// model adds its own fields in its update() after this one's. Main thread.
+// model adds its own fields in its makeTexts() after this one's. Main thread.
 class ZQOrderModel : public ZQBaseModel {
 public:
-    void update() override;
+    // The new row's texts are made when one of them is first read (makeTexts()).
+    void update() final;
 
     // "orderId", unchanged.
-    QString orderId() const { return orderId_; }
+    QString orderId() const
+    {
+        ensureTexts();
+        return orderId_;
+    }
     // "客户姓名:" + "customerName".
-    QString customerName() const { return customerName_; }
+    QString customerName() const
+    {
+        ensureTexts();
+        return customerName_;
+    }
     // The grab time after its label ("抢单时间：", the individual registration's "抢单时间:").
-    QString createTime() const { return createTime_; }
+    QString createTime() const
+    {
+        ensureTexts();
+        return createTime_;
+    }
     // "title", unchanged.
-    QString title() const { return title_; }
+    QString title() const
+    {
+        ensureTexts();
+        return title_;
+    }
     // The phone line: its label ("客户电话:", the company registration's and the investment's
     // "客户电话：") and "phone"; the label's five characters black, the number red, all in the
     // system font of 15 points.
-    const kit::AttributedText &phoneNumber() const { return phoneNumber_; }
+    const kit::AttributedText &phoneNumber() const
+    {
+        ensureTexts();
+        return phoneNumber_;
+    }
     // The return or end line: "refundText" unless it is empty or "未退单", else "已结束：已服务"
     // for state 31 and "已结束：未服务" for 32; null (no line) otherwise.
-    QString detail() const { return detail_; }
+    QString detail() const
+    {
+        ensureTexts();
+        return detail_;
+    }
 
     // For the customer call: the row's "phone" as the server sent it, and the integer value of
     // its "orderState".
@@ -43,6 +68,11 @@ public:
     qint64 orderState() const;
 
 protected:
+    // Makes the display texts from dic(); a category makes its own after calling this one.
+    // Runs once after each setDic(), at the first read of a text.
+    virtual void makeTexts();
+    void ensureTexts() const;
+
     // The two labels that some categories write with another colon.
     struct Labels {
         QString time = QStringLiteral("抢单时间：");
@@ -56,6 +86,7 @@ protected:
     QString raw(const QString &key) const;
 
 private:
+    mutable bool textsMade_ = false;
     QString orderId_;
     QString customerName_;
     QString createTime_;

@@ -1,8 +1,8 @@
 #include "myorders/rows/ZQWaitBabySitterOrderModel.h"
 
-void ZQWaitBabySitterOrderModel::update()
+void ZQWaitBabySitterOrderModel::makeTexts()
 {
-    ZQOrderModel::update();
+    ZQOrderModel::makeTexts();
     employTime_ = labelled(QStringLiteral("雇佣时间:"), QStringLiteral("employTime"));
     age_ = labelled(QStringLiteral("年龄要求:"), QStringLiteral("age"));
     startTime_ = labelled(QStringLiteral("开始时间:"), QStringLiteral("startTime"));

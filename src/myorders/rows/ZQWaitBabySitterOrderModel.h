@@ -6,12 +6,28 @@
 // "年龄要求:", "开始时间:", "所在区域:").
 class ZQWaitBabySitterOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    QString employTime() const { return employTime_; }
-    QString age() const { return age_; }
-    QString startTime() const { return startTime_; }
-    QString location() const { return location_; }
+    QString employTime() const
+    {
+        ensureTexts();
+        return employTime_;
+    }
+    QString age() const
+    {
+        ensureTexts();
+        return age_;
+    }
+    QString startTime() const
+    {
+        ensureTexts();
+        return startTime_;
+    }
+    QString location() const
+    {
+        ensureTexts();
+        return location_;
+    }
 
 private:
     QString employTime_;

@@ -2,9 +2,9 @@
 
 #include "kit/core/Values.h"
 
-void ZQWaitCommonOrderModel::update()
+void ZQWaitCommonOrderModel::makeTexts()
 {
-    ZQOrderModel::update();
+    ZQOrderModel::makeTexts();
     attriArray_ = kit::toList(dic().value(QStringLiteral("attriArray")));
     attriPerLineArray_ = kit::toList(dic().value(QStringLiteral("perLineNum")));
 }

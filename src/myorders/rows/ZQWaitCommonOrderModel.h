@@ -9,10 +9,18 @@
 // same model serves the generic rows of all three tabs.
 class ZQWaitCommonOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    const QVariantList &attriArray() const { return attriArray_; }
-    const QVariantList &attriPerLineArray() const { return attriPerLineArray_; }
+    const QVariantList &attriArray() const
+    {
+        ensureTexts();
+        return attriArray_;
+    }
+    const QVariantList &attriPerLineArray() const
+    {
+        ensureTexts();
+        return attriPerLineArray_;
+    }
 
 private:
     QVariantList attriArray_;

@@ -2,9 +2,9 @@
 
 #include "myorders/rows/ZQWaitIndividualOrderModel.h"
 
-void ZQWaitIACOrderModel::update()
+void ZQWaitIACOrderModel::makeTexts()
 {
-    ZQOrderModel::update();
+    ZQOrderModel::makeTexts();
     agentcyLocation_ = labelled(QStringLiteral("代理地址:"), QStringLiteral("agencyLocation"));
     agencyTime_ = labelled(QStringLiteral("代理记账:"), QStringLiteral("agencyTime"));
     business_ = ZQWaitIndividualOrderModel::businessText(dic());

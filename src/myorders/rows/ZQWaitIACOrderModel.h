@@ -8,13 +8,33 @@
 // (full-width colon). `agentcyLocation` is spelt so; its key is "agencyLocation".
 class ZQWaitIACOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    QString agentcyLocation() const { return agentcyLocation_; }
-    QString agencyTime() const { return agencyTime_; }
-    QString business() const { return business_; }
-    QString location() const { return location_; }
-    QString registerTime() const { return registerTime_; }
+    QString agentcyLocation() const
+    {
+        ensureTexts();
+        return agentcyLocation_;
+    }
+    QString agencyTime() const
+    {
+        ensureTexts();
+        return agencyTime_;
+    }
+    QString business() const
+    {
+        ensureTexts();
+        return business_;
+    }
+    QString location() const
+    {
+        ensureTexts();
+        return location_;
+    }
+    QString registerTime() const
+    {
+        ensureTexts();
+        return registerTime_;
+    }
 
 protected:
     Labels labels() const override;

@@ -11,9 +11,9 @@ QString ZQWaitIndividualOrderModel::businessText(const QVariantMap &row)
     return QStringLiteral("经营业务:") + (empty ? QStringLiteral("未填写") : kit::describe(business));
 }
 
-void ZQWaitIndividualOrderModel::update()
+void ZQWaitIndividualOrderModel::makeTexts()
 {
-    ZQOrderModel::update();
+    ZQOrderModel::makeTexts();
     business_ = businessText(dic());
     location_ = labelled(QStringLiteral("注册区域:"), QStringLiteral("location"));
     registerTime_ = labelled(QStringLiteral("注册时间:"), QStringLiteral("endTime"));

@@ -7,11 +7,23 @@
 // time is labelled "抢单时间:" (ASCII colon).
 class ZQWaitIndividualOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    QString business() const { return business_; }
-    QString location() const { return location_; }
-    QString registerTime() const { return registerTime_; }
+    QString business() const
+    {
+        ensureTexts();
+        return business_;
+    }
+    QString location() const
+    {
+        ensureTexts();
+        return location_;
+    }
+    QString registerTime() const
+    {
+        ensureTexts();
+        return registerTime_;
+    }
 
     // "经营业务:" and the row's business, or "未填写" for an empty one (shared with the company
     // registration).

@@ -1,8 +1,8 @@
 #include "myorders/rows/ZQWaitJoinInvestOrderModel.h"
 
-void ZQWaitJoinInvestOrderModel::update()
+void ZQWaitJoinInvestOrderModel::makeTexts()
 {
-    ZQOrderModel::update();
+    ZQOrderModel::makeTexts();
     consultCategory_ = raw(QStringLiteral("consultCategory"));
     budget_ = raw(QStringLiteral("budget"));
     investKeywords_ = raw(QStringLiteral("investKeywords"));

@@ -7,11 +7,23 @@
 // colon); it shows no title.
 class ZQWaitJoinInvestOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    QString consultCategory() const { return consultCategory_; }
-    QString budget() const { return budget_; }
-    QString investKeywords() const { return investKeywords_; }
+    QString consultCategory() const
+    {
+        ensureTexts();
+        return consultCategory_;
+    }
+    QString budget() const
+    {
+        ensureTexts();
+        return budget_;
+    }
+    QString investKeywords() const
+    {
+        ensureTexts();
+        return investKeywords_;
+    }
 
 protected:
     Labels labels() const override;

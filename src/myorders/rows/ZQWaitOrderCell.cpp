@@ -9,7 +9,6 @@ namespace {
 
 namespace decorationCellStyle {
 constexpr double sideGap = 10; // between the two texts of a line
-constexpr double locationMaxWidth = 140;
 } // namespace decorationCellStyle
 
 } // namespace
@@ -47,12 +46,16 @@ ZQWaitOrderCell::ZQWaitOrderCell(QWidget *parent) : OrderRowCell({}, parent)
         make.right().equalTo(kit::rightOf(frame)).offset(-OrderCard::kPadding).priorityHigh();
         make.centerY().equalTo(kit::centerYOf(budgetView_));
     });
+    // The area takes the width of its line that the way of working leaves it, however wide the
+    // window: it hugs its text, so that the way of working follows it on the line, and gives way
+    // first when the two do not fit (cut at its end, the way of working whole).
     kit::makeConstraints(locationLabel_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::leftOf(time));
         make.right().equalTo(kit::leftOf(typeLabel_)).offset(-decorationCellStyle::sideGap);
         make.top().equalTo(kit::bottomOf(budgetView_)).offset(OrderCard::kRowGap);
-        make.width().lessThanOrEqualTo(decorationCellStyle::locationMaxWidth);
     });
+    locationLabel_->setContentHuggingPriority(kit::Axis::Horizontal, kit::Priority::Low + 1);
+    locationLabel_->setContentCompressionResistancePriority(kit::Axis::Horizontal, kit::Priority::High - 1);
     kit::makeConstraints(typeLabel_, [&](kit::ConstraintMaker &make) {
         make.left().equalTo(kit::rightOf(locationLabel_)).offset(decorationCellStyle::sideGap);
         make.right().equalTo(kit::rightOf(frame)).offset(-OrderCard::kPadding).priorityHigh();

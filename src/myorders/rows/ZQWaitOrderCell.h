@@ -3,8 +3,8 @@
 #include "myorders/rows/OrderRowCell.h"
 
 // The row of a decoration order (ZQWaitOrderModel) on the order card: the title, then a line
-// with the budget on the left and the size on the right, a line with the area (at most 140
-// wide) and the kind of work, and the customer's name.
+// with the budget on the left and the size on the right, a line with the area (as wide as the
+// line leaves it) and the kind of work, and the customer's name.
 class ZQWaitOrderCell : public OrderRowCell {
     Q_OBJECT
 public:

@@ -1,8 +1,8 @@
 #include "myorders/rows/ZQWaitOrderModel.h"
 
-void ZQWaitOrderModel::update()
+void ZQWaitOrderModel::makeTexts()
 {
-    ZQOrderModel::update();
+    ZQOrderModel::makeTexts();
     budget_ = labelled(QStringLiteral("预算:"), QStringLiteral("budget"));
     location_ = labelled(QStringLiteral("区域:"), QStringLiteral("location"));
     space_ = labelled(QStringLiteral("面积:"), QStringLiteral("space"));

@@ -6,12 +6,28 @@
 // label ("预算:", "区域:", "面积:", "方式:").
 class ZQWaitOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    QString budget() const { return budget_; }
-    QString location() const { return location_; }
-    QString space() const { return space_; }
-    QString type() const { return type_; }
+    QString budget() const
+    {
+        ensureTexts();
+        return budget_;
+    }
+    QString location() const
+    {
+        ensureTexts();
+        return location_;
+    }
+    QString space() const
+    {
+        ensureTexts();
+        return space_;
+    }
+    QString type() const
+    {
+        ensureTexts();
+        return type_;
+    }
 
 private:
     QString budget_;

@@ -6,12 +6,28 @@
 // "洁具用品:", "服务时间:", "所在区域:").
 class ZQWaitWashCleanOrderModel : public ZQOrderModel {
 public:
-    void update() override;
+    void makeTexts() override;
 
-    QString cleanSpace() const { return cleanSpace_; }
-    QString needTools() const { return needTools_; }
-    QString serveTime() const { return serveTime_; }
-    QString location() const { return location_; }
+    QString cleanSpace() const
+    {
+        ensureTexts();
+        return cleanSpace_;
+    }
+    QString needTools() const
+    {
+        ensureTexts();
+        return needTools_;
+    }
+    QString serveTime() const
+    {
+        ensureTexts();
+        return serveTime_;
+    }
+    QString location() const
+    {
+        ensureTexts();
+        return location_;
+    }
 
 private:
     QString cleanSpace_;

@@ -10,6 +10,10 @@
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/windows/StatusBar.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,11 +25,88 @@ QRectF controlsIntegral(const QRectF &r)
     return QRectF(left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top);
 }
 
+// While the browser is on screen, the black behind its navigation bar, and the watch over the
+// controller's view: a click where the faded bar lies, or the focus coming into the bar, shows
+// the controls again; Escape from the bar's buttons is the browser's Escape, as it is from its
+// pages. The black is a view of its own under the controller's bar and pages, so that nothing
+// else of the controller changes.
+class BarWatch final : public QObject {
+public:
+    BarWatch(QWidget *navigationView, kit::NavigationBar *bar, std::function<bool()> hidden, std::function<void()> reveal,
+             std::function<void()> escape)
+        : QObject(navigationView), view_(navigationView), bar_(bar), backdrop_(new QWidget(navigationView)),
+          hidden_(std::move(hidden)), reveal_(std::move(reveal)), escape_(std::move(escape))
+    {
+        backdrop_->setObjectName(QStringLiteral("browserBarBackdrop"));
+        backdrop_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPalette black = backdrop_->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        backdrop_->setPalette(black);
+        backdrop_->setAutoFillBackground(true);
+        backdrop_->setGeometry(navigationView->rect());
+        backdrop_->lower();
+        backdrop_->show();
+        navigationView->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (!stopped_ && now && bar_ && bar_->isAncestorOf(now) && hidden_()) reveal_();
+        });
+    }
+    // Hears nothing more and takes the black away; deleted later, as it may be stopped from
+    // inside its own callback.
+    void stop()
+    {
+        stopped_ = true;
+        if (view_) view_->removeEventFilter(this);
+        disconnect(qApp, nullptr, this, nullptr);
+        if (backdrop_) {
+            backdrop_->hide();
+            backdrop_->deleteLater();
+        }
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (stopped_ || watched != view_ || !bar_) return false;
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize) {
+            if (backdrop_) backdrop_->setGeometry(view_->rect());
+            return false;
+        }
+        if (type == QEvent::KeyPress) {
+            // Passed on by the bar's buttons, which do not take Escape.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            QWidget *focused = QApplication::focusWidget();
+            if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !focused || !bar_->isAncestorOf(focused))
+                return false;
+            escape_();
+            return true;
+        }
+        // The faded bar lets clicks through to the controller's view, which is where they land.
+        if (!hidden_()) return false;
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+            return false;
+        if (!bar_->geometry().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) return false;
+        if (type == QEvent::MouseButtonPress) reveal_();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> view_;
+    QPointer<kit::NavigationBar> bar_;
+    QPointer<QWidget> backdrop_;
+    std::function<bool()> hidden_;
+    std::function<void()> reveal_;
+    std::function<void()> escape_;
+    bool stopped_ = false;
+};
+
 } // namespace
 
 PVBrowserControls::PVBrowserControls(PVBrowserHost *host) : host_(host) {}
 
-PVBrowserControls::~PVBrowserControls() = default;
+PVBrowserControls::~PVBrowserControls() { undressBackdrop(); }
 
 // ---- the toolbar ----
 
@@ -69,6 +150,7 @@ void PVBrowserControls::setControlsHidden(bool hidden, bool animated, bool perma
     const double duration = animated ? kFade : 0;
 
     if (!leaveStatusBarAlone_) kit::StatusBar::shared().setHidden(hidden);
+    letBarTakeClicks(!hidden);
 
     const QRectF toolbarFrame = frameForToolbar();
     if (areControlsHidden() && !hidden && animated) {
@@ -96,6 +178,16 @@ void PVBrowserControls::hideControlsAfterDelay()
 }
 
 void PVBrowserControls::cancelControlHiding() { controlVisibilityTimer_.stop(); }
+
+void PVBrowserControls::revealControls() { setControlsHidden(false, true, false); }
+
+void PVBrowserControls::letBarTakeClicks(bool takes)
+{
+    auto *nav = host_->page()->navigationController();
+    if (!nav) return;
+    // Also from the bar's buttons: a faded 完成 or back arrow must not act unseen.
+    nav->navigationBar()->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
+}
 
 void PVBrowserControls::performAfterDelay(double seconds, std::function<void()> action)
 {
@@ -128,6 +220,7 @@ void PVBrowserControls::willAppear(bool animated, bool storeNavBar)
     }
     if (storeNavBar) storePreviousNavBarAppearance();
     setNavBarAppearance(animated);
+    dressBackdrop();
     hideControlsAfterDelay();
 }
 
@@ -136,7 +229,23 @@ void PVBrowserControls::willDisappear(bool animated, bool leavingForGood)
     if (leavingForGood) restorePreviousNavBarAppearance(animated);
     cancelPreviousPerformRequests();
     setControlsHidden(false, false, true);
+    undressBackdrop();
     if (!leaveStatusBarAlone_) kit::StatusBar::shared().setStyle(kit::StatusBarStyle(previousStatusBarStyle_));
+}
+
+void PVBrowserControls::dressBackdrop()
+{
+    auto *nav = host_->page()->navigationController();
+    if (!nav || barWatch_) return;
+    barWatch_ = new BarWatch(
+        nav->view(), nav->navigationBar(), [this] { return areControlsHidden(); }, [this] { revealControls(); },
+        [this] { host_->escapePressed(); });
+}
+
+void PVBrowserControls::undressBackdrop()
+{
+    if (auto *watch = static_cast<BarWatch *>(barWatch_.data())) watch->stop();
+    barWatch_ = nullptr;
 }
 
 void PVBrowserControls::storePreviousNavBarAppearance()

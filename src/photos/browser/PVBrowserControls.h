@@ -31,6 +31,13 @@ class View;
 // The controls count as hidden exactly when the toolbar's alpha is 0 (also while the toolbar is
 // not shown). The toolbar is a child of the browser's view from the start and goes with it; not
 // shown, it is hidden. Every delay runs on kit::Scheduler. Main thread.
+//
+// The navigation bar is the navigation controller's, shared with every page of its stack and
+// drawn above the browser's view rather than over it. While the browser is on screen, what lies
+// behind the bar is black, as the pages are, so that the faded bar shows the browser's own black
+// and never the page under the controller; and the faded bar takes no clicks of its own: a
+// click where it was, or the focus coming to one of its buttons (Tab), brings the controls back,
+// as a tap on a page does. Escape from the bar's buttons is the browser's Escape.
 class PVBrowserControls {
 public:
     static constexpr double kFade = 0.35;
@@ -68,10 +75,18 @@ public:
     // controls shown for good; the status bar's style given back.
     void willDisappear(bool animated, bool leavingForGood);
 
+    // Shows the controls hidden under a click or the focus (animated; the hiding restarts).
+    void revealControls();
+
 private:
     void storePreviousNavBarAppearance();
     void setNavBarAppearance(bool animated);
     void restorePreviousNavBarAppearance(bool animated);
+
+    // The black behind the bar, and its watch, while the browser is on screen.
+    void dressBackdrop();
+    void undressBackdrop();
+    void letBarTakeClicks(bool takes);
 
     PVBrowserHost *host_;
     QPointer<kit::View> container_;
@@ -84,6 +99,7 @@ private:
     bool leaveStatusBarAlone_ = false;
     bool statusBarDecided_ = false;
     int previousStatusBarStyle_ = 0;
+    QPointer<QObject> barWatch_; // the black behind the bar, while dressed
     bool didSavePreviousStateOfNavBar_ = false;
     struct SavedNavBar {
         QColor barTint;

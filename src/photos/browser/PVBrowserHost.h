@@ -82,6 +82,8 @@ public:
     virtual void placeCaptions(double, double) {}
     // Every visible page's selection button at its place for the controls' state.
     virtual void placeSelectionButtons() {}
+    // Escape pressed while the focus is on the navigation bar the browser dresses.
+    virtual void escapePressed() {}
 
     // --- what the parts tell each other ---
     // The title and the toolbar's items follow the current page.

@@ -593,7 +593,12 @@ void PVPhotoBrowser::backButtonClicked(kit::BarItem *sender)
 
 void PVPhotoBrowser::escapePressed()
 {
-    // Presented (the viewer, the picker): the whole presented stack goes, as its cancel would.
+    // The key of the back arrow, where the owner takes the back arrow (the picker: its albums).
+    if (auto *d = delegate_.get(); d && d->respondsTo(PVPhotoBrowserDelegateMethod::BackButtonClicked)) {
+        backButtonClicked(backButton_);
+        return;
+    }
+    // Presented without one: the whole presented stack goes, as its cancel would.
     if (presentingPage()) {
         dismissPage(true);
         return;

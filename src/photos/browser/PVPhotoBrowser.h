@@ -65,8 +65,9 @@ class View;
 // Done: with the grid it goes back to the grid from a page (or to the pages from the grid when
 // the browser started on the pages); otherwise the delegate hears
 // photoBrowserDidFinishModalPresentation (and dismisses the browser), else the browser dismisses
-// itself. A vertical swipe does the same. The back button only tells the delegate. Escape
-// leaves the browser (and what it was presented in) without a result.
+// itself. A vertical swipe does the same. The back button only tells the delegate. Escape is the
+// back button's key where the delegate takes the back button; otherwise it leaves the browser
+// (and what it was presented in) without a result.
 //
 // Time: every delay and animation goes through kit::Scheduler and kit::Animation. Main thread.
 class PVPhotoBrowser : public kit::Page, public PVZoomingPageOwner, public PVGridOwner, private PVBrowserHost {
@@ -138,8 +139,9 @@ public:
     void hideGrid() override;
     void doneButtonPressed();
     void backButtonClicked(kit::BarItem *sender);
-    // Escape: the browser leaves (and the stack it was presented in), without a result.
-    void escapePressed();
+    // Escape: the back button where the delegate takes it; else the browser leaves (and the
+    // stack it was presented in), without a result.
+    void escapePressed() override;
     // Drops every picture but the current one and the pages kept for reuse.
     void didReceiveMemoryWarning();
 

@@ -75,6 +75,13 @@ QSizeF ZQPhotoBrowserAssetsHelper::fullPhotoSizeFor(const QSizeF &screen)
     return QSizeF(side, side);
 }
 
+QSizeF ZQPhotoBrowserAssetsHelper::pagePhotoSizeFor(const QSizeF &screen, const QSizeF &room)
+{
+    // A picture whose longer side is at least the page's longer side fills the page one way.
+    const double side = std::max({fullPhotoSizeFor(screen).width(), screen.width(), screen.height(), room.width(), room.height()});
+    return QSizeF(side, side);
+}
+
 QSizeF ZQPhotoBrowserAssetsHelper::thumbnailSizeFor(const QSizeF &screen, double scale)
 {
     const double longer = std::max(screen.width(), screen.height());
@@ -84,11 +91,13 @@ QSizeF ZQPhotoBrowserAssetsHelper::thumbnailSizeFor(const QSizeF &screen, double
 
 QSizeF ZQPhotoBrowserAssetsHelper::fullPhotoSize() { return fullPhotoSizeFor(kit::Screen::size()); }
 
+QSizeF ZQPhotoBrowserAssetsHelper::pagePhotoSize() { return pagePhotoSizeFor(kit::Screen::size(), kit::Screen::availableSize()); }
+
 QSizeF ZQPhotoBrowserAssetsHelper::thumbnailSize() { return thumbnailSizeFor(kit::Screen::size(), kit::Display::scale()); }
 
 QList<PVPhotoPtr> ZQPhotoBrowserAssetsHelper::photosFromAssets(const QList<kit::AssetPtr> &assets)
 {
-    const QSizeF size = fullPhotoSize();
+    const QSizeF size = pagePhotoSize();
     QList<PVPhotoPtr> photos;
     photos.reserve(assets.size());
     for (const auto &asset : assets) photos.append(PVPhoto::photoWithAsset(asset, size));

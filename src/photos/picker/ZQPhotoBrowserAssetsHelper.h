@@ -28,8 +28,10 @@
 // (no pictures folder, or no album holds a photo). Albums are listed when they hold a photo: the
 // evidence picker deals in photos only.
 //
-// Sizes, square, with L the longer side of the screen in points: pages 0.75 × L, the grid
-// 0.5 × scale × L pixels. Main thread, except the asset readers given a size, which work on any
+// Sizes, square, with L the longer side of the screen (the main window) in points: pictures read
+// for evidence 0.75 × L, the grid 0.5 × scale × L pixels; the browser's pages take at least the
+// longer side the window can grow to on its screen, so that a page's picture reaches its edges
+// however large the window is or becomes (a page never enlarges a picture). Main thread, except the asset readers given a size, which work on any
 // thread.
 class ZQPhotoBrowserAssetsHelper {
 public:
@@ -51,12 +53,12 @@ public:
     static QList<PVPhotoPtr> photosFromAssets(const QList<kit::AssetPtr> &assets);
     static QList<PVPhotoPtr> thumbsFromAssets(const QList<kit::AssetPtr> &assets);
     // A photo's picture (QImage) or a video's address (QUrl, later on the main thread); nothing
-    // for anything else. The picture fills the page size (fullPhotoSize()); on a worker thread,
-    // pass that size, taken on the main thread.
+    // for anything else. The picture fits fullPhotoSize(); on a worker thread, pass that size,
+    // taken on the main thread.
     static void resourcesFromAsset(const kit::AssetPtr &asset, const std::function<void(const QVariant &)> &complete);
     static void resourcesFromAsset(const kit::AssetPtr &asset, const QSizeF &photoSize,
                                    const std::function<void(const QVariant &)> &complete);
-    // The picture filling the page size, read now (null when it cannot be read); only for photos.
+    // The picture fitting fullPhotoSize(), read now (null when it cannot be read); only for photos.
     static void imageFromAsset(const kit::AssetPtr &asset, const std::function<void(const QImage &)> &complete);
     static void imageFromAsset(const kit::AssetPtr &asset, const QSizeF &photoSize,
                                const std::function<void(const QImage &)> &complete);
@@ -67,7 +69,10 @@ public:
 
     static QSizeF fullPhotoSize();
     static QSizeF thumbnailSize();
+    static QSizeF pagePhotoSize();
     static QSizeF fullPhotoSizeFor(const QSizeF &screen);
+    // For a window of size `screen` that can grow to `room`.
+    static QSizeF pagePhotoSizeFor(const QSizeF &screen, const QSizeF &room);
     static QSizeF thumbnailSizeFor(const QSizeF &screen, double scale);
 
 private:

@@ -11,6 +11,7 @@
 #include "kit/core/Registry.h"
 #include "kit/core/Scheduler.h"
 #include "kit/ui/Display.h"
+#include "kit/ui/Style.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -215,7 +216,8 @@ void ZQBidMediaControl::setTileImage(ZQBidTapImageView *tile, const ZQBidMediaMo
 void ZQBidMediaControl::buttonClick()
 {
     ZQLogEventManager::trackLogEventWithEventType(kAddLogType, UsageEventRecord::withUser(mediagrid::addLogCode));
-    kit::Hud::showText(this, mediagrid::loadingText, kAddReportDelay + 1.0)->setFontSize(mediagrid::loadingTextSize);
+    kit::Hud::showText(this, mediagrid::loadingText, kAddReportDelay + 1.0)
+        ->setTextFont(kit::systemFont(mediagrid::loadingTextSize));
     // A short bounce of the add tile.
     if (QPointer<kit::Button> add = addButton_; add) {
         kit::Animation::animate(0.1, [add] { kit::ui::setTransform(add, QTransform::fromScale(0.8, 0.8)); },

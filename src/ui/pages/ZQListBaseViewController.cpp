@@ -247,6 +247,7 @@ void ZQListBaseViewController::showFooterFor(ZQBaseTableViewSource *source, bool
 
 void ZQListBaseViewController::showFailureNotice(const kit::Error &error)
 {
+    if (ZQBaseTableViewSource::tellsFailure(error)) return; // its alert told it (or a re-login)
     QWidget *v = viewIfLoaded();
     if (!v || !v->isVisible()) return; // a page out of sight shows its failure with its next one
     // A passing notice that lets taps through to the rows under it.

@@ -63,10 +63,13 @@ class ZQBaseTableViewSource;
 //   load more finished  footer ended, idle or "no more data" by canLoadMore(); table reloaded
 //   refresh failed      header and loading placeholder ended; rows shown: they stay, the
 //                       footer is offered again as before the refresh, and a notice tells the
-//                       failure (failureText()) for two seconds; no rows: the error placeholder
-//                       with the failure's text, never the indicator (the empty view would say
-//                       there is nothing, which a failed call does not know); no footer
+//                       failure (failureText()) for two seconds, unless the source's alert told
+//                       it already (ZQBaseTableViewSource::tellsFailure()); no rows: the error
+//                       placeholder with the failure's text, never the indicator (the empty
+//                       view would say there is nothing, which a failed call does not know); no
+//                       footer
 //   load more failed    footer ended and offered again by canLoadMore(); the failure's notice
+//                       as after a refresh
 // Every failure reaches these reactions (see ZQBaseTableViewSource), so the header, the footer
 // and the loading placeholder always end. needEmptyErrorRefresh() and emptyErrorImage() are kept
 // for the pages that set them; every failed refresh without rows shows the error placeholder.
@@ -155,7 +158,8 @@ private:
     // The footer as the rows and the paging stand: none without rows; idle while more can load;
     // "no more data" after the last page. `fresh`: a new footer (after a refresh).
     void showFooterFor(ZQBaseTableViewSource *source, bool fresh);
-    // A failure over rows that stay: a notice for two seconds (taps go through to the rows).
+    // A failure over rows that stay: a notice for two seconds (taps go through to the rows),
+    // unless the source told it itself.
     void showFailureNotice(const kit::Error &error);
 
     std::shared_ptr<ZQBaseTableViewSource> tableViewSource_;

@@ -77,6 +77,9 @@ bool PhoneFormPage::eventFilter(QObject *watched, QEvent *event)
 
 void PhoneFormPage::sendCodeTo(const QString &mobile)
 {
+    // One code request at a time: a second tap (a double click) while it is on its way sends
+    // nothing, and the server sends one SMS.
+    if (validateCodeDataSource_ && validateCodeDataSource_->isExecuting()) return;
     validateCodeDataSource_ = kit::make<ZQBiddingGetValidateCodeDataSource>(asDelegate());
     validateCodeDataSource_->sendValidateCodeToPhone(mobile);
 }

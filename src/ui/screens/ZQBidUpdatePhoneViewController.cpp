@@ -263,6 +263,8 @@ void ZQBidUpdatePhoneViewController::post()
 
 void ZQBidUpdatePhoneViewController::sendChange(const QString &newPhone, const QString &currentPhone, const QString &code)
 {
+    // One change at a time: a confirmation while it is on its way sends nothing more.
+    if (updatePhoneDataSource_ && updatePhoneDataSource_->isExecuting()) return;
     PhoneFormSupport::showCustomHudViewWithMode(view(), PhoneFormSupport::ProgressMode, QStringLiteral("正在提交"));
     updatePhoneDataSource_ = kit::make<ZQBidUpdatePhoneDataSource>(asDelegate());
     updatePhoneDataSource_->postWithNewPhone(newPhone, currentPhone, code);
@@ -279,10 +281,8 @@ void ZQBidUpdatePhoneViewController::EZQNetworkUpdatePhoneTagHandler(OVDataSourc
 {
     if (showRefusal(dataSource->data(), QStringLiteral("更改失败，请重新提交！"))) return;
     const QString newPhone = phoneNumTextField_->text();
-    // The server has bound the new number: the record says so at once (and is saved), rather
-    // than keep the old number until the next initial configuration.
-    const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
-    if (history && history->currentUser()) history->updateUserInfo(newPhone, QStringLiteral("userPhoneNumber"));
+    // The user record keeps its number: it takes the one the next initial configuration
+    // reports. The page that opened this one shows the new number meanwhile.
     if (ZQBidUpdatePhoneDelegate *delegate = updatePhoneDelegate_.get()) delegate->updateSuccessWithNewPhone(newPhone);
     // On the navigation controller's view, which stays on screen while this page leaves.
     kit::NavigationController *nav = navigationController();

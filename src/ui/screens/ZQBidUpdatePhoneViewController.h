@@ -16,8 +16,9 @@ class ZQBidUpdatePhoneDataSource;
 
 // Replaces the mobile number bound to the signed-in merchant: the SMS code goes to the number
 // bound now (so the merchant proves to hold it), then the merchant types the new number and the
-// code, confirms, and the business server rebinds the account. A change updates the user
-// record's number, tells the delegate and closes the screen.
+// code, confirms, and the business server rebinds the account. A change tells the delegate
+// and closes the screen; the user record keeps its number until the next initial
+// configuration reports the new one.
 //
 //   auto screen = kit::make<ZQBidUpdatePhoneViewController>();
 //   screen->setUpdatePhoneDelegate(settingsPage);   // held weakly

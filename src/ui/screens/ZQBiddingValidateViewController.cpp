@@ -214,6 +214,9 @@ void ZQBiddingValidateViewController::post()
 {
     kit::Reporters::shared()->event(kValidateSubmitEvent, kValidateSubmitEvent);
     ZQLogEventManager::trackLogEventWithEventType(kValidateSubmitEventType, UsageEventRecord::withUser(QStringLiteral("299")));
+    // One binding at a time: a tap while it is on its way (a double click, Return twice) sends
+    // nothing more.
+    if (phoneBindDataSource_ && phoneBindDataSource_->isExecuting()) return;
     const QString phone = phoneNumTextField_->text();
     const QString code = validateCodeTextField_->text();
     if (!validateCodeThenPhone(code, phone)) return;

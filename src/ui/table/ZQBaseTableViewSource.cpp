@@ -23,17 +23,20 @@ const QString kDataKey = QStringLiteral("data");
 // True when one of them took the error.
 bool reactToCommonFailure(const kit::Error &error)
 {
-    bool networkError = false;
-    const bool handled = StandardErrorReaction::react(error, [&networkError](const kit::Error &other) {
+    StandardErrorReaction::react(error, [](const kit::Error &other) {
         if (other.domain != kit::kNetworkErrorDomain) return;
-        networkError = true;
         kit::DialogPresenter::shared()->showPopup(QStringLiteral("提示"), QStringLiteral("网络连接异常，请检查网络设置!"),
                                                   {QStringLiteral("好")}, 0, nullptr);
     });
-    return handled || networkError;
+    return ZQBaseTableViewSource::tellsFailure(error);
 }
 
 } // namespace
+
+bool ZQBaseTableViewSource::tellsFailure(const kit::Error &error)
+{
+    return StandardErrorReaction::takes(error) || error.domain == kit::kNetworkErrorDomain;
+}
 
 ZQBaseTableViewSource::ZQBaseTableViewSource(ZQBaseTableViewSourceDelegate *delegate) : delegate_(delegate)
 {

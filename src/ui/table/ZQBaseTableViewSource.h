@@ -63,8 +63,9 @@ class OVListDataSource;
 //   cancelled                        nothing                    nothing
 // The common failures get the standard error reaction ("网络连接异常，请检查网络设置" for -1009,
 // the same text with "!" for other network errors, the update and forced-logout dialogs, the
-// silent re-login) and are told to the page as well, so that it always ends its pull-down
-// header, its load-more footer and its loading placeholder. The rows shown stay.
+// silent re-login; tellsFailure()) and are told to the page as well, so that it always ends its
+// pull-down header, its load-more footer and its loading placeholder, but tells them no second
+// time. The rows shown stay.
 //
 // Lifetime: held by its page (std::shared_ptr); the page and the cells' action receiver are held
 // weakly. Main thread only.
@@ -74,6 +75,10 @@ class ZQBaseTableViewSource : public ComponentTableSource,
 public:
     explicit ZQBaseTableViewSource(ZQBaseTableViewSourceDelegate *delegate = nullptr);
     ~ZQBaseTableViewSource() override;
+
+    // Whether a source answers `error` itself (the standard error reaction, or the alert of a
+    // network error): its page ends its refresh on it but says nothing more of it.
+    static bool tellsFailure(const kit::Error &error);
 
     // Run by kit::make: initSubObject().
     virtual void postConstruct() { initSubObject(); }

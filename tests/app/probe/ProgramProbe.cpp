@@ -18,11 +18,16 @@
 //                              main page ("belvix-probe: main-page") and stays. Each bid card
 //                              that comes up is reported once its first frame is drawn:
 //                              "belvix-probe: card <ns> received <ns> built <ns> laid-out <ns>
-//                              painting <ns>" (the monotonic clock at the end of that frame, then
-//                              at the stages inside the program that led to it: the socket
+//                              painting <ns> [wakes <n> main-sleeps <n> others-running <n>
+//                              preempted <n>]" (the monotonic clock at the end of that frame,
+//                              then at the stages inside the program that led to it: the socket
 //                              activity that brought the push in, the card put on the pop-up's
 //                              window (made and filled), its first frame set by the layout, the
-//                              start of its first drawing). Takes commands on its standard input,
+//                              start of its first drawing; then, for a card a push brought, how
+//                              often the program's threads were woken from that push's socket
+//                              activity to the end of the frame, see WakeCount, and how often
+//                              the main thread lost its processor meanwhile). Takes commands on
+//                              its standard input,
 //                              a line each:
 //                              "close" taps the pop-up's close button ("belvix-probe: closed"),
 //                              "next" waits for the card's next button and taps it
@@ -44,9 +49,11 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QDir>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +69,9 @@
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <optional>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 
@@ -306,6 +315,56 @@ private:
     std::deque<Entry> entries_;
 };
 
+// How often the program's threads were woken between two moments, from the kernel's counts of
+// context switches: a thread that sleeps (a voluntary switch) and runs again was woken once.
+// From the socket activity that brought a push in (the main thread has just been woken, which
+// counts one) to the end of its card's frame: one more for every sleep of any thread in between
+// (the main thread's own and every other thread's it woke), and one for every other thread that
+// is running at the end. One means the push was read and its card built and drawn in a single
+// turn of the main thread that nothing else had to wake up for.
+struct WakeCount {
+    long process = 0; // voluntary switches, all the threads together
+    long main = 0;    // the main thread's voluntary switches
+    long mainPreempted = 0; // the main thread's involuntary ones
+
+    static WakeCount now()
+    {
+        rusage all{};
+        rusage main{};
+        getrusage(RUSAGE_SELF, &all);
+        getrusage(RUSAGE_THREAD, &main); // called on the main thread
+        return {all.ru_nvcsw, main.ru_nvcsw, main.ru_nivcsw};
+    }
+    // "wakes <n> main-sleeps <n> others-running <n> preempted <n>" since `start`.
+    QString since(const WakeCount &start) const
+    {
+        const long mainSleeps = main - start.main;
+        const long otherSleeps = (process - main) - (start.process - start.main);
+        const int running = otherThreadsRunning();
+        return QStringLiteral("wakes %1 main-sleeps %2 others-running %3 preempted %4")
+            .arg(1 + mainSleeps + otherSleeps + running)
+            .arg(mainSleeps)
+            .arg(running)
+            .arg(mainPreempted - start.mainPreempted);
+    }
+    // The threads other than the calling one that are running or waiting for a processor.
+    static int otherThreadsRunning()
+    {
+        int running = 0;
+        const QString self = QString::number(gettid());
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (tid == self) continue;
+            QFile stat(tasks.filePath(tid + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly)) continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype end = line.lastIndexOf(')'); // the name may hold blanks
+            if (end >= 0 && end + 2 < line.size() && line.at(end + 2) == 'R') ++running;
+        }
+        return running;
+    }
+};
+
 // Reports every bid card when its first frame is drawn and taps the pop-up's buttons on
 // command (see "bids:" above).
 class BidCards : public QObject {
@@ -326,6 +385,8 @@ protected:
         case QEvent::SockAct:
             // The push comes in on a socket: the last activity before a card is its arrival.
             lastSocket_ = monotonicNanoseconds();
+            // The wake-ups of a card count from here (the bench's commands aside).
+            if (watched != commands_) arrival_ = WakeCount::now();
             return false;
         case QEvent::ChildAdded:
             if (watched->objectName() == QLatin1String("ZQRobOrderWindow")) {
@@ -333,6 +394,8 @@ protected:
                 if (child->inherits("ZQBiddingRobOrderView")) {
                     child->setProperty("belvixProbeReceived", lastSocket_);
                     child->setProperty("belvixProbeBuilt", monotonicNanoseconds());
+                    // A card that no socket activity brought (the next button's) counts nothing.
+                    if (const auto arrival = std::exchange(arrival_, std::nullopt)) arrivals_.insert(child, *arrival);
                 }
             }
             return false;
@@ -365,7 +428,13 @@ protected:
         // The card paints first, then its parts, then the frame is flushed: the stamp goes on
         // the queue, behind the rest of this frame.
         QMetaObject::invokeMethod(
-            this, [stages] { report(QStringLiteral("card %1 %2").arg(monotonicNanoseconds()).arg(stages)); },
+            this,
+            [this, stages, arrival = arrivals_.take(watched)] {
+                const qint64 shown = monotonicNanoseconds();
+                QString wakes;
+                if (arrival) wakes = QLatin1Char(' ') + WakeCount::now().since(*arrival);
+                report(QStringLiteral("card %1 %2%3").arg(shown).arg(stages, wakes));
+            },
             Qt::QueuedConnection);
         trace_.dump(watched->property("belvixProbeReceived").toLongLong(), painting);
         return false;
@@ -444,6 +513,8 @@ private:
     QTimer nextPoll_;
     bool mainPageSeen_ = false;
     qint64 lastSocket_ = 0;
+    std::optional<WakeCount> arrival_;                // at the last socket activity
+    QHash<QObject *, std::optional<WakeCount>> arrivals_; // cards built, until their frame
     EventTrace trace_{qEnvironmentVariable("BELVIX_PROBE_TRACE")};
 };
 

@@ -1,6 +1,8 @@
 #include "../FoundationFixture.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
+#include "support/FullDisk.h"
+#include "support/ManualTime.h"
 
 #include <QFile>
 #include <functional>
@@ -213,4 +215,90 @@ TEST_F(MessageHistory, AJournalTheArchiveTookInIsNeverReadTwice)
     manager->messageHistory()->addNewMessageWithModel(message(101, "c"));
     launch();
     EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"c", "b", "a"}));
+}
+
+// Messages that come while the disk takes no more bytes are shown at once and stay owed: the
+// first write that succeeds again (the next message, or the retry on the timer) stores every
+// one of them, and the merchant is told once.
+TEST_F(MessageHistory, MessagesThatCannotBeWrittenStayOwedUntilAWriteSucceeds)
+{
+    kit::test::ManualTime time;
+    const struct {
+        const char *name;
+        bool nextMessage; // else the retry
+    } cases[] = {{"the next message", true}, {"the retry", false}};
+    launch();
+    int user = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(QStringLiteral("u%1").arg(++user));
+        auto history = manager->messageHistory();
+        history->addNewMessageWithModel(message(101, "before"));
+        NotificationLog log;
+        {
+            kit::test::FullDisk full;
+            for (const QString text : {"a", "b", "c"}) history->addNewMessageWithModel(message(102, text));
+            EXPECT_EQ(texts(history->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+            EXPECT_EQ(history->owedMessageCount(), 3);
+            time.advance(3 * ZQBiddingMessageHistory::kRetrySeconds);
+            EXPECT_EQ(history->owedMessageCount(), 3);
+            full.freeUp();
+            if (c.nextMessage) history->addNewMessageWithModel(message(103, "after"));
+            else time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+            EXPECT_EQ(history->owedMessageCount(), 0);
+        }
+        EXPECT_EQ(log.names.count("messageHistoryNotSaved"), 1);
+
+        launch();
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), QStringList{"before"});
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(103)), c.nextMessage ? QStringList{"after"} : QStringList());
+    }
+}
+
+// A damaged journal goes aside only once the archive holds its messages: while the disk is full
+// it stays where it is (nothing is added behind its damage), and its messages are there at the
+// next start all the same.
+TEST_F(MessageHistory, ADamagedJournalStaysUntilTheArchiveHoldsItsMessages)
+{
+    kit::test::ManualTime time;
+    launch();
+    signIn("42");
+    for (const QString text : {"a", "b", "c"}) manager->messageHistory()->addNewMessageWithModel(message(102, text));
+    const QString journal = ZQBiddingMessageHistory::messageHistoryPath() + ".journal";
+    overwrite(journal, contents(journal) + QByteArray("\x00\x00\x01", 3));
+    const QByteArray damaged = contents(journal);
+    {
+        kit::test::FullDisk full;
+        // The next start's history (alone: the rest of a start is not the point here).
+        const auto history = ZQBiddingMessageHistory::resumeMessageHistory();
+        EXPECT_EQ(texts(history->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+        history->addNewMessageWithModel(message(102, "d"));
+        EXPECT_EQ(contents(journal), damaged);
+        EXPECT_FALSE(QFileInfo::exists(journal + ".corrupt"));
+        full.freeUp();
+        time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+    }
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(contents(journal + ".corrupt"), damaged);
+    launch();
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"d", "c", "b", "a"}));
+}
+
+// Every damaged journal is kept: a second one never replaces the first.
+TEST_F(MessageHistory, EveryDamagedJournalIsKeptAside)
+{
+    launch();
+    signIn("42");
+    const QString journal = ZQBiddingMessageHistory::messageHistoryPath() + ".journal";
+    QByteArray kept[2];
+    for (QByteArray &copy : kept) {
+        manager->messageHistory()->addNewMessageWithModel(message(101, "x"));
+        overwrite(journal, contents(journal) + QByteArray("\x00\x00\x01", 3));
+        copy = contents(journal);
+        launch();
+    }
+    EXPECT_EQ(contents(journal + ".corrupt"), kept[0]);
+    EXPECT_EQ(contents(journal + ".corrupt.2"), kept[1]);
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"x", "x"}));
 }

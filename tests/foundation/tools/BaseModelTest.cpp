@@ -87,6 +87,20 @@ TEST(BaseModel, SetDicCopiesRunsUpdateAndTreatsNullAsEmpty)
     EXPECT_EQ(model->initCount, 1);
 }
 
+TEST(BaseModel, SetDicCopiesOnlyARowThatHasSomethingToReplace)
+{
+    auto model = kit::make<CountingModel>();
+    const QVariantMap clean{{"title", "订单"}, {"fee", 5}, {"nested", QVariantMap{{"inner", kit::nullValue()}}}};
+    model->setDic(clean);
+    EXPECT_TRUE(model->dic().isSharedWith(clean)) << "a row without null markers is kept, not copied";
+
+    const QVariantMap marked{{"title", "订单"}, {"note", "<null>"}};
+    model->setDic(marked);
+    EXPECT_FALSE(model->dic().isSharedWith(marked));
+    EXPECT_EQ(model->dic().value("note"), kPlaceholder);
+    EXPECT_EQ(marked.value("note"), "<null>");
+}
+
 TEST(BaseModel, DecodingSkipsTheConstructionHookAndTheBaseEncodesNothing)
 {
     auto decoded = ZQBaseModel::decode<CountingModel>({{"any", 1}});

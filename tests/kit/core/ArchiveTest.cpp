@@ -86,3 +86,27 @@ TEST(Archive, DamagedFilesReadAsEmptyAndAreKeptAside)
     EXPECT_TRUE(Archive::read(root.file("missing.archive")).isEmpty());
     EXPECT_FALSE(QFile::exists(root.file("missing.archive.corrupt")));
 }
+
+// A second damage never costs the first kept copy: each one gets a name of its own, and a new
+// good file takes the path again.
+TEST(Archive, EveryDamagedCopyIsKeptAside)
+{
+    test::TempRoot root;
+    const QString path = root.file("settings.archive");
+    const QByteArray damages[] = {"first damage", QByteArray("\xa1\x01", 2), Archive::encode(everyKind()).left(9)};
+    for (const QByteArray &bytes : damages) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(Archive::load(path).status, Archive::Status::KeptAside);
+        ASSERT_TRUE(Archive::write(path, {{"fresh", true}}));
+    }
+    const QString names[] = {path + ".corrupt", path + ".corrupt.2", path + ".corrupt.3"};
+    for (qsizetype i = 0; i < 3; ++i) {
+        QFile aside(names[i]);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly)) << names[i].toStdString();
+        EXPECT_EQ(aside.readAll(), damages[i]);
+    }
+    EXPECT_EQ(Archive::read(path).value("fresh"), true);
+}

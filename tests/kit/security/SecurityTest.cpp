@@ -1,4 +1,5 @@
 #include "kit/core/Compress.h"
+#include "kit/core/Paths.h"
 #include "kit/security/Crypto.h"
 #include "kit/security/Keychain.h"
 #include "support/MemoryKeychain.h"
@@ -6,6 +7,8 @@
 #include "support/TempRoot.h"
 #include "support/TestCertificates.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -93,4 +96,19 @@ TEST(Keychain, FileStoreKeepsItemsPrivatelyAcrossInstances)
     test::ScopedService<Keychain> scoped(mem);
     Keychain::shared()->write("s", "a", "v");
     EXPECT_EQ(mem->items.value("s/a"), QByteArray("v"));
+}
+
+// A keychain file that cannot be read answers "failed", never "no item", and is not replaced by
+// a file of the one item written next: the device id and every sign-in in it would go.
+TEST(Keychain, FileStoreThatCannotBeReadFailsAndKeepsItsFile)
+{
+    test::TempRoot root;
+    const QString path = Paths::library() + "/Keychain/items.keychain";
+    ASSERT_TRUE(QDir().mkpath(path + "/in-the-way"));
+    FileKeychain k(path);
+    EXPECT_EQ(k.lookup("belvix", "device").status, Keychain::ReadStatus::Failed);
+    EXPECT_FALSE(k.read("belvix", "device"));
+    EXPECT_FALSE(k.write("belvix", "device", "ID-1"));
+    EXPECT_FALSE(k.remove("belvix", "device"));
+    EXPECT_TRUE(QFileInfo(path + "/in-the-way").isDir());
 }

@@ -8,6 +8,7 @@
 #include "support/RecordingSpeechListener.h"
 
 #include <QTextToSpeech>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ protected:
     void began(quint64 id) { script->reports.began(id); }
     void finished(quint64 id, const Error &e = {}) { script->reports.finished(id, e); }
     QStringList calls() { return std::exchange(script->calls, {}); }
+    // Runs the event loop's turns after which the engine hands an utterance over.
+    static void handedOver() { test::drainEvents(); }
 
     test::ManualTime time;
     std::shared_ptr<ScriptedBackend::Script> script = std::make_shared<ScriptedBackend::Script>();
@@ -50,8 +53,9 @@ protected:
 TEST_F(SystemSpeech, ReportsEachUtteranceOnceInOrderAndOnALaterTurn)
 {
     engine.speak("您有新的订单", &listener);
-    EXPECT_EQ(calls(), QStringList{"say 1 您有新的订单"});
     EXPECT_TRUE(engine.isSpeaking());
+    handedOver();
+    EXPECT_EQ(calls(), QStringList{"say 1 您有新的订单"});
     began(1);
     began(1); // said twice: heard once
     EXPECT_TRUE(listener.words.isEmpty()); // never from inside the backend's report
@@ -73,8 +77,10 @@ TEST_F(SystemSpeech, ReportsEachUtteranceOnceInOrderAndOnALaterTurn)
 TEST_F(SystemSpeech, AReplacedOrStoppedUtteranceCompletesAsInterruptedAndWhatComesLaterAboutItIsDropped)
 {
     engine.speak("第一条", &listener);
+    handedOver();
     began(1);
     engine.speak("第二条", &listener); // replaces the first
+    handedOver();
     EXPECT_EQ(calls(), (QStringList{"say 1 第一条", "stop", "say 2 第二条"}));
     finished(1); // late news of the first
     began(2);
@@ -90,10 +96,43 @@ TEST_F(SystemSpeech, AReplacedOrStoppedUtteranceCompletesAsInterruptedAndWhatCom
 
     // Stopped before the engine began: completed without a "began".
     engine.speak("第三条", &listener);
+    handedOver();
     engine.stop();
     began(3);
     time.runDue();
     EXPECT_EQ(listener.take(), QStringList{"completed:interrupted"});
+    EXPECT_EQ(calls(), (QStringList{"say 3 第三条", "stop"}));
+
+    // Replaced or stopped before it was handed over: never said, and nothing was to stop.
+    engine.speak("第四条", &listener);
+    engine.speak("第五条", &listener);
+    engine.speak("第六条", &listener);
+    engine.stop();
+    handedOver();
+    time.runDue();
+    EXPECT_EQ(listener.take(), (QStringList{"completed:interrupted", "completed:interrupted", "completed:interrupted"}));
+    EXPECT_TRUE(calls().isEmpty());
+}
+
+// A new bid's card is drawn before the voice is handed to the speech thread: waking that thread
+// on a busy processor would hold the card's frame back.
+TEST_F(SystemSpeech, HandsAnUtteranceOverAfterTheFrameThatIsDue)
+{
+    struct Card : QWidget {
+        explicit Card(QStringList *calls) : calls(calls) {}
+        void paintEvent(QPaintEvent *) override { *calls << "frame"; }
+        QStringList *calls;
+    } card(&script->calls);
+    card.resize(100, 100);
+    card.show();
+    test::drainEvents();
+    script->calls.clear();
+
+    card.update();
+    engine.speak("新订单", &listener);
+    EXPECT_TRUE(calls().isEmpty());
+    handedOver();
+    EXPECT_EQ(calls(), (QStringList{"frame", "say 1 新订单"}));
 }
 
 TEST_F(SystemSpeech, AListenerThatSpeaksFromItsCompletionHearsTheNextUtteranceAfterIt)
@@ -103,9 +142,11 @@ TEST_F(SystemSpeech, AListenerThatSpeaksFromItsCompletionHearsTheNextUtteranceAf
         if (++rounds == 1) engine.speak("下一条", &listener);
     };
     engine.speak("第一条", &listener);
+    handedOver();
     began(1);
     finished(1);
     time.runDue();
+    handedOver();
     began(2);
     time.runDue();
     EXPECT_EQ(listener.take(), (QStringList{"began", "completed", "began"}));
@@ -116,11 +157,13 @@ TEST_F(SystemSpeech, AGoneListenerHearsNothingAndAnEmptyTextCompletesAtOnce)
     {
         Listener gone;
         engine.speak("第一条", &gone);
+        handedOver();
         began(1);
     }
     time.runDue(); // nothing to deliver to
 
     engine.speak("  ", &listener);
+    handedOver();
     EXPECT_EQ(calls(), (QStringList{"say 1 第一条", "stop"}));
     time.runDue();
     EXPECT_EQ(listener.take(), QStringList{"completed"});
@@ -131,6 +174,7 @@ TEST_F(SystemSpeech, AnUtteranceTheBackendNeverEndsFailsAtItsDeadline)
 {
     const QString text = QStringLiteral("没有回音");
     engine.speak(text, &listener);
+    handedOver();
     began(1);
     time.advance(SystemSpeechEngine::deadlineFor(text) - 0.001);
     EXPECT_EQ(listener.take(), QStringList{"began"});
@@ -142,6 +186,7 @@ TEST_F(SystemSpeech, AnUtteranceTheBackendNeverEndsFailsAtItsDeadline)
 TEST_F(SystemSpeech, ABackendThatCannotSpeakHandsTheUtteranceToTheSilentOne)
 {
     engine.speak("您有新的订单", &listener); // 6 characters: 1.5 s silently
+    handedOver();
     finished(1, Error{kSpeechErrorDomain, SpeechFailed, "No audio device", {{"unusable", true}}});
     EXPECT_EQ(engine.description(), "silent");
     time.runDue();
@@ -153,6 +198,7 @@ TEST_F(SystemSpeech, ABackendThatCannotSpeakHandsTheUtteranceToTheSilentOne)
 
     // From then on everything is spoken silently.
     engine.speak("好", &listener);
+    handedOver();
     time.advance(SilentSpeechBackend::durationOf("好"));
     EXPECT_EQ(listener.take(), (QStringList{"began", "completed"}));
     EXPECT_EQ(calls(), QStringList{"say 1 您有新的订单"});
@@ -168,9 +214,15 @@ TEST_F(SystemSpeech, InitialisesOnceAndPassesVolumeAndVoiceToTheBackend)
     engine.setSetting(SpeechSetting::Voice, "xiaoyan");
     EXPECT_TRUE(calls().isEmpty()); // the backend is made on the first utterance
     engine.speak("好", &listener);
+    handedOver();
     EXPECT_EQ(calls(), (QStringList{"volume 0.5", "voice xiaoyan", "say 1 好"}));
     engine.setSetting(SpeechSetting::Volume, "150");
     EXPECT_EQ(calls(), (QStringList{"volume 1", "voice xiaoyan"}));
+    // Set again before the next utterance, as the pop-up does: the backend hears nothing.
+    engine.setSetting(SpeechSetting::Volume, "150");
+    engine.setSetting(SpeechSetting::Voice, "xiaoyan");
+    engine.setSetting(SpeechSetting::EngineKind, "cloud");
+    EXPECT_TRUE(calls().isEmpty());
     EXPECT_EQ(engine.setting(SpeechSetting::EngineKind), "cloud");
 }
 
@@ -192,6 +244,7 @@ TEST_F(SystemSpeech, PrepareMakesTheBackendOnceOnALaterTurnAndSpeakingUsesIt)
         EXPECT_EQ(prepared.description(), "scripted");
         EXPECT_EQ(calls(), QStringList{"volume 0.5"}) << "the settings so far go to it";
         prepared.speak("好", &listener);
+        handedOver();
         EXPECT_EQ(calls(), QStringList{"say 1 好"});
         EXPECT_EQ(made, 1);
     }
@@ -268,11 +321,11 @@ TEST(SystemSpeechEngineHere, SpeaksOneUtteranceToItsSingleCompletion)
     Listener listener;
     const QString text = QStringLiteral("一");
     engine.speak(text, &listener);
-    std::cout << "[ speech   ] speaking with: " << qPrintable(engine.description()) << std::endl;
     test::waitFor([&] {
         time.runDue();
         return listener.words.contains("completed") || engine.description() == "silent";
     }, 10000);
+    std::cout << "[ speech   ] speaking with: " << qPrintable(engine.description()) << std::endl;
     time.advance(SystemSpeechEngine::deadlineFor(text));
     test::drainEvents();
     time.runDue();

@@ -3,8 +3,12 @@
 #include "DesktopRecorder.h"
 
 #include "kit/net/HttpTransport.h"
+#include "kit/ui/anim/Animation.h"
+#include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/views/View.h"
 #include "kit/ui/windows/Window.h"
 #include "kit/web/WebEngineModule.h"
+#include "support/AnimationFactor.h"
 #include "support/HttpTestServer.h"
 #include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
@@ -60,6 +64,7 @@ protected:
         view->resize(375, 400);
         view->show();
         view->setAllowedHosts({QStringLiteral("127.0.0.1")});
+        EXPECT_TRUE(kit::test::waitForEngine(view.get()));
         return view;
     }
     // Loads `url` and waits until the load ended; its success.
@@ -295,8 +300,14 @@ TEST_F(WebViewTest, SiteCookiesStayInTheirViewAndGoOnlyToTheirHost)
 TEST_F(WebViewTest, WithoutTheEngineModuleAViewSaysSoAndEveryLoadFailsAtOnce)
 {
     kit::webengine::setModuleFileNameForTesting(QStringLiteral("belvix_webengine_absent.so"));
+    auto waiting = std::make_unique<kit::WebView>();
+    waiting->setAllowedHosts({QStringLiteral("127.0.0.1")});
+    waiting->loadUrl(QUrl("http://127.0.0.1/")); // asked for before the engine's start
     auto view = makeView();
     kit::webengine::setModuleFileNameForTesting(QString());
+    ASSERT_TRUE(kit::test::waitForEngine(waiting.get()));
+    EXPECT_EQ(waiting->finishedLoads(), 1) << "a waiting page is not left waiting";
+    EXPECT_FALSE(waiting->lastLoadSucceeded());
 
     EXPECT_EQ(view->engineView(), nullptr);
     EXPECT_TRUE(view->engineError().contains("not installed")) << qPrintable(view->engineError());
@@ -324,6 +335,7 @@ TEST_F(WebViewTest, TheFirstViewInAWindowDrawnWithoutTheCardHoldsTheWindowsFrame
     kit::test::ManualTime time;
     kit::Window window;
     auto hidden = std::make_unique<kit::WebView>(&window);
+    ASSERT_TRUE(kit::test::waitForEngine(hidden.get()));
     EXPECT_FALSE(hidden->holdsWindowFrame()) << "nothing on screen to keep";
     hidden.reset();
 
@@ -332,10 +344,49 @@ TEST_F(WebViewTest, TheFirstViewInAWindowDrawnWithoutTheCardHoldsTheWindowsFrame
     auto view = std::make_unique<kit::WebView>(&window);
     view->setGeometry(window.rect());
     view->show();
+    ASSERT_TRUE(kit::test::waitForEngine(view.get()));
     EXPECT_TRUE(view->holdsWindowFrame());
     EXPECT_TRUE(window.isHoldingFrame());
     // However long the engine takes to draw, the window is its own again after the wait.
     time.advance(kit::WebView::kFirstFrameWait);
     EXPECT_FALSE(view->holdsWindowFrame());
     EXPECT_FALSE(window.isHoldingFrame());
+}
+
+// A page with a web view shows at once: where the content will be, a loading indicator. The
+// engine, whose first start holds the event loop a second or more, starts once the screen
+// stands still (never while a page slides in), takes the load asked for meanwhile, and the
+// indicator goes when that load ends.
+TEST_F(WebViewTest, TheEngineStartsOnceNothingMovesAndAnIndicatorShowsUntilTheFirstLoadEnds)
+{
+    ASSERT_TRUE(server.start());
+    kit::test::ManualTime time;
+    kit::test::AnimationFactor animated(1.0);
+    kit::Window window;
+    window.makeKeyAndVisible();
+    auto *sliding = new kit::View(&window); // a page sliding in
+    sliding->show();
+    kit::Animation::animate(0.3, [&] { kit::ui::setAlpha(sliding, 0.5); });
+    auto view = std::make_unique<kit::WebView>(&window);
+    view->setAllowedHosts({QStringLiteral("127.0.0.1")});
+    view->setGeometry(window.rect());
+    view->show();
+    const QUrl page(server.url("/"));
+    view->loadUrl(page);
+    kit::test::drainEvents(20);
+    EXPECT_FALSE(view->hasStartedEngine()) << "not while something moves";
+    EXPECT_EQ(view->engineView(), nullptr);
+    ASSERT_TRUE(view->loadingIndicator());
+    EXPECT_TRUE(view->loadingIndicator()->isVisible());
+    EXPECT_EQ(view->loadingIndicator()->geometry().center(), view->rect().center());
+    EXPECT_EQ(view->url(), page) << "the load waits for the engine";
+
+    time.advance(0.3);
+    ASSERT_TRUE(kit::test::waitForEngine(view.get()));
+    EXPECT_NE(view->engineView(), nullptr);
+    EXPECT_TRUE(view->loadingIndicator()->isVisible()) << "until the load ends";
+    ASSERT_TRUE(kit::test::waitForLoad(view.get()));
+    EXPECT_TRUE(view->lastLoadSucceeded());
+    EXPECT_EQ(requestsFor("/"), 1);
+    EXPECT_FALSE(view->loadingIndicator()->isVisible());
 }

@@ -144,26 +144,46 @@ INSTANTIATE_TEST_SUITE_P(
              kBusiness, {false, false, false, More, false, false, 3}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A failure is told in its own words: in the error placeholder when there is nothing to keep, in
-// a passing notice over the rows that stay (taps go through it to the rows).
-TEST_F(ListPageTest, AFailureIsToldInItsOwnWords)
+// A failure is told once, in its own words: in the error placeholder when there is nothing to
+// keep; over rows that stay, by the source's alert when the source answers it itself (network
+// trouble; an update put off answers nothing more), else by a passing notice (taps go through
+// it to the rows). The same after a failed load more.
+TEST_F(ListPageTest, AFailureIsToldOnceInItsOwnWords)
 {
+    const QString noNetwork = QStringLiteral("网络连接异常，请检查网络设置");
     const struct {
         const char *name;
         kit::Error error;
-        QString text;
+        QString text;         // in the error placeholder
+        QStringList overRows; // what tells it over rows that stay
     } cases[] = {
-        {"business", kBusiness, "服务器忙"},
-        {"server", appError(500, "服务器内部错误"), "服务器内部错误"},
-        {"no network", appError(ErrorCodeNoNetwork, "网络连接失败"), "网络连接异常，请检查网络设置"},
-        {"other network", {kit::kNetworkErrorDomain, kit::NetError::TimedOut, "timed out", {}}, "网络连接异常，请检查网络设置"},
-        {"update put off", appError(ErrorCodeUpdate, "app不是最新版本"), "app不是最新版本"},
-        {"store", {ZQBidDBErrorDomain, ZQBidDBErrorWriteFailed, "数据保存失败，请稍后重试", {}}, "数据保存失败，请稍后重试"},
-        {"no words", appError(7, ""), "未知错误"},
+        {"business", kBusiness, "服务器忙", {"notice 服务器忙"}},
+        {"server", appError(500, "服务器内部错误"), "服务器内部错误", {"notice 服务器内部错误"}},
+        {"no network", appError(ErrorCodeNoNetwork, "网络连接失败"), noNetwork, {"alert " + noNetwork}},
+        {"other network", {kit::kNetworkErrorDomain, kit::NetError::TimedOut, "timed out", {}}, noNetwork,
+         {"alert " + noNetwork + "!"}},
+        {"update put off", appError(ErrorCodeUpdate, "app不是最新版本"), "app不是最新版本", {}}, // nothing more
+        {"store", {ZQBidDBErrorDomain, ZQBidDBErrorWriteFailed, "数据保存失败，请稍后重试", {}}, "数据保存失败，请稍后重试",
+         {"notice 数据保存失败，请稍后重试"}},
+        {"no words", appError(7, ""), "未知错误", {"notice 未知错误"}},
     };
     open();
     StandardErrorReaction::setUpdateAlertShown(true); // "稍后再说" was chosen: no alert says it
     const std::shared_ptr<void> putBack(nullptr, [](void *) { StandardErrorReaction::setUpdateAlertShown(false); });
+    // What the failure just told over the rows: its alert, then its notice.
+    const auto toldOverRows = [&](qsizetype alertsBefore) {
+        QStringList told;
+        for (qsizetype i = alertsBefore; i < dialogs->shown.size(); ++i)
+            told << QStringLiteral("alert ") + dialogs->shown[i].message;
+        for (const kit::Hud *notice : kit::Hud::huds(page->view())) {
+            told << QStringLiteral("notice ") + notice->text();
+            EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+        time.advance(3);
+        kit::test::drainEvents();
+        EXPECT_TRUE(kit::Hud::huds(page->view()).isEmpty()) << "a passing notice";
+        return told;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         page->refreshWithoutDrag();
@@ -173,17 +193,18 @@ TEST_F(ListPageTest, AFailureIsToldInItsOwnWords)
         EXPECT_TRUE(kit::Hud::huds(page->view()).isEmpty()) << "nothing over an empty list";
 
         page->loadRows(3);
+        qsizetype alerts = dialogs->shown.size();
         page->dragToRefresh();
         page->call()->fail(c.error);
         EXPECT_EQ(page->tableView()->numberOfRows(0), 3);
         EXPECT_FALSE(errorShown());
-        const QList<kit::Hud *> notices = kit::Hud::huds(page->view());
-        ASSERT_EQ(notices.size(), 1);
-        EXPECT_EQ(notices.first()->text(), c.text);
-        EXPECT_TRUE(notices.first()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        time.advance(3);
-        kit::test::drainEvents();
-        EXPECT_TRUE(kit::Hud::huds(page->view()).isEmpty()) << "a passing notice";
+        EXPECT_EQ(toldOverRows(alerts), c.overRows) << "a failed refresh";
+
+        alerts = dialogs->shown.size();
+        page->refreshFooter()->beginRefreshing();
+        page->call()->fail(c.error);
+        EXPECT_EQ(page->tableView()->numberOfRows(0), 3);
+        EXPECT_EQ(toldOverRows(alerts), c.overRows) << "a failed load more";
 
         page->refreshWithoutDrag();
         page->call()->answer({}); // back to an empty list for the next case

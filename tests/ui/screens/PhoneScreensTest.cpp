@@ -6,6 +6,7 @@
 #include "ui/screens/ZQBidUpdatePhoneViewController.h"
 #include "ui/screens/ZQBiddingValidateViewController.h"
 
+#include "foundation/account/ZQBidInitAppDataSource.h"
 #include "foundation/log/ZQLogKey.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/NavigationItem.h"
@@ -224,6 +225,36 @@ TEST_F(PhoneBinding, TheReturnKeyEndsEditingAndSubmitsAndTabWalksTheFields)
                            "backButton", "phoneNumTextField"}));
 }
 
+// A double click (or Return pressed twice) while the code or the binding is on its way sends
+// nothing more: one SMS, one binding. Each tap is logged all the same.
+TEST_F(PhoneBinding, ASecondTapWhileTheCodeOrTheBindingIsOnItsWaySendsNothingMore)
+{
+    auto requestsTo = [&](const QString &path) {
+        int n = 0;
+        for (const QJsonValue &r : sandbox.requests()) n += r.toObject().value("path").toString() == path;
+        return n;
+    };
+    type(page->phoneNumTextField(), QStringLiteral("13912340000"));
+    tap(page->getValidateButton());
+    tap(page->getValidateButton());
+    ASSERT_TRUE(codeAnswered());
+    EXPECT_EQ(requestsTo("/api/sendCode"), 1);
+    overlayGone();
+
+    // The binding's answer is slow: its "正在提交" overlay is gone (after 2 s) before it comes.
+    ASSERT_GT(sandbox.injectFault(QStringLiteral("slow"), QStringLiteral("500"), QStringLiteral("/api/validate"), 1), 0);
+    type(page->validateCodeTextField(), sandbox.lastSmsCode(QStringLiteral("13912340000")));
+    takeEvents();
+    tap(page->postButton());
+    overlayGone();
+    ASSERT_TRUE(overlays(page->view()).isEmpty());
+    tap(page->postButton());
+    ASSERT_TRUE(kit::test::waitFor([&] { return !shell->calls.isEmpty(); }));
+    EXPECT_EQ(requestsTo("/api/validate"), 1);
+    EXPECT_EQ(shell->calls, (QStringList{"launchRoot", "makeRootVisible"}));
+    EXPECT_EQ(eventCodes(), (QStringList{"299", "299"}));
+}
+
 namespace {
 
 class RecordingPhoneDelegate : public ZQBidUpdatePhoneDelegate {
@@ -287,21 +318,40 @@ TEST_F(PhoneChange, TheCodeGoesToTheBoundNumberAndTheChangeIsConfirmedFirst)
     kit::test::drainEvents();
     EXPECT_TRUE(lastQuery("/api/updatePhoneNumber").isEmpty());
 
-    // "确定" changes it: the delegate hears first, the record follows, the screen closes.
+    // "确定" changes it: the delegate hears, the screen closes.
     tap(page->postButton());
     ASSERT_TRUE(dialogs->tap(1));
     ASSERT_TRUE(kit::test::waitFor([&] { return !phoneDelegate.phones.isEmpty(); }));
     EXPECT_EQ(phoneDelegate.phones, QStringList{"13912345678"});
     EXPECT_EQ(lastQuery("/api/updatePhoneNumber"),
               (QJsonObject{{"mobile", "13912345678"}, {"oldPhone", "13800138000"}, {"code", code}}));
-    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13912345678");
     EXPECT_EQ(sandbox.merchant(kit::test::SandboxProcess::demoUserId()).value("phone").toString(), "13912345678");
     EXPECT_EQ(nav->pages().size(), 1);
     EXPECT_EQ(overlays(nav->view()).value(0), "更改成功");
     EXPECT_EQ(eventCodes().filter("326").size(), 3);
-    // Saved.
+    // The user record keeps its number until the next initial configuration reports the new one.
+    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13800138000");
     manager->prepareApplication();
-    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13912345678");
+    EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), "13800138000");
+    kit::make<ZQBidInitAppDataSource>()->initAppConfig();
+    EXPECT_TRUE(kit::test::waitFor(
+        [&] { return manager->userHistory()->currentUser()->userPhoneNumber() == QStringLiteral("13912345678"); }));
+}
+
+TEST_F(PhoneChange, AChangeConfirmedTwiceWhileOnItsWayIsSentOnce)
+{
+    sendCode();
+    const QString code = sandbox.lastSmsCode(QStringLiteral("13800138000"));
+    fillAndSubmit(QStringLiteral("13912345678"), code);
+    tap(page->postButton()); // a second confirmation asked for before the first is answered
+    ASSERT_EQ(dialogs->open().size(), 2);
+    ASSERT_TRUE(dialogs->tap(1));
+    ASSERT_TRUE(dialogs->tap(1));
+    ASSERT_TRUE(kit::test::waitFor([&] { return !phoneDelegate.phones.isEmpty(); }));
+    kit::test::drainEvents();
+    int changes = 0;
+    for (const QJsonValue &r : sandbox.requests()) changes += r.toObject().value("path").toString() == "/api/updatePhoneNumber";
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(PhoneChange, AWrongCodeIsRefusedAndTheScreenStays)

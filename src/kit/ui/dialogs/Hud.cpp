@@ -24,13 +24,7 @@ constexpr double kSpinFrame = 1.0 / 12.0;
 constexpr int kMargin = 20;
 constexpr int kIndicatorSide = 37;
 
-QFont hudFont(const QFont &base, int pixels)
-{
-    QFont f = base;
-    f.setPixelSize(std::max(1, pixels));
-    f.setWeight(QFont::DemiBold);
-    return f;
-}
+constexpr int kOwnFontPixels = 15;
 
 } // namespace
 
@@ -113,9 +107,18 @@ void Hud::setText(const QString &text)
     update();
 }
 
-void Hud::setFontSize(int pixels)
+QFont Hud::textFont() const
 {
-    fontSize_ = pixels;
+    if (textFont_) return *textFont_;
+    QFont f = font();
+    f.setPixelSize(kOwnFontPixels);
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+void Hud::setTextFont(const QFont &font)
+{
+    textFont_ = font;
     update();
 }
 
@@ -150,7 +153,7 @@ void Hud::finishDismiss()
 
 QRect Hud::boxRect() const
 {
-    const QFontMetrics fm(hudFont(font(), fontSize_));
+    const QFontMetrics fm(textFont());
     const int maxText = std::max(40, width() - 4 * kMargin);
     const QRect textBox = text_.isEmpty() ? QRect()
                                           : fm.boundingRect(QRect(0, 0, maxText, 10000), Qt::TextWordWrap | Qt::AlignCenter, text_);
@@ -196,7 +199,7 @@ void Hud::paintEvent(QPaintEvent *)
     }
     if (!text_.isEmpty()) {
         p.setPen(Qt::white);
-        p.setFont(hudFont(font(), fontSize_));
+        p.setFont(textFont());
         p.drawText(QRect(box.left() + kMargin, y, box.width() - 2 * kMargin, box.bottom() - kMargin - y + 1),
                    Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop, text_);
     }

@@ -3,8 +3,11 @@
 #include "kit/core/Timer.h"
 #include "kit/ui/views/Image.h"
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace kit {
 
@@ -20,7 +23,7 @@ namespace kit {
 //   kit::Hud::hideTopmost(kit::Hud::keyWindowView());
 //   kit::Hud::showText(page->view(), "Saved");                         // hides itself after 2 s
 //   kit::Hud::showImage(view, kit::Image::named("done"), "Sent");       // image above the text
-//   kit::Hud::showText(grid, "Loading...", 1.5)->setFontSize(14);       // a smaller text
+//   kit::Hud::showText(grid, "Loading...", 1.5)->setTextFont(kit::systemFont(14));
 //
 // Showing fades in and an animated hide fades out (0.3 s, scaled by the animation factor); a
 // hidden overlay leaves its view and is deleted on a later event-loop turn. Timed hides and the
@@ -31,7 +34,6 @@ class Hud : public QWidget {
     Q_OBJECT
 public:
     enum class Mode { Spinner, Text, Image };
-    static constexpr int kDefaultFontSize = 15;
 
     static Hud *showSpinner(QWidget *view, const QString &text, bool animated = true);
     static Hud *showText(QWidget *view, const QString &text, double hideAfterSeconds = 2.0, bool animated = true);
@@ -50,9 +52,10 @@ public:
     Mode mode() const { return mode_; }
     QString text() const { return text_; }
     void setText(const QString &text);
-    // The text's size in pixels (15 unless set); the box follows it.
-    int fontSize() const { return fontSize_; }
-    void setFontSize(int pixels);
+    // The font the text is drawn in, as the caller asked for it; unless one was asked for, the
+    // overlay's own (demi-bold, 15 pixels). The box follows it.
+    QFont textFont() const;
+    void setTextFont(const QFont &font);
     // The image above the text (Mode::Image), with its name when it was loaded by one; null in
     // the other modes.
     const Image &image() const { return image_; }
@@ -82,7 +85,7 @@ private:
     Mode mode_;
     QString text_;
     Image image_;
-    int fontSize_ = kDefaultFontSize;
+    std::optional<QFont> textFont_;
     bool dismissing_ = false;
     Timer hideTimer_;
     Timer spinTimer_;

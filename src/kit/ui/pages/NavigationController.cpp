@@ -5,6 +5,7 @@
 #include "kit/ui/Focus.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/pages/PageSupport.h"
@@ -145,6 +146,8 @@ void NavigationController::transit(const PagePtr &from, const PagePtr &to, bool 
                                    QList<PagePtr> leaving)
 {
     emit willShowPage(to.get(), animated);
+    // The gesture that made the change ends here; the page leaving takes no more input.
+    InputFence::shared()->pageChanging(from ? from->viewIfLoaded() : nullptr, to->viewIfLoaded());
     placeView(to.get());
     updateBar();
     moveFocus(from.get(), to.get(), forward);

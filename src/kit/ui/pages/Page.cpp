@@ -6,6 +6,7 @@
 #include "kit/ui/anim/ViewProperties.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/constraints/LayoutEngine.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/pages/PageHooks.h"
@@ -330,6 +331,9 @@ void Page::presentPage(const PagePtr &page, bool animated, std::function<void()>
     Page *context = topPresentedPage();
     QWidget *host = context->view();
     QWidget *v = page->view();
+    // The page comes over the one shown (its view inside that page's): the gesture that asked
+    // for it ends here.
+    InputFence::shared()->pageChanging(nullptr, v);
     context->presented_ = page;
     page->presenting_ = context;
     v->setParent(host);
@@ -374,6 +378,7 @@ void Page::dismissPage(bool animated, std::function<void()> completion)
     for (PagePtr p = presenter->presented_; p; p = p->presented_) chain.append(p);
     const PagePtr top = chain.last();
     const bool onScreen = top->appearance_ == PageAppearance::Appeared;
+    InputFence::shared()->pageChanging(chain.first()->view_, presenter->view_);
     giveFocusBack(chain.first()->view_, presenter->view_);
     if (onScreen) {
         top->beginAppearanceTransition(false, animated);

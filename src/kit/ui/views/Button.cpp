@@ -1,5 +1,6 @@
 #include "kit/ui/views/Button.h"
 
+#include "kit/ui/Focus.h"
 #include "kit/ui/Style.h"
 
 #include <QFontMetricsF>
@@ -232,6 +233,26 @@ void Button::paintEvent(QPaintEvent *)
         const QString shown = QFontMetricsF(titleFont_).elidedText(t, Qt::ElideMiddle, titleRect.width() + 0.5);
         painter.drawText(titleRect.adjusted(-1, 0, 1, 0), Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
+}
+
+QPainterPath Button::focusRingShape() const
+{
+    const Image picture = currentBackgroundImage();
+    if (cornerRadius() > 0 || picture.isNull() || picture.image().isNull()) return Control::focusRingShape();
+    const QSizeF size = bounds().size();
+    if (ringShape_.picture != picture.image().cacheKey() || ringShape_.size != size) {
+        // The picture as drawn, at its own pixel density, read for what it covers.
+        const double scale = std::max(1.0, picture.scale());
+        QImage drawn(QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))),
+                     QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        if (!drawn.isNull()) {
+            QPainter p(&drawn);
+            picture.draw(p, QRectF(QPointF(0, 0), QSizeF(drawn.size())));
+        }
+        ringShape_ = {picture.image().cacheKey(), size, focusRingPathAround(drawn, bounds())};
+    }
+    return ringShape_.outline;
 }
 
 } // namespace kit

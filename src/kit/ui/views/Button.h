@@ -69,6 +69,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Without rounded corners of its own, a button drawn on a picture (a pill, a circle) takes
+    // the picture's shape.
+    QPainterPath focusRingShape() const override;
 
 private:
     template <class T>
@@ -87,6 +90,12 @@ private:
     EdgeInsets contentInsets_, imageInsets_, titleInsets_;
     bool dimHighlighted_ = true;
     bool dimDisabled_ = true;
+    // The ring's outline for the picture and size it was read from.
+    mutable struct {
+        qint64 picture = 0;
+        QSizeF size;
+        QPainterPath outline;
+    } ringShape_;
 };
 
 } // namespace kit

@@ -115,9 +115,11 @@ bool Control::event(QEvent *event)
     const bool handled = View::event(event);
     if (event->type() == QEvent::Paint && showsFocusRing(this)) {
         QPainter painter(this);
-        drawFocusRing(painter, focusRingPath(rect(), cornerRadius()));
+        drawFocusRing(painter, focusRingShape());
     }
     return handled;
 }
+
+QPainterPath Control::focusRingShape() const { return focusRingPath(rect(), cornerRadius()); }
 
 } // namespace kit

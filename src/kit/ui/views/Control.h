@@ -2,6 +2,8 @@
 
 #include "kit/ui/views/View.h"
 
+#include <QPainterPath>
+
 // The base of controls: enabled, selected and highlighted states, and touch events.
 //
 //   connect(button, &kit::Control::touchUpInside, page, &FormPage::submit);
@@ -45,6 +47,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
     bool isTracking() const { return tracking_; }
+    // The outline along which the keyboard's focus ring runs, inside the bounds: the control's
+    // shape, here its rounded corners (cornerRadius()). Controls drawn in another shape say so.
+    virtual QPainterPath focusRingShape() const;
 
 private:
     bool selected_ = false;

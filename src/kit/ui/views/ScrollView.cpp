@@ -3,14 +3,12 @@
 #include "kit/core/Clock.h"
 #include "kit/ui/Focus.h"
 #include "kit/ui/anim/Animation.h"
+#include "kit/ui/views/ScrollViewIndicators.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -33,75 +31,6 @@ constexpr double kRevealMargin = 8;    // room kept around a control scrolled in
 double scrollNow() { return Clock::shared()->monotonicSeconds(); }
 double easeOut(double t) { return 1 - std::pow(1 - std::clamp(t, 0.0, 1.0), 3); }
 } // namespace
-
-class ScrollView::Indicators : public QWidget {
-public:
-    explicit Indicators(ScrollView *owner) : QWidget(owner), owner_(owner)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-    bool showVertical = true;
-    bool showHorizontal = true;
-    bool active = false;
-
-    // Repaints where the bars were and where they go now, not the whole view: the view is
-    // transparent, so a whole repaint would draw everything beneath it again (a list moving by
-    // less than a pixel at the end of a scroll, too).
-    void refresh()
-    {
-        const QList<QRectF> next = bars();
-        QRegion dirty = painted_;
-        QRegion now;
-        for (const QRectF &r : next) now += r.toAlignedRect().adjusted(-1, -1, 1, 1);
-        dirty += now;
-        painted_ = now;
-        if (!dirty.isEmpty()) update(dirty);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const QList<QRectF> shown = bars();
-        const bool ring = showsFocusRing(owner_) && owner_->focusRingRect().isValid();
-        if (shown.isEmpty() && !ring) return;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (ring) drawFocusRing(p, focusRingPath(owner_->focusRingRect()));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 90));
-        for (const QRectF &r : shown) {
-            p.drawRoundedRect(r, 1.25, 1.25);
-            painted_ += r.toAlignedRect().adjusted(-1, -1, 1, 1); // what shows until repainted
-        }
-    }
-
-private:
-    QList<QRectF> bars() const
-    {
-        QList<QRectF> out;
-        if (!active) return out;
-        const QRectF b = rect();
-        const QSizeF content = owner_->contentSize();
-        const QPointF off = owner_->contentOffset();
-        if (showVertical && content.height() > b.height() && b.height() > 0) {
-            const double len = std::max(20.0, b.height() * b.height() / content.height());
-            const double range = std::max(1.0, content.height() - b.height());
-            const double y = std::clamp(off.y() / range, 0.0, 1.0) * (b.height() - len);
-            out.append(QRectF(b.width() - 4.5, y + 1, 2.5, len - 2));
-        }
-        if (showHorizontal && content.width() > b.width() && b.width() > 0) {
-            const double len = std::max(20.0, b.width() * b.width() / content.width());
-            const double range = std::max(1.0, content.width() - b.width());
-            const double x = std::clamp(off.x() / range, 0.0, 1.0) * (b.width() - len);
-            out.append(QRectF(x + 1, b.height() - 4.5, len - 2, 2.5));
-        }
-        return out;
-    }
-
-    ScrollView *owner_;
-    QRegion painted_;
-};
 
 ScrollView::ScrollView(QWidget *parent) : View(parent), content_(new View(this)), indicators_(new Indicators(this))
 {
@@ -227,6 +156,16 @@ void ScrollView::shiftContentOffset(const QPointF &delta)
     applyOffset(offset_ + delta);
 }
 
+QPointF ScrollView::animationTarget() const
+{
+    // What lies before an end may change on the way (rows measured as they pass): the end does not.
+    QPointF target = toOffset_;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    if (toEnd_.x()) target.setX(toEnd_.x() < 0 ? lo.x() : hi.x());
+    if (toEnd_.y()) target.setY(toEnd_.y() < 0 ? lo.y() : hi.y());
+    return target;
+}
+
 void ScrollView::scrollRectToVisible(const QRectF &rect, bool animated)
 {
     const QSizeF b = bounds().size();
@@ -302,6 +241,9 @@ void ScrollView::animateOffset(const QPointF &target, double duration, bool isDe
     }
     fromOffset_ = offset_;
     toOffset_ = target;
+    const QPointF lo = minimumContentOffset(), hi = maximumContentOffset();
+    const auto end = [](double to, double low, double high) { return to <= low ? -1 : to >= high && high > low ? 1 : 0; };
+    toEnd_ = QPoint(end(target.x(), lo.x(), hi.x()), end(target.y(), lo.y(), hi.y()));
     motionStart_ = scrollNow();
     motionDuration_ = duration;
     indicators_->active = true;
@@ -328,6 +270,25 @@ void ScrollView::startDeceleration(const QPointF &velocity)
     timer_.startRepeating(kTick, [this] { tick(); });
 }
 
+void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &target)
+{
+    timer_.stop();
+    motion_ = Motion::Zoom;
+    zooming_ = true;
+    fromZoom_ = zoom_;
+    toZoom_ = scale;
+    fromOffset_ = offset_;
+    toOffset_ = target;
+    motionStart_ = scrollNow();
+    motionDuration_ = Animation::scaledDuration(kAnimation);
+    if (auto *d = delegate_.get()) d->scrollViewWillBeginZooming(this, view);
+    if (motionDuration_ <= 0) { // animations are off: there at once
+        tick();
+        return;
+    }
+    timer_.startRepeating(kTick, [this] { tick(); });
+}
+
 void ScrollView::tick()
 {
     const double t = scrollNow();
@@ -338,7 +299,8 @@ void ScrollView::tick()
     case Motion::Animation: {
         const double k = motionDuration_ > 0 ? (t - motionStart_) / motionDuration_ : 1.0;
         const double e = easeOut(k);
-        applyOffset(fromOffset_ + (toOffset_ - fromOffset_) * e);
+        const QPointF to = animationTarget();
+        applyOffset(fromOffset_ + (to - fromOffset_) * e);
         if (k >= 1) finishScrolling(!endsWithDecelerationEvent_);
         return;
     }
@@ -784,137 +746,6 @@ void ScrollView::wheelEvent(QWheelEvent *event)
     }
     if (motion_ != Motion::None) stopScrolling();
     applyOffset(clamped(offset_ - delta));
-}
-
-// ---- zoom ----
-
-void ScrollView::setMinimumZoomScale(double scale) { minZoom_ = std::max(0.0, scale); }
-void ScrollView::setMaximumZoomScale(double scale) { maxZoom_ = std::max(0.0, scale); }
-
-void ScrollView::setZoomView(QWidget *view)
-{
-    zoomView_ = view;
-    currentZoomView();
-}
-
-QWidget *ScrollView::zoomView() const
-{
-    return const_cast<ScrollView *>(this)->currentZoomView();
-}
-
-QWidget *ScrollView::currentZoomView()
-{
-    QWidget *view = nullptr;
-    if (auto *d = delegate_.get()) view = d->viewForZooming(this);
-    if (!view) view = zoomView_;
-    if (view != observedZoomView_) {
-        if (observedZoomView_) observedZoomView_->removeEventFilter(this);
-        observedZoomView_ = view;
-        zoomBase_ = QSizeF();
-        if (view) view->installEventFilter(this);
-    }
-    if (view) {
-        // Sized from outside since it was last scaled here (a view that is not shown hears of
-        // its new size only when it shows): that size, at the present scale, is the new base.
-        const QSizeF size = frameOf(view).size();
-        if (!zoomBase_.isValid() || size != zoomedSize_) {
-            zoomBase_ = zoom_ > 0 ? size / zoom_ : size;
-            zoomedSize_ = size;
-        }
-    }
-    return view;
-}
-
-bool ScrollView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == observedZoomView_ && event->type() == QEvent::Resize && !settingZoomFrame_ && zoom_ > 0)
-        zoomBase_ = frameOf(observedZoomView_).size() / zoom_;
-    return View::eventFilter(watched, event);
-}
-
-void ScrollView::applyZoom(double scale, const QPointF *anchorInView)
-{
-    QWidget *view = currentZoomView();
-    if (!view || !std::isfinite(scale)) return;
-    const double old = zoom_;
-    zoom_ = std::max(0.0, scale);
-    const QRectF f = frameOf(view);
-    const QSizeF size = zoomBase_ * zoom_;
-    settingZoomFrame_ = true;
-    kit::setFrame(view, QRectF(f.topLeft(), size));
-    settingZoomFrame_ = false;
-    zoomedSize_ = frameOf(view).size();
-    contentSize_ = size;
-    placeContent();
-    emit contentSizeChanged();
-    if (anchorInView && old > 0) {
-        const QPointF point = (offset_ + *anchorInView) * (zoom_ / old);
-        applyOffset(clamped(point - *anchorInView));
-    }
-    emit didZoom();
-    if (auto *d = delegate_.get()) d->scrollViewDidZoom(this);
-}
-
-void ScrollView::setZoomScale(double scale, bool animated)
-{
-    scale = std::clamp(std::isfinite(scale) ? scale : 1.0, minZoom_, std::max(minZoom_, maxZoom_));
-    QWidget *view = currentZoomView();
-    if (!view) {
-        zoom_ = scale;
-        return;
-    }
-    const QPointF centre(bounds().width() / 2, bounds().height() / 2);
-    if (!animated) {
-        if (motion_ == Motion::Zoom) stopScrolling();
-        applyZoom(scale, &centre);
-        return;
-    }
-    const double k = zoom_ > 0 ? scale / zoom_ : 1.0;
-    QPointF target = (offset_ + centre) * k - centre;
-    // Clamp against the content size the new scale will give.
-    const QSizeF size = zoomBase_ * scale;
-    const QSizeF b = bounds().size();
-    target.setX(std::clamp(target.x(), -inset_.left, std::max(-inset_.left, size.width() + inset_.right - b.width())));
-    target.setY(std::clamp(target.y(), -inset_.top, std::max(-inset_.top, size.height() + inset_.bottom - b.height())));
-    startZoomMotion(view, scale, target);
-}
-
-void ScrollView::startZoomMotion(QWidget *view, double scale, const QPointF &target)
-{
-    timer_.stop();
-    motion_ = Motion::Zoom;
-    zooming_ = true;
-    fromZoom_ = zoom_;
-    toZoom_ = scale;
-    fromOffset_ = offset_;
-    toOffset_ = target;
-    motionStart_ = scrollNow();
-    motionDuration_ = Animation::scaledDuration(kAnimation);
-    if (auto *d = delegate_.get()) d->scrollViewWillBeginZooming(this, view);
-    if (motionDuration_ <= 0) { // animations are off: there at once
-        tick();
-        return;
-    }
-    timer_.startRepeating(kTick, [this] { tick(); });
-}
-
-void ScrollView::zoomToRect(const QRectF &rect, bool animated)
-{
-    QWidget *view = currentZoomView();
-    if (!view || rect.width() <= 0 || rect.height() <= 0) return;
-    const QSizeF b = bounds().size();
-    const double scale =
-        std::clamp(std::min(b.width() / rect.width(), b.height() / rect.height()), minZoom_, std::max(minZoom_, maxZoom_));
-    const QSizeF size = zoomBase_ * scale;
-    QPointF target = rect.center() * scale - QPointF(b.width() / 2, b.height() / 2);
-    target.setX(std::clamp(target.x(), -inset_.left, std::max(-inset_.left, size.width() + inset_.right - b.width())));
-    target.setY(std::clamp(target.y(), -inset_.top, std::max(-inset_.top, size.height() + inset_.bottom - b.height())));
-    if (!animated) {
-        applyZoom(scale, nullptr);
-        applyOffset(target);
-        return;
-    }
-    startZoomMotion(view, scale, target);
 }
 
 } // namespace kit

@@ -82,7 +82,7 @@ public:
     QPointF contentOffset() const { return offset_; }
     void setContentOffset(const QPointF &offset, bool animated = false);
     // Where the offset is going: the end of a running scroll animation, else where it is.
-    QPointF targetContentOffset() const { return motion_ == Motion::Animation ? toOffset_ : offset_; }
+    QPointF targetContentOffset() const { return motion_ == Motion::Animation ? animationTarget() : offset_; }
     EdgeInsets contentInset() const { return inset_; }
     void setContentInset(const EdgeInsets &inset);
     QPointF minimumContentOffset() const;
@@ -200,6 +200,8 @@ private:
     void animateOffset(const QPointF &target, double duration, bool isDeceleration);
     void startDeceleration(const QPointF &velocity);
     void tick();
+    // The end of the running animation: toOffset_, or the end of the content it goes to.
+    QPointF animationTarget() const;
     void finishScrolling(bool wasAnimation);
     void applyZoom(double scale, const QPointF *anchorInView);
     void startZoomMotion(QWidget *view, double scale, const QPointF &target);
@@ -240,6 +242,9 @@ private:
     double motionStart_ = 0;
     double motionDuration_ = 0;
     QPointF fromOffset_, toOffset_;
+    // An animation to an end of the content (-1 the start, 1 the far end, per axis) stays on
+    // its way there however the content changes meanwhile (rows measured on the way).
+    QPoint toEnd_;
     QPointF velocity_;
     double lastTick_ = 0;
     double fromZoom_ = 1, toZoom_ = 1;

@@ -4,7 +4,9 @@
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 namespace kit {
 
@@ -34,6 +36,14 @@ QSize Screen::size()
 {
     Window *main = Window::mainWindow();
     return main ? main->size() : Window::defaultSize();
+}
+
+QSize Screen::availableSize()
+{
+    Window *main = Window::mainWindow();
+    QScreen *screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableSize() : QSize();
+    return room.expandedTo(size());
 }
 
 void Screen::setStatusBarStyle(StatusBarStyle style) { StatusBar::shared().setStyle(style); }

@@ -31,6 +31,9 @@ public:
     static BarItem *backItem(Page *page, const QIcon &image = QIcon());
     // Size of the main window (the default size when there is none).
     static QSize size();
+    // The most the main window can grow to: the free area of the screen it is on (of the
+    // primary screen when there is no window), never less than size().
+    static QSize availableSize();
 
     static void setStatusBarStyle(StatusBarStyle style);
     static void setStatusBarHidden(bool hidden);

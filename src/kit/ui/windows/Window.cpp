@@ -5,6 +5,7 @@
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/Fills.h"
 #include "kit/ui/Focus.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/PageSupport.h"
 #include "kit/ui/views/ScrollView.h"
 #include "kit/ui/windows/Keyboard.h"
@@ -304,6 +305,7 @@ void Window::setRootPage(const PagePtr &page)
     const PagePtr old = root_;
     Page *oldTop = old ? old->topPresentedPage() : nullptr;
     const bool onScreen = isVisible();
+    InputFence::shared()->pageChanging(old ? old->viewIfLoaded() : nullptr, page ? page->viewIfLoaded() : nullptr);
     root_ = page;
     if (page) {
         QWidget *v = page->view();

@@ -1,12 +1,10 @@
 #include "kit/ui/windows/WindowActivation.h"
 
 #include "kit/core/Debug.h"
-#include "kit/core/SystemLibrary.h"
+#include "kit/ui/windows/XcbLibrary.h"
 
 #include <QGuiApplication>
 #include <QWidget>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,60 +15,11 @@ namespace kit {
 
 namespace {
 
-// libxcb, which Qt's X11 platform has loaded already: only its headers are ours.
-#define KIT_XCB_FUNCTIONS(F)                                                                                           \
-    F(xcb_change_property)                                                                                             \
-    F(xcb_connect)                                                                                                     \
-    F(xcb_connection_has_error)                                                                                        \
-    F(xcb_create_window)                                                                                               \
-    F(xcb_destroy_window)                                                                                              \
-    F(xcb_disconnect)                                                                                                  \
-    F(xcb_flush)                                                                                                       \
-    F(xcb_generate_id)                                                                                                 \
-    F(xcb_get_input_focus)                                                                                             \
-    F(xcb_get_input_focus_reply)                                                                                       \
-    F(xcb_get_property)                                                                                                \
-    F(xcb_get_property_reply)                                                                                          \
-    F(xcb_get_property_value)                                                                                          \
-    F(xcb_get_property_value_length)                                                                                   \
-    F(xcb_get_setup)                                                                                                   \
-    F(xcb_intern_atom)                                                                                                 \
-    F(xcb_intern_atom_reply)                                                                                           \
-    F(xcb_screen_next)                                                                                                 \
-    F(xcb_send_event)                                                                                                  \
-    F(xcb_setup_roots_iterator)                                                                                        \
-    F(xcb_wait_for_event)
-
-struct Xcb {
-    KIT_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_MEMBER)
-};
-
-const Xcb *xcb(QString *why)
-{
-    static const FunctionTable<Xcb> table("libxcb.so.1", [](SystemLibrary &library, Xcb &f) {
-        KIT_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
-    });
-    return table.get(why);
-}
+using xcb::atom;
+using xcb::cardinal;
+using Xcb = xcb::Functions;
 
 constexpr uint32_t kSourceDesktopTool = 2; // EWMH source indication of a pager or taskbar
-constexpr uint32_t kAllDesktops = 0xFFFFFFFF; // _NET_WM_DESKTOP of a window shown on every desktop
-
-xcb_atom_t atom(const Xcb &x, xcb_connection_t *c, const char *name)
-{
-    const xcb_intern_atom_cookie_t cookie = x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(x.xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The CARDINAL `property` of `window`, or nothing.
-std::optional<uint32_t> cardinal(const Xcb &x, xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
-{
-    const xcb_get_property_cookie_t cookie = x.xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(x.xcb_get_property_reply(c, cookie, nullptr), &std::free);
-    if (!reply || reply->format != 32 || x.xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
-    return *static_cast<const uint32_t *>(x.xcb_get_property_value(reply.get()));
-}
 
 // Sends the window manager the EWMH request `type` about `window`, as a desktop tool does.
 void tellWindowManager(const Xcb &x, xcb_connection_t *c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
@@ -93,7 +42,7 @@ void tellWindowManager(const Xcb &x, xcb_connection_t *c, xcb_window_t root, xcb
 // not taken from Qt's.
 bool requestActivation(xcb_window_t window, QString *why)
 {
-    const Xcb *x = xcb(why);
+    const Xcb *x = xcb::functions(why);
     if (!x) return false;
     int screenNumber = 0;
     xcb_connection_t *c = x->xcb_connect(nullptr, &screenNumber);
@@ -136,7 +85,7 @@ bool requestActivation(xcb_window_t window, QString *why)
 
     const std::optional<uint32_t> there = cardinal(*x, c, window, windowDesktop);
     const std::optional<uint32_t> here = cardinal(*x, c, root, currentDesktop);
-    if (there && here && *there != *here && *there != kAllDesktops) tellWindowManager(*x, c, root, root, currentDesktop, *there, time);
+    if (there && here && *there != *here && *there != xcb::kAllDesktops) tellWindowManager(*x, c, root, root, currentDesktop, *there, time);
     tellWindowManager(*x, c, root, window, active, kSourceDesktopTool, time);
     // A round trip before the connection closes, as Xlib's XCloseDisplay makes one: the server
     // drops what it has not yet read from a client that has hung up, and under load that was

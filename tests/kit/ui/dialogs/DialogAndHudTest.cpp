@@ -1,4 +1,5 @@
 #include "kit/core/Integration.h"
+#include "kit/ui/Style.h"
 #include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -257,6 +260,39 @@ TEST(Hud, SpinnerStaysUntilHiddenAndHideAllClearsTheView)
     EXPECT_EQ(image->image().size(), QSizeF(24, 24));
     time.advance(1.0);
     EXPECT_TRUE(kit::Hud::huds(&view).isEmpty());
+}
+
+// The text is drawn in the font its caller asks for, else in the overlay's own.
+TEST(Hud, DrawsItsTextInTheFontItsCallerAsksFor)
+{
+    kit::test::ManualTime time;
+    QWidget view;
+    view.resize(345, 200);
+    const QString text = QStringLiteral("正在加载图片...");
+    // How wide the drawn text is: the white pixels over a black ground.
+    const auto inkWidth = [&](const std::optional<QFont> &font) {
+        kit::Hud *hud = kit::Hud::showText(&view, text, 5, false);
+        if (font) hud->setTextFont(*font);
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        hud->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) > 128) left = std::min(left, x), right = std::max(right, x);
+        const QFont drawn = hud->textFont();
+        kit::Hud::hideAll(&view);
+        return std::pair{right - left + 1, drawn};
+    };
+    const QFont asked = kit::systemFont(14);
+    const auto [askedWidth, askedFont] = inkWidth(asked);
+    EXPECT_EQ(askedFont, asked);
+    EXPECT_NEAR(askedWidth, QFontMetrics(asked).boundingRect(text).width(), 3);
+    const auto [ownWidth, ownFont] = inkWidth(std::nullopt);
+    EXPECT_EQ(ownFont.pixelSize(), 15);
+    EXPECT_EQ(ownFont.weight(), QFont::DemiBold);
+    EXPECT_NEAR(ownWidth, QFontMetrics(ownFont).boundingRect(text).width(), 3);
+    EXPECT_GT(ownWidth, askedWidth + 4);
 }
 
 TEST(Hud, AnimatedHideFadesOutBeforeLeavingTheView)

@@ -613,3 +613,23 @@ TEST(TableView, TheKeyboardWalksTheRowsAndTheirControlsInOrder)
     table->setContentOffset({0, 0});
     EXPECT_EQ(QApplication::focusWidget(), table);
 }
+
+TEST(TableView, AScrollToAnEndOfTheListEndsThereWhatEverRowsItMeasuresOnTheWay)
+{
+    // Home and End (or any scroll to the top or the bottom) through rows not measured yet: the
+    // rows measured above the top edge on the way move the offset with them, and the scroll
+    // still comes to rest at the end, never past it with blank space before the first row.
+    MeasuredFixture f;
+    f.table->reloadData();
+    f.table->setContentOffset({0, 9000});
+    f.table->setContentOffset(f.table->minimumContentOffset(), true);
+    f.time.advance(2);
+    EXPECT_EQ(f.table->contentOffset(), f.table->minimumContentOffset());
+    EXPECT_EQ(f.onScreen().value(0), 0) << "the first row at the top edge";
+
+    f.table->reloadData();
+    f.table->setContentOffset({0, 4000});
+    f.table->setContentOffset(f.table->maximumContentOffset(), true);
+    f.time.advance(2);
+    EXPECT_EQ(f.table->contentOffset(), f.table->maximumContentOffset());
+}

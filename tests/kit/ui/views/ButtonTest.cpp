@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -199,4 +200,53 @@ TEST(Control, TabReachesItKeysPressItAndARingShowsWhileTheKeyboardIsUsed)
     kit::test::pressKey(Qt::Key_Tab);
     kit::test::pressKey(Qt::Key_Backtab);
     EXPECT_TRUE(kit::test::ringShows(button)) << "the keyboard brings it back";
+}
+
+// The ring follows what the merchant sees as the control: a pill drawn by its picture (the
+// guide's start button, red around it), a round icon, a card with a corner radius; a picture
+// that fills the bounds keeps the square ring.
+TEST(Control, TheRingFollowsTheShapeOfThePictureOrTheCorners)
+{
+    auto picture = [](QSize size, double radius) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+        return kit::Image(image);
+    };
+    struct Case {
+        const char *name;
+        QSize size;
+        kit::Image background;
+        double cornerRadius;
+        bool rounded;
+    } cases[] = {
+        {"pill picture, drawn larger", {120, 40}, picture({100, 40}, 20), 0, true},
+        {"round icon", {30, 30}, picture({30, 30}, 15), 0, true},
+        {"corner radius", {120, 44}, kit::Image(), 8, true},
+        {"square picture", {120, 40}, picture({100, 40}, 0), 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::View window;
+        window.setFrame({0, 0, 200, 100});
+        window.setBackgroundColor(QColor(215, 24, 42));
+        auto *field = new QLineEdit(&window);
+        auto *button = new kit::Button;
+        window.addSubview(button);
+        button->setFrame(QRectF(QPointF(20, 40), QSizeF(c.size)));
+        if (!c.background.isNull()) button->setBackgroundImage(c.background);
+        button->setCornerRadius(c.cornerRadius);
+        if (c.cornerRadius > 0) button->setBackgroundColor(Qt::white);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        kit::test::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        EXPECT_TRUE(kit::test::ringShowsAt(button, {c.size.width() / 2.0, 1})) << "along the top edge";
+        EXPECT_EQ(kit::test::ringShowsAt(button, {1, 1}), !c.rounded) << "in the corner";
+    }
 }

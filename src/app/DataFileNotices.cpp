@@ -1,0 +1,92 @@
+#include "app/DataFileNotices.h"
+
+#include "kit/core/Paths.h"
+#include "kit/ui/dialogs/DialogPresenter.h"
+
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+const QString kDataNoticeTitle = QStringLiteral("提示");
+const QString kDataNoticeButton = QStringLiteral("确定");
+
+void printDataFileLine(const QString &line)
+{
+    std::fputs(QStringLiteral("belvix: %1\n").arg(line).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+bool isInDataFolder(const QString &path)
+{
+    const QString root = QDir::cleanPath(kit::Paths::root());
+    return path == root || path.startsWith(root + u'/');
+}
+} // namespace
+
+const QString DataFileNotices::kNotSavedText = QStringLiteral("磁盘空间不足，新消息暂时无法保存。请清理磁盘空间，空间恢复后消息会自动保存。");
+
+DataFileNotices::DataFileNotices()
+{
+    auto unreadable = kit::UnreadableFiles::shared();
+    connect(unreadable.get(), &kit::UnreadableFiles::noted, this, &DataFileNotices::tell);
+    for (const auto &entry : unreadable->entries()) tell(entry.path);
+    notSaved_ = kit::NotificationCenter::defaultCenter().observe(QStringLiteral("messageHistoryNotSaved"), [this](const kit::Notification &) {
+        if (std::exchange(toldNotSaved_, true)) return;
+        printDataFileLine(QStringLiteral("new messages cannot be saved (is the disk full?); they are kept and saved once a write succeeds"));
+        kit::DialogPresenter::shared()->showPopup(kDataNoticeTitle, kNotSavedText, {kDataNoticeButton}, 0, {});
+    });
+}
+
+QString DataFileNotices::line(const kit::UnreadableFiles::Entry &entry)
+{
+    using Kind = kit::UnreadableFiles::Kind;
+    switch (entry.kind) {
+    case Kind::FolderInPlace:
+        return QStringLiteral("a folder stands where the file %1 belongs; move it away, then start again").arg(entry.path);
+    case Kind::FileInPlaceOfFolder:
+        return QStringLiteral("a file stands where the folder %1 belongs; move it away, then start again").arg(entry.path);
+    case Kind::CannotOpen: break;
+    }
+    return QStringLiteral("cannot read %1 (%2); it is left as it is: make it readable to this user "
+                          "(its owner or permissions, e.g. after a start with sudo), then start again")
+        .arg(entry.path, entry.reason);
+}
+
+QString DataFileNotices::windowText(const kit::UnreadableFiles::Entry &entry)
+{
+    using Kind = kit::UnreadableFiles::Kind;
+    switch (entry.kind) {
+    case Kind::FolderInPlace:
+        return QStringLiteral("%1 处是一个文件夹，Belvix 要在这里保存文件。请把这个文件夹移走，然后重新启动 Belvix。").arg(entry.path);
+    case Kind::FileInPlaceOfFolder:
+        return QStringLiteral("%1 处是一个文件，Belvix 要在这里建文件夹。请把这个文件移走，然后重新启动 Belvix。").arg(entry.path);
+    case Kind::CannotOpen: break;
+    }
+    return QStringLiteral("无法读取 %1（%2）。为免丢失其中的数据，Belvix 不会改写它。请检查它的所有者和权限"
+                          "（例如曾用 sudo 启动过 Belvix），改正后重新启动 Belvix。")
+        .arg(entry.path, entry.reason);
+}
+
+QString DataFileNotices::launchRefusal()
+{
+    QList<kit::UnreadableFiles::Entry> ours;
+    for (const auto &entry : kit::UnreadableFiles::shared()->entries())
+        if (isInDataFolder(entry.path)) ours.append(entry);
+    if (ours.isEmpty()) return QString();
+    QString refusal = line(ours.first());
+    if (ours.size() > 1) refusal += QStringLiteral(" (and %1 more such path(s) in the data folder)").arg(ours.size() - 1);
+    return refusal;
+}
+
+void DataFileNotices::tell(const QString &path)
+{
+    if (told_.contains(path)) return;
+    for (const auto &entry : kit::UnreadableFiles::shared()->entries()) {
+        if (entry.path != path) continue;
+        told_.insert(path);
+        printDataFileLine(line(entry));
+        kit::DialogPresenter::shared()->showPopup(kDataNoticeTitle, windowText(entry), {kDataNoticeButton}, 0, {});
+        return;
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "kit/core/NotificationCenter.h"
+#include "kit/core/UnreadableFiles.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+// Tells the merchant what keeps the program from its files, in the window and on stderr, once
+// per start each: a file that is there but cannot be read (kit::UnreadableFiles: the program
+// never writes over it, so the merchant learns which one and how to set it right), and stored
+// messages that cannot be written ("messageHistoryNotSaved": they are kept and written once
+// space returns).
+//
+//   if (const QString why = DataFileNotices::launchRefusal(); !why.isEmpty()) …  // exit 2 with it
+//   notices_ = std::make_unique<DataFileNotices>(); // from then on, told as they come
+//
+// A data folder whose own files cannot be read at launch does not start (launchRefusal()): a
+// run that could not keep what it changes would lose it, and one that read them as empty would
+// show a merchant signed out or without his messages. Main thread only.
+class DataFileNotices : public QObject {
+    Q_OBJECT
+public:
+    // Tells at once of the files already noted, then of each one noted later.
+    DataFileNotices();
+
+    // What is in the way and what to do, in one line for stderr (without the program's name).
+    static QString line(const kit::UnreadableFiles::Entry &entry);
+    // The same for the window.
+    static QString windowText(const kit::UnreadableFiles::Entry &entry);
+    static const QString kNotSavedText;
+
+    // The line with which a launch stops: the first of the files noted so far that lie in the
+    // data folder (kit::Paths::root()), and how many more there are; empty when there are none.
+    static QString launchRefusal();
+
+private:
+    void tell(const QString &path);
+
+    QSet<QString> told_;
+    bool toldNotSaved_ = false;
+    kit::Observation notSaved_;
+};

@@ -1,0 +1,32 @@
+#include "kit/ui/windows/XcbLibrary.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace kit::xcb {
+
+const Functions *functions(QString *why)
+{
+    static const FunctionTable<Functions> table("libxcb.so.1", [](SystemLibrary &library, Functions &f) {
+        KIT_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
+    });
+    return table.get(why);
+}
+
+xcb_atom_t atom(const Functions &x, xcb_connection_t *c, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = x.xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(x.xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+std::optional<uint32_t> cardinal(const Functions &x, xcb_connection_t *c, xcb_window_t window, xcb_atom_t property)
+{
+    const xcb_get_property_cookie_t cookie = x.xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(x.xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || reply->format != 32 || x.xcb_get_property_value_length(reply.get()) < 4) return std::nullopt;
+    return *static_cast<const uint32_t *>(x.xcb_get_property_value(reply.get()));
+}
+
+} // namespace kit::xcb
