@@ -7,6 +7,7 @@
 #include "../UiTestSupport.h"
 #include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
+#include "support/ProcessEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ private:
 };
 
 // A page whose table's rows are all under that button's place; it counts the rows selected.
-class ListPage : public kit::Page, public kit::TableDataSource, public kit::TableDelegate {
+class FenceListPage : public kit::Page, public kit::TableDataSource, public kit::TableDelegate {
 public:
     int selected = 0;
 
@@ -115,7 +116,7 @@ TEST_F(InputFenceTest, AClickMeantForAPageNeverActsOnThePageThatReplacesIt)
 {
     // The first click submits; the answer comes and puts another root in the window before the
     // second click of the double click (a form's submit, then the main page and its list).
-    auto list = std::make_shared<ListPage>();
+    auto list = std::make_shared<FenceListPage>();
     auto form = std::make_shared<ButtonPage>();
     window.setRootPage(form);
     kit::test::drainEvents();
