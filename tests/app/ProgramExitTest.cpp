@@ -2,6 +2,9 @@
 
 #include "kit/core/Sanitizers.h"
 #include "kit/system/ExitDeadline.h"
+#include "support/SilentSpeechServer.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,24 @@ TEST_F(ProgramExit, ASignalToEndTakesTheWayOutOfAQuit)
         ASSERT_EQ(::kill(pid_t(program->processId()), signal), 0);
         EXPECT_EQ(runner.finish(*program), 0) << "signal " << signal << ": " << qPrintable(runner.output.right(3000));
     }
+}
+
+// A speech server that takes the app's connection and never answers holds the speech thread in
+// its call for good; the quit still ends at once and well, as without a server.
+TEST_F(ProgramExit, AQuitDoesNotWaitForASpeechServerThatNeverAnswers)
+{
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    kit::test::SilentSpeechServer server(runtime.path(), kit::test::SilentSpeechServer::KeepWaiting);
+    ASSERT_TRUE(server.listening());
+    const auto program = runner.start(arguments, QStringLiteral("minimise"),
+                                      {{QStringLiteral("XDG_RUNTIME_DIR"), runtime.path()}, {QStringLiteral("SPEECHD_ADDRESS"), QString()}});
+    ASSERT_TRUE(runner.waitForProbe(*program, QStringLiteral("minimised")));
+    // The speech starts once the launch has settled, seconds after the first frame.
+    ASSERT_TRUE(kit::test::waitFor([&] { return server.clientWaits(); }, apptest::ProgramRunner::kDeadlineMs))
+        << "the program did not reach the speech server";
+    ASSERT_EQ(::kill(pid_t(program->processId()), SIGTERM), 0);
+    EXPECT_EQ(runner.finish(*program), 0) << qPrintable(runner.output.right(3000));
 }
 
 TEST_F(ProgramExit, AProgramThatDoesNotEndIsReportedWithItsThreadsStacks)

@@ -34,7 +34,7 @@ public:
     explicit ProgramRunner(QString program = QStringLiteral(BELVIX_PROGRAM)) : program_(std::move(program)) {}
 
     // Starts the program with `arguments` and the probe in `mode` (none when empty), with
-    // `extra` added to its environment.
+    // `extra` added to its environment (a null value takes the variable out of it).
     std::unique_ptr<QProcess> start(const QStringList &arguments, const QString &mode,
                                     const QList<std::pair<QString, QString>> &extra = {}) const
     {
@@ -45,7 +45,10 @@ public:
         env.remove(QStringLiteral("BELVIX_SANDBOX_INFO"));
         env.remove(QStringLiteral("BELVIX_HOME"));
         env.remove(QStringLiteral("BELVIX_RESOURCES"));
-        for (const auto &[name, value] : extra) env.insert(name, value);
+        for (const auto &[name, value] : extra) {
+            if (value.isNull()) env.remove(name);
+            else env.insert(name, value);
+        }
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(env);
         process->start(program_, arguments);

@@ -152,37 +152,39 @@ void killAndCheck(CrashSubject &subject, int kills)
         const auto spin = std::chrono::microseconds(qint64(std::exp(
             std::uniform_real_distribution<double>(0, std::log(std::max(2.0, 1.2 * meanStepMicros)))(random))));
 
-        // Reads until the writer began the target step and its number is known. The deadline
-        // only ends a hung run.
-        const QDeadlineTimer deadline(20000);
+        // What the writer said: the last step it began and whether it ended. Every line counts,
+        // those read before the kill too: on a busy machine the writer may be steps past the
+        // target by the time this process reads its lines.
         pid_t writer = -1;
-        bool reached = false;
-        while (!(reached && writer > 0)) {
+        qint64 last = -1;
+        bool finished = false;
+        const auto follow = [&](const crash::ProgressLine &line) {
+            if (line.what == "started") {
+                writer = pid_t(line.number);
+            } else if (line.what == "writing" || line.what == "wrote") {
+                last = line.number;
+                finished = line.what == "wrote";
+                if (finished) meanStepMicros = 0.8 * meanStepMicros + 0.2 * double(line.micros);
+            }
+        };
+        // Reads until the writer began the target step. The deadline only ends a hung run.
+        const QDeadlineTimer deadline(20000);
+        while (last < target) {
             const auto line = writers.nextLine(deadline);
             ASSERT_TRUE(line) << "the writer never began step " << target;
             ASSERT_NE(line->what, "failed") << line->number;
-            if (line->what == "started") {
-                writer = pid_t(line->number);
-            } else if (line->what == "wrote") {
-                meanStepMicros = 0.8 * meanStepMicros + 0.2 * double(line->micros);
-            } else if (line->what == "writing") {
-                reached = reached || line->number == target;
-            }
+            follow(*line);
         }
+        ASSERT_GT(writer, 0) << "the writer began its steps before it said it started";
         // Yields while it spins: on a busy machine the writer may wait for this very processor.
         for (const auto until = Clock::now() + spin; Clock::now() < until;) sched_yield();
         ASSERT_TRUE(writers.killWriter(writer));
-
-        // What the writer said before it died: the last step it began and whether it ended.
-        qint64 last = target;
-        bool finished = false;
         for (;;) {
             const auto line = writers.nextLine(deadline);
             ASSERT_TRUE(line) << "writer " << writer << " was never reaped";
             ASSERT_NE(line->what, "failed") << line->number;
             if (line->what == "reaped") break;
-            last = line->number;
-            finished = line->what == "wrote";
+            follow(*line);
         }
         for (qint64 step = next; step < last; ++step) subject.advance(step);
         const Landed landed = subject.check(last, finished);

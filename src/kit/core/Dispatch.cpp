@@ -5,6 +5,12 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+#include <vector>
+
 #include "kit/core/ThreadHandOff.h"
 
 namespace kit {
@@ -106,9 +112,50 @@ void dispatchBackground(std::function<void()> fn)
     handOff.send([](auto task) { QThreadPool::globalInstance()->start(std::move(task)); }, std::move(fn));
 }
 
-Worker::Worker(const QString &name) : thread_(std::make_unique<QThread>())
+// What finish() and the thread's OutsideWaits tell each other.
+struct Worker::Control {
+    std::mutex lock;
+    std::condition_variable changed;
+    int outsideWaits = 0; // OutsideWaits open on the thread
+    bool ended = false;   // the thread's loop has ended
+    bool letGo = false;   // finish() let the thread go
+};
+
+std::shared_ptr<Worker::Control> &Worker::threadControl()
+{
+    thread_local std::shared_ptr<Control> control;
+    return control;
+}
+
+Worker::OutsideWait::OutsideWait()
+{
+    Control *const control = threadControl().get();
+    if (!control) return;
+    const std::lock_guard hold(control->lock);
+    ++control->outsideWaits;
+    control->changed.notify_all();
+}
+
+Worker::OutsideWait::~OutsideWait()
+{
+    Control *const control = threadControl().get();
+    if (!control) return;
+    std::unique_lock hold(control->lock);
+    --control->outsideWaits;
+    // Let go: stops here for good (the process ends around it).
+    while (control->letGo) control->changed.wait(hold);
+}
+
+Worker::Worker(const QString &name) : control_(std::make_shared<Control>()), thread_(std::make_unique<QThread>())
 {
     if (!name.isEmpty()) thread_->setObjectName(name);
+    QObject::connect(thread_.get(), &QThread::started, thread_.get(), [control = control_] { threadControl() = control; },
+                     Qt::DirectConnection);
+    QObject::connect(thread_.get(), &QThread::finished, thread_.get(), [control = control_] {
+        const std::lock_guard hold(control->lock);
+        control->ended = true;
+        control->changed.notify_all();
+    }, Qt::DirectConnection);
     QObject::connect(thread_.get(), &QThread::finished, thread_.get(), ended_.wrap([] {}), Qt::DirectConnection);
 }
 
@@ -116,7 +163,11 @@ Worker::~Worker() { stop(); }
 
 void Worker::start()
 {
-    if (thread_->isRunning()) return;
+    if (!thread_ || thread_->isRunning()) return;
+    {
+        const std::lock_guard hold(control_->lock);
+        control_->ended = false;
+    }
     context_ = new QObject;
     context_->moveToThread(thread_.get());
     thread_->start();
@@ -124,16 +175,51 @@ void Worker::start()
 
 void Worker::stop()
 {
-    if (!thread_->isRunning()) return;
+    if (!isRunning()) return;
     thread_->quit();
     thread_->wait();
+    ended();
+}
+
+bool Worker::finish(QDeadlineTimer deadline)
+{
+    if (!isRunning()) return true;
+    thread_->requestInterruption();
+    // Queued behind the rest: the loop ends once that has run.
+    post([] { QThread::currentThread()->quit(); });
+    bool letGo = false;
+    {
+        std::unique_lock hold(control_->lock);
+        const auto over = [this] { return control_->ended; };
+        if (deadline.isForever()) control_->changed.wait(hold, over);
+        else control_->changed.wait_until(hold, deadline.deadline<std::chrono::steady_clock>(), over);
+        // Past the deadline only a wait for another program is given up on.
+        control_->changed.wait(hold, [this] { return control_->ended || control_->outsideWaits > 0; });
+        letGo = control_->letGo = !control_->ended;
+    }
+    if (!letGo) {
+        thread_->wait(); // the loop has ended: the thread's own end follows at once
+        ended();
+        return true;
+    }
+    // The thread holds its QThread, its event loop and the context for as long as the process
+    // lives: they are kept, where the leak check sees them.
+    static std::mutex lock;
+    static auto *const kept = new std::vector<std::pair<QThread *, QObject *>>;
+    const std::lock_guard hold(lock);
+    kept->emplace_back(thread_.release(), std::exchange(context_, nullptr));
+    return false;
+}
+
+void Worker::ended()
+{
     ended_.joined();
     // The loop has ended, so nothing on the worker can touch the context any more.
     delete context_;
     context_ = nullptr;
 }
 
-bool Worker::isRunning() const { return thread_->isRunning() && context_; }
+bool Worker::isRunning() const { return context_ && thread_->isRunning(); }
 
 bool Worker::post(std::function<void()> fn)
 {

@@ -1,6 +1,7 @@
 #include "kit/speech/SpeechDispatcherBackend.h"
 
 #include "kit/core/Debug.h"
+#include "kit/core/Dispatch.h"
 #include "kit/core/Integration.h"
 #include "kit/core/SystemLibrary.h"
 #include "kit/speech/QtSpeechBackend.h"
@@ -37,11 +38,9 @@ namespace kit {
 namespace {
 
 #define KIT_SPEECHD_FUNCTIONS(F)                                                                                       \
-    F(free_spd_voices)                                                                                                 \
     F(spd_cancel)                                                                                                      \
     F(spd_close)                                                                                                       \
-    F(spd_get_client_id)                                                                                               \
-    F(spd_list_synthesis_voices)                                                                                       \
+    F(spd_execute_command_with_reply)                                                                                  \
     F(spd_open2)                                                                                                       \
     F(spd_say)                                                                                                         \
     F(spd_set_language)                                                                                                \
@@ -74,6 +73,16 @@ constexpr int kSpawnMilliseconds = 10000;
 constexpr int kServerNiceness = 10;
 constexpr int kLowestPriority = 19; // the highest nice value
 
+// Runs `call`, one that waits for the speech server's answer, as a wait for another program
+// (Worker::OutsideWait): the app's end does not wait for a server that takes the connection and
+// never answers. Every call of the client library that sends a command waits so.
+template <class Call>
+decltype(auto) fromServer(Call call)
+{
+    const Worker::OutsideWait wait;
+    return call();
+}
+
 // The local socket the client library connects to: the one SPEECHD_ADDRESS names, else the
 // server's default one under the runtime folder (as glib finds that folder). Nothing for a
 // network address.
@@ -100,7 +109,7 @@ bool serverListensAt(const QString &path)
     std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    const bool listens = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    const bool listens = fromServer([&] { return ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0; });
     ::close(fd);
     return listens;
 }
@@ -152,6 +161,27 @@ bool startServer(const QString &path, QString *why)
     return false;
 }
 
+// The lines of the server's answer to `command` that carry data (the "NNN-…" lines before its
+// closing "NNN …" line), without their codes; nothing when the server answered with an error or
+// not at all. Asked here rather than through the client library's calls for the client id and
+// the voice list: those take a missing answer (the server hung up) apart all the same and
+// crash, and take a long list apart in time that grows with its square (minutes for a full
+// list of voices, under a sanitizer).
+std::optional<QList<QByteArray>> ask(const Speechd *f, SPDConnection *spd, const char *command)
+{
+    char *reply = nullptr;
+    const int failed = fromServer([&] { return f->spd_execute_command_with_reply(spd, command, &reply); });
+    const QByteArray text(reply ? reply : "");
+    std::free(reply);
+    if (failed != 0 || text.isEmpty()) return std::nullopt;
+    QList<QByteArray> lines;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.size() >= 4 && line.at(3) == '-') lines.append(line.mid(4));
+    }
+    return lines;
+}
+
 Error speechdError(SpeechError code, const QString &text, bool unusable)
 {
     return Error{QString::fromLatin1(kSpeechErrorDomain), code, text, {{QStringLiteral("unusable"), unusable}}};
@@ -196,28 +226,39 @@ std::unique_ptr<SpeechDispatcherBackend> SpeechDispatcherBackend::create(QString
     connection->f = f;
     char *error = nullptr;
     const QByteArray client = Integration::shared()->applicationName().toUtf8();
-    if (const std::optional<QString> socket = serverSocketPath()) {
+    // The library is given the socket found here: where it looks itself may differ (glib keeps
+    // the runtime folder it first saw for the process).
+    QByteArray socketName;
+    SPDConnectionAddress address{};
+    const std::optional<QString> socket = serverSocketPath();
+    if (socket) {
         QString noServer;
         if (!startServer(*socket, &noServer)) return fail(noServer);
+        socketName = QFile::encodeName(*socket);
+        address.method = SPD_METHOD_UNIX_SOCKET;
+        address.unix_socket_name = socketName.data();
     }
     // Never the library's own start of the server (autospawn): see startServer().
-    connection->spd = f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, nullptr, 0, &error);
+    connection->spd = fromServer([&] {
+        return f->spd_open2(client.constData(), "speech", nullptr, SPD_MODE_THREADED, socket ? &address : nullptr, 0, &error);
+    });
     if (!connection->spd) {
         const QString text = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("no connection");
         std::free(error);
         return fail(text);
     }
     std::free(error);
-    const int clientId = f->spd_get_client_id(connection->spd);
+    const std::optional<QList<QByteArray>> id = ask(f, connection->spd, "HISTORY GET CLIENT_ID");
+    const int clientId = id && !id->isEmpty() ? id->first().toInt() : 0;
     if (clientId <= 0) return fail(QStringLiteral("the server named no client id"));
     connection->clientId = size_t(clientId);
-    if (SPDVoice **voices = f->spd_list_synthesis_voices(connection->spd)) {
-        for (SPDVoice **v = voices; *v; ++v) {
-            const QString language = QString::fromUtf8((*v)->language);
-            connection->voices.append({QString::fromUtf8((*v)->name), QLocale(language)});
-            connection->languages.append(language);
-        }
-        f->free_spd_voices(voices);
+    // A voice a line: name, language and variant, between tabs.
+    for (const QByteArray &line : ask(f, connection->spd, "LIST SYNTHESIS_VOICES").value_or(QList<QByteArray>())) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 2 || fields.first().isEmpty()) continue;
+        const QString language = QString::fromUtf8(fields.at(1));
+        connection->voices.append({QString::fromUtf8(fields.first()), QLocale(language)});
+        connection->languages.append(language);
     }
     std::unique_ptr<SpeechDispatcherBackend> backend(new SpeechDispatcherBackend(std::move(connection)));
     if (!backend->chooseVoice()) return fail(QStringLiteral("no Chinese voice"));
@@ -231,7 +272,7 @@ SpeechDispatcherBackend::SpeechDispatcherBackend(std::unique_ptr<Connection> con
     spd->callback_begin = &Connection::report;
     spd->callback_end = &Connection::report;
     spd->callback_cancel = &Connection::report;
-    for (SPDNotification n : {SPD_BEGIN, SPD_END, SPD_CANCEL}) connection_->f->spd_set_notification_on(spd, n);
+    for (SPDNotification n : {SPD_BEGIN, SPD_END, SPD_CANCEL}) fromServer([&] { return connection_->f->spd_set_notification_on(spd, n); });
     const QMutexLocker lock(&g_backendsLock);
     g_backends.insert(connection_->clientId, this);
 }
@@ -243,7 +284,7 @@ SpeechDispatcherBackend::~SpeechDispatcherBackend()
         g_backends.remove(connection_->clientId);
     }
     // What this connection still says ends with it; the others' speech is left alone.
-    if (current_) connection_->f->spd_cancel(connection_->spd);
+    if (current_) fromServer([&] { return connection_->f->spd_cancel(connection_->spd); });
 }
 
 QString SpeechDispatcherBackend::description() const
@@ -257,8 +298,10 @@ bool SpeechDispatcherBackend::chooseVoice()
     const int chosen = QtSpeechBackend::chooseVoice(connection_->voices, preferredVoice_);
     if (chosen < 0) return false;
     voiceName_ = connection_->voices.at(chosen).name;
-    connection_->f->spd_set_language(connection_->spd, connection_->languages.at(chosen).toUtf8().constData());
-    connection_->f->spd_set_synthesis_voice(connection_->spd, voiceName_.toUtf8().constData());
+    const QByteArray language = connection_->languages.at(chosen).toUtf8();
+    const QByteArray voice = voiceName_.toUtf8();
+    fromServer([&] { return connection_->f->spd_set_language(connection_->spd, language.constData()); });
+    fromServer([&] { return connection_->f->spd_set_synthesis_voice(connection_->spd, voice.constData()); });
     return true;
 }
 
@@ -266,7 +309,8 @@ void SpeechDispatcherBackend::say(quint64 id, const QString &text)
 {
     current_ = id;
     began_ = false;
-    currentMessage_ = connection_->f->spd_say(connection_->spd, SPD_TEXT, text.toUtf8().constData());
+    const QByteArray bytes = text.toUtf8();
+    currentMessage_ = fromServer([&] { return connection_->f->spd_say(connection_->spd, SPD_TEXT, bytes.constData()); });
     if (currentMessage_ < 0) {
         // The server went away: the client library does not come back to it.
         finish(speechdError(SpeechFailed, QStringLiteral("speech-dispatcher did not take the text"), true));
@@ -279,13 +323,14 @@ void SpeechDispatcherBackend::stop()
     current_ = 0;
     currentMessage_ = -1;
     // This connection's speech only: never spd_cancel_all(), which silences every program.
-    connection_->f->spd_cancel(connection_->spd);
+    fromServer([&] { return connection_->f->spd_cancel(connection_->spd); });
 }
 
 void SpeechDispatcherBackend::setVolume(double volume)
 {
     // The server's scale runs from -100 to 100.
-    connection_->f->spd_set_volume(connection_->spd, qBound(-100, qRound(volume * 200 - 100), 100));
+    const int level = qBound(-100, qRound(volume * 200 - 100), 100);
+    fromServer([&] { return connection_->f->spd_set_volume(connection_->spd, level); });
 }
 
 void SpeechDispatcherBackend::setPreferredVoice(const QString &name)

@@ -1,8 +1,10 @@
 #include "kit/speech/SpeechThreadBackend.h"
 
+#include "kit/core/Debug.h"
 #include "kit/speech/SpeechEngine.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
 
 namespace kit {
@@ -13,6 +15,10 @@ struct SpeechThreadBackend::Shared {
 
 namespace {
 
+// How long the end waits for a speech thread that waits for the speech server (deleting the
+// engine takes milliseconds): the server may have taken the connection and never answer.
+constexpr int kEndWaitMs = 500;
+
 QList<SpeechThreadBackend *> &liveBackends()
 {
     static QList<SpeechThreadBackend *> list;
@@ -20,7 +26,8 @@ QList<SpeechThreadBackend *> &liveBackends()
 }
 
 // The engines' objects must go while the application and the plugins they came from still
-// exist, and no thread of ours may run while statics are destroyed.
+// exist, and no thread of ours may run while statics are destroyed (one left behind waiting for
+// the speech server runs nothing more, see shutDown()).
 void shutDownAll()
 {
     for (SpeechThreadBackend *b : QList<SpeechThreadBackend *>(liveBackends())) b->shutDown();
@@ -43,7 +50,7 @@ SpeechThreadBackend::SpeechThreadBackend(Maker make)
         shared->inner = make ? make() : nullptr;
         const QString described = shared->inner ? shared->inner->description() : QStringLiteral("system speech (no engine loads)");
         // Reports are queued to the main thread: home_ outlives every post, since the thread
-        // has ended before it goes.
+        // has ended, or runs nothing more, before it goes.
         if (shared->inner)
             shared->inner->setReports({[this](quint64 id) { report([id](const Reports &r) { if (r.began) r.began(id); }); },
                                        [this](quint64 id, const Error &error) {
@@ -62,10 +69,13 @@ SpeechThreadBackend::~SpeechThreadBackend()
 void SpeechThreadBackend::shutDown()
 {
     if (!liveBackends().removeAll(this)) return;
-    // An engine still being made tries no further one (QThread::isInterruptionRequested()).
-    worker_.thread()->requestInterruption();
-    worker_.postAndWait([shared = shared_] { shared->inner.reset(); });
-    worker_.stop();
+    worker_.post([shared = shared_] { shared->inner.reset(); });
+    // An engine still being made tries no further one (finish() asks the thread to stop). The
+    // program's end does not wait for a speech server: a thread that still waits for one half a
+    // second in is let go, with the engine it holds, and runs nothing more of ours.
+    if (!worker_.finish(QDeadlineTimer(kEndWaitMs)))
+        debugLine(QStringLiteral("speech: the speech server did not answer within %1 ms; the speech thread is left behind")
+                      .arg(kEndWaitMs));
 }
 
 void SpeechThreadBackend::report(std::function<void(const Reports &)> call)

@@ -21,7 +21,9 @@ namespace kit {
 //   backend->say(1, text); // returns at once, even while the engine is still starting
 //
 // The real backend is deleted on its thread, and the thread ends, when this object goes or the
-// application ends, whichever comes first. Main thread only.
+// application ends, whichever comes first. A thread that still waits for a speech server half a
+// second into that end (the engine waits inside a Worker::OutsideWait) is left behind: quitting
+// never waits on a server that does not answer. Main thread only.
 class SpeechThreadBackend final : public SpeechBackend {
 public:
     using Maker = std::function<std::unique_ptr<SpeechBackend>()>;
@@ -39,7 +41,9 @@ public:
 
     // Ends the thread after what is queued, deleting the real backend on it; later calls and
     // reports are dropped. A `make` still running is asked to stop early: it may test
-    // QThread::currentThread()->isInterruptionRequested() between slow steps.
+    // QThread::currentThread()->isInterruptionRequested() between slow steps. A thread still
+    // waiting for a speech server half a second in is let go (Worker::finish()): it runs nothing
+    // more, and its real backend is never deleted.
     void shutDown();
 
 private:

@@ -8,6 +8,7 @@
 #include "kit/speech/SpeechThreadBackend.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <utility>
 
@@ -43,8 +44,10 @@ std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemBackend()
 
 std::unique_ptr<SpeechBackend> SystemSpeechEngine::systemSpeaker()
 {
-    // The desktop's speech server first, on a connection of our own; Qt's engines after it.
+    // The desktop's speech server first, on a connection of our own; Qt's engines after it,
+    // unless the app is ending meanwhile (SpeechThreadBackend asks its thread to stop).
     if (auto server = SpeechDispatcherBackend::create()) return server;
+    if (QThread::currentThread()->isInterruptionRequested()) return nullptr;
     QtSpeechBackend::loadEngineLibraries();
     return QtSpeechBackend::create();
 }

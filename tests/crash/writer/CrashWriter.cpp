@@ -5,12 +5,13 @@
 //   belvix_crash_writer archive|store|log PATH
 //
 // Commands on standard input, one a line:
-//   start N    forks a writer that runs the steps N, N+1, …; prints "started PID"
+//   start N    forks a writer that runs the steps N, N+1, …; it prints "started PID" first
+//              ("failed -1" when it could not be made)
 //   reap PID   waits for that writer to end; prints "reaped PID"
 // A writer prints "writing N" before step N and "wrote N MICROSECONDS" (or "failed N …") after
 // it, each line written at once, so the test knows which step a kill interrupted and how long
-// a step takes; everything a writer
-// printed comes before the "reaped" line of its end. The program ends with its input.
+// a step takes; everything a writer printed comes after its "started" line and before the
+// "reaped" line of its end. The program ends with its input.
 
 #include "CrashSteps.h"
 
@@ -106,9 +107,12 @@ int main(int argc, char **argv)
             const pid_t pid = ::fork();
             if (pid == 0) {
                 ::close(STDIN_FILENO);
+                // Said by the writer itself, before its first step: the launcher may get the
+                // processor back only after the writer has run several steps.
+                sayCrashWriter("started", ::getpid());
                 runCrashWriter(kind, path, number);
             }
-            sayCrashWriter(pid > 0 ? "started" : "failed", pid);
+            if (pid < 0) sayCrashWriter("failed", pid);
         } else if (std::sscanf(command, "reap %lld", &number) == 1) {
             int status = 0;
             while (::waitpid(pid_t(number), &status, 0) < 0 && errno == EINTR) {}

@@ -3,6 +3,7 @@
 #include "kit/speech/SystemSpeechEngine.h"
 #include "support/PrivateSpeechServer.h"
 #include "support/ProcessEvents.h"
+#include "support/SilentSpeechServer.h"
 
 #include <QFile>
 #include <QProcess>
@@ -140,6 +141,33 @@ TEST_F(SpeechServerStart, AServerThatNeverStartsDoesNotHoldUpTheEnd)
     QFile pid(pidFile);
     ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
     EXPECT_NE(::kill(pid.readAll().trimmed().toInt(), 0), 0) << "the starting server was left running";
+}
+
+// A speech server that takes the connection and then never answers (seen now and then with the
+// real one) holds up neither the speech thread's end nor, with it, the program's exit: the thread
+// is left behind in the server's call.
+TEST_F(SpeechServerStart, AServerThatNeverAnswersDoesNotHoldUpTheEnd)
+{
+    kit::test::SilentSpeechServer server(dir.path(), kit::test::SilentSpeechServer::KeepWaiting, 20000);
+    ASSERT_TRUE(server.listening());
+    {
+        kit::SpeechThreadBackend speech([] { return kit::SpeechDispatcherBackend::create(); });
+        ASSERT_TRUE(waitFor([&] { return server.clientWaits(); })) << "the app did not reach the server";
+        speech.say(1, QStringLiteral("新订单"));
+        speech.shutDown();
+    }
+    EXPECT_FALSE(server.hungUp()) << "the end waited until the server hung up";
+}
+
+// A server that hangs up in the middle of the handshake is no server: the app goes on without
+// it (the client library's own calls for the client id and the voice list crashed on that).
+TEST_F(SpeechServerStart, AServerThatHangsUpAtTheFirstCommandIsNoServer)
+{
+    kit::test::SilentSpeechServer server(dir.path(), kit::test::SilentSpeechServer::HangUp);
+    ASSERT_TRUE(server.listening());
+    QString why;
+    EXPECT_EQ(kit::SpeechDispatcherBackend::create(&why), nullptr);
+    EXPECT_EQ(why, QStringLiteral("the server named no client id"));
 }
 
 // A server the app starts runs below the app's priority: its start takes a good part of a second

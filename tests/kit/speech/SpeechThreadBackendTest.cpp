@@ -32,6 +32,11 @@ struct Log {
         QMutexLocker lock(&mutex);
         return std::exchange(calls, {});
     }
+    qsizetype size()
+    {
+        QMutexLocker lock(&mutex);
+        return calls.size();
+    }
 };
 
 // Speaks at once: reports "began" and "finished" from inside say(), on its own thread.
@@ -133,4 +138,30 @@ TEST(SpeechThreadBackend, AMakeStillRunningAtTheEndIsAskedToStop)
     });
     backend->shutDown();
     EXPECT_TRUE(askedToStop);
+}
+
+// An engine waiting without end for its server (one that never answers) holds up neither the end
+// nor, with it, the program's exit: the thread is left behind, and runs nothing more of ours
+// once it gets back.
+TEST(SpeechThreadBackend, AnEngineWaitingForItsServerAtTheEndIsLeftBehind)
+{
+    auto log = std::make_shared<Log>();
+    auto server = std::make_shared<QSemaphore>();
+    Heard heard;
+    auto backend = std::make_unique<SpeechThreadBackend>([log, server] {
+        {
+            const Worker::OutsideWait wait;
+            server->tryAcquire(1, 20000); // the answer; the limit only ends a hung test
+        }
+        return std::make_unique<EchoBackend>(log);
+    });
+    backend->setReports(heard.reportsFor(QThread::currentThread()));
+    backend->say(1, "新订单");
+    backend->shutDown();
+    EXPECT_EQ(log->size(), 0) << "the end waited for the server";
+    backend.reset();
+
+    server->release(); // the thread stops where it gets back
+    test::drainEvents();
+    EXPECT_TRUE(heard.reports.isEmpty()) << qPrintable(heard.reports.join(", "));
 }
