@@ -61,7 +61,24 @@ void InputFence::releaseAway(QWidget *watched, const QMouseEvent *release)
 
 bool InputFence::eventFilter(QObject *watched, QEvent *event)
 {
-    if (sending_ || !watched->isWidgetType()) return false;
+    if (sending_) return false;
+    // The application's filter sees every object's events, objects still being made and the web
+    // engine's inner ones included: it looks at the object only for input, which goes to widgets
+    // and windows.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType()) return false;
     auto *widget = static_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
