@@ -28,9 +28,11 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace kit {
@@ -72,6 +74,32 @@ constexpr int kSpawnMilliseconds = 10000;
 // while what the merchant sees, a new bid's card first, must not wait; speaking takes little.
 constexpr int kServerNiceness = 10;
 constexpr int kLowestPriority = 19; // the highest nice value
+
+// Runs in the server's process between its fork and its exec: only calls safe there.
+//
+// A niceness orders processes only within their scheduling group, and the kernel groups processes
+// by session: a niced server in the app's session still takes the app's turns on the processor
+// against every other program, so a card built meanwhile waits for the server's shells. The
+// server gets a session, and so a group, of its own, at the lowest priority a group can have.
+void lowerServerPriority()
+{
+    (void)::setsid();
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::min(current + kServerNiceness, kLowestPriority));
+    // The kernel takes a group's niceness at most every tenth of a second from a user without
+    // administrator rights (EAGAIN): a few tries. Without group scheduling there is no file.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int fd = ::open("/proc/self/autogroup", O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        const bool written = ::write(fd, "19", 2) == 2;
+        const int error = errno;
+        ::close(fd);
+        if (written || error != EAGAIN) return;
+        const timespec pause{0, 30'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
 
 // Runs `call`, one that waits for the speech server's answer, as a wait for another program
 // (Worker::OutsideWait): the app's end does not wait for a server that takes the connection and
@@ -119,7 +147,7 @@ bool serverListensAt(const QString &path)
 // starting server left running holds its output), and an exit then waits for the speech
 // thread: here the wait is bounded, ends early when the speech thread is asked to stop, and
 // the starting server is stopped with it. The server runs below the app's priority
-// (kServerNiceness). The library is not asked either while no server listens: it drops the
+// (lowerServerPriority()). The library is not asked either while no server listens: it drops the
 // texts of its failures.
 bool startServer(const QString &path, QString *why)
 {
@@ -136,11 +164,7 @@ bool startServer(const QString &path, QString *why)
     QProcess spawn;
     spawn.setStandardOutputFile(QProcess::nullDevice());
     spawn.setStandardErrorFile(QProcess::nullDevice());
-    spawn.setChildProcessModifier([] {
-        errno = 0;
-        const int current = getpriority(PRIO_PROCESS, 0);
-        if (errno == 0) (void)setpriority(PRIO_PROCESS, 0, std::min(current + kServerNiceness, kLowestPriority));
-    });
+    spawn.setChildProcessModifier(&lowerServerPriority);
     spawn.start(program, arguments);
     if (!spawn.waitForStarted()) {
         *why = QStringLiteral("speech-dispatcher did not start: %1").arg(spawn.errorString());

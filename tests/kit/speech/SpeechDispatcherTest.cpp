@@ -15,6 +15,7 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -170,21 +171,38 @@ TEST_F(SpeechServerStart, AServerThatHangsUpAtTheFirstCommandIsNoServer)
     EXPECT_EQ(why, QStringLiteral("the server named no client id"));
 }
 
-// A server the app starts runs below the app's priority: its start takes a good part of a second
-// of processor, and a bid's card that comes meanwhile must not wait for it.
+// A server the app starts runs below the app's priority, in a session and so a scheduling group
+// of its own at the group's lowest priority: its start takes a good part of a second of
+// processor, and a bid's card that comes meanwhile must not wait for it (a niceness alone counts
+// only against the app's own threads, in the app's group).
 TEST_F(SpeechServerStart, TheServerRunsBelowTheAppsPriority)
 {
     const QString niceFile = dir.filePath(QStringLiteral("niceness"));
-    // Reports its niceness and fails to start: the app then goes on without a server.
-    standIn(QStringLiteral("nice > '%1'\nexit 1").arg(niceFile));
+    const QString sessionFile = dir.filePath(QStringLiteral("session"));
+    const QString groupFile = dir.filePath(QStringLiteral("group"));
+    // Reports its niceness, session and group, and fails to start: the app then goes on without a
+    // server. (Field 6 of stat is the session; the script's name has no space.)
+    standIn(QStringLiteral("nice > '%1'\ncut -d' ' -f6 /proc/$$/stat > '%2'\n"
+                           "cat /proc/$$/autogroup > '%3' 2>/dev/null\nexit 1")
+                .arg(niceFile, sessionFile, groupFile));
     QString why;
     EXPECT_EQ(kit::SpeechDispatcherBackend::create(&why), nullptr);
     EXPECT_FALSE(why.isEmpty());
-    QFile reported(niceFile);
-    ASSERT_TRUE(reported.open(QIODevice::ReadOnly)) << "the server's start was not tried";
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    };
+    ASSERT_FALSE(read(niceFile).isEmpty()) << "the server's start was not tried";
     errno = 0;
     const int own = getpriority(PRIO_PROCESS, 0);
     ASSERT_EQ(errno, 0);
-    EXPECT_EQ(reported.readAll().trimmed().toInt(), std::min(own + 10, 19));
+    EXPECT_EQ(read(niceFile).toInt(), std::min(own + 10, 19));
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own) << "the app's own priority is left as it was";
+    EXPECT_NE(read(sessionFile).toLong(), long(getsid(0))) << "the server shares the app's session";
+    // "/autogroup-N nice K", where the kernel groups by session.
+    const QByteArray ownGroup = read(QStringLiteral("/proc/self/autogroup"));
+    if (!ownGroup.isEmpty()) {
+        EXPECT_NE(read(groupFile).split(' ').value(0).toStdString(), ownGroup.split(' ').value(0).toStdString());
+        EXPECT_TRUE(read(groupFile).endsWith(" nice 19")) << read(groupFile).constData();
+    }
 }
