@@ -290,6 +290,35 @@ TEST_F(PopUp, OneCloseButtonServesEveryCard)
     EXPECT_FALSE(popUpShows());
 }
 
+// Closing the pop-up takes its card out of the pop-up's layout at once, so that the next bid's
+// card is not held up taking the old one apart; the card stays the pop-up's until the next one
+// replaces it (a grab under way still reports to it).
+TEST_F(PopUp, AClosedCardLeavesTheLayoutAtOnceAndStaysUntilTheNextOne)
+{
+    showPage();
+    post(bid("A"));
+    const QPointer<ZQBiddingRobOrderView> a = card();
+    ASSERT_TRUE(a);
+    ZQRobOrderWindow *w = mediator()->alertWindow();
+    QWidget *title = part(a, "titleLabel");
+    ASSERT_TRUE(title);
+    ASSERT_EQ(kit::layoutRootOf(title), w);
+    click(w->closeButton());
+    ASSERT_FALSE(popUpShows());
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->datasource()) << "let go of before the next card";
+    EXPECT_FALSE(kit::isConstraintDriven(a));
+    EXPECT_NE(kit::layoutRootOf(title), w) << "its parts are still in the pop-up's layout";
+
+    post(bid("B"));
+    ASSERT_TRUE(popUpShows());
+    ASSERT_EQ(card()->bidID(), "B");
+    EXPECT_FALSE(a && a->datasource());
+    const QRectF frame = card()->frame();
+    EXPECT_NEAR(frame.center().x(), w->width() / 2.0, 0.5);
+    EXPECT_NEAR(frame.center().y(), w->height() / 2.0, 0.5);
+}
+
 TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
 {
     showPage();

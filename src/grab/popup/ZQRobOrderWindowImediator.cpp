@@ -199,4 +199,16 @@ void ZQRobOrderWindowImediator::closeWindow()
     speechTurn_.reset();
     isSpeechFinished_ = true;
     alertWindow_->hideWindow();
+    putCardAway();
+}
+
+void ZQRobOrderWindowImediator::putCardAway()
+{
+    if (!subview_ || subview_->isHidden()) return;
+    // Taken apart now, while the merchant's tap closes the pop-up, rather than when the next
+    // bid comes: the pop-up would first show and lay out the old card, then take it apart to
+    // put the new one in, all before the new card's first frame.
+    kit::removeConstraints(subview_);
+    subview_->hide();
+    kit::layoutIfNeeded(window());
 }

@@ -84,6 +84,9 @@ private:
     // Puts the next bid's card up; false (and the pop-up closed) when there is none.
     bool updateView();
     void dropCard();
+    // The card of a closed pop-up leaves its layout at once (it stays the current card until
+    // the next replaces it: a grab under way still reports to it).
+    void putCardAway();
     void speech();
     // Stops the voice of the card that leaves; what the engine still reports of it reaches
     // nobody.
