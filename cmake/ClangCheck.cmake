@@ -8,6 +8,8 @@
 # Where no clang is installed the check is left out with a warning (scripts/setup installs it,
 # so CI has it); -DBELVIX_CLANG_CHECK=OFF leaves it out on purpose.
 
+include(ProjectSources)
+
 option(BELVIX_CLANG_CHECK "Parse the fuzz programs' sources with clang in the normal build" ON)
 
 # The project's targets that `target` links, directly or through others, into `out`.
@@ -29,15 +31,11 @@ endfunction()
 
 # The project's C++ sources of `target` into `out` (not the normal build's fuzz driver).
 function(_belvix_clang_sources target out)
-  get_target_property(_srcs ${target} SOURCES)
-  get_target_property(_srcdir ${target} SOURCE_DIR)
+  belvix_project_sources(${target} _srcs)
   set(_cpp)
-  foreach(_src ${_srcs})
-    if(_src MATCHES "\\.(cc|cpp|cxx)$" AND NOT _src MATCHES "\\$<")
-      get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${_srcdir})
-      if(_path MATCHES "^${BELVIX_ROOT}/" AND NOT _path MATCHES "/tests/fuzz/ReplayMain\\.cpp$")
-        list(APPEND _cpp ${_path})
-      endif()
+  foreach(_path ${_srcs})
+    if(_path MATCHES "\\.(cc|cpp|cxx)$" AND NOT _path MATCHES "/tests/fuzz/ReplayMain\\.cpp$")
+      list(APPEND _cpp ${_path})
     endif()
   endforeach()
   set(${out} ${_cpp} PARENT_SCOPE)

@@ -11,6 +11,8 @@
 # options), with warnings as errors as everywhere, and -Wundef: a source that tests
 # KIT_ADDRESS_SANITIZER without including its header would otherwise read it as 0 in silence.
 
+include(ProjectSources)
+
 set(_belvix_sanitizer_marks
     "kit/core/Sanitizers\\.h|KIT_(ADDRESS|THREAD)_SANITIZER|__SANITIZE_(ADDRESS|THREAD)__|__has_feature\\((address|thread)_sanitizer\\)")
 
@@ -27,15 +29,10 @@ endfunction()
 
 # The sources of `target` that branch on a sanitizer, as absolute paths.
 function(_belvix_sanitizer_sources target out)
-  get_target_property(_srcs ${target} SOURCES)
-  get_target_property(_dir ${target} SOURCE_DIR)
+  belvix_project_sources(${target} _srcs)
   set(_found)
-  foreach(_src ${_srcs})
-    if(NOT _src MATCHES "\\.(c|cc|cpp|cxx)$" OR _src MATCHES "\\$<")
-      continue()
-    endif()
-    get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${_dir})
-    if(NOT EXISTS ${_path} OR NOT _path MATCHES "^${BELVIX_ROOT}/")
+  foreach(_path ${_srcs})
+    if(NOT EXISTS ${_path})
       continue()
     endif()
     file(STRINGS ${_path} _hit REGEX "${_belvix_sanitizer_marks}" LIMIT_COUNT 1)

@@ -1,0 +1,17 @@
+# The C and C++ sources of `target` that belong to the project (under BELVIX_ROOT, no generator
+# expressions), as absolute paths, into `out`. The build's own checks walk them.
+function(belvix_project_sources target out)
+  get_target_property(_srcs ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  set(_found)
+  foreach(_src ${_srcs})
+    if(NOT _src MATCHES "\\.(c|cc|cpp|cxx)$" OR _src MATCHES "\\$<")
+      continue()
+    endif()
+    get_filename_component(_path ${_src} ABSOLUTE BASE_DIR ${_dir})
+    if(_path MATCHES "^${BELVIX_ROOT}/")
+      list(APPEND _found ${_path})
+    endif()
+  endforeach()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
