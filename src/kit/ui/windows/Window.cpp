@@ -373,6 +373,10 @@ void Window::hideEvent(QHideEvent *event)
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
     if (isOverlay() && !event->spontaneous()) {
+        // What uncovers the page ends its gesture, as a page changing does: the second click
+        // of a double click on a close button acts on nothing beneath. (Nothing leaves: hidden,
+        // the overlay takes no input, and shown again it takes all.)
+        InputFence::shared()->pageChanging(nullptr);
         QWidget *current = QApplication::focusWidget();
         if (!current || current == this || isAncestorOf(current)) {
             // Back where it was; else where it was last in what lies beneath; else nowhere,

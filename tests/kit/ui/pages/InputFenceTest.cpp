@@ -145,6 +145,27 @@ TEST_F(InputFenceTest, AClickMeantForAPageNeverActsOnThePageThatReplacesIt)
     EXPECT_EQ(over->taps, 1);
 }
 
+// A click that closes what lies over the page (a pop-up's close button) ends its gesture there:
+// the second click of a double click on it selects nothing on the page uncovered.
+TEST_F(InputFenceTest, TheSecondClickOnAClosingOverlayActsOnNothingBeneath)
+{
+    auto list = std::make_shared<FenceListPage>();
+    window.setRootPage(list);
+    kit::Window overlay(&window);
+    auto closing = std::make_shared<ButtonPage>([&] { overlay.hide(); });
+    overlay.setRootPage(closing);
+    overlay.makeKeyAndVisible();
+    kit::test::drainEvents();
+    ASSERT_TRUE(overlay.isVisible());
+
+    kit::test::tapCenter(closing->button);
+    ASSERT_FALSE(overlay.isVisible());
+    kit::test::secondClickCenter(list->view());
+    EXPECT_EQ(list->selected, 0) << "the click was meant for the overlay";
+    kit::test::tapCenter(list->view());
+    EXPECT_EQ(list->selected, 1) << "a click of its own";
+}
+
 TEST_F(InputFenceTest, APageSlidingAwayTakesNoInput)
 {
     kit::test::ManualTime time;
