@@ -4,6 +4,7 @@
 #include "support/ScopedService.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
@@ -17,7 +18,7 @@ struct DesktopNotifierRecorder : DesktopNotifier {
         DesktopNotification note;
         std::function<void()> activated;
         std::function<void()> failed;
-        bool withdrawn = false; // taken back: withdrawAll(), or clicked
+        bool withdrawn = false; // taken back: withdraw(), withdrawAll(), or clicked
     };
 
     void notify(const DesktopNotification &note, std::function<void()> activated, std::function<void()> failed) override
@@ -34,12 +35,14 @@ struct DesktopNotifierRecorder : DesktopNotifier {
         auto activated = std::exchange(shown[index].activated, nullptr);
         if (activated) activated();
     }
+    void withdraw(const QString &tag) override
+    {
+        for (Shown &s : shown)
+            if (!tag.isEmpty() && s.note.tag == tag) takeBack(s);
+    }
     void withdrawAll() override
     {
-        for (Shown &s : shown) {
-            s.withdrawn = true;
-            s.activated = nullptr;
-        }
+        for (Shown &s : shown) takeBack(s);
     }
     // Notifications still on the desktop.
     qsizetype showing() const
@@ -47,8 +50,24 @@ struct DesktopNotifierRecorder : DesktopNotifier {
         return std::count_if(shown.cbegin(), shown.cend(), [](const Shown &s) { return !s.withdrawn; });
     }
 
+    // The tags of the notifications still on the desktop, in the order shown.
+    QStringList showingTags() const
+    {
+        QStringList tags;
+        for (const Shown &s : shown)
+            if (!s.withdrawn) tags << s.note.tag;
+        return tags;
+    }
+
     QList<Shown> shown;
     bool failing = false;
+
+private:
+    static void takeBack(Shown &s)
+    {
+        s.withdrawn = true;
+        s.activated = nullptr;
+    }
 };
 
 // Installs a DesktopNotifierRecorder as the shared notifier for its own life.

@@ -56,8 +56,10 @@ void FreedesktopNotifier::notify(const DesktopNotification &note, std::function<
         if (failed) dispatchTo(this, std::move(failed));
         return;
     }
+    auto sending = std::make_shared<Sending>(Sending{note.tag});
+    sending_.append(sending);
     if (markupKnown_) {
-        send(note, std::move(activated), std::move(failed));
+        send(note, sending, std::move(activated), std::move(failed));
         return;
     }
     // Whether the service reads markup in the body decides how the plain text goes to it: ask
@@ -65,20 +67,25 @@ void FreedesktopNotifier::notify(const DesktopNotification &note, std::function<
     const QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(ask, kNotifierCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, note, activated = std::move(activated), failed = std::move(failed)](QDBusPendingCallWatcher *w) {
+            [this, note, sending, activated = std::move(activated),
+             failed = std::move(failed)](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
                 const QDBusPendingReply<QStringList> reply = *w;
                 if (!reply.isError()) {
                     markupKnown_ = true;
                     bodyMarkup_ = reply.value().contains(QStringLiteral("body-markup"));
                 }
-                send(note, activated, failed);
+                send(note, sending, activated, failed);
             });
 }
 
-void FreedesktopNotifier::send(const DesktopNotification &note, std::function<void()> activated,
-                               std::function<void()> failed)
+void FreedesktopNotifier::send(const DesktopNotification &note, const std::shared_ptr<Sending> &sending,
+                               std::function<void()> activated, std::function<void()> failed)
 {
+    if (sending->withdrawn) { // taken back before it went out
+        sending_.removeOne(sending);
+        return;
+    }
     const QString entry = QGuiApplication::desktopFileName();
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(kNotifierNormalUrgency));
@@ -96,19 +103,20 @@ void FreedesktopNotifier::send(const DesktopNotification &note, std::function<vo
          << QStringList{kNotifierDefaultAction, phrase(Phrase::NotificationOpen)} << hints << kNotifierServerDefaultExpiry;
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kNotifierCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, activated = std::move(activated), failed = std::move(failed), sentAfter = withdrawals_](QDBusPendingCallWatcher *w) {
+            [this, sending, activated = std::move(activated), failed = std::move(failed)](QDBusPendingCallWatcher *w) {
                 w->deleteLater();
+                sending_.removeOne(sending);
                 const QDBusPendingReply<uint> reply = *w;
                 if (reply.isError()) {
                     debugLine(QStringLiteral("notifier: the notification service refused (%1)").arg(reply.error().message()));
                     if (failed) failed();
                     return;
                 }
-                if (sentAfter != withdrawals_) {
+                if (sending->withdrawn) {
                     close(reply.value()); // withdrawn while on its way
                     return;
                 }
-                shown_.append({reply.value(), activated});
+                shown_.append({reply.value(), sending->tag, activated});
                 while (shown_.size() > kMaxRemembered) shown_.removeFirst();
             });
 }
@@ -121,11 +129,28 @@ void FreedesktopNotifier::close(uint id)
     bus_.asyncCall(call, kNotifierCallTimeoutMs);
 }
 
+void FreedesktopNotifier::withdraw(const QString &tag)
+{
+    if (tag.isEmpty()) return;
+    withdrawWhere([&tag](const QString &t) { return t == tag; });
+}
+
 void FreedesktopNotifier::withdrawAll()
 {
-    ++withdrawals_;
-    const QList<Shown> shown = std::exchange(shown_, {});
-    for (const Shown &s : shown) close(s.id);
+    withdrawWhere([](const QString &) { return true; });
+}
+
+void FreedesktopNotifier::withdrawWhere(const std::function<bool(const QString &tag)> &matches)
+{
+    for (const std::shared_ptr<Sending> &s : std::as_const(sending_))
+        if (matches(s->tag)) s->withdrawn = true;
+    QList<uint> closing;
+    shown_.removeIf([&](const Shown &s) {
+        if (!matches(s.tag)) return false;
+        closing << s.id;
+        return true;
+    });
+    for (uint id : std::as_const(closing)) close(id);
 }
 
 void FreedesktopNotifier::actionInvoked(uint id, const QString &actionKey)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+
 namespace kit {
 
 // Desktop notifications through the desktop's notification service
@@ -21,8 +23,9 @@ namespace kit {
 // the user interface never waits for the service. Only the owner of the service's name is
 // heard, and only about notifications this notifier showed; it remembers the last
 // kMaxRemembered of them (a click on an older one does nothing). A clicked notification, and
-// with withdrawAll() every one remembered or still on its way, is closed at the service
-// (CloseNotification), so that the desktop does not keep what was seen. Main thread only.
+// with withdraw() or withdrawAll() every one of the tag (or all) remembered or still on its
+// way, is closed at the service (CloseNotification), so that the desktop does not keep what was
+// seen. Main thread only.
 class FreedesktopNotifier final : public QObject, public DesktopNotifier {
     Q_OBJECT
 public:
@@ -36,6 +39,7 @@ public:
 
     void notify(const DesktopNotification &note, std::function<void()> activated,
                 std::function<void()> failed = {}) override;
+    void withdraw(const QString &tag) override;
     void withdrawAll() override;
 
 private slots:
@@ -45,19 +49,27 @@ private slots:
 private:
     struct Shown {
         uint id;
+        QString tag;
         std::function<void()> activated;
     };
+    // A notification asked for whose id has not come back yet; one withdrawn meanwhile is
+    // closed as soon as the service names it.
+    struct Sending {
+        QString tag;
+        bool withdrawn = false;
+    };
 
-    void send(const DesktopNotification &note, std::function<void()> activated, std::function<void()> failed);
+    void send(const DesktopNotification &note, const std::shared_ptr<Sending> &sending, std::function<void()> activated,
+              std::function<void()> failed);
     void close(uint id);
+    // Closes the notifications shown and marks those on their way for which `matches` holds.
+    void withdrawWhere(const std::function<bool(const QString &tag)> &matches);
 
     QDBusConnection bus_;
     bool markupKnown_ = false;
     bool bodyMarkup_ = false;
     QList<Shown> shown_; // oldest first
-    // Counts withdrawAll(): a notification sent before the last one is closed as soon as the
-    // service names it.
-    quint64 withdrawals_ = 0;
+    QList<std::shared_ptr<Sending>> sending_;
 };
 
 } // namespace kit

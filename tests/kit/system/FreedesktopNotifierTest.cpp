@@ -172,3 +172,33 @@ TEST_F(FreedesktopNotifierTest, SeenNotificationsAreClosedAtTheService)
     settle();
     EXPECT_EQ(clicked, QStringList{"one"});
 }
+
+// withdraw() takes back only the notifications of its tag, shown or on their way; one taken
+// back before it went out never shows. The others stay and answer a click.
+TEST_F(FreedesktopNotifierTest, WithdrawTakesBackOnlyTheNotificationsOfItsTag)
+{
+    // The first notification waits for the service's capabilities: it has not gone out yet.
+    notifier->notify({QString(), QStringLiteral("gone"), QString(), QStringLiteral("B0")},
+                     [this] { clicked << "gone"; });
+    notifier->withdraw(QStringLiteral("B0"));
+    const auto b1 = show({QString(), QStringLiteral("one"), QString(), QStringLiteral("B1")});
+    const auto b2 = show({QString(), QStringLiteral("two"), QString(), QStringLiteral("B2")});
+    const auto b1again = show({QString(), QStringLiteral("one again"), QString(), QStringLiteral("B1")});
+    const auto untagged = show({QString(), QStringLiteral("untagged"), QString(), QString()});
+    notifier->notify({QString(), QStringLiteral("on its way"), QString(), QStringLiteral("B1")},
+                     [this] { clicked << "on its way"; });
+    notifier->withdraw(QStringLiteral("B1"));
+    notifier->withdraw(QString());
+    ASSERT_TRUE(kit::test::waitFor([&] { return service->closedByCall.size() == 3; }));
+    const QList<uint> closed = service->closedByCall;
+    EXPECT_EQ(QSet<uint>(closed.cbegin(), closed.cend()), (QSet<uint>{b1.id, b1again.id, service->calls.last().id}));
+    QStringList bodies;
+    for (const auto &call : std::as_const(service->calls)) bodies << call.body;
+    EXPECT_FALSE(bodies.contains("gone")) << "never shown";
+
+    service->invoke(b1.id);
+    service->invoke(b2.id);
+    service->invoke(untagged.id);
+    settle();
+    EXPECT_EQ(clicked, (QStringList{"two", "untagged"}));
+}
