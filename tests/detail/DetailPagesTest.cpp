@@ -9,6 +9,7 @@
 #include "ui/empty/ZQEmptyErrorRefreshView.h"
 #include "ui/empty/ZQEmptyRefreshView.h"
 
+#include "foundation/BidsInSight.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/NavigationItem.h"
 
@@ -113,6 +114,29 @@ TEST_F(DetailPages, TheBidPageLoadsOnEveryAppearanceAndKeepsOneGrabBarOfTheNewes
         EXPECT_EQ(bottom->bidButton()->backgroundColor(), row.enabled ? QColor(225, 47, 55) : QColor(201, 201, 201));
     }
     EXPECT_EQ(requests.size(), 6) << "a load per appearance";
+}
+
+// A bid page tells the bid it was opened for in sight at each appearance, while the window is in
+// sight; an order page tells none.
+TEST_F(DetailPages, TheBidPageTellsItsBidInSightAsItAppears)
+{
+    testhooks::BidsInSight inSight;
+    answers["/api/getBidDetail"] = bidAnswer({{"log", QVariantMap{{"bidID", "8801"}}}});
+    open(kit::make<ZQBiddingBidDetailViewController>(context({{"bidId", "8801"}})));
+    EXPECT_EQ(inSight.ids, QStringList{"8801"});
+    const auto byId =
+        open(ZQBiddingDetailViewControllerFactory::createDetailViewControllerByDetailType(1, QStringLiteral("8802")));
+    EXPECT_EQ(inSight.ids, (QStringList{"8801", "8802"}));
+    open(ZQBiddingDetailViewControllerFactory::createDetailViewControllerByDetailType(2, QStringLiteral("6601")));
+    EXPECT_EQ(inSight.ids.size(), 2) << "an order is no bid on offer";
+
+    inSight.life.moveTo(kit::ApplicationState::Background);
+    nav->popPage(false);
+    ASSERT_TRUE(reappear(byId.get()));
+    EXPECT_EQ(inSight.ids.size(), 2) << "not while the window is away";
+    inSight.life.moveTo(kit::ApplicationState::Active);
+    ASSERT_TRUE(reappear(byId.get()));
+    EXPECT_EQ(inSight.ids, (QStringList{"8801", "8802", "8802"}));
 }
 
 // The bar follows its rule from the first answer on: extras with only a "log" say nothing of an

@@ -1,6 +1,8 @@
 #include "grab/GrabFixture.h"
 
 #include "grab/popup/ZQRobOrderWindow.h"
+
+#include "foundation/BidsInSight.h"
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/Layout.h"
 
@@ -317,6 +319,18 @@ TEST_F(PopUp, AClosedCardLeavesTheLayoutAtOnceAndStaysUntilTheNextOne)
     const QRectF frame = card()->frame();
     EXPECT_NEAR(frame.center().x(), w->width() / 2.0, 0.5);
     EXPECT_NEAR(frame.center().y(), w->height() / 2.0, 0.5);
+}
+
+// Each card that shows puts its bid in sight; a bid still waiting behind it is not yet.
+TEST_F(PopUp, EachCardTellsItsBidInSight)
+{
+    testhooks::BidsInSight inSight;
+    showPage();
+    post(bid("A"));
+    post(bid("B"));
+    EXPECT_EQ(inSight.ids, QStringList{"A"});
+    click(part<kit::Button>(card(), "nextButton"));
+    EXPECT_EQ(inSight.ids, (QStringList{"A", "B"}));
 }
 
 TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)

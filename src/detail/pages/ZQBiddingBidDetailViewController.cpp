@@ -12,6 +12,7 @@
 
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/log/ZQLogKey.h"
+#include "foundation/messages/BidInSight.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
@@ -35,6 +36,12 @@ void ZQBiddingBidDetailViewController::viewDidLoad()
     ZQDetailBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("详情"));
     if (kit::TableView *table = tableView()) table->setContentInset({0, 0, kBottomInset, 0});
+}
+
+void ZQBiddingBidDetailViewController::viewDidAppear(bool animated)
+{
+    ZQDetailBaseViewController::viewDidAppear(animated);
+    BidInSight::report(context() ? contextValue(ZQDetailContextKey::bidId) : orderID());
 }
 
 std::shared_ptr<ZQDetailViewSource> ZQBiddingBidDetailViewController::detailViewSource()

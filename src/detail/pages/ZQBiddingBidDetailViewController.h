@@ -18,7 +18,8 @@ class ZQBiddingRobOrderWrapper;
 // "正在抢单...", logs event 306 (type 4) and hands the bid to the grab wrapper of the order
 // grabbing with source 2 (ZQRobSourceDetail) and the context's "userState" (0 without one),
 // which shows the outcome; while a grab of that bid is under way a tap only reports
-// "ZQBidDPRobBtn". Coming back, the page reloads and the bar follows the bid's state.
+// "ZQBidDPRobBtn". Coming back, the page reloads and the bar follows the bid's state. Each
+// appearance tells the bid it was opened for in sight (BidInSight).
 //
 //   auto page = kit::make<ZQBiddingBidDetailViewController>(context);   // {"bidId", "userState"}
 //
@@ -46,6 +47,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     void makeBottomViewConstains();

@@ -5,6 +5,7 @@
 #include "grab/cards/ZQBiddingRoborderModel.h"
 #include "grab/popup/ZQRobOrderWindow.h"
 
+#include "foundation/messages/BidInSight.h"
 #include "foundation/storage/ZQMessageQueue.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Debug.h"
@@ -113,6 +114,7 @@ bool ZQRobOrderWindowImediator::updateView()
     // One pass places the card and the close button together; both show after it.
     kit::layoutIfNeeded(w);
     card->show();
+    BidInSight::report(model->bidID());
     currentSpeechStr_ = model->speechStr();
     return true;
 }

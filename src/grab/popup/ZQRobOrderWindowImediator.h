@@ -33,8 +33,8 @@
 // a close), what it still says is stopped and nothing the engine reports of it afterwards
 // reaches the next card. After the pop-up closed (close button, a grab outcome that ends it, no
 // bid left) it ignores a next or close that still comes from a card: nothing is spoken or
-// shown while hidden and "312" is logged once per close. Speech reports reach it on the main
-// thread. Main thread only.
+// shown while hidden and "312" is logged once per close. Each card that shows tells its bid in
+// sight (BidInSight). Speech reports reach it on the main thread. Main thread only.
 class ZQRobOrderWindowImediator : public ZQRobOrderWindowImediatorDelegate,
                                   public ZQBiddingRobOrderWindowViewDelegate,
                                   public std::enable_shared_from_this<ZQRobOrderWindowImediator> {
