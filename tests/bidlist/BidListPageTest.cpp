@@ -6,6 +6,7 @@
 #include "ui/empty/ZQEmptyActionIndicatorView.h"
 #include "ui/empty/ZQEmptyErrorRefreshView.h"
 
+#include "foundation/BidsInSight.h"
 #include "foundation/log/ZQLogKey.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "kit/ui/UiTestSupport.h"
@@ -247,6 +248,65 @@ TEST_P(BidListPages, BackFromFarDownKeepsThePlaceAndAFailureKeepsTheRows)
     const QList<kit::Hud *> notices = kit::Hud::huds(page->view());
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices.first()->text(), "服务器内部错误");
+}
+
+// The window coming back into sight (from another desktop, minimised) with the list shown: the
+// list refreshes, down to the rows the merchant was looking at, which stay where they stood; a
+// bid that came meanwhile shows at the top. Rows tell their bids in sight as they come on
+// screen while the list is shown and the window in sight, never while it is not.
+TEST_P(BidListPages, TheWindowComingBackRefreshesTheListShownInPlaceAndTellsTheRowsInSight)
+{
+    testhooks::BidsInSight inSight;
+    rows = mixedRows(15);
+    auto page = openPage();
+    waitForList(page.get());
+    page->refreshViewBeginLoadMore();
+    waitForList(page.get(), 2);
+    kit::TableView *table = page->tableView();
+    ASSERT_EQ(table->numberOfRows(0), 15);
+    EXPECT_TRUE(inSight.ids.contains("1"));
+    EXPECT_FALSE(inSight.ids.contains("12")) << "below the screen";
+
+    table->scrollToRow({0, 11}, kit::ScrollPosition::Top, false); // the 12th bid at the top
+    const auto onScreen = [&] {
+        QStringList ids;
+        for (const kit::IndexPath &row : table->indexPathsForVisibleRows())
+            ids << rows.value(row.row).toMap().value("bidId").toString();
+        return ids;
+    };
+    const QStringList looking = onScreen();
+    ASSERT_EQ(looking.value(0), "12");
+    EXPECT_TRUE(inSight.ids.contains("12")) << "scrolled into sight";
+
+    inSight.life.moveTo(kit::ApplicationState::Background);
+    rows.prepend(fullRow(1, QStringLiteral("99"), 0));
+    inSight.ids.clear();
+    table->scrollToRow({0, 0}, kit::ScrollPosition::Top, false);
+    table->scrollToRow({0, 11}, kit::ScrollPosition::Top, false);
+    EXPECT_TRUE(inSight.ids.isEmpty()) << "nothing is in sight while the window is away";
+
+    inSight.life.moveTo(kit::ApplicationState::Inactive);
+    waitForList(page.get(), 4);
+    ASSERT_TRUE(
+        kit::test::waitFor([&] { return !page->tableViewSource()->isLoading() && table->numberOfRows(0) == 16; }));
+    kit::test::drainEvents();
+    EXPECT_EQ(QUrlQuery(QString::fromLatin1(requestsTo("/api/getBids").last().query)).queryItemValue("bidId"), "9")
+        << "the rows down to those in sight, in two pages";
+    EXPECT_EQ(onScreen(), looking) << "the same rows, where they stood";
+    EXPECT_EQ(inSight.ids, looking) << "the rows in sight once they are in place; the new bid is above them";
+    inSight.ids.clear();
+    table->setContentOffset(table->minimumContentOffset());
+    kit::layoutIfNeeded(page->view());
+    EXPECT_EQ(inSight.ids.value(0), "99");
+
+    // Back to the window while a page covers the list: the list waits until it shows.
+    nav->pushPage(kit::make<DetailStandIn>(0, QVariantMap()), false);
+    inSight.ids.clear();
+    inSight.life.moveTo(kit::ApplicationState::Background);
+    inSight.life.moveTo(kit::ApplicationState::Active);
+    kit::test::drainEvents();
+    EXPECT_EQ(requestsTo("/api/getBids").size(), 4);
+    EXPECT_TRUE(inSight.ids.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BidListPages,

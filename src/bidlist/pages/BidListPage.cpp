@@ -13,11 +13,13 @@
 
 #include "foundation/log/ZQLogEventManager.h"
 #include "foundation/log/ZQLogKey.h"
+#include "foundation/messages/BidInSight.h"
 #include "foundation/messages/ZQMessageBarModel.h"
 #include "foundation/storage/ZQContext.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
+#include "kit/system/ApplicationLifecycle.h"
 #include "kit/system/Reporters.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
@@ -58,6 +60,8 @@ BidListPage::~BidListPage() = default;
 void BidListPage::viewDidLoad()
 {
     ZQListBaseViewController::viewDidLoad();
+    connect(kit::ApplicationLifecycle::shared().get(), &kit::ApplicationLifecycle::willEnterForeground, this,
+            &BidListPage::windowCameBack);
     pageView()->setBackgroundColor(bidListPageStyle::background);
     setNeedHeader(true);
     setNeedFooter(true);
@@ -101,15 +105,37 @@ void BidListPage::viewWillAppear(bool animated)
     ZQListBaseViewController::viewWillAppear(animated);
     if (!OVCommonTools::openNotification())
         kit::DialogPresenter::shared()->showPopup(kWarningTitle, texts_.warning, {QStringLiteral("确定")}, 0, {});
+    refreshInPlace();
+}
+
+void BidListPage::viewWillDisappear(bool animated)
+{
+    ZQListBaseViewController::viewWillDisappear(animated);
+    rememberPlace();
+}
+
+void BidListPage::refreshInPlace()
+{
     auto source = std::dynamic_pointer_cast<ZQBidServiceListTableViewSource>(tableViewSource());
     if (leftAt_ && source) source->keepRowsAtNextRefresh(leftAt_->rows);
     refreshWithoutDrag();
     kit::Reporters::shared()->event(kAutoRefreshEvent, kAutoRefreshEvent);
 }
 
-void BidListPage::viewWillDisappear(bool animated)
+void BidListPage::windowCameBack()
 {
-    ZQListBaseViewController::viewWillDisappear(animated);
+    if (!isShown()) return; // a page over it has the merchant's eyes; the list refreshes when it shows
+    rememberPlace();
+    refreshInPlace();
+}
+
+bool BidListPage::isShown() const
+{
+    return appearance() == kit::PageAppearance::Appeared || appearance() == kit::PageAppearance::Appearing;
+}
+
+void BidListPage::rememberPlace()
+{
     leftAt_.reset();
     kit::TableView *table = tableView();
     const auto source = tableViewSource();
@@ -127,8 +153,26 @@ void BidListPage::viewWillDisappear(bool animated)
 
 void BidListPage::tableSourceDidFinishRefresh(ZQBaseTableViewSource *source)
 {
+    // The new rows show where the table first lays them out, and move to the place the
+    // merchant left before anything is drawn: only the rows there are in sight.
+    placingRows_ = true;
     ZQListBaseViewController::tableSourceDidFinishRefresh(source);
     if (const std::optional<Place> place = std::exchange(leftAt_, std::nullopt)) returnTo(*place);
+    placingRows_ = false;
+    if (kit::TableView *table = tableView())
+        for (const kit::IndexPath &row : table->indexPathsForVisibleRows()) reportInSight(row);
+}
+
+void BidListPage::willDisplayCell(kit::TableView *, kit::TableViewCell *, const kit::IndexPath &indexPath)
+{
+    if (!placingRows_) reportInSight(indexPath);
+}
+
+void BidListPage::reportInSight(const kit::IndexPath &row) const
+{
+    const auto source = tableViewSource();
+    const auto bid = source && isShown() ? std::dynamic_pointer_cast<ZQBidModel>(source->modelAt(row)) : nullptr;
+    if (bid) BidInSight::report(bid->bidId());
 }
 
 void BidListPage::tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error)

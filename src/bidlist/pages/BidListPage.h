@@ -31,7 +31,11 @@ class ZQBiddingRobOrderWrapper;
 // Coming back (from a bid's detail, a grab's outcome) to a list scrolled down: the refresh on
 // appearance brings back the rows down to those the merchant was looking at (not only the
 // first page), and once it is in, the row that stood at the top of the screen stands there
-// again, where it stood, should it still be on offer. Main thread only.
+// again, where it stood, should it still be on offer. A window that comes back into sight
+// (from another desktop, minimised or hidden) with the list shown refreshes it the same way, so
+// that the bids that came meanwhile show. Each row that comes into sight while the list is
+// shown tells its bid in sight (BidInSight), the rows standing after a refresh once it is in
+// place. Main thread only.
 class BidListPage : public ZQListBaseViewController {
     Q_OBJECT
 public:
@@ -49,6 +53,7 @@ public:
     void createAttachmentObject() override;
     void showMessageBar(const std::shared_ptr<ZQMessageBarModel> &model) override;
     void didSelectRow(kit::TableView *table, const kit::IndexPath &indexPath) override;
+    void willDisplayCell(kit::TableView *table, kit::TableViewCell *cell, const kit::IndexPath &indexPath) override;
     void ActionFromView(QWidget *view, qint32 tag, const std::any &parameter) override;
 
     static const QString kWarningTitle;
@@ -82,12 +87,23 @@ private:
         qsizetype rows = 0;
     };
     void grab(const std::shared_ptr<ZQBidModel> &model);
+    // Notes where the merchant leaves the list (nothing when it stands at its top).
+    void rememberPlace();
+    // Refreshes at once, down to the rows of the place noted, and reports the automatic refresh.
+    void refreshInPlace();
+    // The window is in sight again: a list shown refreshes.
+    void windowCameBack();
     // The row of `place`'s bid back where it stood, if the list still holds it.
     void returnTo(const Place &place);
+    // Shown on screen now, the window in sight or not.
+    bool isShown() const;
+    void reportInSight(const kit::IndexPath &row) const;
 
     const qint64 userState_;
     const Texts texts_;
     std::optional<Place> leftAt_;
     bool bannerRefreshDue_ = false;
+    // A refresh's rows are being put in place: what shows meanwhile is not seen.
+    bool placingRows_ = false;
     std::shared_ptr<ZQBiddingRobOrderWrapper> robBidWrapper_;
 };
