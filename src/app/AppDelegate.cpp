@@ -21,6 +21,7 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/account/ZQSavePushTokenDataSource.h"
 #include "foundation/log/ZQLogEventManager.h"
+#include "foundation/messages/BidInSight.h"
 #include "foundation/network/ErrorDomain.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
@@ -31,6 +32,7 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
+#include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
 #include "kit/push/PushCenter.h"
 #include "kit/push/PushError.h"
@@ -138,10 +140,11 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
     connect(lifecycle.get(), &kit::ApplicationLifecycle::willEnterForeground, this,
             &AppDelegate::applicationWillEnterForeground);
-    // Back in the app, the merchant sees the bids for themselves: the notifications that told of
-    // them while the window was away go.
-    connect(lifecycle.get(), &kit::ApplicationLifecycle::willEnterForeground, this,
-            [] { kit::DesktopNotifier::shared()->withdrawAll(); });
+    // A bid told of while the window was away stays on the desktop, however the merchant comes
+    // back, until he clicks it or the bid is before him in the app.
+    kit::NotificationCenter::defaultCenter().observe(this, BidInSight::kNotification, [](const kit::Notification &n) {
+        kit::DesktopNotifier::shared()->withdraw(n.userInfo.value(BidInSight::kBidIdKey).toString());
+    });
     connect(lifecycle.get(), &kit::ApplicationLifecycle::willTerminate, this, &AppDelegate::applicationWillTerminate);
 
     // Fired once at once; the regular firings stay a day apart from here.

@@ -42,9 +42,11 @@ class Window;
 // hidden. A new bid that comes while all are minimised or hidden is not handed on then: it
 // raises a desktop notification (kit::DesktopNotifier), and a click on that brings the window
 // back and hands the bid on as a tapped notification (1), as a phone's system does for an app
-// in the background; where no notification can be shown it goes on at once with 2. The
-// notifications are withdrawn once the window is back (or the merchant signed out). The push
-// channel runs while a merchant is signed in. Main thread only.
+// in the background; where no notification can be shown it goes on at once with 2. A
+// notification stays, whichever way the window comes back, until it is clicked or its bid is
+// before the merchant in the app (BidInSight: its card, its detail page, its row on a list in
+// sight); signing out withdraws them all. The push channel runs while a merchant is signed in.
+// Main thread only.
 class AppDelegate : public QObject, public kit::PushReceiver, public std::enable_shared_from_this<AppDelegate> {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "app/BackgroundPushNotice.h"
 
 #include "foundation/messages/ZQMessageBarModel.h"
+#include "foundation/messages/ZQMessageModel.h"
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
@@ -33,7 +34,10 @@ kit::DesktopNotification BackgroundPushNotice::notificationFor(const QVariantMap
     }
     const QVariant sound = kit::lookup(aps, QStringLiteral("sound"));
     const bool audible = kit::isString(sound) && !OVCommonTools::isEmptyString(sound.toString());
-    return {titleFor(payload), body, audible ? kSoundName : QString()};
+    const QVariant bidId = kit::lookup(
+        kit::lookup(kit::lookup(payload.value(kNoticeExtMap), QStringLiteral("detail")), QStringLiteral("info")),
+        QStringLiteral("bidId"));
+    return {titleFor(payload), body, audible ? kSoundName : QString(), ZQMessageModel::textOf(bidId)};
 }
 
 QString BackgroundPushNotice::titleFor(const QVariantMap &payload)

@@ -9,7 +9,8 @@
 // Its title says what it announces: "新订单！" and the bid's title. It reads the payload's
 // platform part ("aps"): the alert text (a text, or a dictionary's "body"), else the banner
 // text of the bid; and its sound, which names a phone's sound file, becomes the sound theme's
-// sound for a new message (none: silent).
+// sound for a new message (none: silent). It is tagged with the bid's id, so that it can be taken
+// back once the bid is in sight in the app (BidInSight).
 //
 //   if (BackgroundPushNotice::isNewBid(payload))
 //       kit::DesktopNotifier::shared()->notify(BackgroundPushNotice::notificationFor(payload), onClick);

@@ -1,6 +1,10 @@
 #include "AppFixture.h"
 
 #include "app/BackgroundPushNotice.h"
+#include "app/ZQBiddingMainViewController.h"
+#include "bidlist/BidRows.h"
+#include "bidlist/pages/BidListPage.h"
+#include "ui/table/ZQBaseTableViewSource.h"
 
 #include "kit/core/Values.h"
 #include "support/RecordingDesktopNotifier.h"
@@ -21,6 +25,12 @@ QVariantMap bidPayloadOf(const char *json) { return kit::toMap(kit::json::parse(
 const char *const kBid = R"({"aps":{"alert":"新订单：装修 120平米","sound":"default","badge":1},
     "extMap":{"type":100,"pushTime":"2026-12-14 09:30:00",
               "detail":{"voice":"新订单","info":{"bidId":"B77","displayType":1,"title":"装修","fee":"6元"}}}})";
+
+// kBid, for the bid `bidId`.
+QVariantMap bidPayloadFor(const QString &bidId)
+{
+    return bidPayloadOf(QString::fromUtf8(kBid).replace(QStringLiteral("B77"), bidId).toUtf8().constData());
+}
 
 class BackgroundBid : public AppTest {
 protected:
@@ -123,22 +133,60 @@ TEST_F(BackgroundBid, OnlyNewBidsInTheBackgroundWaitForAClick)
     EXPECT_TRUE(notifier->shown.isEmpty());
 }
 
-// Seen is gone: the notifications leave the desktop once the window is back, also when the
-// merchant brought it back without them, and when the merchant signed out.
-TEST_F(BackgroundBid, NotificationsAreWithdrawnOnceTheWindowIsBackOrTheMerchantSignedOut)
+// A bid told of while the window was away stays within reach however the merchant comes back:
+// its notification stays until its row is in sight, and the list shown when the window comes
+// back refreshes to show it. Signing out withdraws them all.
+TEST_F(BackgroundBid, ANotificationStaysUntilItsBidIsInSight)
 {
-    window()->showMinimized();
-    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
-    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
-    ASSERT_EQ(notifier->showing(), 2);
+    QVariantList rows;
+    server.setHandler([&rows](const kit::test::TestHttpRequest &r) {
+        const QVariant data = r.path == "/api/getBids" ? QVariant(rows) : QVariant(QVariantMap());
+        return kit::test::TestHttpResponse::json(
+            kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", data}}}}));
+    });
+    const auto listCalls = [this] { return requestsTo("/api/getBids").size(); };
+    ASSERT_TRUE(kit::test::waitFor([&] { return listCalls() == 1; })) << "the list on the main page";
+    kit::test::drainEvents();
+    const auto away = [&](const QStringList &bids) {
+        window()->showMinimized();
+        for (const QString &bid : bids) deliver(bidPayloadFor(bid), kit::ApplicationState::Background);
+    };
+    const auto *list = dynamic_cast<BidListPage *>(delegate->root()->mainViewController()->serviceController().get());
+    ASSERT_TRUE(list);
+    const auto listed = [&](int calls) {
+        EXPECT_TRUE(kit::test::waitFor([&] { return listCalls() == calls; }));
+        EXPECT_TRUE(kit::test::waitFor([&] { return !list->tableViewSource()->isLoading(); }));
+        kit::test::drainEvents();
+    };
 
+    // Back on a page over the list: nothing is in sight, the notifications stay.
+    rows = {bidlisttest::fullRow(1, "B77"), bidlisttest::fullRow(1, "B78")};
+    away({"B77", "B78"});
+    delegate->currentPage()->navigationController()->pushPage(kit::make<ZQBaseViewController>(), false);
+    window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Active);
-    EXPECT_EQ(notifier->showing(), 0);
-    notifier->activate(0);
-    EXPECT_TRUE(router->received.isEmpty()) << "a withdrawn notification leads nowhere";
+    kit::test::drainEvents();
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"B77", "B78"}));
+    EXPECT_EQ(listCalls(), 1);
+    // Back to the list: its rows are in sight, their notifications go.
+    delegate->currentPage()->navigationController()->popPage(false);
+    listed(2);
+    EXPECT_TRUE(notifier->showingTags().isEmpty());
 
-    deliver(bidPayloadOf(kBid), kit::ApplicationState::Background);
-    ASSERT_EQ(notifier->showing(), 1);
+    // Back on the list itself: it refreshes. A bid gone meanwhile has no row: its notification
+    // stays, and a click on it still opens it.
+    rows.prepend(bidlisttest::fullRow(1, "B79"));
+    away({"B79", "B80"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Inactive); // in sight beside another program
+    EXPECT_EQ(notifier->showing(), 2) << "nothing was in sight yet";
+    listed(3);
+    EXPECT_EQ(notifier->showingTags(), QStringList{"B80"});
+    notifier->activate(notifier->shown.size() - 1);
+    ASSERT_EQ(router->received.size(), 1);
+    EXPECT_EQ(router->received[0].first, bidPayloadFor("B80"));
+
+    away({"B81"});
     delegate->reLogin();
     EXPECT_EQ(notifier->showing(), 0);
 }
