@@ -27,12 +27,12 @@ struct DesktopNotification {
 //
 // `activated` runs when the person clicks the notification (its default action), at most
 // once; `failed` runs instead when it could not be shown (no notification service). Either may
-// be empty, and neither runs after the notifier is gone. A clicked notification is taken back
-// from the desktop; withdraw() takes back those of a tag once the person has seen in the app
-// what they told of, withdrawAll() every one (when they lead nowhere any more); coming back to
-// the app takes back nothing by itself. The default notifier speaks to the desktop's
-// notification service (FreedesktopNotifier); tests install a recording one
-// (tests/support/RecordingDesktopNotifier.h).
+// be empty, and neither runs after the notifier is gone. A notification does not expire by
+// itself; a clicked one is taken back from the desktop; withdraw() takes back those of a tag
+// once the person has seen in the app what they told of, withdrawAll() every one (when they
+// lead nowhere any more); coming back to the app takes back nothing by itself. The default
+// notifier speaks to the desktop's notification service (FreedesktopNotifier); tests install a
+// recording one (tests/support/RecordingDesktopNotifier.h).
 // Main thread only; the callbacks run there.
 class DesktopNotifier : public Service<DesktopNotifier> {
 public:

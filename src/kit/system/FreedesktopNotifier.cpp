@@ -26,7 +26,10 @@ namespace {
 const QString kNotifierDefaultAction = QStringLiteral("default");
 constexpr int kNotifierCallTimeoutMs = 10000;
 constexpr uchar kNotifierNormalUrgency = 1;
-constexpr int kNotifierServerDefaultExpiry = -1;
+// A notification tells of something the person has not seen yet (a lead): it stays on the desktop
+// until it is clicked or taken back, never fading into the service's history, where a click no
+// longer reaches the app.
+constexpr int kNotifierNeverExpires = 0;
 } // namespace
 
 FreedesktopNotifier::FreedesktopNotifier(const QDBusConnection &bus) : bus_(bus)
@@ -100,7 +103,7 @@ void FreedesktopNotifier::send(const DesktopNotification &note, const std::share
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     call << appName << uint(0) << entry << (note.summary.isEmpty() ? appName : note.summary) << body
-         << QStringList{kNotifierDefaultAction, phrase(Phrase::NotificationOpen)} << hints << kNotifierServerDefaultExpiry;
+         << QStringList{kNotifierDefaultAction, phrase(Phrase::NotificationOpen)} << hints << kNotifierNeverExpires;
     auto *watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, kNotifierCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, sending, activated = std::move(activated), failed = std::move(failed)](QDBusPendingCallWatcher *w) {

@@ -82,7 +82,7 @@ TEST_F(FreedesktopNotifierTest, NotifyNamesTheAppAndCarriesTheDefaultActionAndTh
         EXPECT_EQ(call.body, c.note.body);
         ASSERT_EQ(call.actions.size(), 2);
         EXPECT_EQ(call.actions[0], "default");
-        EXPECT_EQ(call.expireTimeout, -1);
+        EXPECT_EQ(call.expireTimeout, 0) << "stays until clicked or taken back";
         EXPECT_EQ(call.hints.value("desktop-entry"), "org.example.Notes");
         EXPECT_EQ(call.hints.value("urgency").toInt(), 1);
         for (auto it = c.soundHints.cbegin(); it != c.soundHints.cend(); ++it)
