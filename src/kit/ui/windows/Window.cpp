@@ -304,6 +304,9 @@ void Window::setRootPage(const PagePtr &page)
         if (oldTop) oldTop->endAppearanceTransition();
         if (page) page->endAppearanceTransition();
     }
+    // A form that comes (the phone binding after a sign-in) takes the keys at its first text
+    // field, unless they are elsewhere (an overlay).
+    if (Page *shown = visiblePageOf(page.get()); shown && !focusWidget()) focusFirstTextEntry(shown->viewIfLoaded());
     if (old) {
         old->dropPresentationsSilently();
         detail::releaseLater(old);
