@@ -427,6 +427,25 @@ TEST_F(PhotoBrowser, TheToolbarIsTheBrowsersEvenWhileItIsNotShown)
     EXPECT_FALSE(toolbar) << "a browser leaves no toolbar behind";
 }
 
+// A photo whose loading ends after its browser closed (its view gone, the browser itself still
+// held, as the picker's session holds the picker's browser) changes nothing, and crashes
+// nothing.
+TEST_F(PhotoBrowser, APhotoThatEndsLoadingAfterItsBrowserClosedChangesNothing)
+{
+    std::shared_ptr<ZQBaseViewController> host;
+    auto browser = presentViewer({solid({300, 400}, Qt::red), solid({300, 400}, Qt::green)}, host);
+    host->presentPage(std::make_shared<kit::NavigationController>(browser), false);
+    settle();
+    const PVPhotoPtr shown = browser->photoAtIndex(0);
+    ASSERT_TRUE(browser->pageDisplayedAtIndex(0));
+    host->dismissPage(false);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(browser->pagingScrollView()) << "the browser's view went with it";
+    kit::NotificationCenter::defaultCenter().post(PVPHOTO_LOADING_DID_END_NOTIFICATION, shown);
+    settle();
+    EXPECT_FALSE(browser->pageDisplayedAtIndex(0));
+}
+
 TEST_F(PhotoBrowser, EscapeClosesTheBrowserItWasPresentedIn)
 {
     std::shared_ptr<ZQBaseViewController> host;
