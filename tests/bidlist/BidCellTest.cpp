@@ -3,6 +3,7 @@
 #include "bidlist/cells/BidCategoryCell.h"
 #include "bidlist/cells/ZQBidServiceCommonOrderCell.h"
 #include "bidlist/cells/ZQBidServiceDecorationCell.h"
+#include "bidlist/cells/ZQBidServiceIACCell.h"
 #include "bidlist/cells/ZQBidServiceIndividualIACCell.h"
 
 #include "kit/ui/UiTestSupport.h"
@@ -86,6 +87,41 @@ TEST_P(CategoryCells, FullAndSparseRowsShowTheirTextsInsideTheCard)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CategoryCells, ::testing::ValuesIn(kShown),
                          [](const auto &info) { return std::string(kCategories[info.param.displayType - 1].stem); });
+
+// The company row's bookkeeping and agency address share a line of a 375-point row, each whole:
+// the bookkeeping takes the room the address leaves (the longest texts the server sends, at 375
+// points), an address too long for the rest of the line wraps beside it, and the business
+// follows the lower of the two. One cell for all, as a list reuses it.
+TEST_F(BidCellTest, TheCompanyRowsBookkeepingAndAgencyAddressShowWhole)
+{
+    const struct {
+        const char *bookkeeping, *address;
+        bool addressOnOneLine;
+    } cases[] = {
+        {"需要代理记账", "需要代理地址", true},
+        {"不需要代理记账", "需要代理地址", true},
+        {"需要", "需要代理地址，客户尚无办公场所", false},
+        {"不需要代理记账", "已有注册地址", true},
+    };
+    auto *cell = static_cast<ZQBidServiceIACCell *>(makeCell(3));
+    const QRectF cardFrame = frameIn(cell->card().frameView(), cell);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.bookkeeping) + " / " + c.address);
+        QVariantMap row = fullRow(3, "3");
+        row.insert("agencyTime", QString::fromUtf8(c.bookkeeping));
+        row.insert("agencyLocation", QString::fromUtf8(c.address));
+        fill(cell, row);
+        for (kit::Label *l : {cell->agencyTime(), cell->agencyLocation()})
+            EXPECT_EQ(l->displayedText(), l->text()) << "whole";
+        EXPECT_EQ(cell->agencyTime()->displayedLineCount(), 1);
+        EXPECT_EQ(cell->agencyLocation()->displayedLineCount() == 1, c.addressOnOneLine);
+        const QRectF left = frameIn(cell->agencyTime(), cell), right = frameIn(cell->agencyLocation(), cell);
+        EXPECT_LE(left.right() + 4.9, right.left()) << "apart";
+        EXPECT_LE(right.right(), cardFrame.right() - 14.9);
+        EXPECT_EQ(left.top(), right.top());
+        EXPECT_NEAR(frameIn(cell->businessLabel(), cell).top(), std::max(left.bottom(), right.bottom()) + 15, 0.01);
+    }
+}
 
 // The content's height is its constraints' one vertical chain; the fee row takes the fee's
 // 18-point line, so that the fee is never cut.

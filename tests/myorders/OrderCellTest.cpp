@@ -177,6 +177,38 @@ TEST_F(OrderCells, EveryKindFitsItsTextsInsideTheCardWithoutOverlaps)
     }
 }
 
+// The company card's bookkeeping and agency address at 375 points, each whole: side by side
+// ("代理地址" 10 after "代理记账"), the address wrapping beside the bookkeeping where the rest of
+// the line is too narrow for it (the texts the server sends, at 375 points), the business
+// below the lower of the two. One cell for all, as a list reuses it.
+TEST_F(OrderCells, TheCompanyCardsBookkeepingAndAgencyAddressShowWhole)
+{
+    const struct {
+        const char *bookkeeping, *address;
+        int addressLines;
+    } cases[] = {
+        {"需要代理记账", "需要代理地址", 1},
+        {"需要代理记账", "不需要代理地址", 2},
+        {"不需要代理记账", "已有注册地址", 2},
+        {"需要", "已有注册地址", 1},
+    };
+    RowCell company(QStringLiteral("ZQWaitIACOrder"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.bookkeeping) + " / " + c.address);
+        company.show(rowOf(
+            3, {{"agencyTime", QString::fromUtf8(c.bookkeeping)}, {"agencyLocation", QString::fromUtf8(c.address)}}));
+        for (const char *name : {"agencyTime", "agencyLocation"})
+            EXPECT_EQ(company.part(name)->displayedText(), company.part(name)->text()) << name << " whole";
+        EXPECT_EQ(company.part("agencyTime")->displayedLineCount(), 1);
+        EXPECT_EQ(company.part("agencyLocation")->displayedLineCount(), c.addressLines);
+        const QRectF left = company.frame("agencyTime"), right = company.frame("agencyLocation");
+        EXPECT_EQ(left.top(), right.top());
+        EXPECT_NEAR(right.left(), left.right() + 10, 0.01);
+        EXPECT_LE(right.right(), company.card().right() - 12 + 0.01);
+        EXPECT_NEAR(company.frame("businessLabel").top(), std::max(left.bottom(), right.bottom()) + 10, 0.01);
+    }
+}
+
 struct PositionCase {
     qint64 bgType;
     bool downBand;

@@ -427,16 +427,61 @@ TEST_F(PhotoBrowser, TheToolbarIsTheBrowsersEvenWhileItIsNotShown)
     EXPECT_FALSE(toolbar) << "a browser leaves no toolbar behind";
 }
 
-TEST_F(PhotoBrowser, EscapeClosesTheBrowserItWasPresentedIn)
+// A photo whose loading ends after its browser closed (its view gone, the browser itself still
+// held, as the picker's session holds the picker's browser) changes nothing, and crashes
+// nothing.
+TEST_F(PhotoBrowser, APhotoThatEndsLoadingAfterItsBrowserClosedChangesNothing)
+{
+    std::shared_ptr<ZQBaseViewController> host;
+    auto browser = presentViewer({solid({300, 400}, Qt::red), solid({300, 400}, Qt::green)}, host);
+    host->presentPage(std::make_shared<kit::NavigationController>(browser), false);
+    settle();
+    const PVPhotoPtr shown = browser->photoAtIndex(0);
+    ASSERT_TRUE(browser->pageDisplayedAtIndex(0));
+    host->dismissPage(false);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(browser->pagingScrollView()) << "the browser's view went with it";
+    kit::NotificationCenter::defaultCenter().post(PVPHOTO_LOADING_DID_END_NOTIFICATION, shown);
+    settle();
+    EXPECT_FALSE(browser->pageDisplayedAtIndex(0));
+}
+
+// The keys work from the moment the photos show, without a click on the photo first: the
+// arrows turn them, Escape closes the browser it was presented in; in a browser that opens on
+// its grid (the picker's), as soon as a photo chosen there shows.
+TEST_F(PhotoBrowser, TheArrowsTurnThePhotosAsSoonAsTheyShowAndEscapeClosesTheBrowser)
 {
     std::shared_ptr<ZQBaseViewController> host;
     auto browser = presentViewer({solid({300, 400}, Qt::red), solid({300, 400}, Qt::green)}, host);
     host->presentPage(std::make_shared<kit::NavigationController>(browser), true);
     settle();
     ASSERT_TRUE(host->presentedPage());
+    ASSERT_EQ(browser->currentIndex(), 0u);
+    kit::test::pressKey(Qt::Key_Right);
+    settle();
+    EXPECT_EQ(browser->currentIndex(), 1u);
+    kit::test::pressKey(Qt::Key_Left);
+    settle();
+    EXPECT_EQ(browser->currentIndex(), 0u);
     kit::test::pressKey(Qt::Key_Escape);
     settle();
     EXPECT_FALSE(host->presentedPage());
+
+    ItemsDelegate items(3, {M::PhotoBrowserThumbPhotoAtIndex});
+    auto picker = std::make_shared<PVPhotoBrowser>(&items);
+    picker->setStartOnGrid(true);
+    showBrowser(picker);
+    ASSERT_TRUE(picker->gridController());
+    kit::GridView *grid = picker->gridController()->collectionView();
+    QWidget *first = grid->cellForItem({0, 0});
+    ASSERT_TRUE(first);
+    click(grid, first->geometry().center() - grid->contentOffset());
+    settle();
+    ASSERT_FALSE(picker->gridController());
+    ASSERT_EQ(picker->currentIndex(), 0u);
+    kit::test::pressKey(Qt::Key_Right);
+    settle();
+    EXPECT_EQ(picker->currentIndex(), 1u);
 }
 
 } // namespace

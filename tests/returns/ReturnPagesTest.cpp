@@ -6,8 +6,10 @@
 #include "returns/views/ZQBidCancelReasonArea.h"
 #include "returns/views/ZQBidMediaControl.h"
 
+#include "kit/ui/Focus.h"
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/dialogs/Hud.h"
+#include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
@@ -310,6 +312,24 @@ TEST_F(ReturnPages, TheDescriptionLimitOnThePage)
     press(page->submitButton(), Qt::Key_Return);
     ASSERT_FALSE(dialogs->shown.isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("请选择退单原因！"));
+}
+
+// Tab follows the form from top to bottom: the back arrow, the reasons (which come with the
+// server's answer, after the controls under them were made), the description, "+", 提交.
+TEST_F(ReturnPages, TabFollowsTheFormFromTopToBottom)
+{
+    auto page = openApplication(newOrder(1));
+    settle(page.get());
+    QList<QWidget *> expected{nav->navigationBar()->leftView()};
+    for (const QPointer<kit::Button> &reason : page->cancelReasonsView()->viewArrays()) expected << reason.data();
+    expected << page->reasonDetailTextView()->editor() << page->mediaControl()->addButton() << page->submitButton();
+    ASSERT_EQ(expected.size(), 1 + 5 + 3);
+    const QList<QWidget *> stops = kit::tabStopsWithin(&window);
+    QList<QWidget *> met;
+    for (QWidget *stop : stops)
+        if (expected.contains(stop)) met << stop;
+    EXPECT_EQ(met, expected);
+    EXPECT_EQ(stops.first(), expected.first()) << "nothing before the back arrow";
 }
 
 TEST_F(ReturnPages, NinePhotosLeaveNoAddTileAndTheSubmitButtonReachable)

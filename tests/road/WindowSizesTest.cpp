@@ -33,12 +33,13 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QWindow>
 
 #include <cstdio>
 
 // The window as a merchant keeps it open all day: made larger or smaller, every page fills it at
-// once, whether it was open before or opened after; the first web page keeps the window's last
-// frame until it has drawn; closing the window on a form with unsent input asks first.
+// once, whether it was open before or opened after; web pages open in the window's own native
+// window; closing the window on a form with unsent input asks first.
 using namespace roadtest;
 
 namespace {
@@ -265,13 +266,19 @@ TEST_F(WindowSizes, EverySignedInPageFillsTheWindowAtEachSizeAndTheMenuKeepsItsW
     }
 }
 
-TEST_F(WindowSizes, TheFirstWebPageKeepsTheWindowsLastFrameUntilItHasDrawn)
+// Web pages open in the window the merchant has: the window keeps its one native window (the
+// id that the window manager's maximised state, task bars, screen readers and screenshot tools
+// hold on to) and its place, shows no black frame while the engine starts, and the pages' content
+// is drawn in it.
+TEST_F(WindowSizes, WebPagesOpenInTheWindowsOwnNativeWindowWhichNeverGoesBlack)
 {
     launchSignedIn();
     ASSERT_FALSE(HasFatalFailure());
+    window()->resize(kSizes[2]); // as large as a maximised window here
+    settle();
     QScreen *screen = window()->screen();
     ASSERT_TRUE(screen);
-    // How much of the screen where the window is shows black, sampled as the help page opens.
+    // How much of the screen where the window is shows black, sampled as the pages open.
     double blackest = 0;
     auto sample = [&] {
         const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
@@ -285,37 +292,42 @@ TEST_F(WindowSizes, TheFirstWebPageKeepsTheWindowsLastFrameUntilItHasDrawn)
     };
     sample();
     ASSERT_LT(blackest, 0.2) << "the main page is no black picture";
+    const WId native = window()->winId();
+    const QWindow *handle = window()->windowHandle();
+    const QRect placed = window()->geometry();
 
+    auto opened = [&](const char *name) {
+        kit::WebView *web = topPage()->view()->findChild<kit::WebView *>();
+        ASSERT_TRUE(web) << name;
+        EXPECT_TRUE(kit::test::waitFor([&] {
+            sample();
+            return web->finishedLoads() > 0 && web->drawnFrames() > 0;
+        })) << name << ": the content is drawn";
+        EXPECT_TRUE(web->lastLoadSucceeded()) << name;
+        for (int turn = 0; turn < 10; ++turn) { // the frames that follow
+            kit::test::drainEvents();
+            sample();
+        }
+        EXPECT_EQ(window()->winId(), native) << name << ": the same native window";
+        EXPECT_EQ(window()->windowHandle(), handle) << name;
+        EXPECT_EQ(window()->geometry(), placed) << name;
+        EXPECT_LT(blackest, 0.2) << name << ": the window never went black";
+        shot(QString::fromLatin1(name));
+    };
     delegate->root()->showHelpViewControllerWithAnimation(false);
-    kit::WebView *web = topPage()->view()->findChild<kit::WebView *>();
-    ASSERT_TRUE(web);
-    EXPECT_TRUE(kit::test::waitFor([&] {
-        sample();
-        // The hold's time runs on the app's clock: a step each turn once the page is in.
-        if (web->finishedLoads() > 0 && web->holdsWindowFrame()) time.advance(kit::WebView::kFrameSettle);
-        return web->finishedLoads() > 0 && !web->holdsWindowFrame() && !window()->isHoldingFrame();
-    })) << "the hold ends";
-    for (int turn = 0; turn < 10; ++turn) { // the frames that follow
-        kit::test::drainEvents();
-        sample();
-    }
-    EXPECT_LT(blackest, 0.2) << "the window never went black";
-    shot(QStringLiteral("help"));
-
-    // The next web pages find the window drawing for them already.
+    opened("help");
     mainNav()->popToRootPage(false);
     delegate->root()->showAboutViewControllerWithAnimation(false);
     mainNav()->pushPage(kit::make<ZQBidProtocolViewController>(), false);
-    kit::WebView *next = topPage()->view()->findChild<kit::WebView *>();
-    ASSERT_TRUE(next);
-    EXPECT_FALSE(next->holdsWindowFrame());
-    EXPECT_FALSE(window()->isHoldingFrame());
+    opened("protocol");
+    window()->resize(kSizes[0]);
+    settle();
 }
 
 // The first web page of a launch (help, from the side menu): the page, its bar, its back arrow
 // and a loading indicator where the content will be, are on screen at once, before the web
-// engine's first start (a second or more) holds the window's frame; what it holds is the page
-// (not the menu closing over it); the content follows.
+// engine's first start (a second or more, the event loop held); what the screen shows while it
+// starts is the page (not the menu closing over it); the content follows.
 TEST_F(WindowSizes, TheFirstWebPageShowsAtOnceItsBarItsBackArrowAndALoadingIndicator)
 {
     launchSignedIn();
@@ -344,10 +356,10 @@ TEST_F(WindowSizes, TheFirstWebPageShowsAtOnceItsBarItsBackArrowAndALoadingIndic
     ASSERT_TRUE(web);
     auto *loading = help->view()->findChild<QWidget *>(QStringLiteral("webLoading"));
     // What stands on screen when the page first draws: the page itself, with its indicator, and
-    // no engine yet whose start would hold the frame over it.
+    // no engine yet whose start would hold the event loop.
     struct FirstFrame : QObject {
         qint64 at = -1;
-        bool held = false, indicator = false, engine = false;
+        bool indicator = false, engine = false;
         std::function<void(FirstFrame &)> read;
         bool eventFilter(QObject *, QEvent *event) override
         {
@@ -357,45 +369,41 @@ TEST_F(WindowSizes, TheFirstWebPageShowsAtOnceItsBarItsBackArrowAndALoadingIndic
     } first;
     first.read = [&](FirstFrame &f) {
         f.at = clock.elapsed();
-        f.held = window()->isHoldingFrame();
         f.indicator = loading && loading->isVisible();
         f.engine = web->engineView() != nullptr;
     };
     help->view()->installEventFilter(&first);
     // The menu closes over the page, frame by frame, until the engine has started.
-    QImage held, page;
+    QImage seen, page;
     for (int frame = 0; frame < 120 && !web->hasStartedEngine(); ++frame) {
         time.advance(1.0 / 60);
         QCoreApplication::processEvents();
-        if (web->hasStartedEngine() && window()->isHoldingFrame()) {
-            held = window()->frameCover()->grab().toImage();
+        if (web->hasStartedEngine()) {
+            const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+            seen = window()->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
             page = window()->grab().toImage();
         }
     }
     ASSERT_TRUE(until([&] { return first.at >= 0; })) << "the page draws";
     help->view()->removeEventFilter(&first);
-    EXPECT_FALSE(first.held) << "nothing stands over the page";
     EXPECT_TRUE(first.indicator) << "a loading indicator where the content will be";
     EXPECT_FALSE(first.engine) << "drawn before the engine's start";
     const qint64 shown = first.at;
     // What stood on screen while the engine started: the help page as the window draws it.
-    ASSERT_FALSE(held.isNull()) << "the engine's start holds the frame";
-    ASSERT_EQ(held.size(), page.size());
+    ASSERT_FALSE(seen.isNull()) << "the engine started";
+    ASSERT_EQ(seen.size(), page.size());
     qint64 differ = 0;
     for (int y = 0; y < page.height(); y += 4)
         for (int x = 0; x < page.width(); x += 4) {
-            const QColor a = held.pixelColor(x, y), b = page.pixelColor(x, y);
+            const QColor a = seen.pixelColor(x, y), b = page.pixelColor(x, y);
             differ += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 48;
         }
     const qint64 all = qint64((page.height() + 3) / 4) * ((page.width() + 3) / 4);
-    EXPECT_LT(double(differ) / double(all), 0.05) << "the frame held is the help page's";
-    std::printf("the frame held while the engine started differs from the help page in %.1f%% of its points\n",
+    EXPECT_LT(double(differ) / double(all), 0.05) << "the frame shown is the help page's";
+    std::printf("the frame shown while the engine started differs from the help page in %.1f%% of its points\n",
                 100.0 * double(differ) / double(all));
 
-    ASSERT_TRUE(until([&] {
-        if (web->finishedLoads() > 0 && web->holdsWindowFrame()) time.advance(kit::WebView::kFrameSettle);
-        return web->finishedLoads() > 0 && web->drawnFrames() > 0 && !window()->isHoldingFrame();
-    })) << "the content follows";
+    ASSERT_TRUE(until([&] { return web->finishedLoads() > 0 && web->drawnFrames() > 0; })) << "the content follows";
     const qint64 content = clock.elapsed();
     EXPECT_FALSE(loading && loading->isVisible()) << "the indicator goes with the load";
     std::printf("first web page: the tap returned after %lld ms, the page drew after %lld ms, its content after %lld ms\n",

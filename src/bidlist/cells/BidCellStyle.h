@@ -51,6 +51,7 @@ constexpr double detailTop = 21;           // the first line below the header's 
 constexpr double individualDetailTop = 17; // the individual-registration card's first line
 constexpr double lineGap = 15;             // between lines, and from the last line to the fee's hairline
 constexpr double halfGap = 5;              // a left half ends this far before the card's centre
+constexpr double leastAddressWidth = 60;   // the company row's agency address beside a long bookkeeping
 
 // The fee row: caption, fee, struck fee and the grab button.
 constexpr double feeTop = 20;    // below the fee row's hairline

@@ -86,8 +86,8 @@ ApplicationState WindowLifecycleDriver::windowsState()
         unmappedGrace_.stop();
         unmappedLong_ = false;
     } else if (!unmappedLong_) {
-        // Unmapped for a moment is no leaving: a window made anew on screen (the first web view
-        // makes the window again) is unmapped until the system maps the new one.
+        // Unmapped for a moment is no leaving: a window made anew on screen is unmapped until
+        // the system maps the new one.
         if (!unmappedGrace_.isActive()) unmappedGrace_.start(kUnmappedGrace, [this] {
             unmappedLong_ = true;
             scheduleUpdate();

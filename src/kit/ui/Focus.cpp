@@ -2,6 +2,7 @@
 
 #include "kit/ui/pages/Page.h"
 #include "kit/ui/views/ScrollView.h"
+#include "kit/ui/windows/Keyboard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -127,19 +128,60 @@ bool cycleFocus(const QList<QWidget *> &controls, bool next, qsizetype from)
 {
     const qsizetype n = controls.size();
     if (n == 0) return false;
-    const qsizetype at = controls.indexOf(QApplication::focusWidget());
-    const qsizetype target = at < 0 ? std::clamp<qsizetype>(from, 0, n - 1) : (at + (next ? 1 : n - 1)) % n;
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused) focused = controls.first()->window()->focusWidget(); // the window's, while it is not active
+    const qsizetype at = controls.indexOf(focused);
+    qsizetype target = at < 0 ? std::clamp<qsizetype>(from, 0, n - 1) : (at + (next ? 1 : n - 1)) % n;
+    if (at < 0 && focused && (!focused->isEnabled() || !focused->isVisible())) {
+        // It leaves the focus as it acts (Qt asks for the next control then): the keys stay
+        // where the merchant works, on the control that follows it, not on the first one.
+        for (QWidget *w = next ? focused->nextInFocusChain() : focused->previousInFocusChain(); w && w != focused;
+             w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (const qsizetype i = controls.indexOf(w); i >= 0) {
+                target = i;
+                break;
+            }
+        }
+    }
     controls.at(target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QWidget *firstTextEntryWithin(QWidget *container)
+{
+    if (!container) return nullptr;
+    for (QWidget *w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain())
+        if (container->isAncestorOf(w) && w->isVisibleTo(container) && (w->focusPolicy() & Qt::TabFocus) &&
+            Keyboard::acceptsTextInput(w))
+            return w;
+    return nullptr;
+}
+
+bool focusFirstTextEntry(QWidget *container)
+{
+    QWidget *entry = firstTextEntryWithin(container);
+    if (!entry) return false;
+    entry->setFocus(Qt::TabFocusReason);
     return true;
 }
 
 void setTabOrder(const QList<QWidget *> &widgets)
 {
+    // Qt leaves the order alone when either widget takes no focus; a view that takes none (a bar,
+    // an area of buttons) still marks a place in it: it takes the focus by Tab for the move only.
+    auto place = [](QWidget *first, QWidget *second) {
+        const Qt::FocusPolicy firstPolicy = first->focusPolicy(), secondPolicy = second->focusPolicy();
+        if (firstPolicy == Qt::NoFocus) first->setFocusPolicy(Qt::TabFocus);
+        if (secondPolicy == Qt::NoFocus) second->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(first, second);
+        first->setFocusPolicy(firstPolicy);
+        second->setFocusPolicy(secondPolicy);
+    };
     QWidget *previous = nullptr;
     for (QWidget *w : widgets) {
         if (!w) continue;
         while (w->focusProxy()) w = w->focusProxy();
-        if (previous) QWidget::setTabOrder(previous, w);
+        if (previous) place(previous, w);
         previous = w;
     }
 }

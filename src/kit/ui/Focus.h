@@ -25,11 +25,22 @@ namespace kit {
 QList<QWidget *> tabStopsWithin(QWidget *container);
 
 // Moves the focus one step forwards or back among `controls`, round from the last to the first;
-// when none of them has it, to controls[from]. False (and nothing moves) when there are none.
+// when none of them has it, to the first of them after (before, going back) the focused widget
+// in the focus chain if that one has just stopped taking the focus (disabled or hidden as it
+// acted: a button that starts a countdown), else to controls[from]. False (and nothing moves)
+// when there are none.
 bool cycleFocus(const QList<QWidget *> &controls, bool next, qsizetype from);
 
+// The first control inside `container` that takes typed text (a text field or text view, shown,
+// enabled, reached by Tab), in the window's focus-chain order, or null: where the keys go when a
+// form comes on screen.
+QWidget *firstTextEntryWithin(QWidget *container);
+// Gives the focus to firstTextEntryWithin(container) when there is one; false otherwise.
+bool focusFirstTextEntry(QWidget *container);
+
 // Puts the widgets in this order for Tab, as the page reads (a field stands for the editor
-// that takes its focus).
+// that takes its focus). A widget that takes no focus itself marks a place: the ones after it
+// come right after it (and before what follows it in the window's order).
 void setTabOrder(const QList<QWidget *> &widgets);
 
 // The widget inside `container` that had the focus last and can take it again (alive, shown,

@@ -6,7 +6,6 @@
 #include "kit/net/HttpTransport.h"
 #include "kit/ui/anim/Animation.h"
 #include "kit/ui/views/ActivityIndicator.h"
-#include "kit/ui/windows/Window.h"
 #include "kit/web/WebCertificates.h"
 #include "kit/web/WebEngineModule.h"
 
@@ -16,7 +15,6 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace kit {
 
@@ -109,9 +107,7 @@ void WebView::startEngine()
         return trustCertificate(url, chain, authorityInvalid);
     };
     callbacks.loadFinished = [this](bool ok) { loadEnded(ok); };
-    callbacks.frameDrawn = [this] { frameDrawn(); };
-    // Before the engine's view can join the window and make the system remake it.
-    holdWindowFrame();
+    callbacks.frameDrawn = [this] { ++drawnFrames_; };
     engine_.reset(create(webLinkSchemes().names, std::move(callbacks)));
     QWidget *engineWidget = engine_->widget();
     engineWidget->setParent(this);
@@ -143,25 +139,6 @@ WebView::~WebView()
 {
     // The engine's view goes first: nothing of it calls back into a view half gone.
     engine_.reset();
-}
-
-void WebView::holdWindowFrame()
-{
-    Window *main = Window::mainWindow();
-    QWindow *system = main ? main->windowHandle() : nullptr;
-    if (!system || system->surfaceType() != QSurface::RasterSurface) return; // drawn by the card already
-    frameHold_ = main->holdFrame();
-    if (!frameHold_) return;
-    frameHoldTimer_.start(kFirstFrameWait, [this] { frameHold_.reset(); });
-}
-
-void WebView::frameDrawn()
-{
-    ++drawnFrames_;
-    if (!frameHold_ || frameSettling_) return;
-    // The window shows the frame the view drew at its next update.
-    frameSettling_ = true;
-    frameHoldTimer_.start(kFrameSettle, [this] { frameHold_.reset(); });
 }
 
 QWidget *WebView::engineView() const

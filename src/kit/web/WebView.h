@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kit/core/Guard.h"
-#include "kit/core/Timer.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -68,12 +67,9 @@ class EngineView;
 // indicator, which stays until the first load ends. Until the engine runs, what the view is
 // asked (a load, cookies, the background) waits for it; engineView() is null.
 //
-// The first frame: the engine draws with the graphics card, and the first web view in a window
-// that has drawn without it makes the system remake that window, which stays black until its
-// first frame (a second or so while the engine starts). So the first view whose engine starts
-// while the main window draws that way holds the window's last frame on screen
-// (Window::holdFrame) until the view has drawn, kFirstFrameWait seconds at most; later views do
-// not need to.
+// Drawing: the engine's scene is drawn by the processor into the view's own painting, like every
+// other widget of the window, so a web view never makes the system replace the window's native
+// window (which would lose the window manager's state of it: maximised, its place in task bars).
 //
 // Main thread only. Qt WebEngine needs, as root or in a container, the Chromium flags
 // "--no-sandbox" (QTWEBENGINE_CHROMIUM_FLAGS), and Qt::AA_ShareOpenGLContexts set before the
@@ -91,14 +87,8 @@ public:
     explicit WebView(QWidget *parent = nullptr);
     ~WebView() override;
 
-    // The longest the main window's last frame is held for the view's first one.
-    static constexpr double kFirstFrameWait = 3.0;
-    // A little more, once the view has drawn, for the window to show that frame.
-    static constexpr double kFrameSettle = 0.1;
     // The longest the engine's start waits for the screen to stand still.
     static constexpr double kStillWait = 1.0;
-    // Whether the view holds the main window's frame (see The first frame above).
-    bool holdsWindowFrame() const { return bool(frameHold_); }
     // Whether the engine has been started (it runs, or it could not be loaded).
     bool hasStartedEngine() const { return engineStarted_; }
     // The indicator shown until the first load ends.
@@ -164,8 +154,6 @@ private:
     bool decideNavigation(const QUrl &url, NavigationType type, bool isMainFrame);
     bool trustCertificate(const QUrl &url, const QList<QSslCertificate> &chain, bool authorityInvalid);
     void loadEnded(bool ok);
-    void holdWindowFrame();
-    void frameDrawn();
 
     std::unique_ptr<webengine::EngineView> engine_;
     bool engineStarted_ = false;
@@ -180,9 +168,6 @@ private:
     bool lastLoadOk_ = false;
     int finishedLoads_ = 0;
     int drawnFrames_ = 0;
-    std::shared_ptr<void> frameHold_;
-    Timer frameHoldTimer_;
-    bool frameSettling_ = false;
 };
 
 } // namespace kit

@@ -96,11 +96,13 @@ QPointF PVBrowserPaging::contentOffsetForPageAtIndex(quint64 index) const
 
 bool PVBrowserPaging::isDisplayingPageForIndex(quint64 index) const
 {
+    if (!scrollView_) return false;
     return std::any_of(visiblePages_.cbegin(), visiblePages_.cend(), [index](auto *p) { return p->index() == index; });
 }
 
 PVZoomingScrollView *PVBrowserPaging::pageDisplayedAtIndex(quint64 index) const
 {
+    if (!scrollView_) return nullptr;
     for (auto *page : visiblePages_)
         if (page->index() == index) return page;
     return nullptr;
@@ -108,6 +110,7 @@ PVZoomingScrollView *PVBrowserPaging::pageDisplayedAtIndex(quint64 index) const
 
 PVZoomingScrollView *PVBrowserPaging::pageDisplayingPhoto(const PVPhotoPtr &photo) const
 {
+    if (!scrollView_) return nullptr;
     for (auto *page : visiblePages_)
         if (page->photo() && page->photo() == photo) return page;
     return nullptr;
@@ -134,7 +137,8 @@ void PVBrowserPaging::removeAllPages()
 
 void PVBrowserPaging::dropRecycledPages()
 {
-    for (auto *page : std::as_const(recycledPages_)) page->deleteLater();
+    if (scrollView_)
+        for (auto *page : std::as_const(recycledPages_)) page->deleteLater();
     recycledPages_.clear();
 }
 

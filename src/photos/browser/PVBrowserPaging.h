@@ -45,7 +45,10 @@ public:
     quint64 currentIndex() const { return currentPageIndex_; }
     void setCurrentIndex(quint64 index) { currentPageIndex_ = index; }
 
-    QList<PVZoomingScrollView *> visiblePages() const { return visiblePages_; }
+    QList<PVZoomingScrollView *> visiblePages() const
+    {
+        return scrollView_ ? visiblePages_ : QList<PVZoomingScrollView *>();
+    }
     int recycledPageCount() const { return int(recycledPages_.size()); }
     PVZoomingScrollView *pageDisplayedAtIndex(quint64 index) const;
     PVZoomingScrollView *pageDisplayingPhoto(const PVPhotoPtr &photo) const;
@@ -86,6 +89,9 @@ private:
     PVBrowserHost *host_;
     QPointer<kit::View> container_;
     QPointer<kit::ScrollView> scrollView_;
+    // The pages are the scroll view's children, and go with it (with the browser's view, while
+    // the browser itself may still be held and hear of photos that end loading): read only
+    // while it is there.
     QList<PVZoomingScrollView *> visiblePages_;
     QList<PVZoomingScrollView *> recycledPages_;
     quint64 currentPageIndex_ = 0;

@@ -540,8 +540,19 @@ void PVPhotoBrowser::viewDidAppear(bool animated)
             extras_.playVideoAtIndex(currentIndex());
     }
     viewHasAppearedInitially_ = true;
-    // Keys (Escape) reach the browser unless something inside it has the focus already.
-    if (QWidget *focused = view_->focusWidget(); !focused || !view_->isAncestorOf(focused)) view_->setFocus(Qt::OtherFocusReason);
+    focusPhotos();
+}
+
+void PVPhotoBrowser::focusPhotos(QWidget *leaving)
+{
+    if (!view_) return;
+    QWidget *focused = view_->focusWidget();
+    const bool inLeaving = focused && leaving && leaving->isAncestorOf(focused);
+    if (focused && focused != view_ && view_->isAncestorOf(focused) && !inLeaving) return;
+    kit::ScrollView *photos = paging_.scrollView();
+    QWidget *target =
+        photos && photos->isVisibleTo(view_) && !grid_.controller() ? static_cast<QWidget *>(photos) : view_;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void PVPhotoBrowser::viewWillDisappear(bool animated)
@@ -561,7 +572,12 @@ void PVPhotoBrowser::showGrid(bool animated)
     if (noPhotosView_) noPhotosView_->raise();
 }
 
-void PVPhotoBrowser::hideGrid() { grid_.slideOut(); }
+void PVPhotoBrowser::hideGrid()
+{
+    QWidget *leaving = grid_.controller() ? grid_.controller()->viewIfLoaded() : nullptr;
+    grid_.slideOut();
+    focusPhotos(leaving);
+}
 
 // ---- done, back and Escape ----
 

@@ -223,6 +223,10 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // The keys go to the photos when they show (the arrows turn them, Escape comes up to the
+    // browser's view), to the browser's view while the grid shows, unless a control of the
+    // browser has them (one of its toolbar's, say); `leaving` (the grid going) holds them no more.
+    void focusPhotos(QWidget *leaving = nullptr);
     void performLayout();
     void updateNoPhotosView();
     void releaseAllUnderlyingPhotos(bool preserveCurrent);

@@ -1,6 +1,7 @@
 #include "returns/views/ZQBidCancelReasonArea.h"
 
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/ui/Focus.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/constraints/Layout.h"
@@ -126,6 +127,11 @@ void ZQBidCancelReasonArea::createConfigImageView()
         const QString name = item ? item->contentText() : QString();
         button->setTitle(OVCommonTools::isEmptyString(name) ? reasonarea::otherReason : name);
     }
+    // Tab reaches the reasons where the area lies on the page, though they come after the
+    // controls under it (with the server's answer).
+    QList<QWidget *> order{this};
+    for (const QPointer<kit::Button> &button : std::as_const(viewArrays_)) order.append(button.data());
+    kit::setTabOrder(order);
 }
 
 void ZQBidCancelReasonArea::clickSelect(kit::Button *sender)

@@ -22,7 +22,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -329,29 +328,6 @@ TEST_F(WebViewTest, WithoutTheEngineModuleAViewSaysSoAndEveryLoadFailsAtOnce)
 }
 
 } // namespace
-
-TEST_F(WebViewTest, TheFirstViewInAWindowDrawnWithoutTheCardHoldsTheWindowsFrameAWhileAtMost)
-{
-    kit::test::ManualTime time;
-    kit::Window window;
-    auto hidden = std::make_unique<kit::WebView>(&window);
-    ASSERT_TRUE(kit::test::waitForEngine(hidden.get()));
-    EXPECT_FALSE(hidden->holdsWindowFrame()) << "nothing on screen to keep";
-    hidden.reset();
-
-    window.makeKeyAndVisible();
-    ASSERT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
-    auto view = std::make_unique<kit::WebView>(&window);
-    view->setGeometry(window.rect());
-    view->show();
-    ASSERT_TRUE(kit::test::waitForEngine(view.get()));
-    EXPECT_TRUE(view->holdsWindowFrame());
-    EXPECT_TRUE(window.isHoldingFrame());
-    // However long the engine takes to draw, the window is its own again after the wait.
-    time.advance(kit::WebView::kFirstFrameWait);
-    EXPECT_FALSE(view->holdsWindowFrame());
-    EXPECT_FALSE(window.isHoldingFrame());
-}
 
 // A page with a web view shows at once: where the content will be, a loading indicator. The
 // engine, whose first start holds the event loop a second or more, starts once the screen

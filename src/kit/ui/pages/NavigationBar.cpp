@@ -250,9 +250,10 @@ void NavigationBar::setContent(NavigationItem *item, const QString &fallbackTitl
         button->show();
         back_ = button;
     }
-    // Tab goes along the bar as it reads, whatever order its views were made in.
+    // Tab goes along the bar as it reads, whatever order its views were made in, and the bar
+    // comes before the page under it (its views are made after the page's).
     QWidget *first = back_ ? static_cast<QWidget *>(back_.data()) : left_.data();
-    kit::setTabOrder({first, titleView_.data(), right_.data()});
+    kit::setTabOrder({this, first, titleView_.data(), right_.data()});
     layoutContent();
     update();
 }

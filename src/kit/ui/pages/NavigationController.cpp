@@ -198,8 +198,11 @@ void NavigationController::moveFocus(Page *from, Page *to, bool forward)
     QWidget *leaving = from ? from->viewIfLoaded() : nullptr;
     const bool inLeaving = focused && leaving && (focused == leaving || leaving->isAncestorOf(focused));
     if (forward) {
-        // Keys no longer reach the page that goes under; Tab starts on the new one.
+        // Keys no longer reach the page that goes under; Tab starts on the new one, and a form
+        // takes them at its first text field (unless they are elsewhere: a dialog, an overlay).
         if (inLeaving) focused->clearFocus();
+        QWidget *arriving = to ? to->viewIfLoaded() : nullptr;
+        if (arriving && !arriving->window()->focusWidget()) focusFirstTextEntry(arriving);
         return;
     }
     // Back on a page: the focus returns to where it was on it.

@@ -294,12 +294,17 @@ Page *Page::topPresentedPage() const
 }
 
 // A presented page takes the keyboard from the page it covers, whose controls the merchant no
-// longer sees: its own first control gets the focus (a sign-in page its first field).
+// longer sees, and a form takes it wherever it was not (nowhere yet): its first text field gets
+// the focus, else its first control when the covered page had it.
 void Page::takeFocusFromCoveredPage(QWidget *covered, QWidget *cover)
 {
     QWidget *focused = QApplication::focusWidget();
-    if (!focused || !covered->isAncestorOf(focused) || cover->isAncestorOf(focused)) return;
-    focused->clearFocus();
+    if (!focused) focused = cover->window()->focusWidget(); // the window's, while it is not active
+    if (focused && cover->isAncestorOf(focused)) return;
+    const bool inCovered = focused && covered->isAncestorOf(focused);
+    if (focused && !inCovered) return; // elsewhere: a dialog, an overlay
+    if (inCovered) focused->clearFocus();
+    if (focusFirstTextEntry(cover) || !inCovered) return;
     const QList<QWidget *> controls = tabStopsWithin(cover);
     if (!controls.isEmpty()) controls.first()->setFocus(Qt::TabFocusReason);
 }

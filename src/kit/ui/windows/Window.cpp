@@ -17,8 +17,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace kit {
@@ -71,30 +69,6 @@ protected:
     }
 };
 
-// The picture of a held frame: on top of everything, taking no input and no focus, outside the
-// window manager's care (no frame, no task bar entry).
-class FrameCover final : public QWidget {
-public:
-    FrameCover(const QPixmap &picture, const QRect &area)
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput
-                               | Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint),
-          picture_(picture)
-    {
-        setObjectName(QStringLiteral("kit.frameCover"));
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(area);
-    }
-
-    const QPixmap &picture() const { return picture_; }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).drawPixmap(rect(), picture_); }
-
-private:
-    QPixmap picture_;
-};
-
 } // namespace
 
 Window::Window(Window *over) : QWidget(over), over_(over)
@@ -120,7 +94,6 @@ Window::Window(Window *over) : QWidget(over), over_(over)
 
 Window::~Window()
 {
-    delete frameCover_.data();
     allWindows().removeAll(this);
     keyHistory().removeAll(this);
     if (root_) {
@@ -331,6 +304,9 @@ void Window::setRootPage(const PagePtr &page)
         if (oldTop) oldTop->endAppearanceTransition();
         if (page) page->endAppearanceTransition();
     }
+    // A form that comes (the phone binding after a sign-in) takes the keys at its first text
+    // field, unless they are elsewhere (an overlay).
+    if (Page *shown = visiblePageOf(page.get()); shown && !focusWidget()) focusFirstTextEntry(shown->viewIfLoaded());
     if (old) {
         old->dropPresentationsSilently();
         detail::releaseLater(old);
@@ -394,48 +370,6 @@ void Window::hideEvent(QHideEvent *event)
     Page *top = root_->topPresentedPage();
     top->beginAppearanceTransition(false, false);
     top->endAppearanceTransition();
-}
-
-Window::FrameHold Window::holdFrame()
-{
-    if (over_) return over_->holdFrame();
-    if (!isVisible() || isMinimized()) return {};
-    // A system window made anew is placed afresh by the window manager unless it asks for a
-    // place: it asks for the one it has now (wherever the merchant moved it).
-    setAttribute(Qt::WA_Moved, true);
-    if (!frameCover_) {
-        // The screen's own pixels where the platform keeps them (the window's frame included),
-        // else the window as it draws itself.
-        QRect area = frameGeometry();
-        QPixmap picture;
-        if (QApplication::platformName() == QLatin1String("xcb"))
-            if (QScreen *s = screen()) picture = s->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-        if (picture.isNull()) {
-            area = QRect(mapToGlobal(QPoint(0, 0)), size());
-            picture = grab();
-        }
-        auto *cover = new FrameCover(picture, area);
-        frameCover_ = cover;
-        // Shown before the window goes: the system puts it up in that order.
-        cover->show();
-        cover->raise();
-        cover->repaint();
-    }
-    ++frameHolds_;
-    QPointer<Window> self(this);
-    return FrameHold(static_cast<void *>(this), [self](void *) {
-        if (self) self->releaseFrame();
-    });
-}
-
-void Window::releaseFrame()
-{
-    if (frameHolds_ > 0 && --frameHolds_ > 0) return;
-    if (QWidget *cover = frameCover_) {
-        frameCover_ = nullptr;
-        cover->hide();
-        cover->deleteLater();
-    }
 }
 
 bool Window::holdsUnsentInput(const Page *page)

@@ -43,13 +43,6 @@ namespace kit {
 // (kit::Phrase::UnsentInputTitle …, the window's own dialog), and closes only when the merchant
 // chooses to discard the input. Without such input it closes at once, as any window.
 //
-// Holding the frame: holdFrame() keeps what the screen shows of the window now (its frame, as
-// drawn) standing over it until every hold it gave out is released: a picture that takes no
-// input and no focus. For a change that makes the window anew on screen (the first web view in
-// a window that draws without the graphics card makes the system window again, black until its
-// first frame), so that the merchant sees the last frame rather than a black one; the window
-// made anew keeps its place on the screen.
-//
 // Appearance: the root page (or what it presents) appears when the window is shown and
 // disappears when it is hidden; replacing the root of a shown window makes the old visible page
 // disappear and the new root appear, in Page's fixed order, without animation. The old root,
@@ -99,15 +92,6 @@ public:
     // Keeps the status strip above views added later (dialogs, overlays, HUDs).
     void raiseStatusStrip();
 
-    // Keeps the window's frame as it is on screen now until the returned hold is released (its
-    // last copy dropped; see Holding the frame above). A hidden window gives a null hold. An
-    // overlay holds the frame of the window it lies in.
-    using FrameHold = std::shared_ptr<void>;
-    FrameHold holdFrame();
-    bool isHoldingFrame() const { return frameCover_ != nullptr; }
-    // The picture standing over the window while the frame is held (null otherwise).
-    QWidget *frameCover() const { return frameCover_; }
-
     // Whether a page in this window holds input not yet sent (see Closing above).
     bool holdsUnsentInput() const;
     static bool holdsUnsentInput(const Page *page);
@@ -130,14 +114,11 @@ private:
     bool scrollPageForKey(QKeyEvent *event);
     void restack();
     void takeKeyboard();
-    void releaseFrame();
     bool keepsScreenBeneath() const;
 
     QPointer<Window> over_;
     QPointer<QWidget> focusBefore_;
     QWidget *statusStrip_ = nullptr;
-    QPointer<QWidget> frameCover_;
-    int frameHolds_ = 0;
     PagePtr root_;
     int level_ = 0;
     QColor background_;

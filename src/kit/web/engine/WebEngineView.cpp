@@ -45,6 +45,21 @@ const QList<QByteArray> &registerEngineLinkSchemesOnce(const QList<QByteArray> &
     return registered;
 }
 
+// The engine's scenes are drawn by the processor into the views' own painting, as every other
+// widget of the window is. Drawn by the graphics card, a scene needs the whole window composed by
+// the card, and the system replaces the window's native window for that (a new id, without the
+// maximised state the window manager gave the old one) the first time a page opens. The pages
+// are plain documents; the engine itself then draws in software too. Before the first scene
+// exists: the engine reads it when it starts, and a later call only warns.
+void drawScenesInSoftwareOnce()
+{
+    static const bool set = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
 // The page: asks the view about every navigation, chooses no files, opens no windows.
 class EnginePage final : public QWebEnginePage {
 public:
@@ -130,7 +145,7 @@ protected:
         auto *scene = qobject_cast<QQuickWidget *>(event->child());
         if (event->type() != QEvent::ChildPolished || !scene || watched_.contains(scene)) return;
         watched_.append(scene);
-        // Rendered by the widget itself into its texture: the window shows it at its next update.
+        // Drawn by the widget itself into its picture: the window shows it at its next update.
         connect(scene->quickWindow(), &QQuickWindow::afterRendering, this, [this] {
             if (callbacks_.frameDrawn) callbacks_.frameDrawn();
         }, Qt::QueuedConnection);
@@ -175,5 +190,6 @@ extern "C" Q_DECL_EXPORT int belvixWebEngineInterface()
 extern "C" Q_DECL_EXPORT kit::webengine::EngineView *belvixCreateWebEngineView(const QList<QByteArray> &linkSchemes,
                                                                                 kit::webengine::Callbacks callbacks)
 {
+    drawScenesInSoftwareOnce();
     return new LockedEngineView(linkSchemes, std::move(callbacks));
 }

@@ -1,12 +1,18 @@
 #include "PageTestSupport.h"
 
+#include "kit/ui/Focus.h"
+#include "kit/ui/UiTestSupport.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/pages/NavigationItem.h"
 #include "kit/ui/windows/Screen.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +162,88 @@ TEST_F(NavFixture, BarColoursAreSharedByAllPages)
     auto *title = bar()->findChild<QLabel *>("kit.navigationBar.title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::white));
+}
+
+// A form page as the phone-binding page is: a field, its get-code button, a second field and a
+// submit button, under a title that takes no keys.
+struct Form {
+    QLineEdit *phone, *code;
+    QPushButton *getCode, *submit;
+};
+Form fillForm(kit::Page &page)
+{
+    QWidget *v = page.view();
+    new QLabel(QStringLiteral("手机号"), v);
+    Form f{new QLineEdit(v), nullptr, new QPushButton(QStringLiteral("获取验证码"), v), nullptr};
+    f.code = new QLineEdit(v);
+    f.submit = new QPushButton(QStringLiteral("提交"), v);
+    int y = 0;
+    for (QWidget *w : v->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) w->setGeometry(10, y += 40, 200, 30);
+    return f;
+}
+
+// A form that comes on screen takes the keys at its first text field, however it comes (pushed,
+// set as the window's root as the phone binding after a sign-in, presented), unless they are
+// elsewhere (an overlay that is up keeps them).
+TEST_F(NavFixture, AFormThatComesTakesTheKeysAtItsFirstTextField)
+{
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    struct Way {
+        const char *name;
+        std::function<void(const kit::PagePtr &)> open;
+        std::function<void()> close;
+    };
+    std::shared_ptr<kit::NavigationController> before = nav;
+    const Way ways[] = {
+        {"pushed", [&](const kit::PagePtr &p) { nav->pushPage(p, false); }, [&] { nav->popToRootPage(false); }},
+        {"as the root", [&](const kit::PagePtr &p) { window.setRootPage(p); }, [&] { window.setRootPage(before); }},
+        {"presented", [&](const kit::PagePtr &p) { nav->presentPage(p, false); }, [&] { nav->dismissPage(false); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+        auto form = page("绑定手机");
+        const Form f = fillForm(*form);
+        way.open(form);
+        EXPECT_EQ(QApplication::focusWidget(), f.phone);
+        way.close();
+
+        kit::Window overlay(&window);
+        auto *kept = new QPushButton(QStringLiteral("×"), &overlay);
+        overlay.makeKeyAndVisible();
+        ASSERT_EQ(QApplication::focusWidget(), kept);
+        auto beneath = page("绑定手机");
+        fillForm(*beneath);
+        way.open(beneath);
+        EXPECT_EQ(QApplication::focusWidget(), kept) << "the overlay keeps the keys";
+        way.close();
+    }
+}
+
+// Tab goes down the page from its bar (the back arrow first, though the bar's views are made
+// after the page's), and a button that turns itself off as it acts (get-code starting its
+// countdown) passes the focus on to the next control, not back to the first; so does a control
+// hidden as it acts.
+TEST_F(NavFixture, TabGoesFromTheBarDownThePageAndAButtonThatTurnsItselfOffPassesTheFocusOn)
+{
+    QApplication::setActiveWindow(&window);
+    auto form = page("绑定手机");
+    const Form f = fillForm(*form);
+    nav->pushPage(form, false);
+    ASSERT_TRUE(bar()->backButton());
+    EXPECT_EQ(kit::tabStopsWithin(&window),
+              (QList<QWidget *>{bar()->backButton(), f.phone, f.getCode, f.code, f.submit}));
+
+    QObject::connect(f.getCode, &QPushButton::clicked, f.getCode, [b = f.getCode] { b->setEnabled(false); });
+    f.getCode->setFocus(Qt::TabFocusReason);
+    f.getCode->click();
+    EXPECT_EQ(QApplication::focusWidget(), f.code);
+    kit::test::pressKey(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.phone) << "past the button while it is off";
+
+    f.phone->hide(); // a control hidden as it acts
+    EXPECT_EQ(QApplication::focusWidget(), f.code);
 }
 
 } // namespace

@@ -424,33 +424,3 @@ TEST(Window, ClosingAsksFirstOnlyWhileAPageHoldsUnsentInput)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(dialogs->shown.size(), 2);
 }
-
-TEST(Window, AHeldFrameStandsOverTheWindowUntilTheLastHoldGoes)
-{
-    kit::Window window;
-    auto page = std::make_shared<kit::Page>();
-    window.setRootPage(page);
-    EXPECT_FALSE(window.holdFrame()) << "a hidden window has no frame to keep";
-    window.makeKeyAndVisible();
-    page->view()->setAutoFillBackground(true);
-    QPalette palette = page->view()->palette();
-    palette.setColor(QPalette::Window, QColor(30, 144, 255));
-    page->view()->setPalette(palette);
-    kit::test::drainEvents();
-    const QImage before = window.grab().toImage();
-
-    kit::Window::FrameHold first = window.holdFrame();
-    kit::Window::FrameHold second = kit::Window(&window).holdFrame(); // an overlay holds its window's
-    QWidget *cover = window.frameCover();
-    ASSERT_TRUE(cover);
-    EXPECT_TRUE(cover->isVisible());
-    EXPECT_TRUE(cover->isWindow());
-    EXPECT_EQ(cover->geometry(), QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
-    EXPECT_EQ(cover->grab().toImage(), before) << "the last frame, whatever the window draws meanwhile";
-
-    first.reset();
-    EXPECT_TRUE(window.isHoldingFrame());
-    second.reset();
-    EXPECT_FALSE(window.isHoldingFrame());
-    EXPECT_FALSE(cover->isVisible());
-}
