@@ -18,10 +18,11 @@ void printDataFileLine(const QString &line)
     std::fflush(stderr);
 }
 
+// In the data folder, or a folder on the way to it (which hides all of it).
 bool isInDataFolder(const QString &path)
 {
     const QString root = QDir::cleanPath(kit::Paths::root());
-    return path == root || path.startsWith(root + u'/');
+    return path == root || path.startsWith(root + u'/') || root.startsWith(path + u'/');
 }
 
 // The folder a cache entry stands for: the entry itself when it is a folder that cannot be
