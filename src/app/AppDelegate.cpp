@@ -5,6 +5,7 @@
 #include "app/DataFileNotices.h"
 #include "app/DesktopShell.h"
 #include "app/FirstFrameHooks.h"
+#include "app/OwedMessagesAtQuit.h"
 #include "app/ZQBidUserGuideViewController.h"
 #include "app/ZQBiddingMainViewController.h"
 #include "app/ZQBiddingRootViewController.h"
@@ -107,6 +108,7 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     launchRefusal_ = DataFileNotices::launchRefusal();
     if (!launchRefusal_.isEmpty()) return false;
     dataFileNotices_ = std::make_unique<DataFileNotices>();
+    owedMessagesAtQuit_ = std::make_unique<OwedMessagesAtQuit>(window_.get());
 
     if (manager->isNewVersion()) {
         launchGuide();
@@ -275,6 +277,8 @@ void AppDelegate::applicationWillEnterForeground()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // Messages still owed get one more try, whatever ended the run (a signal asks nothing).
+    if (owedMessagesAtQuit_) owedMessagesAtQuit_->lastTry();
     appInitTimer_.stop();
     appInitDataSource_ = nullptr;
     kit::PushCenter::shared()->stopChannel();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class DataFileNotices;
+class OwedMessagesAtQuit;
 class FirstFrameHooks;
 class ZQBidInitAppDataSource;
 class ZQBidUserGuideViewController;
@@ -165,4 +166,5 @@ private:
     kit::Timer settled_;
     QString launchRefusal_;
     std::unique_ptr<DataFileNotices> dataFileNotices_;
+    std::unique_ptr<OwedMessagesAtQuit> owedMessagesAtQuit_;
 };
