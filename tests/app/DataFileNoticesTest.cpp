@@ -213,7 +213,13 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
             << delegate->launchRefusal().toStdString();
         EXPECT_FALSE(delegate->launchRefusal().contains(QStringLiteral("more"))) << "one path: the outermost";
         EXPECT_FALSE(window()->isVisible());
-        EXPECT_EQ(kit::test::treeFingerprint(root.path()), before);
+        const QStringList after = kit::test::treeFingerprint(root.path());
+        QStringList changed;
+        for (const QString &line : before)
+            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
+        for (const QString &line : after)
+            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
         kit::test::makeReadable(row.path);
     }
 }
