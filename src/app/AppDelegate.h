@@ -67,7 +67,8 @@ public:
     kit::Page *currentPage() const;
 
     // The launch steps; answers true. False when a file of the data folder cannot be read
-    // (DataFileNotices::launchRefusal()): no page is shown then, launchRefusal() says why.
+    // (DataFileNotices::launchRefusal()): no page is shown then and, unless the file failed only
+    // as it was read, nothing has been written; launchRefusal() says why.
     bool didFinishLaunching(const QVariantMap &launchOptions);
     const QString &launchRefusal() const { return launchRefusal_; }
 
