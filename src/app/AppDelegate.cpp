@@ -5,6 +5,7 @@
 #include "app/DataFileNotices.h"
 #include "app/DesktopShell.h"
 #include "app/FirstFrameHooks.h"
+#include "app/OwedMessagesAtQuit.h"
 #include "app/ZQBidUserGuideViewController.h"
 #include "app/ZQBiddingMainViewController.h"
 #include "app/ZQBiddingRootViewController.h"
@@ -13,6 +14,7 @@
 #include "ui/screens/ZQBiddingValidateViewController.h"
 #include "ui/statistics/UsageEventRecord.h"
 
+#include "foundation/account/DataFilesCheck.h"
 #include "foundation/account/StandardErrorReaction.h"
 #include "foundation/account/ZQBidAppEnterForegroundDataSource.h"
 #include "foundation/account/ZQBidInitAppDataSource.h"
@@ -94,14 +96,21 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
     auto manager = ZQBiddingSettingManager::sharedManager();
     manager->setTestEnv(false);
-    manager->startUsageStatistics();
-    manager->prepareApplication();
     // A data file that is there but cannot be read stops the launch before any page is shown:
     // run on, the program would show the merchant signed out or without his messages, and could
-    // keep nothing he changes. Nothing has written over such a file (kit refuses to).
+    // keep nothing he changes. It stops before anything is written (the usage log, the messages
+    // taken into their archive, a new database), so that the folder is as the merchant left it.
+    DataFilesCheck::run();
+    launchRefusal_ = DataFileNotices::launchRefusal();
+    if (!launchRefusal_.isEmpty()) return false;
+    manager->startUsageStatistics();
+    manager->prepareApplication();
+    // One that failed only as it was read stops it all the same (nothing has written over it:
+    // kit refuses to).
     launchRefusal_ = DataFileNotices::launchRefusal();
     if (!launchRefusal_.isEmpty()) return false;
     dataFileNotices_ = std::make_unique<DataFileNotices>();
+    owedMessagesAtQuit_ = std::make_unique<OwedMessagesAtQuit>(window_.get());
 
     if (manager->isNewVersion()) {
         launchGuide();
@@ -271,6 +280,8 @@ void AppDelegate::applicationWillEnterForeground()
 
 void AppDelegate::applicationWillTerminate()
 {
+    // Messages still owed get one more try, whatever ended the run (a signal asks nothing).
+    if (owedMessagesAtQuit_) owedMessagesAtQuit_->lastTry();
     appInitTimer_.stop();
     appInitDataSource_ = nullptr;
     kit::PushCenter::shared()->stopChannel();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class DataFileNotices;
+class OwedMessagesAtQuit;
 class FirstFrameHooks;
 class ZQBidInitAppDataSource;
 class ZQBidUserGuideViewController;
@@ -68,7 +69,8 @@ public:
     kit::Page *currentPage() const;
 
     // The launch steps; answers true. False when a file of the data folder cannot be read
-    // (DataFileNotices::launchRefusal()): no page is shown then, launchRefusal() says why.
+    // (DataFileNotices::launchRefusal()): no page is shown then and, unless the file failed only
+    // as it was read, nothing has been written; launchRefusal() says why.
     bool didFinishLaunching(const QVariantMap &launchOptions);
     const QString &launchRefusal() const { return launchRefusal_; }
 
@@ -167,4 +169,5 @@ private:
     kit::Timer settled_;
     QString launchRefusal_;
     std::unique_ptr<DataFileNotices> dataFileNotices_;
+    std::unique_ptr<OwedMessagesAtQuit> owedMessagesAtQuit_;
 };

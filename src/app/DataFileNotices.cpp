@@ -4,6 +4,7 @@
 #include "kit/ui/dialogs/DialogPresenter.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -17,10 +18,19 @@ void printDataFileLine(const QString &line)
     std::fflush(stderr);
 }
 
+// In the data folder, or a folder on the way to it (which hides all of it).
 bool isInDataFolder(const QString &path)
 {
     const QString root = QDir::cleanPath(kit::Paths::root());
-    return path == root || path.startsWith(root + u'/');
+    return path == root || path.startsWith(root + u'/') || root.startsWith(path + u'/');
+}
+
+// The folder a cache entry stands for: the entry itself when it is a folder that cannot be
+// entered, else the folder holding it.
+QString cacheFolder(const kit::UnreadableFiles::Entry &entry)
+{
+    if (entry.kind == kit::UnreadableFiles::Kind::CannotOpen && QFileInfo(entry.path).isDir()) return entry.path;
+    return QFileInfo(entry.path).path();
 }
 } // namespace
 
@@ -41,6 +51,16 @@ DataFileNotices::DataFileNotices()
 QString DataFileNotices::line(const kit::UnreadableFiles::Entry &entry)
 {
     using Kind = kit::UnreadableFiles::Kind;
+    using Use = kit::UnreadableFiles::Use;
+    if (entry.use == Use::Cache)
+        return QStringLiteral(
+                   "cannot read cached files in %1 (%2); they are skipped and left as they are, and nothing is lost")
+            .arg(cacheFolder(entry), entry.reason);
+    if (entry.use == Use::Log)
+        return QStringLiteral(
+                   "cannot read the usage log %1 (%2); it is left as it is and this run's usage is not recorded: "
+                   "make it readable to this user, then start again")
+            .arg(entry.path, entry.reason);
     switch (entry.kind) {
     case Kind::FolderInPlace:
         return QStringLiteral("a folder stands where the file %1 belongs; move it away, then start again").arg(entry.path);
@@ -56,6 +76,15 @@ QString DataFileNotices::line(const kit::UnreadableFiles::Entry &entry)
 QString DataFileNotices::windowText(const kit::UnreadableFiles::Entry &entry)
 {
     using Kind = kit::UnreadableFiles::Kind;
+    using Use = kit::UnreadableFiles::Use;
+    if (entry.use == Use::Cache)
+        return QStringLiteral("无法读取缓存文件夹 %1 中的文件（%2）。Belvix 会跳过它们，不会改写，数据不会丢失。")
+            .arg(cacheFolder(entry), entry.reason);
+    if (entry.use == Use::Log)
+        return QStringLiteral(
+                   "无法读取使用记录 %1（%2）。Belvix 不会改写它，本次运行的使用情况不会记录。请检查它的所有者和权限，"
+                   "改正后重新启动 Belvix。")
+            .arg(entry.path, entry.reason);
     switch (entry.kind) {
     case Kind::FolderInPlace:
         return QStringLiteral("%1 处是一个文件夹，Belvix 要在这里保存文件。请把这个文件夹移走，然后重新启动 Belvix。").arg(entry.path);
@@ -72,7 +101,7 @@ QString DataFileNotices::launchRefusal()
 {
     QList<kit::UnreadableFiles::Entry> ours;
     for (const auto &entry : kit::UnreadableFiles::shared()->entries())
-        if (isInDataFolder(entry.path)) ours.append(entry);
+        if (entry.use == kit::UnreadableFiles::Use::Data && isInDataFolder(entry.path)) ours.append(entry);
     if (ours.isEmpty()) return QString();
     QString refusal = line(ours.first());
     if (ours.size() > 1) refusal += QStringLiteral(" (and %1 more such path(s) in the data folder)").arg(ours.size() - 1);
@@ -85,6 +114,8 @@ void DataFileNotices::tell(const QString &path)
     for (const auto &entry : kit::UnreadableFiles::shared()->entries()) {
         if (entry.path != path) continue;
         told_.insert(path);
+        // Caches are one cause, however many of their files come up: told once a run.
+        if (entry.use == kit::UnreadableFiles::Use::Cache && std::exchange(toldCache_, true)) return;
         printDataFileLine(line(entry));
         kit::DialogPresenter::shared()->showPopup(kDataNoticeTitle, windowText(entry), {kDataNoticeButton}, 0, {});
         return;

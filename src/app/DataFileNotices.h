@@ -11,7 +11,8 @@
 // per start each: a file that is there but cannot be read (kit::UnreadableFiles: the program
 // never writes over it, so the merchant learns which one and how to set it right), and stored
 // messages that cannot be written ("messageHistoryNotSaved": they are kept and written once
-// space returns).
+// space returns). Cached files that cannot be read are one cause however many there are: the
+// first one's folder is told, once a run, with the word that nothing is lost.
 //
 //   if (const QString why = DataFileNotices::launchRefusal(); !why.isEmpty()) …  // exit 2 with it
 //   notices_ = std::make_unique<DataFileNotices>(); // from then on, told as they come
@@ -31,14 +32,16 @@ public:
     static QString windowText(const kit::UnreadableFiles::Entry &entry);
     static const QString kNotSavedText;
 
-    // The line with which a launch stops: the first of the files noted so far that lie in the
-    // data folder (kit::Paths::root()), and how many more there are; empty when there are none.
+    // The line with which a launch stops: the first of the data files (kit::UnreadableFiles::
+    // Use::Data) noted so far that lie in the data folder (kit::Paths::root()) or on the way to
+    // it, and how many more there are; empty when there are none.
     static QString launchRefusal();
 
 private:
     void tell(const QString &path);
 
     QSet<QString> told_;
+    bool toldCache_ = false;
     bool toldNotSaved_ = false;
     kit::Observation notSaved_;
 };

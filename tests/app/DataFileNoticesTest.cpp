@@ -2,14 +2,37 @@
 
 #include "app/DataFileNotices.h"
 
+#include "foundation/messages/ZQBiddingMessageHistory.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "kit/core/UnreadableFiles.h"
+#include "kit/security/Keychain.h"
+#include "kit/system/Reporters.h"
 #include "support/UnreadableFile.h"
 
 using namespace apptest;
 
 namespace {
 class DataFiles : public AppTest {};
+
+// The launch's usage statistics and crash reporter as the program has them: written to the
+// usage log of the data folder.
+class UsageLogHooks : public AppTestHooks {
+public:
+    void startUsageStatistics(const QString &version, bool testEnv) override
+    {
+        ApplicationHooks::startUsageStatistics(version, testEnv);
+    }
+    void startCrashReporter() override { ApplicationHooks::startCrashReporter(); }
+};
+
+std::shared_ptr<ZQMessageModel> message(const QString &text)
+{
+    auto m = kit::make<ZQMessageModel>();
+    m->setMessageType(103);
+    m->setContentDic({{"message", text}});
+    return m;
+}
 } // namespace
 
 // A data file that is there but cannot be read stops the launch before any page is shown or any
@@ -76,4 +99,174 @@ TEST_F(DataFiles, WhatComesUpLaterIsToldOnceInTheWindow)
     EXPECT_TRUE(dialogs->shown[0].message.contains(path));
     EXPECT_EQ(dialogs->shown[0].buttons, QStringList{"确定"});
     EXPECT_EQ(dialogs->shown[1].message, DataFileNotices::kNotSavedText);
+}
+
+// Every way a data file of a signed-in merchant cannot be read stops the launch before it writes
+// anything: the data folder is as it was, byte for byte (no line added to the usage log, no
+// message taken from its journal into the archive, no database or folder made), and the line
+// names the outermost path in the way, which is what the merchant can mend first.
+TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
+{
+    using kit::test::Unreadable;
+    kit::Keychain::replace(std::make_shared<kit::FileKeychain>(kit::FileKeychain::pathIn(root.path())));
+    kit::test::ScopedService<ApplicationHooks> usageLog{std::make_shared<UsageLogHooks>()};
+    kit::test::ScopedService<kit::Reporters> reporters{std::make_shared<kit::LocalLogReporters>()};
+    const QString user = kit::Paths::library() + QStringLiteral("/ZQAdminUsers/42");
+    const QString messages = user + QStringLiteral("/ZQUserMessageHistroyZQUserMessageHistroy");
+    const struct {
+        const char *name;
+        QString path; // made unreadable
+        Unreadable how;
+        QString named; // the path the line names
+        const char *says;
+    } rows[] = {
+        {"the global settings' mode",
+         ZQBiddingGlobalSetting::settingFilePath(),
+         Unreadable::NoPermission,
+         {},
+         "cannot read %1 (Permission denied)"},
+        {"a socket for the user history",
+         ZQBiddingUserHistory::userHistoryPath(),
+         Unreadable::Socket,
+         {},
+         "cannot read %1 (not a regular file)"},
+        {"a folder for the keychain",
+         kit::FileKeychain::pathIn(root.path()),
+         Unreadable::Folder,
+         {},
+         "a folder stands where the file %1 belongs"},
+        {"the user settings' mode",
+         user + QStringLiteral("/ZQUserSetting/ZQUserSetting"),
+         Unreadable::NoPermission,
+         {},
+         "cannot read %1"},
+        {"a folder for the message history",
+         messages,
+         Unreadable::Folder,
+         {},
+         "a folder stands where the file %1 belongs"},
+        {"a socket for the message journal",
+         messages + QStringLiteral(".journal"),
+         Unreadable::Socket,
+         {},
+         "cannot read %1"},
+        {"a folder for the database",
+         kit::Paths::documents() + QStringLiteral("/42.sqlite"),
+         Unreadable::Folder,
+         {},
+         "a folder stands where the file %1 belongs"},
+        {"the merchant's folder's mode", user, Unreadable::NoPermission, user, "cannot read %1 (Permission denied)"},
+        {"the user history folder's mode",
+         kit::Paths::library() + QStringLiteral("/ZQAdminUsers/ZQUserHistory"),
+         Unreadable::NoPermission,
+         {},
+         "cannot read %1 (Permission denied)"},
+        {"the library's mode",
+         kit::Paths::library(),
+         Unreadable::NoPermission,
+         {},
+         "cannot read %1 (Permission denied)"},
+        {"the documents' mode",
+         kit::Paths::documents(),
+         Unreadable::NoPermission,
+         {},
+         "cannot read %1 (Permission denied)"},
+        {"a file for the merchant's folder", user, Unreadable::Socket, {}, "a file stands where the folder %1 belongs"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        // A merchant with his password in the keychain, settings, a database, messages in the
+        // archive and one more in its journal, and a usage log.
+        ASSERT_TRUE(QDir(root.path()).removeRecursively());
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        launch();
+        recordBuild();
+        signInMerchant(QStringLiteral("42"));
+        manager->userHistory()->updateUserInfo(QStringLiteral("pw-42"), QStringLiteral("userPassword"));
+        setServiceType(ZQUserServiceTypeRelax);
+        manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("a")));
+        launch();
+        manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("b")));
+        ASSERT_TRUE(QFileInfo::exists(messages + QStringLiteral(".journal")));
+        delegate.reset();
+        manager.reset();
+        ZQBidDBManager::replace(nullptr);
+        kit::test::drainEvents();
+        ASSERT_TRUE(QFileInfo(kit::Paths::documents() + QStringLiteral("/42.sqlite")).isFile());
+
+        if (row.how == Unreadable::Socket && row.path == user) {
+            ASSERT_TRUE(QDir(user).removeRecursively());
+            QFile blocking(user);
+            ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_TRUE(kit::test::makeUnreadable(row.path, row.how));
+        }
+        const QStringList before = kit::test::treeFingerprint(root.path());
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        {
+            kit::test::FileModesBind bind;
+            ASSERT_TRUE(bind.binds());
+            launch();
+        }
+        const QString named = row.named.isEmpty() ? row.path : row.named;
+        EXPECT_TRUE(delegate->launchRefusal().startsWith(QString::fromUtf8(row.says).arg(named)))
+            << delegate->launchRefusal().toStdString();
+        EXPECT_FALSE(delegate->launchRefusal().contains(QStringLiteral("more"))) << "one path: the outermost";
+        EXPECT_FALSE(window()->isVisible());
+        const QStringList after = kit::test::treeFingerprint(root.path());
+        QStringList changed;
+        for (const QString &line : before)
+            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
+        for (const QString &line : after)
+            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
+        kit::test::makeReadable(row.path);
+    }
+}
+
+// Cached answers that cannot be read, however many, are one cause: told once, by their folder and
+// with the word that nothing is lost. A usage log that cannot be read is told once too.
+TEST_F(DataFiles, CachesAndTheUsageLogThatCannotBeReadAreToldOnce)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("42"));
+    launch();
+    ASSERT_TRUE(delegate->launchRefusal().isEmpty());
+    const auto cache = OVRequestCache::sharedCache();
+    const QString folder = cache->storagePath() + QStringLiteral("/PermanentStore");
+    ASSERT_TRUE(folder.startsWith(kit::Paths::library() + QStringLiteral("/ZQAdminUsers/42/")));
+    const QString log = kit::Paths::library() + QStringLiteral("/Reporters/reporters.log");
+    kit::test::ScopedService<kit::Reporters> reporters{std::make_shared<kit::LocalLogReporters>()};
+    ASSERT_TRUE(kit::test::makeUnreadable(log, kit::test::Unreadable::Folder));
+
+    testing::internal::CaptureStderr();
+    kit::Reporters::shared()->startUsageStatistics(QStringLiteral("app"), QStringLiteral("1.0"));
+    for (int i = 0; i < 4; ++i) {
+        // Each cached answer is two files, its headers and its body, each refused as the cache's
+        // writer refuses it.
+        for (const QString extension : {"cachedheaders", "html"}) {
+            const QString file = folder + QStringLiteral("/answer%1.%2").arg(i).arg(extension);
+            ASSERT_TRUE(kit::test::makeUnreadable(file, kit::test::Unreadable::Folder));
+            EXPECT_FALSE(kit::UnreadableFiles::mayReplace(file, kit::UnreadableFiles::Use::Cache));
+        }
+        kit::Reporters::shared()->event(QStringLiteral("page"), QStringLiteral("shown"));
+        kit::test::drainEvents();
+    }
+    const QStringList lines =
+        QString::fromLocal8Bit(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
+
+    EXPECT_EQ(kit::UnreadableFiles::shared()->entries().size(), 9);
+    ASSERT_EQ(dialogs->shown.size(), 2);
+    EXPECT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    // The usage log first (the statistics started first), then the caches, once.
+    EXPECT_TRUE(dialogs->shown[0].message.startsWith(QStringLiteral("无法读取使用记录 %1").arg(log)))
+        << dialogs->shown[0].message.toStdString();
+    EXPECT_TRUE(lines.value(0).contains(QStringLiteral("the usage log %1").arg(log))) << lines.value(0).toStdString();
+    EXPECT_TRUE(dialogs->shown[1].message.startsWith(QStringLiteral("无法读取缓存文件夹 %1 中的文件").arg(folder)))
+        << dialogs->shown[1].message.toStdString();
+    EXPECT_TRUE(dialogs->shown[1].message.contains(QStringLiteral("数据不会丢失")));
+    EXPECT_TRUE(lines.value(1).contains(QStringLiteral("cached files in %1").arg(folder)))
+        << lines.value(1).toStdString();
+    EXPECT_TRUE(lines.value(1).contains(QStringLiteral("nothing is lost")));
+    EXPECT_TRUE(QFileInfo(log).isDir()) << "left as it is";
 }

@@ -2,11 +2,15 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace kit::test {
@@ -14,7 +18,8 @@ namespace kit::test {
 // The ways a path can hold something that this process cannot read, for tests of what a
 // program does with such a file.
 enum class Unreadable {
-    NoPermission, // the file, mode 000 (root reads it all the same: runs as another user only)
+    NoPermission, // the file (or folder), mode 000 (root reads it all the same: runs as another
+                  // user only, or under FileModesBind)
     Socket,       // a socket in the file's place: opening it fails for root too
     Folder,       // a folder in the file's place
 };
@@ -27,13 +32,64 @@ inline QString unreadableSkipReason(Unreadable how)
     return QString();
 }
 
+// For its life, file modes bind the calling thread even when it runs as root: the thread gives up
+// the capabilities by which root reads, searches and writes any file (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH), and takes them back at the end. Linux keeps capabilities per thread, so
+// it binds only what this thread does: a mode-000 file or folder is then as unreadable to the
+// code under test on this thread as to an ordinary user. For another user it changes nothing.
+//
+//   kit::test::FileModesBind bind;
+//   if (!bind.binds()) GTEST_SKIP() << "…";
+//   makeUnreadable(path, Unreadable::NoPermission); // now unreadable here, root or not
+class FileModesBind {
+public:
+    FileModesBind()
+    {
+        if (::geteuid() != 0) {
+            binds_ = true;
+            return;
+        }
+        if (!get(saved_)) return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        dropped_ = set(reduced);
+        binds_ = dropped_;
+    }
+    ~FileModesBind()
+    {
+        if (dropped_) set(saved_);
+    }
+    FileModesBind(const FileModesBind &) = delete;
+    FileModesBind &operator=(const FileModesBind &) = delete;
+
+    // False when root's capabilities could not be given up (modes do not bind this thread).
+    bool binds() const { return binds_; }
+
+private:
+    static bool get(__user_cap_data_struct (&data)[2])
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return ::syscall(SYS_capget, &header, data) == 0;
+    }
+    static bool set(__user_cap_data_struct (&data)[2])
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return ::syscall(SYS_capset, &header, data) == 0;
+    }
+
+    __user_cap_data_struct saved_[2]{};
+    bool dropped_ = false;
+    bool binds_ = false;
+};
+
 // Makes `path` unreadable in the given way; a file there keeps its bytes (mode 000) or goes (the
 // others). False when it could not.
 inline bool makeUnreadable(const QString &path, Unreadable how)
 {
     const QByteArray native = QFile::encodeName(path);
     switch (how) {
-    case Unreadable::NoPermission: return QFileInfo(path).isFile() && ::chmod(native.constData(), 0) == 0;
+    case Unreadable::NoPermission: return QFileInfo::exists(path) && ::chmod(native.constData(), 0) == 0;
     case Unreadable::Socket:
         QFile::remove(path);
         return QDir().mkpath(QFileInfo(path).path()) && ::mknod(native.constData(), S_IFSOCK | 0600, 0) == 0;
@@ -47,8 +103,11 @@ inline bool makeUnreadable(const QString &path, Unreadable how)
     return false;
 }
 
-// Lets the owner read and write a file made unreadable by NoPermission again.
-inline void makeReadable(const QString &path) { ::chmod(QFile::encodeName(path).constData(), 0600); }
+// Lets the owner read and write a file (or use a folder) made unreadable by NoPermission again.
+inline void makeReadable(const QString &path)
+{
+    ::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0700 : 0600);
+}
 
 // What stands at `path`: its kind, inode, size, modification time, mode and, for a file, the
 // hash of its bytes. Equal as long as nothing wrote over, replaced, renamed or removed it.
@@ -71,6 +130,22 @@ inline QString fingerprint(const QString &path)
         ::chmod(native.constData(), st.st_mode & 07777);
     }
     return print;
+}
+
+// The fingerprint of everything under the folder `root`, and of the folder itself: one line per
+// path ("relative/path: fingerprint"), sorted. Equal as long as nothing there was written, made,
+// renamed or removed.
+inline QStringList treeFingerprint(const QString &root)
+{
+    QStringList lines{QStringLiteral(".: ") + fingerprint(root)};
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        lines << QDir(root).relativeFilePath(path) + QStringLiteral(": ") + fingerprint(path);
+    }
+    lines.sort();
+    return lines;
 }
 
 } // namespace kit::test

@@ -5,6 +5,7 @@
 #include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Archive.h"
 #include "kit/core/Debug.h"
+#include "kit/core/Paths.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 
@@ -35,6 +36,17 @@ std::shared_ptr<ZQBiddingUserHistory> ZQBiddingUserHistory::resumeUserHistory()
 QString ZQBiddingUserHistory::userHistoryPath()
 {
     return ZQBiddingPathManager::sharedManager().pathForUserHistoryList() + QStringLiteral("/userHistory");
+}
+
+QString ZQBiddingUserHistory::storedCurrentUserId()
+{
+    const kit::Paths::FileContent file = kit::Paths::readFile(userHistoryPath());
+    if (file.status != kit::Paths::FileContent::Status::Read) return QString();
+    const std::optional<QVariantMap> values = kit::Archive::decode(file.bytes);
+    if (!values) return QString();
+    return kit::ArchiveReader(kit::toMap(values->value(kCurrentUserKey)))
+        .string(QStringLiteral("userId"))
+        .value_or(QString());
 }
 
 void ZQBiddingUserHistory::encodeWithCoder(QVariantMap &coder) const

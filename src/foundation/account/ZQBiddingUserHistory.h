@@ -30,6 +30,9 @@ public:
     // The history in the file, or a new empty one (also for a file that cannot be read).
     static std::shared_ptr<ZQBiddingUserHistory> resumeUserHistory();
     static QString userHistoryPath();
+    // The id of the current user the file names, read without changing anything (a file that
+    // does not decode stays where it is, secrets stay where they are); empty for none.
+    static QString storedCurrentUserId();
 
     void encodeWithCoder(QVariantMap &coder) const override;
     void initWithCoder(const kit::ArchiveReader &coder) override;

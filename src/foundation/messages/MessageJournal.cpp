@@ -34,6 +34,7 @@ MessageJournal::Contents MessageJournal::read()
 {
     Contents out;
     id_.clear();
+    finished_ = false;
     if (path_.isEmpty()) return out;
     const kit::Paths::FileContent file = kit::Paths::readFile(path_);
     if (file.status == kit::Paths::FileContent::Status::Absent) return out;
@@ -71,25 +72,36 @@ bool MessageJournal::append(qint64 type, const QVariantMap &content)
     const QByteArray payload = kit::Archive::encode({{QStringLiteral("type"), type}, {QStringLiteral("content"), content}});
     if (payload.isEmpty()) return false; // nested too deeply to be kept
     QByteArray bytes = framed(payload);
-    const bool begins = id_.isEmpty() || !QFile::exists(path_);
+    const bool begins = id_.isEmpty() || finished_ || !QFile::exists(path_);
     QByteArray id = id_;
     if (!kit::UnreadableFiles::mayReplace(path_)) return false;
     if (begins) {
         id = QUuid::createUuid().toRfc4122();
         bytes.prepend(kMagic + id);
         // A file of another journal (or a leftover) never gets records of this one.
-        QFile::remove(path_);
+        if (QFile::exists(path_) && !QFile::remove(path_)) return false;
     }
     if (!kit::Paths::appendPrivateFile(path_, bytes)) return false;
     id_ = id;
+    finished_ = false;
     return true;
 }
 
 bool MessageJournal::remove()
 {
+    if (path_.isEmpty() || !QFile::exists(path_)) {
+        id_.clear();
+        finished_ = false;
+        return true;
+    }
+    // Whatever happens to the file, it takes no more records. Its id goes only with the file: an
+    // archive that names the journals it took in must go on naming this one while it lies there,
+    // or its records would be read again at the next load.
+    finished_ = true;
+    if (!kit::UnreadableFiles::mayReplace(path_) || !QFile::remove(path_)) return false;
     id_.clear();
-    if (path_.isEmpty() || !QFile::exists(path_)) return true;
-    return kit::UnreadableFiles::mayReplace(path_) && QFile::remove(path_);
+    finished_ = false;
+    return true;
 }
 
 bool MessageJournal::keepAside()
@@ -97,5 +109,6 @@ bool MessageJournal::keepAside()
     if (path_.isEmpty() || !QFile::exists(path_)) return true;
     if (kit::Paths::keepAside(path_).isEmpty()) return false;
     id_.clear();
+    finished_ = false;
     return true;
 }

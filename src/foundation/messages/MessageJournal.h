@@ -41,7 +41,9 @@ public:
     // Appends one record; a journal without a file first gets one, with a new id. False when
     // it could not be written (the file is as it was).
     bool append(qint64 type, const QVariantMap &content);
-    // Deletes the file; the next append begins a new journal.
+    // Deletes the file; the next append begins a new journal. When the file cannot go (it cannot
+    // be read, say), it keeps its id (id()) until it is gone, and the next append that can write
+    // replaces it with a new journal.
     bool remove();
     // Keeps the file aside for whoever looks into it (kit::Paths::keepAside: PATH.corrupt, or
     // a numbered name beside earlier copies); the next append begins a new journal. False when
@@ -55,4 +57,5 @@ public:
 private:
     QString path_;
     QByteArray id_;
+    bool finished_ = false; // removed in intent: no more records go into the file
 };

@@ -1,6 +1,7 @@
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 
 #include "foundation/messages/ZQMessageBarModel.h"
+#include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "foundation/tools/OVCommonTools.h"
@@ -23,10 +24,12 @@ std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageH
     return history;
 }
 
-QString ZQBiddingMessageHistory::messageHistoryPath()
+QString ZQBiddingMessageHistory::messageHistoryPath() { return messageHistoryPath(SessionBoard::current().userId); }
+
+QString ZQBiddingMessageHistory::messageHistoryPath(const QString &userId)
 {
     // The file sits beside the folder of the same name, its name written twice.
-    const QString folder = ZQBiddingPathManager::sharedManager().pathForUserMessageHistory();
+    const QString folder = ZQBiddingPathManager::sharedManager().pathForUserMessageHistory(userId);
     return folder.isNull() ? QString() : folder + QStringLiteral("ZQUserMessageHistroy");
 }
 

@@ -45,6 +45,8 @@ public:
     static std::shared_ptr<ZQBiddingMessageHistory> resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters = {});
     // Null while nobody is signed in.
     static QString messageHistoryPath();
+    // The file of the user `userId` (null for an id that cannot name a folder).
+    static QString messageHistoryPath(const QString &userId);
 
     void initSubObjects() override;
 

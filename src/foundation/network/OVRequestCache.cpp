@@ -70,8 +70,9 @@ constexpr qsizetype kRememberedBytes = 64 * 1024;
 // of one. True when the file holds `data` afterwards.
 bool writeFileWithoutSync(const QString &path, const QByteArray &data)
 {
-    // Never over a file that is there but cannot be read (kit notes it for the merchant).
-    if (!kit::UnreadableFiles::mayReplace(path)) return false;
+    // Never over a file that is there but cannot be read (kit notes it for the merchant, as a
+    // cache: the answer is asked for again, nothing is lost).
+    if (!kit::UnreadableFiles::mayReplace(path, kit::UnreadableFiles::Use::Cache)) return false;
     static std::atomic<quint64> counter{0};
     const QByteArray target = QFile::encodeName(path);
     const QByteArray temporary = target.left(target.lastIndexOf('/') + 1) + kTemporaryPrefix.toLatin1()

@@ -165,10 +165,16 @@ std::shared_ptr<ZQBidDBManager> kit::Service<ZQBidDBManager>::makeDefault()
     return std::make_shared<ZQBidDBManager>();
 }
 
+QString ZQBidDBManager::databasePathForUser(const QString &userId)
+{
+    if (!ZQBiddingPathManager::isUsableUserId(userId)) return QString();
+    return kit::Paths::documents() + u'/' + userId + QStringLiteral(".sqlite");
+}
+
 void ZQBidDBManager::dbConfigWithUser(const QString &userId)
 {
     if (!ZQBiddingPathManager::isUsableUserId(userId)) return;
-    databasePath_ = kit::Paths::documents() + u'/' + userId + QStringLiteral(".sqlite");
+    databasePath_ = databasePathForUser(userId);
     kit::debugLine(QStringLiteral("database: %1").arg(databasePath_));
 }
 

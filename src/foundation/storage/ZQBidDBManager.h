@@ -61,6 +61,8 @@ public:
     // cannot name a file. Until a user is selected there is no database; after a sign-out the
     // last user's file stays selected until another user signs in.
     void dbConfigWithUser(const QString &userId);
+    // The file of the user `userId` (null for an id that cannot name a file).
+    static QString databasePathForUser(const QString &userId);
     // (Re)opens the selected file; without one, every operation does nothing.
     void initDefault();
     // The file initDefault() opens; null before any user was selected.

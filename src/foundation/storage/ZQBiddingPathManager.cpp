@@ -37,29 +37,47 @@ QString ZQBiddingPathManager::pathForGlobleJsonCache() const { return pathForApp
 
 QString ZQBiddingPathManager::pathForTemp() const { return pathForApplicationRoot() + QStringLiteral("/ZQBidTemp"); }
 
-QString ZQBiddingPathManager::currentUserFolder() const
+QString ZQBiddingPathManager::userFolder(const QString &userId) const
 {
-    const QString userId = SessionBoard::current().userId;
     if (!isUsableUserId(userId)) return QString();
     return pathForAdminUsers() + u'/' + userId;
 }
 
-QString ZQBiddingPathManager::userPath(const QString &leaf) const
+QString ZQBiddingPathManager::userPath(const QString &userId, const QString &leaf) const
 {
-    const QString folder = currentUserFolder();
+    const QString folder = userFolder(userId);
     return folder.isNull() ? QString() : folder + u'/' + leaf;
 }
 
-QString ZQBiddingPathManager::pathForCurrentUserJsonCache() const { return userPath(QStringLiteral("ZQJsonCache")); }
+QString ZQBiddingPathManager::pathForCurrentUserJsonCache() const
+{
+    return userPath(SessionBoard::current().userId, QStringLiteral("ZQJsonCache"));
+}
 
-QString ZQBiddingPathManager::pathForCurrentUserSetting() const { return userPath(QStringLiteral("ZQUserSetting")); }
+QString ZQBiddingPathManager::pathForCurrentUserSetting() const
+{
+    return pathForUserSetting(SessionBoard::current().userId);
+}
+
+QString ZQBiddingPathManager::pathForUserSetting(const QString &userId) const
+{
+    return userPath(userId, QStringLiteral("ZQUserSetting"));
+}
 
 QString ZQBiddingPathManager::pathForUserMessageHistory() const
 {
-    return userPath(QStringLiteral("ZQUserMessageHistroy"));
+    return pathForUserMessageHistory(SessionBoard::current().userId);
 }
 
-QString ZQBiddingPathManager::pathForUserLog() const { return userPath(QStringLiteral("ZQUserLog")); }
+QString ZQBiddingPathManager::pathForUserMessageHistory(const QString &userId) const
+{
+    return userPath(userId, QStringLiteral("ZQUserMessageHistroy"));
+}
+
+QString ZQBiddingPathManager::pathForUserLog() const
+{
+    return userPath(SessionBoard::current().userId, QStringLiteral("ZQUserLog"));
+}
 
 void ZQBiddingPathManager::createAllPathIfNeeded() const
 {

@@ -24,6 +24,9 @@ public:
     QString pathForGlobleJsonCache() const;
     QString pathForCurrentUserSetting() const;
     QString pathForUserMessageHistory() const;
+    // The same for the user `userId` whoever is signed in (null for an unusable id).
+    QString pathForUserSetting(const QString &userId) const;
+    QString pathForUserMessageHistory(const QString &userId) const;
     QString pathForUserLog() const;
     QString pathForTemp() const;
 
@@ -37,6 +40,6 @@ public:
     static bool isUsableUserId(const QString &userId);
 
 private:
-    QString currentUserFolder() const;
-    QString userPath(const QString &leaf) const;
+    QString userFolder(const QString &userId) const;
+    QString userPath(const QString &userId, const QString &leaf) const;
 };

@@ -19,9 +19,11 @@ std::shared_ptr<ZQBiddingUserSetting> ZQBiddingUserSetting::resumeSetting()
     return kit::make<ZQBiddingUserSetting>();
 }
 
-QString ZQBiddingUserSetting::settingFilePath()
+QString ZQBiddingUserSetting::settingFilePath() { return settingFilePath(SessionBoard::current().userId); }
+
+QString ZQBiddingUserSetting::settingFilePath(const QString &userId)
 {
-    const QString folder = ZQBiddingPathManager::sharedManager().pathForCurrentUserSetting();
+    const QString folder = ZQBiddingPathManager::sharedManager().pathForUserSetting(userId);
     return folder.isNull() ? QString() : folder + QStringLiteral("/ZQUserSetting");
 }
 

@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<ZQBiddingUserSetting> resumeSetting();
     // Null while nobody is signed in.
     static QString settingFilePath();
+    // The file of the user `userId` (null for an id that cannot name a folder).
+    static QString settingFilePath(const QString &userId);
 
     void initSubObjects() override;
     QVariantMap theDictionary() const override;

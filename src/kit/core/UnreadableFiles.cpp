@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,19 @@ std::optional<UnreadableFiles::Entry> UnreadableFiles::problemOpening(const QStr
 {
     if (error == ENOENT) return std::nullopt;
     if (error == EISDIR) return Entry{cleanedPath(path), Kind::FolderInPlace, systemWords(error)};
+    if (error == EACCES) {
+        // A folder on the way that may not be entered hides what lies beyond it: that is the
+        // path in the way, the outermost such one (nothing inside it can be mended before it).
+        QStringList ups;
+        for (QString up = QFileInfo(path).path();; up = QFileInfo(up).path()) {
+            ups.prepend(up);
+            if (QFileInfo(up).path() == up) break;
+        }
+        for (const QString &up : std::as_const(ups)) {
+            if (::faccessat(AT_FDCWD, QFile::encodeName(up).constData(), X_OK, AT_EACCESS) != 0 && errno == EACCES)
+                return Entry{cleanedPath(up), Kind::CannotOpen, systemWords(EACCES)};
+        }
+    }
     if (error == ENOTDIR) {
         // Something that is no folder stands where one of its folders belongs: that is the path
         // in the way, the first one up that exists.
@@ -56,15 +70,19 @@ std::optional<UnreadableFiles::Entry> UnreadableFiles::problemOpening(const QStr
     return Entry{cleanedPath(path), Kind::CannotOpen, systemWords(error)};
 }
 
-bool UnreadableFiles::mayReplace(const QString &path)
+bool UnreadableFiles::mayReplace(const QString &path, Use use)
 {
-    const auto list = shared();
-    if (list->contains(path)) return false;
+    return !shared()->contains(path) && checkReadable(path, use);
+}
+
+bool UnreadableFiles::checkReadable(const QString &path, Use use)
+{
     std::optional<Entry> problem = inspect(path);
     if (!problem && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) != 0)
         problem = problemOpening(path, errno);
     if (!problem) return true;
-    list->note(*problem);
+    problem->use = use;
+    shared()->note(*problem);
     return false;
 }
 

@@ -31,10 +31,17 @@ public:
         FolderInPlace,     // a folder stands where the file belongs
         FileInPlaceOfFolder, // path is a file (or other non-folder) where a folder belongs
     };
+    // What the file holds, which decides what its being unreadable costs.
+    enum class Use {
+        Data,  // what the program keeps for the person (settings, messages, secrets, …)
+        Cache, // a copy of what can be had again: skipped, nothing is lost
+        Log,   // a log appended to: this run's records are not kept
+    };
     struct Entry {
         QString path;
         Kind kind = Kind::CannotOpen;
         QString reason; // the system's words, e.g. "Permission denied"
+        Use use = Use::Data;
     };
 
     // What stands in the way of reading the file at `path` without opening it: nothing
@@ -42,11 +49,16 @@ public:
     // file that cannot be opened shows when it is opened (see problemOpening()).
     static std::optional<Entry> inspect(const QString &path);
     // The problem with `path` after opening it failed with `error` (errno): nullopt when it
-    // simply is not there.
+    // simply is not there. The path in the way is the outermost one: a file where one of its
+    // folders belongs, or a folder on the way that this process may not enter.
     static std::optional<Entry> problemOpening(const QString &path, int error);
     // Whether a write may replace `path`: false when it is noted, or when something is there that
-    // this process cannot read (then it is noted). Nothing there, or a readable file: true.
-    static bool mayReplace(const QString &path);
+    // this process cannot read (then it is noted, for `use`). Nothing there, or a readable
+    // file: true.
+    static bool mayReplace(const QString &path, Use use = Use::Data);
+    // Whether what is at `path` can be read: true when nothing is there or a readable file; else
+    // it is noted (for `use`) and false. Changes nothing on the disk.
+    static bool checkReadable(const QString &path, Use use = Use::Data);
 
     // Adds the entry; true when its path was new (noted() follows).
     bool note(const Entry &entry);

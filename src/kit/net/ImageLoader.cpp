@@ -4,6 +4,7 @@
 #include "kit/core/Guard.h"
 #include "kit/core/Paths.h"
 #include "kit/core/ThreadHandOff.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/NetError.h"
 
@@ -127,7 +128,9 @@ struct ImageLoader::Impl : std::enable_shared_from_this<ImageLoader::Impl> {
         const QString path = pathFor(key);
         imageLoaderRun([decoded, bytes, path] {
             QImage image = QImage::fromData(bytes);
-            if (!image.isNull()) Paths::writePrivateFile(path, bytes);
+            // A cached file there that cannot be read stays as it is: the picture is fetched again.
+            if (!image.isNull() && UnreadableFiles::mayReplace(path, UnreadableFiles::Use::Cache))
+                Paths::writePrivateFile(path, bytes);
             dispatchMain([decoded, image]() mutable { decoded(image); });
         });
     }

@@ -2,10 +2,8 @@
 
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
-#include "kit/push/PushError.h"
 #include "kit/system/ApplicationLifecycle.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 namespace kit {
@@ -34,37 +32,32 @@ void PushCenter::setReceiver(PushReceiver *receiver)
     if (receiver) starting_ = false;
 }
 
-QByteArray PushCenter::deviceToken(Error *error)
+QByteArray PushCenter::deviceToken()
 {
     if (!token_.isEmpty()) return token_;
     const QString path = tokenPath();
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray stored = file.read(kTokenBytes + 1);
-        if (stored.size() == kTokenBytes) return token_ = stored;
-        debugLine(QStringLiteral("push: the stored device token is unreadable; making a new one"));
+    const Paths::FileContent stored = Paths::readFile(path);
+    if (stored.status == Paths::FileContent::Status::Read) {
+        if (stored.bytes.size() == kTokenBytes) return token_ = stored.bytes;
+        debugLine(QStringLiteral("push: the stored device token is damaged; making a new one"));
     }
-    QByteArray fresh(kTokenBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(fresh.data()),
-                                          reinterpret_cast<quint32 *>(fresh.data() + fresh.size()));
-    if (!Paths::writePrivateFile(path, fresh)) {
-        if (error) *error = Error{QString::fromLatin1(kPushErrorDomain), PushTokenUnavailable,
-                                  QStringLiteral("the device token cannot be kept"), {}};
-        return {};
-    }
-    return token_ = fresh;
+    token_ = QByteArray(kTokenBytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(token_.data()),
+                                         reinterpret_cast<quint32 *>(token_.data() + token_.size()));
+    // A token that cannot be kept (a file there that cannot be read, which is never written
+    // over; a full disk) still serves this run: the app hands it to the push servers at every
+    // start, and a run without notifications would look like one with no bids.
+    if (stored.status == Paths::FileContent::Status::Unreadable || !Paths::writePrivateFile(path, token_))
+        debugLine(QStringLiteral("push: the device token cannot be kept; a new one serves this run"));
+    return token_;
 }
 
 void PushCenter::registerForRemoteNotifications(int types)
 {
     types_ = types;
     registration_.start(0, [this] {
-        Error error;
-        const QByteArray token = deviceToken(&error);
-        PushReceiver *receiver = receiver_.get();
-        if (!receiver) return;
-        if (token.isEmpty()) receiver->didFailToRegisterForRemoteNotifications(error);
-        else receiver->didRegisterForRemoteNotifications(token);
+        const QByteArray token = deviceToken();
+        if (PushReceiver *receiver = receiver_.get()) receiver->didRegisterForRemoteNotifications(token);
     });
 }
 
@@ -84,10 +77,7 @@ void PushCenter::deliver(const QVariantMap &payload)
 
 Error PushCenter::startChannel(const QUrl &gateway, const QString &userId, const QString &ppu)
 {
-    Error error;
-    const QByteArray token = deviceToken(&error);
-    if (token.isEmpty()) return error;
-    return channel_->start({gateway, token, userId, ppu});
+    return channel_->start({gateway, deviceToken(), userId, ppu});
 }
 
 void PushCenter::stopChannel()

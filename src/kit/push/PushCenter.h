@@ -27,7 +27,9 @@ namespace kit {
 //   push->stopChannel();                             // when signed out
 //
 // The device token is kTokenBytes random bytes, made once and kept in a private file
-// (tokenPath(), mode 0600 in a folder of mode 0700), so it stays the same across launches.
+// (tokenPath(), mode 0600 in a folder of mode 0700), so it stays the same across launches. When
+// it cannot be kept (the file is there but cannot be read, and is left as it is; the disk is
+// full), a new token serves the run all the same and the next launch makes another.
 //
 // deliver() is the one entry for notifications: the channel hands each one it receives to it,
 // and tests call it the same way; there is no other way in (no local socket, no command line).
@@ -48,11 +50,11 @@ public:
     PushReceiver *receiver() const { return receiver_.get(); }
 
     // Registers for notifications of `types` (badge 1, sound 2, alert 4). The receiver hears
-    // the device token (or why there is none) on a later turn of the main scheduler.
+    // the device token on a later turn of the main scheduler.
     void registerForRemoteNotifications(int types);
     int registeredTypes() const { return types_; }
-    // The token, read or made on first need; empty (and *error set) when that fails.
-    QByteArray deviceToken(Error *error = nullptr);
+    // The token, read or made on first need; the same for the life of the center.
+    QByteArray deviceToken();
     // <library>/Push/device-token
     static QString tokenPath();
 
@@ -60,8 +62,7 @@ public:
     void deliver(const QVariantMap &payload);
 
     // Opens the channel from `gateway` (wss://) with the device token and the sign-in, and keeps
-    // it open until stopChannel(); see PushChannel. Fails when the token cannot be had or the
-    // channel refuses the values.
+    // it open until stopChannel(); see PushChannel. Fails when the channel refuses the values.
     Error startChannel(const QUrl &gateway, const QString &userId, const QString &ppu);
     void stopChannel();
     PushChannel &channel() { return *channel_; }

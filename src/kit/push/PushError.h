@@ -7,7 +7,7 @@ namespace kit {
 // Errors of remote notifications: the registration and the push channel.
 inline constexpr const char *kPushErrorDomain = "kit.push";
 enum PushError : qint64 {
-    PushTokenUnavailable = 1, // the device token can be neither read nor made
+    PushTokenUnavailable = 1, // the channel was given no device token
     PushBadGateway = 2,       // the gateway's address is not a wss:// address with a host
     PushNotSignedIn = 3,      // the channel needs a user id and a sign-in value
     PushCertificateRefused = 4, // the gateway's certificate did not pass verification

@@ -2,8 +2,7 @@
 
 #include "kit/core/Clock.h"
 #include "kit/core/Paths.h"
-
-#include <QFile>
+#include "kit/core/UnreadableFiles.h"
 
 namespace kit {
 
@@ -20,13 +19,11 @@ LocalLogReporters::LocalLogReporters(QString path)
 
 void LocalLogReporters::append(const QString &line)
 {
+    // A log that is there but cannot be read is left as it is (and told of once, as a log):
+    // this run's lines go nowhere.
+    if (!UnreadableFiles::mayReplace(path_, UnreadableFiles::Use::Log)) return;
     const QString text = Clock::shared()->now().toString(Qt::ISODateWithMs) + u' ' + line + u'\n';
-    if (!QFile::exists(path_)) {
-        Paths::writePrivateFile(path_, text.toUtf8());
-        return;
-    }
-    QFile file(path_);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) file.write(text.toUtf8());
+    Paths::appendPrivateFile(path_, text.toUtf8(), Paths::Flush::Lazily);
 }
 
 void LocalLogReporters::startUsageStatistics(const QString &appId, const QString &shortVersion)

@@ -34,7 +34,8 @@ public:
 };
 
 // Appends one line per report to a text file (mode 0600): "<ISO time> <what> <values>".
-// Application keys are never written, only whether one was given.
+// Application keys are never written, only whether one was given. A file there that cannot be
+// read is left as it is and noted (kit::UnreadableFiles, as a log); nothing is recorded then.
 class LocalLogReporters final : public Reporters {
 public:
     // <library>/Reporters/reporters.log unless a path is given.

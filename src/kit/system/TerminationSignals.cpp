@@ -31,7 +31,10 @@ bool TerminationSignals::install()
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char c;
         while (::read(g_terminationWake[0], &c, 1) > 0) {}
-        QCoreApplication::quit();
+        // exit(), not quit(): a quit first asks every window to close, and a window that asks
+        // the person something before it closes would hold the end off for as long as nobody
+        // answers (the system ending the session does not).
+        QCoreApplication::exit(0);
     });
     struct sigaction sa {};
     sa.sa_handler = onTerminationSignal;

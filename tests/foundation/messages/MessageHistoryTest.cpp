@@ -3,11 +3,13 @@
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "support/FullDisk.h"
 #include "support/ManualTime.h"
+#include "support/UnreadableFile.h"
 
+#include <QDir>
 #include <QFile>
-#include <functional>
 #include <QFileInfo>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 using MessageHistory = FoundationTest;
@@ -215,6 +217,54 @@ TEST_F(MessageHistory, AJournalTheArchiveTookInIsNeverReadTwice)
     manager->messageHistory()->addNewMessageWithModel(message(101, "c"));
     launch();
     EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"c", "b", "a"}));
+}
+
+// A journal that cannot be read for a while (from after its first message until the next start)
+// holds a message the archive took in meanwhile: the archive goes on naming it, so that once it
+// can be read again, its message is not read a second time.
+TEST_F(MessageHistory, AJournalUnreadableForAWhileLeavesEachMessageOnce)
+{
+    const struct {
+        const char *name;
+        kit::test::Unreadable how;
+    } ways[] = {
+        {"its mode", kit::test::Unreadable::NoPermission},
+        {"a folder in its place, the file put back later", kit::test::Unreadable::Folder},
+    };
+    launch();
+    int user = 0;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        kit::test::FileModesBind bind;
+        ASSERT_TRUE(bind.binds());
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        launch();
+        signIn(QStringLiteral("u%1").arg(++user));
+        manager->messageHistory()->addNewMessageWithModel(message(101, "1"));
+        const QString journal = ZQBiddingMessageHistory::messageHistoryPath() + ".journal";
+        const QString away = journal + ".away";
+        if (way.how == kit::test::Unreadable::Folder) {
+            ASSERT_TRUE(QFile::rename(journal, away));
+        }
+        ASSERT_TRUE(kit::test::makeUnreadable(journal, way.how));
+        for (const QString text : {"2", "3", "4", "5", "6", "7"})
+            manager->messageHistory()->addNewMessageWithModel(message(101, text));
+
+        // The next start, once the journal can be read again.
+        if (way.how == kit::test::Unreadable::Folder) {
+            ASSERT_TRUE(QDir(journal).removeRecursively());
+            ASSERT_TRUE(QFile::rename(away, journal));
+        } else {
+            kit::test::makeReadable(journal);
+        }
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        launch();
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)),
+                  (QStringList{"7", "6", "5", "4", "3", "2", "1"}));
+        launch();
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)),
+                  (QStringList{"7", "6", "5", "4", "3", "2", "1"}));
+    }
 }
 
 // Messages that come while the disk takes no more bytes are shown at once and stay owed: the

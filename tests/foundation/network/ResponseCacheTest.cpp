@@ -1,16 +1,18 @@
 #include "NetworkFixture.h"
 
 #include "foundation/network/OVRequestTools.h"
-#include "foundation/tools/OVCommonTools.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/storage/ZQBiddingPathManager.h"
+#include "foundation/tools/OVCommonTools.h"
 #include "kit/core/Bundle.h"
 #include "kit/core/Compress.h"
 #include "kit/core/Debug.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/security/Crypto.h"
 #include "support/ManualTime.h"
 #include "support/ScopedService.h"
 #include "support/TestPictures.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +296,28 @@ TEST_F(ResponseCache, AnUnchangedAnswerLeavesItsFileAsItIs)
         call("/app/userinfo");
         EXPECT_EQ(kit::lookupPath(plist(dataPath), {"result", "data", "n"}).toInt(), n);
     }
+}
+
+// A cached file that cannot be read stays as it is, and is noted as a cache's (the app tells of
+// caches once, nothing being lost): every answer for it is fetched again.
+TEST_F(ResponseCache, ACachedFileThatCannotBeReadIsLeftAsItIsAndNotedAsACache)
+{
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":1}}})");
+    call("/app/userinfo");
+    const QString headers = stored("/app/userinfo", "cachedheaders");
+    const QString body = stored("/app/userinfo", "html");
+    ASSERT_TRUE(kit::test::makeUnreadable(headers, kit::test::Unreadable::Socket));
+    ASSERT_TRUE(kit::test::makeUnreadable(body, kit::test::Unreadable::Folder));
+    const QString before = kit::test::fingerprint(headers) + kit::test::fingerprint(body);
+    next = TestHttpResponse::json(R"({"status":"0","result":{"data":{"n":2}}})").addHeader("X-Trace", "t2");
+    call("/app/userinfo");
+    call("/app/userinfo");
+
+    EXPECT_EQ(kit::test::fingerprint(headers) + kit::test::fingerprint(body), before);
+    const auto entries = kit::UnreadableFiles::shared()->entries();
+    ASSERT_EQ(entries.size(), 2);
+    for (const auto &entry : entries)
+        EXPECT_EQ(entry.use, kit::UnreadableFiles::Use::Cache) << entry.path.toStdString();
 }
 
 TEST_F(ResponseCache, ExpiryGzipAndBodiesAPropertyListCannotHold)

@@ -90,3 +90,30 @@ TEST(UnreadableFiles, AFileWhoseModeForbidsReadingIsLeftAsItIs)
     test::TempRoot root;
     expectLeftAsItIs(root.file("private/archive"), test::Unreadable::NoPermission);
 }
+
+// A folder that may not be entered hides everything inside it: the outermost such folder is the
+// one named (once, however many of the paths inside it are asked for), since nothing inside it can
+// be mended before it, and nothing inside it is written or made.
+TEST(UnreadableFiles, AFolderThatMayNotBeEnteredIsNamedForWhatLiesInside)
+{
+    test::TempRoot root;
+    const QString outer = root.file("Library/ZQAdminUsers/42");
+    put(outer + "/ZQUserSetting/ZQUserSetting", "kept");
+    put(outer + "/messages", "kept");
+    test::FileModesBind bind;
+    ASSERT_TRUE(bind.binds());
+    ASSERT_TRUE(test::makeUnreadable(outer + "/ZQUserSetting", test::Unreadable::NoPermission));
+    ASSERT_TRUE(test::makeUnreadable(outer, test::Unreadable::NoPermission));
+    for (const QString &inside : {outer + "/ZQUserSetting/ZQUserSetting", outer + "/messages", outer + "/new"}) {
+        SCOPED_TRACE(inside.toStdString());
+        EXPECT_EQ(Archive::load(inside).status, Archive::Status::Unreadable) << "whether it is there cannot be known";
+        EXPECT_FALSE(Paths::writePrivateFile(inside, "new"));
+        EXPECT_FALSE(UnreadableFiles::checkReadable(inside));
+    }
+    const auto entries = UnreadableFiles::shared()->entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().path, outer);
+    EXPECT_EQ(entries.first().kind, UnreadableFiles::Kind::CannotOpen);
+    test::makeReadable(outer);
+    EXPECT_EQ(entriesOf(outer), (QStringList{"ZQUserSetting", "messages"}));
+}

@@ -3,10 +3,14 @@
 #include "support/ManualLifecycle.h"
 #include "support/ManualTime.h"
 #include "support/TempRoot.h"
+#include "support/UnreadableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kit;
 
@@ -66,19 +70,60 @@ TEST_F(PushCenterTest, TheDeviceTokenIsPrivateRandomAndKeptAcrossLaunches)
     EXPECT_NE(renewed, first);
 }
 
-TEST_F(PushCenterTest, RegistrationFailsWhenTheTokenCannotBeKept)
+// A token that cannot be kept (a file there that cannot be read, a folder that cannot be made)
+// serves the run all the same: the channel starts with it, and what is in the way is left as it
+// is and noted once; the next launch makes another.
+TEST_F(PushCenterTest, ATokenThatCannotBeKeptServesTheRun)
 {
-    QFile blocker(root.file("Library"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
-    blocker.close();
-    PushCenter push;
-    push.setReceiver(&receiver);
-    push.registerForRemoteNotifications(7);
-    time.runDue();
-    EXPECT_TRUE(receiver.tokens.isEmpty());
-    ASSERT_EQ(receiver.failures.size(), 1);
-    EXPECT_EQ(receiver.failures.first().code, PushTokenUnavailable);
-    EXPECT_EQ(push.startChannel(QUrl("wss://127.0.0.1:1/push"), "10001", "UID=10001").code, PushTokenUnavailable);
+    const struct {
+        const char *name;
+        QString inTheWay;
+        std::function<bool()> block;
+    } ways[] = {
+        {"a folder for the token file", PushCenter::tokenPath(),
+         [] { return test::makeUnreadable(PushCenter::tokenPath(), test::Unreadable::Folder); }},
+        {"a socket for the token file", PushCenter::tokenPath(),
+         [] { return test::makeUnreadable(PushCenter::tokenPath(), test::Unreadable::Socket); }},
+        {"the token file's mode", PushCenter::tokenPath(),
+         [] {
+             return Paths::writePrivateFile(PushCenter::tokenPath(), QByteArray(PushCenter::kTokenBytes, 'k')) &&
+                    test::makeUnreadable(PushCenter::tokenPath(), test::Unreadable::NoPermission);
+         }},
+        {"a file for the Library folder", Paths::library(),
+         [] {
+             QFile blocker(Paths::library());
+             return blocker.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        test::FileModesBind bind;
+        ASSERT_TRUE(bind.binds());
+        QDir(Paths::library()).removeRecursively();
+        QFile::remove(Paths::library());
+        UnreadableFiles::replace(std::make_shared<UnreadableFiles>());
+        ASSERT_TRUE(way.block());
+        const QString before = test::fingerprint(way.inTheWay);
+
+        QByteArray token;
+        {
+            CenterReceiver launched;
+            PushCenter push;
+            push.setReceiver(&launched);
+            push.registerForRemoteNotifications(7);
+            time.runDue();
+            ASSERT_EQ(launched.tokens.size(), 1);
+            token = launched.tokens.first();
+            EXPECT_EQ(token.size(), PushCenter::kTokenBytes);
+            EXPECT_EQ(push.deviceToken(), token) << "one token for the run";
+            EXPECT_FALSE(push.startChannel(QUrl("wss://127.0.0.1:1/push"), "10001", "UID=10001"));
+            push.stopChannel();
+        }
+        EXPECT_EQ(test::fingerprint(way.inTheWay), before);
+        EXPECT_EQ(UnreadableFiles::shared()->entries().size(), 1);
+        EXPECT_NE(PushCenter().deviceToken(), token) << "the next launch makes another";
+        EXPECT_EQ(UnreadableFiles::shared()->entries().size(), 1) << "noted once";
+    }
 }
 
 TEST_F(PushCenterTest, DeliversWithTheApplicationsStateAtThatMoment)

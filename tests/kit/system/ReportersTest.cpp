@@ -1,6 +1,8 @@
 #include "kit/system/Reporters.h"
+#include "kit/core/UnreadableFiles.h"
 #include "support/ManualTime.h"
 #include "support/TempRoot.h"
+#include "support/UnreadableFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -35,4 +37,23 @@ TEST(LocalLogReporters, CountsUsageOnlyOnceStartedAndNeverWritesKeys)
                      }));
     EXPECT_EQ(test::posixMode(reporters.path()), 0600);
     EXPECT_TRUE(reporters.path().startsWith(root.path()));
+}
+
+// A log that is there but cannot be read is left as it is, noted once as a log (the app tells of
+// it): nothing of this run is recorded.
+TEST(LocalLogReporters, ALogThatCannotBeReadIsLeftAsItIsAndNotedOnce)
+{
+    test::TempRoot root;
+    LocalLogReporters reporters;
+    ASSERT_TRUE(test::makeUnreadable(reporters.path(), test::Unreadable::Folder));
+    const QString before = test::fingerprint(reporters.path());
+    reporters.startUsageStatistics("a3f91c07e2", "1.0.0");
+    reporters.event("ZQBidPopWindowRobBtn", "ZQBidPopWindowRobBtn");
+    reporters.startCrashReporter();
+
+    EXPECT_EQ(test::fingerprint(reporters.path()), before);
+    const auto entries = UnreadableFiles::shared()->entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().path, reporters.path());
+    EXPECT_EQ(entries.first().use, UnreadableFiles::Use::Log);
 }

@@ -3,8 +3,11 @@
 #include "kit/system/TerminationSignals.h"
 #include "kit/system/ThreadStacks.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSemaphore>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,28 @@ TEST(ThreadStacks, EachThreadIsListedByNameWithItsStackOrElseItsKernelState)
     HeldThread deaf("deaf in test", true);
     const std::string thread = threadIn(stacksNow(0), "deaf in test");
     EXPECT_NE(thread.find("(no stack: state S"), std::string::npos) << thread;
+}
+
+// A window that asks before it closes (input not sent, messages not stored) does not hold off
+// the end a signal asks for: nobody may be there to answer.
+TEST(TerminationSignalsDeathTest, AWindowThatWouldAskBeforeClosingDoesNotHoldTheEndOff)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Asking : QWidget {
+        void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    };
+    EXPECT_EXIT(
+        {
+            Asking window;
+            window.show();
+            TerminationSignals::install();
+            std::raise(SIGTERM);
+            // Only for a run that did not end: it ends here, failing, instead of hanging.
+            QTimer::singleShot(10000, [] { std::_Exit(3); });
+            std::fprintf(stderr, "the event loop ended with %d\n", QCoreApplication::exec());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "the event loop ended with 0");
 }
 
 TEST(ExitDeadlineDeathTest, AnOverdueExitEndsWithWhereItsThreadsWere)

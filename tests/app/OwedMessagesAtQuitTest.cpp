@@ -1,0 +1,149 @@
+#include "AppFixture.h"
+
+#include "app/OwedMessagesAtQuit.h"
+
+#include "foundation/messages/ZQBiddingMessageHistory.h"
+#include "support/FullDisk.h"
+
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace apptest;
+
+namespace {
+
+// What is written to stderr for its life, through a pipe: a full disk (kit::test::FullDisk) takes
+// no bytes into a file, not even a test's capture.
+class StderrPipe {
+public:
+    StderrPipe()
+    {
+        std::fflush(stderr);
+        if (::pipe2(pipe_, O_CLOEXEC) != 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(pipe_[1], STDERR_FILENO);
+    }
+    ~StderrPipe() { text(); }
+    // Ends the capture (the first time) and gives what came.
+    QString text()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            ::close(pipe_[1]);
+            saved_ = -1;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(pipe_[0], buffer, sizeof buffer)) > 0;) said_.append(buffer, n);
+            ::close(pipe_[0]);
+        }
+        return QString::fromLocal8Bit(said_);
+    }
+
+private:
+    int pipe_[2] = {-1, -1};
+    int saved_ = -1;
+    QByteArray said_;
+};
+
+// A signed-in merchant on the main page, and messages that came while the disk was full.
+class OwedMessages : public AppTest {
+protected:
+    void SetUp() override
+    {
+        recordBuild();
+        signInMerchant(QStringLiteral("42"));
+        launch();
+        ASSERT_TRUE(window()->isVisible());
+    }
+    void receive(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto m = kit::make<ZQMessageModel>();
+            m->setMessageType(103);
+            m->setContentDic({{"message", QStringLiteral("notice %1").arg(++received_)}});
+            manager->messageHistory()->addNewMessageWithModel(m);
+        }
+    }
+    // The notices stored for the next start.
+    qsizetype stored()
+    {
+        return ZQBiddingMessageHistory::resumeMessageHistory()->getMessageHistory(103).value_or(QVariantList()).size();
+    }
+    // The dialogs that asked about owed messages.
+    QList<kit::test::RecordingDialogPresenter::Dialog> questions() const
+    {
+        QList<kit::test::RecordingDialogPresenter::Dialog> out;
+        for (const auto &d : dialogs->shown)
+            if (d.title == OwedMessagesAtQuit::kQuestionTitle) out << d;
+        return out;
+    }
+
+    int received_ = 0;
+};
+
+} // namespace
+
+// Closing the window while messages are owed asks first, saying how many would be lost. Staying
+// keeps them: once space is back the retry stores them, and the window then closes at once.
+TEST_F(OwedMessages, ClosingAsksAndStayingKeepsThemForTheRetry)
+{
+    kit::test::FullDisk full;
+    receive(3);
+    ASSERT_EQ(manager->messageHistory()->owedMessageCount(), 3);
+
+    EXPECT_FALSE(window()->close());
+    EXPECT_TRUE(window()->isVisible());
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_EQ(questions()[0].message, OwedMessagesAtQuit::question(3));
+    EXPECT_TRUE(questions()[0].message.contains(QStringLiteral("3 条新消息")));
+    EXPECT_EQ(questions()[0].buttons, (QStringList{"仍然退出", "暂不退出"}));
+    EXPECT_FALSE(window()->close()) << "still asking";
+    EXPECT_EQ(questions().size(), 1) << "one question at a time";
+    ASSERT_TRUE(dialogs->tap(1)); // 暂不退出
+    EXPECT_TRUE(window()->isVisible());
+
+    full.freeUp();
+    time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+    EXPECT_EQ(manager->messageHistory()->owedMessageCount(), 0);
+    EXPECT_EQ(stored(), 3);
+    EXPECT_TRUE(window()->close());
+    EXPECT_EQ(questions().size(), 1);
+}
+
+// Quitting all the same closes the window, and the end of the run tries once more and says on
+// stderr how many are lost. A quit by a signal (the run ends without a close) tries once more too:
+// with space back by then, every message is stored.
+TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
+{
+    {
+        kit::test::FullDisk full;
+        receive(2);
+        EXPECT_FALSE(window()->close());
+        ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
+        EXPECT_FALSE(window()->isVisible());
+        StderrPipe stderrPipe;
+        lifecycle->terminate();
+        const QString said = stderrPipe.text();
+        EXPECT_TRUE(said.contains(
+            QStringLiteral("belvix: 2 new message(s) could not be saved (is the disk full?) and are lost")))
+            << said.toStdString();
+    }
+    EXPECT_EQ(stored(), 0);
+
+    kit::test::ManualLifecycle nextRun;
+    launch();
+    {
+        kit::test::FullDisk full;
+        receive(4);
+        ASSERT_EQ(manager->messageHistory()->owedMessageCount(), 4);
+        full.freeUp(); // before the retry's time
+        StderrPipe stderrPipe;
+        nextRun->terminate();
+        EXPECT_EQ(stderrPipe.text(), QString());
+    }
+    EXPECT_EQ(stored(), 4);
+    EXPECT_EQ(questions().size(), 1) << "a signal asks nothing";
+}
