@@ -216,6 +216,7 @@ TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
 
     // A model of no kind the pop-up knows ends it like an empty queue.
     kit::NotificationCenter::defaultCenter().post(ZQBiddingAlertWindowWrapper::kShowBidWindowNotification);
+    look();
     click(part<kit::Button>(card(), "nextButton"));
     EXPECT_FALSE(popUpShows());
     EXPECT_FALSE(w->isKeyWindow());
@@ -254,6 +255,7 @@ TEST_F(PopUp, TheCardStaysAsItIsWhenANextBidComes)
         ASSERT_FALSE(next->isHidden());
         EXPECT_EQ(kit::frameOf(shown), before);
         EXPECT_EQ(kit::frameOf(next), nextBefore);
+        look();
         click(w->findChild<kit::Button *>("closeButton"));
         ASSERT_FALSE(popUpShows());
     }
@@ -273,10 +275,12 @@ TEST_F(PopUp, OneCloseButtonServesEveryCard)
         const QRectF c = card()->frame();
         return kit::frameOf(w->closeButton()) == QRectF(c.right() - 10, c.top() - 10, 20, 20);
     };
+    look();
     click(part<kit::Button>(card(), "nextButton"));
     ASSERT_EQ(card()->bidID(), "B");
     EXPECT_EQ(w->closeButton(), button.data()) << "moved to the next card, not made again";
     EXPECT_TRUE(overCorner());
+    look();
     click(w->closeButton());
     EXPECT_FALSE(popUpShows());
     EXPECT_FALSE(button->isVisible());
@@ -286,6 +290,7 @@ TEST_F(PopUp, OneCloseButtonServesEveryCard)
     EXPECT_EQ(w->closeButton(), button.data());
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(overCorner());
+    look();
     click(w->closeButton());
     EXPECT_FALSE(popUpShows());
 }
@@ -303,6 +308,7 @@ TEST_F(PopUp, AClosedCardLeavesTheLayoutAtOnceAndStaysUntilTheNextOne)
     QWidget *title = part(a, "titleLabel");
     ASSERT_TRUE(title);
     ASSERT_EQ(kit::layoutRootOf(title), w);
+    look();
     click(w->closeButton());
     ASSERT_FALSE(popUpShows());
     ASSERT_TRUE(a);
@@ -325,6 +331,7 @@ TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
     post(bid("A"));
     post(bid("B"));
     const QPointer<ZQBiddingRobOrderView> first = card();
+    look();
     click(part<kit::Button>(first, "nextButton"));
     ASSERT_EQ(card()->bidID(), "B");
     EXPECT_FALSE(first->datasource()) << "the card was let go of";
