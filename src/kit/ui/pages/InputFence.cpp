@@ -112,9 +112,15 @@ bool InputFence::isLeaving(const QWidget *widget)
 
 void InputFence::releaseAway(QWidget *watched, const QMouseEvent *release)
 {
+    sending_ = true;
+    // The press is taken from the views it went to: a scroll view ends its drag where it is,
+    // without reading the far release as a flick.
+    for (QWidget *w = watched; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QCoreApplication::sendEvent(w, &ungrab);
+    }
     const QPointF away(kAway, kAway);
     QMouseEvent e(QEvent::MouseButtonRelease, away, away, away, release->button(), release->buttons(), release->modifiers());
-    sending_ = true;
     QCoreApplication::sendEvent(watched, &e);
     sending_ = false;
 }

@@ -18,8 +18,9 @@ class Clock;
 // gesture there: what else that gesture brings acts on neither the page it was made on nor the
 // page that took its place. That is the second click of a double click (its press, the
 // double-click event and its release), and the release of a button still held when the page
-// changed, which ends that press away from every control (a control takes it as a release
-// outside itself, a list as a drag: nothing is tapped).
+// changed, which ends that press away from every control (a scroll view is told first that
+// the press was taken from it, QEvent::UngrabMouse, and stops where it is: no glide; a control
+// takes the release as one outside itself: nothing is tapped).
 //
 // A page that took the place of the one under the pointer takes no press until the merchant
 // has had time to see it: while a page slides in or out, no view of its window takes a press
@@ -78,8 +79,8 @@ private:
     bool isLeaving(const QWidget *widget);
     bool pressEvent(QWidget *widget, const QMouseEvent *event);
     bool keyEvent(QWidget *widget, QKeyEvent *event);
-    // Sends `watched` the release of a press that began before the page changed, far outside
-    // every widget.
+    // Takes the press from `watched` and the views around it, then sends `watched` the release
+    // of that press far outside every widget.
     void releaseAway(QWidget *watched, const QMouseEvent *release);
 
     bool raised_ = false;

@@ -441,4 +441,55 @@ TEST_F(InputFenceTest, TheTimeBetweenTwoClicksIsTheirStampedTime)
     }
 }
 
+// A drag of a list, or of a paging view, that a page change takes away ends where the pointer
+// was: no glide to the end of the list (no load-more started there), no page turned, nothing
+// tapped.
+TEST_F(InputFenceTest, ADragHeldAcrossAPageChangeEndsWithoutAGlide)
+{
+    kit::test::AnimationFactor animated(1.0);
+    auto list = std::make_shared<FenceListPage>();
+    window.setRootPage(list);
+    kit::Window over(&window);
+    over.setRootPage(std::make_shared<ButtonPage>());
+    kit::test::drainEvents();
+    time.advance(kLook);
+
+    // A quick drag up, still held as the pop-up shows.
+    kit::test::Pointer drag(list->table, {160, 400});
+    for (int i = 0; i < 6; ++i) {
+        time.advance(1.0 / 60);
+        drag.moveBy({0, -40});
+    }
+    const double heldAt = list->table->contentOffset().y();
+    ASSERT_GT(heldAt, 100);
+    over.makeKeyAndVisible();
+    time.advance(1.0 / 60);
+    drag.release();
+    time.advance(5);
+    EXPECT_EQ(list->table->contentOffset().y(), heldAt) << "it stays where it was let go of";
+    EXPECT_FALSE(list->table->isDecelerating());
+    EXPECT_EQ(list->loads, 0);
+    EXPECT_EQ(list->selected, 0);
+    over.hide();
+
+    // A paging view dragged most of a page goes back to the page it was on.
+    time.advance(kLook);
+    auto *pages = new kit::ScrollView(list->view());
+    pages->setGeometry(0, 0, 375, 600);
+    pages->setContentSize({4 * 375, 600});
+    pages->setPagingEnabled(true);
+    pages->setBounces(false);
+    pages->show();
+    kit::test::Pointer swipe(pages, {340, 300});
+    for (int i = 0; i < 8; ++i) {
+        time.advance(1.0 / 60);
+        swipe.moveBy({-40, 0});
+    }
+    ASSERT_GT(pages->contentOffset().x(), 200);
+    over.makeKeyAndVisible();
+    swipe.release();
+    time.advance(5);
+    EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
+}
+
 } // namespace
