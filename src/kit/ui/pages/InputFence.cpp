@@ -62,6 +62,7 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving)
         leaving_.removeIf([arriving](const QPointer<QWidget> &w) { return w == arriving || arriving->isAncestorOf(w); });
     if (leaving && leaving != arriving && !leaving_.contains(leaving)) leaving_.append(leaving);
     // The window it happens in: found through the arriving view once that is in place.
+    arriving_ = arriving;
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
     stoodAt_ = now();
@@ -80,6 +81,7 @@ void InputFence::slideEnded()
     if (slides_ > 0) --slides_;
     if (slides_ > 0) return;
     stoodAt_ = t;
+    if (!heldKeys_.empty()) keysTimer_.start(0, [this] { sendHeldKeys(); });
 }
 
 QWidget *InputFence::changedWindow() const { return changed_ ? changed_->window() : changedWindow_.data(); }
@@ -125,6 +127,21 @@ void InputFence::releaseAway(QWidget *watched, const QMouseEvent *release)
     sending_ = false;
 }
 
+void InputFence::sendHeldKeys()
+{
+    if (isSliding(now())) return; // another slide began: they wait for its end
+    std::vector<HeldKey> keys = std::move(heldKeys_);
+    heldKeys_.clear();
+    for (HeldKey &held : keys) {
+        if (!held.window) continue; // its window is gone
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != held.window) target = held.window;
+        sending_ = true;
+        QCoreApplication::sendEvent(target, held.event.get());
+        sending_ = false;
+    }
+}
+
 bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event)
 {
     const bool second = isSecondClick(event);
@@ -152,6 +169,21 @@ bool InputFence::keyEvent(QWidget *widget, QKeyEvent *event)
         if (raised_) return true; // a key held down since before the page changed
     } else if (event->type() == QEvent::KeyPress) {
         raised_ = false;
+    }
+    QWidget *window = changedWindow();
+    if (window && widget->window() == window && isSliding(now())) {
+        // A key for the page on its way in goes to it at once (a field of it that has the
+        // focus); one for the page leaving, or for no page (the focus left with the page
+        // that went), waits for the new page to stand and then goes where its focus is then,
+        // and so does every key after it. The override is accepted, so that no shortcut
+        // takes the key meanwhile.
+        const bool leaving = isLeaving(widget);
+        const bool arriving = !leaving && arriving_ && (widget == arriving_ || arriving_->isAncestorOf(widget));
+        if (arriving && heldKeys_.empty()) return false;
+        if (event->type() != QEvent::ShortcutOverride)
+            heldKeys_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event->clone())), window});
+        event->accept();
+        return true;
     }
     return isLeaving(widget);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "kit/core/Timer.h"
+
+#include <QKeyEvent>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
-class QKeyEvent;
 class QMouseEvent;
 
 namespace kit {
@@ -31,8 +34,9 @@ class Clock;
 // held off is dropped with its moves and release; the next press is a new gesture. A click on
 // a page that has stood still acts at once.
 //
-// A view that leaves the screen (sliding out, or going under a page that slides in) takes no
-// input until its slide ended.
+// Keys typed while a page slides in reach it: at once when they go to it already (a field of it
+// with the focus), else once it stands, in order, to where the focus is then; a view that leaves
+// the screen takes no input.
 //
 //   kit::InputFence::shared()->pageChanging(fromView); // kit's containers; pages never need to
 //
@@ -82,6 +86,13 @@ private:
     // Takes the press from `watched` and the views around it, then sends `watched` the release
     // of that press far outside every widget.
     void releaseAway(QWidget *watched, const QMouseEvent *release);
+    // Sends the keys held during a slide to where the focus is now.
+    void sendHeldKeys();
+
+    struct HeldKey {
+        std::unique_ptr<QKeyEvent> event;
+        QPointer<QWidget> window; // where it went for want of a focused widget
+    };
 
     bool raised_ = false;
     bool changedSincePress_ = false; // a page changed since the last press let through
@@ -95,9 +106,12 @@ private:
     double stoodAt_ = -1e12;     // when the page on screen last stood
     double pressedAt_ = -1e12;   // when the last press that was let through came
     quint64 pressedStamp_ = 0;   // its time stamp from the window system (ms; 0: none)
+    QPointer<QWidget> arriving_;      // the view that came in the last change
     QPointer<QWidget> changed_;       // the view that came (else went) in the last change
     QPointer<QWidget> changedWindow_; // its window at the time
     QList<QPointer<QWidget>> leaving_;
+    std::vector<HeldKey> heldKeys_;
+    Timer keysTimer_;
 };
 
 } // namespace kit

@@ -21,9 +21,9 @@
 // on changed (the second click of a double click, the release of a press held across the change)
 // acts on neither page; a page sliding in or out takes no pointer input; a page that took the
 // place of the one under the pointer takes no press until the merchant has had time to see it
-// (kit::InputFence::kSettleSeconds after it stood, kGestureSeconds after the click before).
-// Taps are delivered as the window delivers them (kit::test::Pointer); time moves by the manual
-// clock.
+// (kit::InputFence::kSettleSeconds after it stood, kGestureSeconds after the click before); keys
+// typed during a slide reach the page that arrives. Taps are delivered as the window delivers
+// them (kit::test::Pointer); time moves by the manual clock.
 
 namespace {
 
@@ -490,6 +490,84 @@ TEST_F(InputFenceTest, ADragHeldAcrossAPageChangeEndsWithoutAGlide)
     swipe.release();
     time.advance(5);
     EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
+}
+
+// Keys typed while a page slides in wait for it to stand, and then reach it, in order: Escape
+// for the photo picker coming up, the first digits for a form whose field takes the focus.
+TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
+{
+    kit::test::AnimationFactor animated(1.0);
+    QApplication::setActiveWindow(&window);
+    class FormPage : public kit::Page {
+    public:
+        QLineEdit *field = nullptr;
+        int escapes = 0;
+
+    protected:
+        void viewDidLoad() override
+        {
+            field = new QLineEdit(view());
+            field->setGeometry(20, 100, 300, 40);
+            field->installEventFilter(this);
+        }
+        void viewDidAppear(bool animated) override
+        {
+            Page::viewDidAppear(animated);
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                ++escapes;
+                return true;
+            }
+            return false;
+        }
+    };
+    auto first = std::make_shared<FormPage>();
+    auto nav = std::make_shared<kit::NavigationController>(first);
+    window.setRootPage(nav);
+    kit::test::drainEvents();
+    time.advance(kLook);
+    ASSERT_EQ(QApplication::focusWidget(), first->field);
+
+    // As the window delivers keys: to the focused widget, else to the window itself.
+    const auto type = [this](int key, const QString &text) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+            QKeyEvent e(type, key, Qt::NoModifier, text);
+            QApplication::sendEvent(target, &e);
+        }
+    };
+    auto second = std::make_shared<FormPage>();
+    nav->pushPage(second, true);
+    time.advance(0.1);
+    type(Qt::Key_1, "1");
+    time.advance(0.1);
+    type(Qt::Key_3, "3");
+    type(Qt::Key_Escape, QString());
+    EXPECT_TRUE(second->field->text().isEmpty()) << "not before it stands";
+    time.advance(kit::Page::kTransitionDuration);
+    EXPECT_EQ(second->field->text(), "13");
+    EXPECT_EQ(second->escapes, 1);
+    EXPECT_TRUE(first->field->text().isEmpty());
+    EXPECT_EQ(first->escapes, 0);
+
+    // Once it stands, keys go at once.
+    type(Qt::Key_5, "5");
+    EXPECT_EQ(second->field->text(), "135");
+
+    // A page that comes up with the focus on its field (a form presented over this one) takes
+    // what is typed as it comes.
+    auto form = std::make_shared<FormPage>();
+    second->presentPage(form, true);
+    time.advance(0.1);
+    ASSERT_EQ(QApplication::focusWidget(), form->field);
+    type(Qt::Key_7, "7");
+    EXPECT_EQ(form->field->text(), "7");
+    time.advance(kit::Page::kTransitionDuration);
+    EXPECT_EQ(form->field->text(), "7");
+    EXPECT_EQ(second->field->text(), "135");
 }
 
 } // namespace
