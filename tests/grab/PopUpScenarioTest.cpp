@@ -3,6 +3,7 @@
 #include "grab/popup/ZQRobOrderWindow.h"
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/Layout.h"
+#include "support/OfflineTransport.h"
 
 // The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
 // Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
@@ -342,6 +343,36 @@ TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
     mediator()->shutDownWindow(); // … once
     mediator()->prepareToShow();
     EXPECT_EQ(takeEventCodes(), QStringList{"312"});
+}
+
+// When a card's time runs out and the next bid's card takes its place under the pointer, a click
+// aimed at the card that went grabs neither bid: not its release after the new card came, nor a
+// second click soon after. Once the merchant has had time to see the new card, his click grabs it.
+TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
+{
+    kit::test::OfflineTransport offline; // the grab's request goes nowhere
+    speech->autoFinishSeconds = 3;
+    showPage();
+    post(bid("A", "A"));
+    post(bid("B", "B"));
+    const auto rob = [this] { return part<kit::Button>(card(), "robButton"); };
+    time.advance(15.9);
+    ASSERT_EQ(card()->bidID(), "A");
+    takeReports();
+
+    kit::test::Pointer pressed(rob(), QRectF(rob()->rect()).center()); // on A's 抢单 …
+    time.advance(0.15);
+    ASSERT_EQ(card()->bidID(), "B") << "A's time ran out";
+    pressed.release(); // … let go of over B's
+    time.advance(0.15);
+    kit::test::tapCenter(rob());
+    EXPECT_TRUE(takeReports().isEmpty()) << "no grab";
+    EXPECT_FALSE(card()->robBidWrapper());
+
+    time.advance(0.8);
+    kit::test::tapCenter(rob());
+    EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowRobBtn"});
+    EXPECT_TRUE(card()->robBidWrapper());
 }
 
 } // namespace
