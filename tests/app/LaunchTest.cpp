@@ -155,6 +155,7 @@ TEST_F(Launch, TheGuidesLoginIsDismissedWhenTheRootReplacesTheGuide)
     launch();
     auto guide = delegate->userGuideViewController();
     guide->scrollView()->setContentOffset(QPointF(3 * 375, 0)); // the last picture
+    look();
     kit::test::tapCenter(guide->startButton());
     kit::Page *presented = guide->presentedPage();
     ASSERT_TRUE(presented);
@@ -194,6 +195,7 @@ TEST_F(Launch, ThePhoneBindingBackButtonSignsOutToANewLoginPage)
     recordBuild();
     signInMerchant(QStringLiteral("10001"), true);
     launch();
+    look();
     kit::test::tapCenter(delegate->userPhoneValidateViewController()->backButton());
     EXPECT_FALSE(manager->isLogin());
     EXPECT_STREQ(firstPageOf(delegate.get()), "login");

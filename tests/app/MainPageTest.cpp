@@ -44,6 +44,7 @@ protected:
         nav = std::make_shared<kit::NavigationController>(page);
         testWindow.setRootPage(nav);
         testWindow.makeKeyAndVisible();
+        look();
     }
     uitest::ListPage *service() const { return static_cast<uitest::ListPage *>(page->serviceController().get()); }
     uitest::ListPage *relax() const { return static_cast<uitest::ListPage *>(page->relaxController().get()); }

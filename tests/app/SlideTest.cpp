@@ -103,6 +103,7 @@ protected:
         root = delegate->root();
         slide = root->slideViewController();
         ASSERT_TRUE(slide);
+        look();
     }
     double mainX() const { return kit::ui::frame(slide->mainView()).x(); }
     // A horizontal drag on the main view by `dx`, in ten moves.

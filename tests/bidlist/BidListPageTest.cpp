@@ -82,6 +82,7 @@ TEST_P(BidListPages, ARowTapOpensTheBidDetailWithThePagesMode)
     rows = mixedRows(3, 880001); // the third is taken
     auto page = openPage();
     waitForList(page.get());
+    look();
     takeEvents();
     reporters->lines.clear();
 
@@ -106,6 +107,7 @@ TEST_P(BidListPages, AGrabFromARowGoesToTheGrabRequestWithSourceOneAndTheMode)
     rows = mixedRows(2, 880001);
     auto page = openPage();
     waitForList(page.get());
+    look();
     takeEvents();
     reporters->lines.clear();
 
@@ -153,6 +155,7 @@ TEST_P(BidListPages, TheSecondClickOfADoubleClickIsNoGrab)
     rows = mixedRows(2, 880001);
     auto page = openPage();
     waitForList(page.get());
+    look();
     takeEvents();
     auto *cell = static_cast<BidCategoryCell *>(page->tableView()->cellForRow({0, 0}));
     ASSERT_NE(cell, nullptr);

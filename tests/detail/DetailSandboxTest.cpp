@@ -73,6 +73,7 @@ protected:
         if (!nav) show(kit::make<ZQBaseViewController>());
         nav->pushPage(page, false);
         EXPECT_TRUE(loaded(page.get()));
+        look(); // the merchant reads it before he taps on it
         return page;
     }
     bool loaded(ZQDetailBaseViewController *page)

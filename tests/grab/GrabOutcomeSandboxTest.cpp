@@ -23,9 +23,10 @@ protected:
         model->setERobOrderType(kit::integerValue(info.value("displayType")));
         return model;
     }
-    // Taps the card's grab button and waits for the answer to be handled.
+    // Looks at the card, taps its grab button and waits for the answer to be handled.
     std::shared_ptr<ZQBiddingRobOrderWrapper> grabFromCard()
     {
+        look();
         ZQBiddingRobOrderView *c = card();
         click(c->findChild<kit::Button *>(c->objectName() == "ZQBidCommonRobOrderView" ? "robButton" : "robOrderButton"));
         std::shared_ptr<ZQBiddingRobOrderWrapper> wrapper = c->robBidWrapper();
@@ -119,6 +120,7 @@ TEST_F(GrabOutcome, AGrabInFlightOutlivesItsCardAndThePopUp)
     post(modelOf(bid));
     ASSERT_NE(sandbox.injectFault("slow", "300", "/app/order/bidding"), 0);
     ZQBiddingRobOrderView *c = card();
+    look();
     click(c->findChild<kit::Button *>("robOrderButton"));
     std::weak_ptr<ZQBiddingRobOrderWrapper> wrapper = c->robBidWrapper();
     const QPointer<kit::Hud> overlay = kit::Hud::huds(mediator()->alertWindow()).value(0);
@@ -155,6 +157,7 @@ TEST_F(GrabOutcome, ADoubleClickGrabsOnceAndShowsTheSuccess)
     dialogs->shown.clear();
     takeEvents();
     kit::Button *rob = card()->findChild<kit::Button *>("robOrderButton");
+    look();
     click(rob);
     const auto first = card()->robBidWrapper();
     click(rob); // before the first answer can come in: nothing runs between the two

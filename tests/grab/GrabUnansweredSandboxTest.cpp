@@ -76,6 +76,7 @@ protected:
         model->setERobOrderType(7);
         post(model);
         dialogs->shown.clear();
+        look();
         click(part<kit::Button>(card(), "robButton"));
         return info;
     }

@@ -117,6 +117,7 @@ TEST_F(OutcomePage, ButtonsGoOnGrabbingOrToMyOrdersThroughTheRoot)
 {
     auto failed = open(ZQRobOrderWaitingViewController::kFailure, "b5");
     takeEvents();
+    look(); // the merchant reads the outcome
     click(failed->failureView()->button());
     EXPECT_EQ(routing->calls, QStringList{"main 1"});
     const QList<QVariantMap> events = takeEvents();
@@ -127,6 +128,7 @@ TEST_F(OutcomePage, ButtonsGoOnGrabbingOrToMyOrdersThroughTheRoot)
 
     routing->calls.clear();
     auto grabbed = open(ZQRobOrderWaitingViewController::kSuccess, "b6");
+    look();
     click(grabbed->successView()->checkButton());
     EXPECT_EQ(takeEventCodes(), QStringList{"314"});
     EXPECT_EQ(takeReports(), QStringList{"ZQBidRPCheckDetailBtn"});

@@ -5,6 +5,7 @@
 #include "foundation/BidsInSight.h"
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/Layout.h"
+#include "support/OfflineTransport.h"
 
 // The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
 // Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
@@ -218,6 +219,7 @@ TEST_F(PopUp, SpeaksWithTheCloudSettingsAndDimsTheAppAsItsKeyWindow)
 
     // A model of no kind the pop-up knows ends it like an empty queue.
     kit::NotificationCenter::defaultCenter().post(ZQBiddingAlertWindowWrapper::kShowBidWindowNotification);
+    look();
     click(part<kit::Button>(card(), "nextButton"));
     EXPECT_FALSE(popUpShows());
     EXPECT_FALSE(w->isKeyWindow());
@@ -256,6 +258,7 @@ TEST_F(PopUp, TheCardStaysAsItIsWhenANextBidComes)
         ASSERT_FALSE(next->isHidden());
         EXPECT_EQ(kit::frameOf(shown), before);
         EXPECT_EQ(kit::frameOf(next), nextBefore);
+        look();
         click(w->findChild<kit::Button *>("closeButton"));
         ASSERT_FALSE(popUpShows());
     }
@@ -275,10 +278,12 @@ TEST_F(PopUp, OneCloseButtonServesEveryCard)
         const QRectF c = card()->frame();
         return kit::frameOf(w->closeButton()) == QRectF(c.right() - 10, c.top() - 10, 20, 20);
     };
+    look();
     click(part<kit::Button>(card(), "nextButton"));
     ASSERT_EQ(card()->bidID(), "B");
     EXPECT_EQ(w->closeButton(), button.data()) << "moved to the next card, not made again";
     EXPECT_TRUE(overCorner());
+    look();
     click(w->closeButton());
     EXPECT_FALSE(popUpShows());
     EXPECT_FALSE(button->isVisible());
@@ -288,6 +293,7 @@ TEST_F(PopUp, OneCloseButtonServesEveryCard)
     EXPECT_EQ(w->closeButton(), button.data());
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(overCorner());
+    look();
     click(w->closeButton());
     EXPECT_FALSE(popUpShows());
 }
@@ -305,6 +311,7 @@ TEST_F(PopUp, AClosedCardLeavesTheLayoutAtOnceAndStaysUntilTheNextOne)
     QWidget *title = part(a, "titleLabel");
     ASSERT_TRUE(title);
     ASSERT_EQ(kit::layoutRootOf(title), w);
+    look();
     click(w->closeButton());
     ASSERT_FALSE(popUpShows());
     ASSERT_TRUE(a);
@@ -339,6 +346,7 @@ TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
     post(bid("A"));
     post(bid("B"));
     const QPointer<ZQBiddingRobOrderView> first = card();
+    look();
     click(part<kit::Button>(first, "nextButton"));
     ASSERT_EQ(card()->bidID(), "B");
     EXPECT_FALSE(first->datasource()) << "the card was let go of";
@@ -349,6 +357,36 @@ TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
     mediator()->shutDownWindow(); // … once
     mediator()->prepareToShow();
     EXPECT_EQ(takeEventCodes(), QStringList{"312"});
+}
+
+// When a card's time runs out and the next bid's card takes its place under the pointer, a click
+// aimed at the card that went grabs neither bid: not its release after the new card came, nor a
+// second click soon after. Once the merchant has had time to see the new card, his click grabs it.
+TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
+{
+    kit::test::OfflineTransport offline; // the grab's request goes nowhere
+    speech->autoFinishSeconds = 3;
+    showPage();
+    post(bid("A", "A"));
+    post(bid("B", "B"));
+    const auto rob = [this] { return part<kit::Button>(card(), "robButton"); };
+    time.advance(15.9);
+    ASSERT_EQ(card()->bidID(), "A");
+    takeReports();
+
+    kit::test::Pointer pressed(rob(), QRectF(rob()->rect()).center()); // on A's 抢单 …
+    time.advance(0.15);
+    ASSERT_EQ(card()->bidID(), "B") << "A's time ran out";
+    pressed.release(); // … let go of over B's
+    time.advance(0.15);
+    kit::test::tapCenter(rob());
+    EXPECT_TRUE(takeReports().isEmpty()) << "no grab";
+    EXPECT_FALSE(card()->robBidWrapper());
+
+    time.advance(0.8);
+    kit::test::tapCenter(rob());
+    EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowRobBtn"});
+    EXPECT_TRUE(card()->robBidWrapper());
 }
 
 } // namespace

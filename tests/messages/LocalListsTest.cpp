@@ -109,6 +109,7 @@ TEST_F(LocalLists, RowsAndLinksOpenTheirOrderThroughTheRoot)
     store(101, grabResult(0, "O-9", "失败"));
     store(102, {{"time", "2020-01-01 10:00"}, {"message", "请联系客户"}, {"orderId", ""}});
     auto page = openList("ZQBiddingDetainViewController");
+    look();
     // A tap on the plain row of a failed grab opens its order too, as does the link.
     page->didSelectRow(page->tableView(), {0, 0});
     click(qobject_cast<ZQMessageSkipDetailCell *>(cells(page->tableView()).value(1))->skipDetailButton());
@@ -125,6 +126,7 @@ TEST_F(LocalLists, RowsAndLinksOpenTheirOrderThroughTheRoot)
 
     // A link without an order opens nothing.
     auto reminders = openList("ZQBiddingCountDownViewController");
+    look();
     auto *link = qobject_cast<ZQMessageSkipDetailCell *>(cells(reminders->tableView()).value(0));
     ASSERT_TRUE(link);
     EXPECT_EQ(link->skipDetailButton()->title(), "查看订单");

@@ -32,6 +32,7 @@ protected:
         ASSERT_TRUE(page);
         nav->pushPage(page, false);
         waitForRows(page->waitingViewController());
+        look();
     }
     static int rows(OrderTabPage *tab) { return int(tab->tableViewSource()->modelArray().size()); }
     static void waitForRows(OrderTabPage *tab)

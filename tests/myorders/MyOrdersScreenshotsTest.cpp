@@ -28,6 +28,7 @@ protected:
         page = std::dynamic_pointer_cast<ZQBiddingOrderCenterViewController>(
             PageFactory::create("ZQBiddingOrderCenterViewController"));
         nav->pushPage(page, false);
+        look();
     }
     void showTab(int index, OrderTabPage *tab)
     {

@@ -82,6 +82,13 @@ protected:
         EXPECT_TRUE(kit::test::waitFor([&] { return loaded; }));
         return assets;
     }
+    // Opens the picker as the return pages do; the merchant looks at it before he acts on it.
+    void openPicker(const QList<kit::AssetPtr> &assets, int held)
+    {
+        receiver->open(assets, held);
+        settle();
+        look();
+    }
     PVPhotoBrowser *browser() const { return receiver->picker ? receiver->picker->photoBrowser().get() : nullptr; }
     PVGridCell *cell(PVPhotoBrowser *b, int index)
     {
@@ -107,8 +114,7 @@ TEST_F(EvidencePicker, ThreePhotosChosenFromTheLibraryBecomeThreeJpegFilesInTheO
 {
     const auto assets = libraryPhotos();
     ASSERT_EQ(assets.size(), 7) << "photos only, the albums' included";
-    receiver->open(assets, 0);
-    settle();
+    openPicker(assets, 0);
     ASSERT_TRUE(browser());
     ASSERT_TRUE(browser()->gridController()) << "the picker opens on its grid";
     EXPECT_EQ(receiver->presentedPage(), receiver->picker->naviController().get());
@@ -160,8 +166,7 @@ TEST_F(EvidencePicker, ThreePhotosChosenFromTheLibraryBecomeThreeJpegFilesInTheO
 
 TEST_F(EvidencePicker, TheLimitCountsThePhotosHeldAndRefusesTheOneTooMany)
 {
-    receiver->open(libraryPhotos(), 3);
-    settle();
+    openPicker(libraryPhotos(), 3);
     ASSERT_TRUE(waitForLibrary());
     PVPhotoBrowser *b = browser();
     EXPECT_EQ(doneTitle(b), "完成(3/9)");
@@ -202,8 +207,7 @@ TEST_F(EvidencePicker, TheLimitCountsThePhotosHeldAndRefusesTheOneTooMany)
 
 TEST_F(EvidencePicker, WithNoRoomLeftEverySelectionIsRefused)
 {
-    receiver->open(libraryPhotos(), 9);
-    settle();
+    openPicker(libraryPhotos(), 9);
     ASSERT_TRUE(waitForLibrary());
     PVPhotoBrowser *b = browser();
     EXPECT_EQ(doneTitle(b), "完成");
@@ -235,8 +239,7 @@ TEST_F(EvidencePicker, TheCounterNeverGoesBelowNothing)
 
 TEST_F(EvidencePicker, AnAlbumOpensAPickerOfItsOwnOldestFirstAndCancelClosesEverything)
 {
-    receiver->open(libraryPhotos(), 2);
-    settle();
+    openPicker(libraryPhotos(), 2);
     ASSERT_TRUE(waitForLibrary());
     pressSelection(browser(), 0);
     browser()->backButtonClicked(browser()->backButton());
@@ -287,8 +290,7 @@ TEST_F(EvidencePicker, WithAccessRefusedThePickerSaysWhyLetsItBeAllowedAndBackLe
     bool delivered = false;
     ZQPhotoBrowserAssetsHelper::sharedInstance()->loadAssetsTypeWithBlock(1, [&](const auto &) { delivered = true; });
     ZQPhotoBrowserAssetsHelper::sharedInstance()->loadUserAlbumsWithBlock([&](const auto &) { delivered = true; });
-    receiver->open({}, 0);
-    settle();
+    openPicker({}, 0);
     kit::test::drainEvents(50);
     EXPECT_FALSE(delivered) << "nothing is read";
     EXPECT_TRUE(dialogs->shown.isEmpty()) << "nor asked";
@@ -310,8 +312,7 @@ TEST_F(EvidencePicker, WithAccessRefusedThePickerSaysWhyLetsItBeAllowedAndBackLe
     EXPECT_TRUE(receiver->log.isEmpty());
 
     // Opened again, "允许访问照片" allows the library there and then and shows its photos.
-    receiver->open({}, 0);
-    settle();
+    openPicker({}, 0);
     notice = qobject_cast<ZQBidPhotoAccessView *>(browser()->noPhotosView());
     ASSERT_TRUE(notice);
     emit notice->allowButton()->touchUpInside();
@@ -328,8 +329,7 @@ TEST_F(EvidencePicker, WithAccessRefusedThePickerSaysWhyLetsItBeAllowedAndBackLe
 TEST_F(EvidencePicker, ARestrictedLibraryIsExplainedWithoutAButtonAndAnEmptyOneLeavesOnBack)
 {
     library->setAuthorizationStatus(kit::PhotoAuthorization::Restricted);
-    receiver->open({}, 0);
-    settle();
+    openPicker({}, 0);
     auto *notice = qobject_cast<ZQBidPhotoAccessView *>(browser()->noPhotosView());
     ASSERT_TRUE(notice);
     EXPECT_FALSE(notice->allowButton());
@@ -340,8 +340,7 @@ TEST_F(EvidencePicker, ARestrictedLibraryIsExplainedWithoutAButtonAndAnEmptyOneL
     library->setAuthorizationStatus(kit::PhotoAuthorization::Authorized);
     kit::test::PhotoFolder empty;
     library->setRootFolder(empty.path());
-    receiver->open({}, 0);
-    settle();
+    openPicker({}, 0);
     EXPECT_FALSE(browser()->noPhotosView());
     browser()->backButtonClicked(browser()->backButton());
     ASSERT_TRUE(kit::test::waitFor([&] { return !receiver->presentedPage(); }));
@@ -352,8 +351,7 @@ TEST_F(EvidencePicker, ARestrictedLibraryIsExplainedWithoutAButtonAndAnEmptyOneL
 // closes the picker, as its 取消 does.
 TEST_F(EvidencePicker, EscapeGoesWhereTheBackArrowGoesAndClosesThePickerFromTheAlbumList)
 {
-    receiver->open(libraryPhotos(), 0);
-    settle();
+    openPicker(libraryPhotos(), 0);
     ASSERT_TRUE(receiver->presentedPage());
     ASSERT_TRUE(waitForLibrary());
     pressSelection(browser(), 1);
@@ -375,13 +373,13 @@ TEST_F(EvidencePicker, AfterPagingTheBrowserKeepsItsOwnBarAndItsFadedButtonsActO
 {
     receiver->setTitle(QStringLiteral("退单申请"));
     nav->navigationBar()->setBackgroundColor(QColor(215, 24, 42));
-    receiver->open(libraryPhotos(), 0);
-    settle();
+    openPicker(libraryPhotos(), 0);
     PVPhotoBrowser *b = browser();
     ASSERT_TRUE(b->gridController());
     b->setCurrentPhotoIndex(2); // a thumbnail tapped
     b->hideGrid();
     settle();
+    look();
     ASSERT_FALSE(b->gridController());
     kit::NavigationBar *bar = b->navigationController()->navigationBar();
     EXPECT_EQ(bar->displayedTitle(), QStringLiteral("3/7"));

@@ -249,6 +249,7 @@ TEST_F(PhotoBrowser, ThePickerSettingsOpenOnTheGridAndDoneFinishesThere)
     // A vertical swipe acts as done.
     browser->hideGrid();
     settle();
+    look();
     swipeDown(browser->view());
     EXPECT_TRUE(browser->gridController());
 
@@ -338,6 +339,7 @@ TEST_F(PhotoBrowser, PicturesKeepTheirShapeOnEveryPageTickedOrNot)
     picker->setPickerController(host.get());
     settle();
     ASSERT_TRUE(waitForLibrary());
+    look();
     PVPhotoBrowser *browser = picker->photoBrowser().get();
     pressSelectionButton(browser, 0);
     pressSelectionButton(browser, 2);
@@ -364,6 +366,7 @@ TEST_F(PhotoBrowser, PicturesKeepTheirShapeOnEveryPageTickedOrNot)
         }
         browser->doneButtonPressed(); // back to the grid
         settle();
+        look();
         ASSERT_TRUE(browser->gridController());
     }
 }

@@ -76,6 +76,7 @@ TEST_F(ReturnEvidence, TwoPhotosChosenInThePickerAreUploadedAndStored)
     ASSERT_TRUE(browser) << "the add tile opened the picker";
     ASSERT_EQ(browser->numberOfPhotos(), 3u);
     ASSERT_TRUE(browser->gridController()) << "on its grid";
+    look();
     pressSelectionButton(browser, 2);
     pressSelectionButton(browser, 1);
     EXPECT_EQ(browser->doneCustomerButton()->title(), QStringLiteral("完成(2/9)"));
@@ -105,6 +106,7 @@ TEST_F(ReturnEvidence, TwoPhotosChosenInThePickerAreUploadedAndStored)
     EXPECT_EQ(shown->photoImageView()->image().image().size(), QSize(501, 668));
     EXPECT_EQ(viewer->pagingScrollView()->contentOffset(), viewer->contentOffsetForPageAtIndex(1));
     kit::test::screenshotIfAsked(&window, QStringLiteral("browser"));
+    look();
     kit::test::tapCenter(viewer->backButton()->customView());
     settle(page.get());
     EXPECT_FALSE(page->presentedPage()) << "its back arrow leaves, as Escape does";

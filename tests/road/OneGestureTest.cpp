@@ -31,6 +31,7 @@ protected:
     // second click `gapMs` after the first; the event loop runs meanwhile.
     bool doubleClick(QWidget *widget, const QPoint &at, int gapMs)
     {
+        look(); // the page has been on screen a moment (on the app's clock)
         const QPoint screen = widget->mapToGlobal(at);
         QProcess tool;
         tool.start(QStringLiteral("xdotool"),

@@ -208,7 +208,13 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(field->lineEdit(), &event);
     }
-    static void tap(QWidget *widget) { kit::test::tapCenter(widget); }
+    // A tap as a merchant makes it: he looks at what is on screen (a moment on the app's clock),
+    // then clicks.
+    void tap(QWidget *widget)
+    {
+        look();
+        kit::test::tapCenter(widget);
+    }
     // The texts of the overlays on the page's view and on the key window.
     QStringList huds(kit::Page *page) const
     {

@@ -89,6 +89,11 @@ protected:
         return out;
     }
 
+    // What a merchant does before he clicks on what just came on screen: he looks at it (a page
+    // that replaced the one under the pointer takes no press until it has stood a moment).
+    void look() { time.advance(kLookSeconds); }
+    static constexpr double kLookSeconds = 1.0;
+
     static std::shared_ptr<ZQMessageBarModel> banner(qint64 pushType, const QString &text)
     {
         auto model = kit::make<ZQMessageBarModel>();

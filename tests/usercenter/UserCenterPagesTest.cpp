@@ -80,6 +80,7 @@ TEST_F(UserCenterPages, SettingsShowTheBoundPhoneAndOpenThePhoneChangeAndTheCond
     EXPECT_EQ(settings->currentPhoneLabel()->text(), QStringLiteral("已绑定13900139000"));
     EXPECT_EQ(manager->userHistory()->currentUser()->userPhoneNumber(), QStringLiteral("13800138000"));
 
+    look();
     tapRow(table, 1);
     EXPECT_TRUE(std::dynamic_pointer_cast<ZQBidConditionSettingViewController>(nav->pages().last()));
 }
@@ -309,6 +310,7 @@ TEST_F(UserCenterPages, AboutShowsTheNameAndOpensTheIntroductionAndTheProtocol)
     ASSERT_TRUE(function);
     EXPECT_EQ(function->title(), QStringLiteral("功能介绍"));
     nav->popPage(false);
+    look();
     tapRow(table, 1);
     auto protocol = std::dynamic_pointer_cast<ZQBidProtocolViewController>(nav->pages().last());
     ASSERT_TRUE(protocol);

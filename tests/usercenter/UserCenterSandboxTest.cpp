@@ -47,6 +47,7 @@ protected:
         EXPECT_TRUE(page);
         show(page);
         EXPECT_TRUE(answered(page.get()));
+        look();
         return page;
     }
     static bool answered(ZQUserCenterViewController *page)

@@ -41,6 +41,7 @@ protected:
         nav->pushPage(page, false);
         kit::test::drainEvents();
         kit::layoutIfNeeded(page->view());
+        look(); // the merchant sees it before he taps on it
         return page;
     }
     // Clicks row `row` of `table` as a merchant does.

@@ -12,6 +12,7 @@
 #include "kit/speech/SpeechListener.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/constraints/Layout.h"
+#include "kit/ui/pages/InputFence.h"
 
 #include <QCoreApplication>
 
@@ -115,6 +116,9 @@ bool ZQRobOrderWindowImediator::updateView()
     kit::layoutIfNeeded(w);
     card->show();
     BidInSight::report(model->bidID());
+    // A new bid's card in the place of the one under the pointer (the last one's time ran out)
+    // takes no click meant for that one: no bid is grabbed that the merchant has not seen.
+    kit::InputFence::shared()->pageChanging(nullptr, card);
     currentSpeechStr_ = model->speechStr();
     return true;
 }

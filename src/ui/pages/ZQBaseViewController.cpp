@@ -314,7 +314,9 @@ void ZQBaseViewController::showHUDView(const QString &text, QWidget *view)
 {
     if (!view) return;
     kit::Hud::hideAll(view, false);
-    kit::Hud::showText(view, text, basePageStyle::hudSeconds, true);
+    // A passing notice: it tells, and takes none of the clicks meant for the page under it.
+    if (kit::Hud *notice = kit::Hud::showText(view, text, basePageStyle::hudSeconds, true))
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void ZQBaseViewController::showIndicatorHUDView(const QString &text)

@@ -66,9 +66,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <pthread.h>
 #include <sys/resource.h>
@@ -117,6 +119,27 @@ void click(QWidget *widget)
     QApplication::sendEvent(widget, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
+}
+
+// Clicks `widget` as a person does: once what it is on (`shown`, by default the widget) has been
+// in sight for a moment, read before it is clicked (a page that just came takes no click before
+// the merchant could have seen it). In sight from when the probe first asked for it. `after`
+// runs once the click is made (or the widget went meanwhile).
+void clickOnceSeen(QWidget *widget, std::function<void()> after = {}, QWidget *shown = nullptr)
+{
+    constexpr qint64 kLookNs = 1000000000;
+    if (!shown) shown = widget;
+    const qint64 now = monotonicNanoseconds();
+    qint64 seen = shown->property("belvixProbeInSight").toLongLong();
+    if (seen == 0) {
+        seen = now;
+        shown->setProperty("belvixProbeInSight", now);
+    }
+    const int waitMs = int(std::max<qint64>(0, seen + kLookNs - now) / 1000000);
+    QTimer::singleShot(waitMs, qApp, [target = QPointer<QWidget>(widget), after = std::move(after)] {
+        if (target && target->isVisible()) click(target);
+        if (after) after();
+    });
 }
 
 // Types into the text field named `name` (its line edit takes the keys).
@@ -204,14 +227,14 @@ private:
             if (!button) return;
             typed_ = true;
             report(QStringLiteral("signing-in"));
-            click(button);
+            clickOnceSeen(button);
             return;
         }
         if (!guided_) {
             if (QWidget *start = visibleWidget(QStringLiteral("clickButton"))) {
                 guided_ = true;
                 report(QStringLiteral("guide"));
-                click(start);
+                clickOnceSeen(start);
             }
         }
     }
@@ -420,6 +443,7 @@ protected:
         if (watched->property("belvixProbeSeen").toBool()) return false;
         watched->setProperty("belvixProbeSeen", true);
         const qint64 painting = monotonicNanoseconds();
+        watched->setProperty("belvixProbeInSight", painting);
         const QString stages = QStringLiteral("received %1 built %2 laid-out %3 painting %4")
                                    .arg(watched->property("belvixProbeReceived").toLongLong())
                                    .arg(watched->property("belvixProbeBuilt").toLongLong())
@@ -441,8 +465,8 @@ protected:
     }
 
 private:
-    // Taps the dialog's first button once it is up; a dialog left open would stay under every
-    // card, and no merchant leaves it there.
+    // Taps the dialog's first button once it is up and read; a dialog left open would stay
+    // under every card, and no merchant leaves it there.
     void dismissLater(QWidget *dialog)
     {
         QMetaObject::invokeMethod(
@@ -452,8 +476,8 @@ private:
                 auto *button = dialog->findChild<QAbstractButton *>(QStringLiteral("kit.dialog.button.0"));
                 if (!button) return;
                 const auto *message = dialog->findChild<QWidget *>(QStringLiteral("kit.dialog.message"));
-                report(QStringLiteral("dismissed %1").arg(message ? message->property("text").toString() : QString()));
-                click(button);
+                const QString text = message ? message->property("text").toString() : QString();
+                clickOnceSeen(button, [text] { report(QStringLiteral("dismissed %1").arg(text)); });
             },
             Qt::QueuedConnection);
     }
@@ -479,8 +503,9 @@ private:
             pending_.remove(0, end + 1);
             if (command == "close") {
                 QWidget *close = visibleWidget(QStringLiteral("closeButton"));
-                if (close) click(close);
-                report(close ? QStringLiteral("closed") : QStringLiteral("no close button"));
+                // The one close button serves every card: the card in sight is what was read.
+                if (close) clickOnceSeen(close, [] { report(QStringLiteral("closed")); }, visibleCard());
+                else report(QStringLiteral("no close button"));
             } else if (command == "next") {
                 nextPoll_.start(10);
             } else if (command == "quit") {
@@ -501,8 +526,7 @@ private:
             if ((name == QLatin1String("nextButton") || name == QLatin1String("showNextButton")) && button->isVisible()
                 && button->isEnabled()) {
                 nextPoll_.stop();
-                click(button);
-                report(QStringLiteral("next"));
+                clickOnceSeen(button, [] { report(QStringLiteral("next")); });
                 return;
             }
         }

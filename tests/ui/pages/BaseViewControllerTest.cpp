@@ -8,7 +8,10 @@
 
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/pages/NavigationBar.h"
+#include "kit/ui/views/Button.h"
 #include "kit/ui/windows/StatusBar.h"
+
+#include "kit/ui/UiTestSupport.h"
 
 #include <cmath>
 
@@ -222,6 +225,27 @@ TEST_F(BaseViewControllerTest, OneOverlayAtATime)
     EXPECT_TRUE(kit::Hud::huds(key).isEmpty());
     page->hideAllHUDView();
     EXPECT_TRUE(kit::Hud::huds(page->view()).isEmpty());
+}
+
+// A short notice tells, and takes none of the clicks meant for the page under it ("余额刷新成功！"
+// over 我的钱包); the busy overlay holds them while its work runs.
+TEST_F(BaseViewControllerTest, ANoticeLetsTheClicksThroughAndTheSpinnerHoldsThem)
+{
+    auto *row = new kit::Button(page->view());
+    row->setGeometry(0, 300, 375, 60);
+    row->show();
+    const auto taps = kit::test::countSignal(row, &kit::Control::touchUpInside);
+    time.advance(1.0); // the page has been seen
+
+    page->showHUDView("余额刷新成功！");
+    for (double later : {0.4, 1.0, 0.7}) {
+        time.advance(later);
+        kit::test::tapCenter(row);
+    }
+    EXPECT_EQ(*taps, 3);
+    page->showIndicatorHUDView("正在刷新余额...");
+    kit::test::tapCenter(row);
+    EXPECT_EQ(*taps, 3) << "the refresh under way";
 }
 
 } // namespace

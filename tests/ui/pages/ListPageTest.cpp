@@ -228,6 +228,7 @@ TEST_F(ListPageTest, TheFooterIsATappableControlThatSaysWhenAllIsLoaded)
     EXPECT_GE(inTable.top(), 0);
     EXPECT_LE(inTable.bottom(), table->height() + 0.5) << "in sight at the end of the list";
 
+    look();
     kit::test::tap(table, inTable.center());
     ASSERT_EQ(page->call()->requested.size(), 2);
     EXPECT_EQ(page->call()->requested.last(), (QPair<qint64, qint64>{EZQNetworkLoadMoreTag, 2}));

@@ -20,6 +20,7 @@ protected:
         SandboxScreenTest::SetUp();
         login = kit::make<ZQBiddingLoginViewController>();
         show(login);
+        look();
     }
     // Types the account and taps the login button, as a merchant does.
     void signIn(const QString &name, const QString &password, const QString &captcha = QString())

@@ -24,6 +24,7 @@ protected:
     {
         login = kit::make<ZQBiddingLoginViewController>();
         show(login);
+        look();
         return login;
     }
     void fill(const QString &name, const QString &password)

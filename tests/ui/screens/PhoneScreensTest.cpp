@@ -75,6 +75,7 @@ protected:
         page = kit::make<ZQBiddingValidateViewController>();
         window.setRootPage(page);
         window.makeKeyAndVisible();
+        look();
         takeEvents();
     }
     void requestCode(const QString &phone)
@@ -275,6 +276,7 @@ protected:
         page = kit::make<ZQBidUpdatePhoneViewController>();
         page->setUpdatePhoneDelegate(&phoneDelegate);
         nav->pushPage(page, false);
+        look();
     }
     void sendCode()
     {

@@ -2,6 +2,7 @@
 
 #include "kit/ui/Bands.h"
 #include "kit/ui/Focus.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/windows/Window.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,9 @@ void DialogView::choose(int index)
         focusBefore_ && focusBefore_->isVisible() && !isAncestorOf(focusBefore_) ? focusBefore_.data() : nullptr;
     if (hadFocus && !back) focused->clearFocus();
     hide();
+    // What it uncovers takes no press until the merchant has seen it: the second click of a
+    // double click on a button acts on nothing beneath.
+    InputFence::shared()->pageChanging(this);
     if (parentWidget()) parentWidget()->removeEventFilter(this);
     if (hadFocus && back) back->setFocus(Qt::OtherFocusReason);
     deleteLater(); // we are inside the tapped button's signal
@@ -145,6 +149,9 @@ void DialogView::showEvent(QShowEvent *event)
     // Shown again (a page's dialog whose page comes back): the place to go back to stays, and
     // the dialog comes back above what the page added meanwhile (a banner).
     if (shownBefore_ && !qobject_cast<Window *>(parentWidget())) raise();
+    // A dialog that comes under the pointer takes no press made before it came, nor one made
+    // before the merchant has seen it.
+    if (!shownBefore_) InputFence::shared()->pageChanging(nullptr, this);
     if (!shownBefore_ && !isAncestorOf(current)) focusBefore_ = current ? current : lastFocusWithin(parentWidget());
     shownBefore_ = true;
     if (QAbstractButton *preferred = buttonViews_.value(preferredIndex())) preferred->setFocus(Qt::PopupFocusReason);

@@ -131,6 +131,9 @@ void Hud::dismiss(bool animated)
 {
     if (dismissing_) return;
     dismissing_ = true;
+    // On its way out it no longer stands between the merchant and the page: his clicks go
+    // through while it fades.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     qApp->removeEventFilter(this);
     hideTimer_.stop();
     if (animated && Animation::scaledDuration(kFadeDuration) > 0) {

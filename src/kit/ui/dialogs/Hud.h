@@ -13,7 +13,8 @@ namespace kit {
 
 // A progress and notice overlay over a view: a dark rounded box in the middle of the view with
 // a spinner, an image or nothing above a short text. It covers the whole view and takes its
-// mouse input while shown. A busy overlay (the spinner) takes the keyboard too: no key,
+// mouse input while shown (until its hide begins: fading out, it lets every click through to
+// what it uncovers). A busy overlay (the spinner) takes the keyboard too: no key,
 // shortcut or typed text reaches a control it covers, such as a focused "提交" that Enter or
 // Space would press again. Notices (text, image), which hide themselves, leave the keys to the
 // page, and so does an overlay made transparent for the mouse; views raised above it later (a

@@ -1,5 +1,7 @@
 #include "kit/ui/pages/InputFence.h"
 
+#include "kit/core/Clock.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,6 +12,10 @@ namespace {
 
 // Far outside every widget and screen: a release there ends its press without acting.
 constexpr double kAway = -1e6;
+// A slide whose end never came (its animation was dropped) holds input no longer than this
+// beyond its time.
+constexpr double kSlideGrace = 1.0;
+constexpr double kLongAgo = -1e12;
 
 bool isSecondClick(const QEvent *event)
 {
@@ -28,17 +34,73 @@ InputFence *InputFence::shared()
 
 InputFence::InputFence() = default;
 
+double InputFence::now()
+{
+    // Times read from another clock (one put in place since) say nothing about this one's.
+    std::shared_ptr<Clock> clock = Clock::shared();
+    if (clock_.lock() != clock) {
+        clock_ = clock;
+        stoodAt_ = kLongAgo;
+        pressedAt_ = kLongAgo;
+        pressedStamp_ = 0;
+        slideUntil_ = kLongAgo;
+        slides_ = 0;
+    }
+    return clock->monotonicSeconds();
+}
+
 void InputFence::pageChanging(QWidget *leaving, QWidget *arriving)
 {
     // (Again) the application's first filter: what it drops, no other filter (a gesture
     // recogniser) sees either.
     if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
     raised_ = true;
+    changedSincePress_ = true;
     heldAcross_ = buttons_ != Qt::NoButton && !dropRelease_;
     leaving_.removeAll(nullptr);
     if (arriving)
         leaving_.removeIf([arriving](const QPointer<QWidget> &w) { return w == arriving || arriving->isAncestorOf(w); });
     if (leaving && leaving != arriving && !leaving_.contains(leaving)) leaving_.append(leaving);
+    // The window it happens in: found through the arriving view once that is in place.
+    arriving_ = arriving;
+    changed_ = arriving ? arriving : leaving;
+    changedWindow_ = changed_ ? changed_->window() : nullptr;
+    stoodAt_ = now();
+}
+
+void InputFence::slideBegan(double seconds)
+{
+    const double t = now();
+    ++slides_;
+    slideUntil_ = std::max(slideUntil_, t + seconds);
+}
+
+void InputFence::slideEnded()
+{
+    const double t = now();
+    if (slides_ > 0) --slides_;
+    if (slides_ > 0) return;
+    stoodAt_ = t;
+    if (!heldKeys_.empty()) keysTimer_.start(0, [this] { sendHeldKeys(); });
+}
+
+QWidget *InputFence::changedWindow() const { return changed_ ? changed_->window() : changedWindow_.data(); }
+
+bool InputFence::isSliding(double t) const { return slides_ > 0 && t < slideUntil_ + kSlideGrace; }
+
+bool InputFence::holds(const QWidget *widget, const QMouseEvent *press)
+{
+    QWidget *window = changedWindow();
+    if (!window || widget->window() != window) return false;
+    const double t = now();
+    if (isSliding(t) || t < stoodAt_ + kSettleSeconds) return true;
+    if (!changedSincePress_) return false;
+    // How long after the last press this one came: by the times the window system stamped on
+    // both (when the merchant pressed, however late the app got to them), else by the clock.
+    const quint64 stamp = press->timestamp();
+    const double since = stamp != 0 && pressedStamp_ != 0 && stamp >= pressedStamp_ ? double(stamp - pressedStamp_) / 1000.0
+                                                                                    : t - pressedAt_;
+    return since < kGestureSeconds;
 }
 
 bool InputFence::isLeaving(const QWidget *widget)
@@ -52,11 +114,78 @@ bool InputFence::isLeaving(const QWidget *widget)
 
 void InputFence::releaseAway(QWidget *watched, const QMouseEvent *release)
 {
+    sending_ = true;
+    // The press is taken from the views it went to: a scroll view ends its drag where it is,
+    // without reading the far release as a flick.
+    for (QWidget *w = watched; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        QEvent ungrab(QEvent::UngrabMouse);
+        QCoreApplication::sendEvent(w, &ungrab);
+    }
     const QPointF away(kAway, kAway);
     QMouseEvent e(QEvent::MouseButtonRelease, away, away, away, release->button(), release->buttons(), release->modifiers());
-    sending_ = true;
     QCoreApplication::sendEvent(watched, &e);
     sending_ = false;
+}
+
+void InputFence::sendHeldKeys()
+{
+    if (isSliding(now())) return; // another slide began: they wait for its end
+    std::vector<HeldKey> keys = std::move(heldKeys_);
+    heldKeys_.clear();
+    for (HeldKey &held : keys) {
+        if (!held.window) continue; // its window is gone
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != held.window) target = held.window;
+        sending_ = true;
+        QCoreApplication::sendEvent(target, held.event.get());
+        sending_ = false;
+    }
+}
+
+bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event)
+{
+    const bool second = isSecondClick(event);
+    if ((second && (raised_ || dropRelease_)) || holds(widget, event) || isLeaving(widget)) {
+        dropRelease_ = true;
+        buttons_ = Qt::NoButton; // what follows of this press is dropped with it
+        return true;
+    }
+    if (!second) {
+        // A press of its own: a new gesture.
+        raised_ = false;
+        heldAcross_ = false;
+        dropRelease_ = false;
+        changedSincePress_ = false;
+        pressedAt_ = now();
+        pressedStamp_ = event->timestamp();
+    }
+    buttons_ = event->buttons();
+    return false;
+}
+
+bool InputFence::keyEvent(QWidget *widget, QKeyEvent *event)
+{
+    if (event->isAutoRepeat()) {
+        if (raised_) return true; // a key held down since before the page changed
+    } else if (event->type() == QEvent::KeyPress) {
+        raised_ = false;
+    }
+    QWidget *window = changedWindow();
+    if (window && widget->window() == window && isSliding(now())) {
+        // A key for the page on its way in goes to it at once (a field of it that has the
+        // focus); one for the page leaving, or for no page (the focus left with the page
+        // that went), waits for the new page to stand and then goes where its focus is then,
+        // and so does every key after it. The override is accepted, so that no shortcut
+        // takes the key meanwhile.
+        const bool leaving = isLeaving(widget);
+        const bool arriving = !leaving && arriving_ && (widget == arriving_ || arriving_->isAncestorOf(widget));
+        if (arriving && heldKeys_.empty()) return false;
+        if (event->type() != QEvent::ShortcutOverride)
+            heldKeys_.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event->clone())), window});
+        event->accept();
+        return true;
+    }
+    return isLeaving(widget);
 }
 
 bool InputFence::eventFilter(QObject *watched, QEvent *event)
@@ -82,23 +211,8 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto *me = static_cast<const QMouseEvent *>(event);
-        const bool second = isSecondClick(event);
-        if (!second) {
-            // A press of its own: a new gesture.
-            raised_ = false;
-            heldAcross_ = false;
-            dropRelease_ = false;
-        }
-        if ((second && (raised_ || dropRelease_)) || isLeaving(widget)) {
-            dropRelease_ = true;
-            buttons_ = Qt::NoButton; // what follows of this press is dropped with it
-            return true;
-        }
-        buttons_ = me->buttons();
-        return false;
-    }
+    case QEvent::MouseButtonDblClick:
+        return pressEvent(widget, static_cast<const QMouseEvent *>(event));
     case QEvent::MouseMove: {
         const auto *me = static_cast<const QMouseEvent *>(event);
         if (me->buttons() != Qt::NoButton && (dropRelease_ || heldAcross_)) return true;
@@ -120,17 +234,13 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride: {
-        const auto *ke = static_cast<const QKeyEvent *>(event);
-        if (ke->isAutoRepeat()) {
-            if (raised_) return true; // a key held down since before the page changed
-        } else if (event->type() == QEvent::KeyPress) {
-            raised_ = false;
-        }
+    case QEvent::ShortcutOverride:
+        return keyEvent(widget, static_cast<QKeyEvent *>(event));
+    case QEvent::Wheel: {
+        QWidget *window = changedWindow();
+        if (window && widget->window() == window && isSliding(now())) return true;
         return isLeaving(widget);
     }
-    case QEvent::Wheel:
-        return isLeaving(widget);
     default:
         return false;
     }

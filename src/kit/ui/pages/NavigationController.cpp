@@ -147,7 +147,7 @@ void NavigationController::transit(const PagePtr &from, const PagePtr &to, bool 
 {
     emit willShowPage(to.get(), animated);
     // The gesture that made the change ends here; the page leaving takes no more input.
-    InputFence::shared()->pageChanging(from ? from->viewIfLoaded() : nullptr, to->viewIfLoaded());
+    InputFence::shared()->pageChanging(from ? from->viewIfLoaded() : nullptr, to->view());
     placeView(to.get());
     updateBar();
     moveFocus(from.get(), to.get(), forward);

@@ -1,6 +1,7 @@
 #include "kit/ui/pages/PageSupport.h"
 
 #include "kit/ui/anim/Animation.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/Page.h"
 
 #include <QEvent>
@@ -89,10 +90,13 @@ void runTransition(bool animated, const std::function<void()> &changes, std::fun
         if (finish) finish();
         return;
     }
+    // While it runs, the pages take no pointer input, and keys wait for the page to stand.
+    InputFence::shared()->slideBegan(Animation::scaledDuration(Page::kTransitionDuration));
     auto ids = std::make_shared<AnimationId>(0);
     *ids = Animation::animate(Page::kTransitionDuration, changes, [ids, finish = std::move(finish)](bool) {
         runningTransitions().removeAll(*ids);
         if (finish) finish();
+        InputFence::shared()->slideEnded();
     });
     if (*ids) runningTransitions().append(*ids);
 }

@@ -142,9 +142,15 @@ void RefreshHeader::scrolled()
 
 void RefreshHeader::dragEnded()
 {
+    if (state() != RefreshState::Pulling) return;
+    // A drag taken away (its page changed under it) asks for nothing.
+    if (scroll_ && scroll_->isDragCancelled()) {
+        setState(RefreshState::Idle);
+        return;
+    }
     // Refreshing adds the header's height to the top inset before the scroll view decides
     // where to spring back to, so it comes to rest with the header in view.
-    if (state() == RefreshState::Pulling) beginRefreshing();
+    beginRefreshing();
 }
 
 void RefreshHeader::beginRefreshing()
@@ -222,8 +228,8 @@ void LoadMoreFooter::scrolled()
 
 void LoadMoreFooter::dragEnded()
 {
-    // Content shorter than the screen: a drag upwards asks for more.
-    if (!scroll_ || state() != RefreshState::Idle || fillsScreen()) return;
+    // Content shorter than the screen: a drag upwards asks for more (not one taken away).
+    if (!scroll_ || state() != RefreshState::Idle || fillsScreen() || scroll_->isDragCancelled()) return;
     if (scroll_->contentOffset().y() > -scroll_->contentInset().top) beginRefreshing();
 }
 

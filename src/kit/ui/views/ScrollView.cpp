@@ -367,7 +367,7 @@ void ScrollView::stopScrolling()
         if (auto *d = delegate_.get()) d->scrollViewDidEndDecelerating(this);
 }
 
-QPointF ScrollView::pagedTarget(const QPointF &velocity) const
+QPointF ScrollView::pagedTarget(const QPointF &velocity, const QPointF &from) const
 {
     const QSizeF page = bounds().size();
     auto axis = [&](double offset, double start, double v, double size, double lo, double hi) {
@@ -384,8 +384,8 @@ QPointF ScrollView::pagedTarget(const QPointF &velocity) const
     };
     const QPointF lo = minimumContentOffset();
     const QPointF hi = maximumContentOffset();
-    return QPointF(axis(offset_.x(), dragStartOffset_.x(), velocity.x(), page.width(), lo.x(), hi.x()),
-                   axis(offset_.y(), dragStartOffset_.y(), velocity.y(), page.height(), lo.y(), hi.y()));
+    return QPointF(axis(from.x(), dragStartOffset_.x(), velocity.x(), page.width(), lo.x(), hi.x()),
+                   axis(from.y(), dragStartOffset_.y(), velocity.y(), page.height(), lo.y(), hi.y()));
 }
 
 // ---- touches ----
@@ -492,7 +492,6 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         tapped(event->position() + offset_);
         return;
     }
-    dragging_ = false;
     // Velocity of the offset (points per second) over the last tenth of a second.
     QPointF velocity;
     const double t = scrollNow();
@@ -502,12 +501,34 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
     if (dt > 0.001) velocity = -(event->position() - first.pos) / dt;
     if (!canScrollHorizontally()) velocity.setX(0);
     if (!canScrollVertically()) velocity.setY(0);
+    endDrag(velocity);
+}
 
+bool ScrollView::event(QEvent *event)
+{
+    if (event->type() != QEvent::UngrabMouse) return View::event(event);
+    // The press was taken away (the page it was made on changed): no tap, and a drag ends as
+    // if the pointer had been still, a paging view back on the page it started from.
+    handedTo_ = nullptr;
+    if (tracking_) {
+        tracking_ = false;
+        if (dragging_) {
+            dragCancelled_ = true;
+            endDrag(QPointF());
+            dragCancelled_ = false;
+        }
+    }
+    return true;
+}
+
+void ScrollView::endDrag(const QPointF &velocity)
+{
+    dragging_ = false;
     emit didEndDragging();
     QPointF target = offset_;
     enum { Stop, Animate, Glide } next = Stop;
     if (paging_) {
-        target = pagedTarget(velocity);
+        target = pagedTarget(velocity, dragCancelled_ ? dragStartOffset_ : offset_);
         next = target != offset_ ? Animate : Stop;
     } else if (clamped(offset_) != offset_) {
         target = clamped(offset_);

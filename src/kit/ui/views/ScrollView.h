@@ -110,6 +110,9 @@ public:
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
     bool isTracking() const { return tracking_; }
+    // True while the end of a drag whose press was taken away is told (didEndDragging and the
+    // delegate's calls): the merchant let go of nothing, so nothing attached acts on it.
+    bool isDragCancelled() const { return dragCancelled_; }
 
     double minimumZoomScale() const { return minZoom_; }
     void setMinimumZoomScale(double scale);
@@ -167,6 +170,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // QEvent::UngrabMouse: the press under way was taken away (kit::InputFence sends it when
+    // the page it was made on changes); it ends without a tap, a drag without a flick.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -190,7 +196,10 @@ private:
     bool canScrollVertically() const;
     QPointF clamped(const QPointF &offset) const;
     QPointF rubberBand(const QPointF &offset) const;
-    QPointF pagedTarget(const QPointF &velocity) const;
+    // The page a drag released with `velocity` goes to; without a flick the one nearest `from`.
+    QPointF pagedTarget(const QPointF &velocity, const QPointF &from) const;
+    // The end of a drag: a flick with `velocity`, a page, or back within the content.
+    void endDrag(const QPointF &velocity);
     // Turns the pages of a paging view by a key; false for keys that turn nothing.
     bool turnPageForKey(int key);
     // Moves the content of a view that does not page by a key; false for other keys.
@@ -226,6 +235,7 @@ private:
     bool tracking_ = false;
     QPointer<ScrollView> handedTo_; // the drag under way belongs to this enclosing view
     bool dragging_ = false;
+    bool dragCancelled_ = false;
     bool decelerating_ = false;
     QPointF pressPos_;
     QPointF dragStartOffset_;

@@ -278,7 +278,7 @@ void Window::setRootPage(const PagePtr &page)
     const PagePtr old = root_;
     Page *oldTop = old ? old->topPresentedPage() : nullptr;
     const bool onScreen = isVisible();
-    InputFence::shared()->pageChanging(old ? old->viewIfLoaded() : nullptr, page ? page->viewIfLoaded() : nullptr);
+    InputFence::shared()->pageChanging(old ? old->viewIfLoaded() : nullptr, page ? page->view() : this);
     root_ = page;
     if (page) {
         QWidget *v = page->view();
@@ -334,6 +334,9 @@ Page *Window::visiblePage() const { return visiblePageOf(root_.get()); }
 void Window::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // What comes over the page ends the gesture under way, as a page changing does: a press
+    // made before it came never acts on it (nor, released, on the page beneath it).
+    if (isOverlay() && !event->spontaneous()) InputFence::shared()->pageChanging(nullptr, this);
     if (event->spontaneous() || !root_) return;
     detail::finishTransitions();
     Page *top = root_->topPresentedPage();
@@ -350,9 +353,9 @@ void Window::hideEvent(QHideEvent *event)
     }
     if (isOverlay() && !event->spontaneous()) {
         // What uncovers the page ends its gesture, as a page changing does: the second click
-        // of a double click on a close button acts on nothing beneath. (Nothing leaves: hidden,
-        // the overlay takes no input, and shown again it takes all.)
-        InputFence::shared()->pageChanging(nullptr);
+        // of a double click on a close button acts on nothing beneath. (Hidden, the overlay
+        // takes no input anyway, and shown again it takes all.)
+        InputFence::shared()->pageChanging(this);
         QWidget *current = QApplication::focusWidget();
         if (!current || current == this || isAncestorOf(current)) {
             // Back where it was; else where it was last in what lies beneath; else nowhere,

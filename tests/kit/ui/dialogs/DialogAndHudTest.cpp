@@ -3,6 +3,7 @@
 #include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/dialogs/WidgetDialogPresenter.h"
+#include "kit/ui/views/Button.h"
 #include "kit/ui/windows/Window.h"
 
 #include "kit/ui/UiTestSupport.h"
@@ -310,6 +311,34 @@ TEST(Hud, AnimatedHideFadesOutBeforeLeavingTheView)
     EXPECT_EQ(hud->parentWidget(), &view);
     time.advance(0.15);
     EXPECT_EQ(hud->parentWidget(), nullptr);
+}
+
+// While shown, the overlay takes the clicks meant for what it covers; from the start of its
+// hide it takes none: a notice fading away, or gone from sight, lets them through.
+TEST(Hud, TakesTheClicksOfWhatItCoversUntilItsHideBegins)
+{
+    kit::test::ManualTime time;
+    kit::test::AnimationFactor animated(1.0);
+    QWidget view;
+    view.resize(375, 667);
+    view.show();
+    auto *button = new kit::Button(&view);
+    button->setGeometry(0, 300, 375, 60);
+    button->show();
+    const auto taps = kit::test::countSignal(button, &kit::Control::touchUpInside);
+
+    kit::Hud::showText(&view, "余额刷新成功！"); // hides itself after 2 s, fading for 0.3 s
+    time.advance(1.0);
+    kit::test::tapCenter(button);
+    EXPECT_EQ(*taps, 0) << "covered";
+    time.advance(1.05);
+    ASSERT_EQ(view.findChildren<kit::Hud *>().size(), 1) << "still fading";
+    kit::test::tapCenter(button);
+    EXPECT_EQ(*taps, 1);
+    time.advance(0.3);
+    EXPECT_TRUE(view.findChildren<kit::Hud *>().isEmpty());
+    kit::test::tapCenter(button);
+    EXPECT_EQ(*taps, 2);
 }
 
 // The busy overlay takes the keyboard as it takes the mouse: a focused "提交" under "正在提交..."
