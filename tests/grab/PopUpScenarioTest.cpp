@@ -336,6 +336,7 @@ TEST_F(PopUp, EachCardTellsItsBidInSight)
     post(bid("A"));
     post(bid("B"));
     EXPECT_EQ(inSight.ids, QStringList{"A"});
+    look();
     click(part<kit::Button>(card(), "nextButton"));
     EXPECT_EQ(inSight.ids, (QStringList{"A", "B"}));
 }

@@ -478,6 +478,7 @@ TEST_F(PhotoBrowser, TheArrowsTurnThePhotosAsSoonAsTheyShowAndEscapeClosesTheBro
     kit::GridView *grid = picker->gridController()->collectionView();
     QWidget *first = grid->cellForItem({0, 0});
     ASSERT_TRUE(first);
+    look();
     click(grid, first->geometry().center() - grid->contentOffset());
     settle();
     ASSERT_FALSE(picker->gridController());

@@ -500,6 +500,9 @@ TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
     QApplication::setActiveWindow(&window);
     class FormPage : public kit::Page {
     public:
+        // focusOnceShown: the field takes the focus only as the page appears (as the photo
+        // picker's grid does), so that nothing on the page takes keys while it slides in.
+        explicit FormPage(bool focusOnceShown = false) : focusOnceShown_(focusOnceShown) {}
         QLineEdit *field = nullptr;
         int escapes = 0;
 
@@ -509,10 +512,12 @@ TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
             field = new QLineEdit(view());
             field->setGeometry(20, 100, 300, 40);
             field->installEventFilter(this);
+            if (focusOnceShown_) field->setFocusPolicy(Qt::NoFocus);
         }
         void viewDidAppear(bool animated) override
         {
             Page::viewDidAppear(animated);
+            field->setFocusPolicy(Qt::StrongFocus);
             field->setFocus(Qt::OtherFocusReason);
         }
         bool eventFilter(QObject *, QEvent *event) override
@@ -523,6 +528,9 @@ TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
             }
             return false;
         }
+
+    private:
+        bool focusOnceShown_;
     };
     auto first = std::make_shared<FormPage>();
     auto nav = std::make_shared<kit::NavigationController>(first);
@@ -539,7 +547,7 @@ TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
             QApplication::sendEvent(target, &e);
         }
     };
-    auto second = std::make_shared<FormPage>();
+    auto second = std::make_shared<FormPage>(true);
     nav->pushPage(second, true);
     time.advance(0.1);
     type(Qt::Key_1, "1");
