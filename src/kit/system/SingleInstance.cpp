@@ -120,16 +120,23 @@ void SingleInstance::accept()
     while (QLocalSocket *socket = server_->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         // A connection that says nothing useful in time is cut; the timer goes with the socket.
         auto cutOff = std::make_shared<Timer>();
-        cutOff->start(kInstanceRequestTimeoutSeconds, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, cutOff] { read(socket, *cutOff); });
+        cutOff->start(kInstanceRequestTimeoutSeconds, [socket] {
+            // A holder that was busy comes here late, maybe with the request waiting unread since
+            // long before: what has arrived is taken first, and only a connection that is still
+            // without its request is cut.
+            const QPointer<QLocalSocket> alive(socket);
+            socket->waitForReadyRead(0);
+            if (alive && socket->state() == QLocalSocket::ConnectedState) socket->abort();
+        });
         connect(socket, &QObject::destroyed, this, [cutOff] { cutOff->stop(); });
-        read(socket);
+        read(socket, *cutOff);
     }
 }
 
-void SingleInstance::read(QLocalSocket *socket)
+void SingleInstance::read(QLocalSocket *socket, Timer &cutOff)
 {
     if (socket->bytesAvailable() > kInstanceMaxRequest) {
         socket->abort();
@@ -141,10 +148,17 @@ void SingleInstance::read(QLocalSocket *socket)
         socket->abort();
         return;
     }
+    // The request came: the answer follows the raise however long that takes (seconds, for a
+    // window drawn on a loaded machine), and the asker waits for it.
+    cutOff.stop();
     QPointer<QLocalSocket> alive(socket);
     emit raiseRequested();
     if (!alive) return;
     socket->write(kInstanceRaised + '\n');
+    // Handed to the system at once: written by the event loop, it would be lost with a program
+    // that ends before its next turn (the merchant quitting the window just brought up), and the
+    // asking start would tell him to quit a program that did come to the front.
+    socket->flush();
     socket->disconnectFromServer();
 }
 

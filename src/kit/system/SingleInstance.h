@@ -10,6 +10,8 @@ class QLocalSocket;
 
 namespace kit {
 
+class Timer;
+
 // One running program per data folder, so that two processes never write the same files.
 //
 //   kit::SingleInstance instance(kit::Paths::root());
@@ -28,9 +30,12 @@ namespace kit {
 // taken over; the file stays) and listens on a local socket of mode 0600 ("instance.socket"
 // in the folder, or, when that path is too long for a socket, a name derived from it in the
 // per-user runtime folder). Over the socket it accepts one request only: the line "raise",
-// answered "raised" after raiseRequested; anything else closes the connection. Both the lock
-// and the socket go with the object. acquire() and raiseRequested on the thread the object
-// lives on (it needs an event loop); requestRaise() blocks, up to its time-out, on any thread.
+// answered "raised" after raiseRequested, however long the raise takes (sent at once, so that
+// a holder that ends right after still answered); anything else, or no
+// request within 2 s, closes the connection (a holder busy for longer first takes a request
+// that came meanwhile, and answers it). Both the lock and the socket go with the object.
+// acquire() and raiseRequested on the thread the object lives on (it needs an event loop);
+// requestRaise() blocks, up to its time-out, on any thread.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +66,7 @@ signals:
 private:
     QString makeSocketPath() const;
     void accept();
-    void read(QLocalSocket *socket);
+    void read(QLocalSocket *socket, Timer &cutOff);
 
     QString folder_;
     QString socketPath_;
