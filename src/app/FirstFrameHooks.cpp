@@ -3,6 +3,7 @@
 #include "foundation/account/ZQBiddingUpdateAppDataSource.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Registry.h"
+#include "kit/security/OpenSsl.h"
 
 #include <QSslConfiguration>
 #include <QtConcurrent/QtConcurrentRun>
@@ -31,12 +32,17 @@ void FirstFrameHooks::afterTlsReady(std::function<void()> work)
 void FirstFrameHooks::readyTls()
 {
     // Qt's TLS set-up is made for any thread; the back end's objects go to the main thread.
+    // What OpenSSL keeps for the pool's thread is freed before the worker is done, not when the
+    // thread ends, which may come after the library's own end at a quit.
     QObject::connect(&tlsWatcher_, &QFutureWatcher<void>::finished, &turns_, [this] {
         tlsReady_ = true;
         for (auto &work : std::exchange(waitingForTls_, {})) afterFirstFrame(std::move(work));
     });
     tls_ = tlsHandOff_.send([](auto task) { return QtConcurrent::run(std::move(task)); },
-                            [] { (void)QSslConfiguration::defaultConfiguration(); });
+                            [] {
+                                (void)QSslConfiguration::defaultConfiguration();
+                                kit::openssl::releaseThreadState();
+                            });
     tlsWatcher_.setFuture(tls_);
 }
 

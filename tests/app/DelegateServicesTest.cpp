@@ -6,12 +6,20 @@
 #include "foundation/log/ZQLogKey.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "kit/core/Clock.h"
+#include "kit/core/ThreadHandOff.h"
+#include "kit/security/OpenSsl.h"
 #include "support/FakeReachability.h"
 #include "support/SandboxProcess.h"
 
 #include "ui/screens/ZQBiddingLoginViewController.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QThreadPool>
+
+#include <openssl/err.h>
+
+#include <future>
 
 using namespace apptest;
 
@@ -330,6 +338,50 @@ TEST_F(DelegateServices, BackgroundServicesStartOnceTheFirstFrameIsDrawn)
     hooks.startVersionCheck(); // from now on at once
     EXPECT_EQ(requestsTo("/app/getversion/ios", 2).size(), 2);
     hooks.finishBackgroundWork();
+}
+
+TEST_F(DelegateServices, TheTlsWorkerFreesItsThreadsOpenSslStateBeforeItIsDone)
+{
+    // OpenSSL frees what it keeps for a thread when the thread ends, and Qt's threads are waited
+    // for before they have ended: a quit right after could clean the library up first, and that
+    // thread's state would never be freed. The worker frees it itself before it reports done.
+    // A pool of one thread runs the worker where an error was left queued before it.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->waitForDone(); // its threads end: the next one made is the only one
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
+    // Waited for with a future of their own: a QFuture's wait would run a task not yet started on
+    // the waiting thread.
+    const kit::ThreadHandOff handOff;
+    auto onThePool = [pool, handOff](auto fn) {
+        std::promise<decltype(fn())> done;
+        auto result = done.get_future();
+        handOff.send([pool](auto task) { pool->start(std::move(task)); }, [&] { done.set_value(fn()); });
+        const auto value = result.get();
+        handOff.joined();
+        return value;
+    };
+    QThread *const thread = onThePool([] {
+        ERR_raise(ERR_LIB_USER, ERR_R_INTERNAL_ERROR);
+        return QThread::currentThread();
+    });
+
+    FirstFrameHooks hooks;
+    bool ready = false;
+    hooks.afterTlsReady([&ready] { ready = true; });
+    hooks.firstFrameShown();
+    time.advance(FirstFrameHooks::kTlsSettleSeconds);
+    ASSERT_TRUE(kit::test::waitFor([&ready] { return ready; }));
+    hooks.finishBackgroundWork();
+
+    const auto [after, queued] = onThePool([] {
+        const auto seen = std::pair(QThread::currentThread(), ERR_peek_error());
+        kit::openssl::releaseThreadState(); // this test's own
+        return seen;
+    });
+    ASSERT_EQ(after, thread) << "the worker ran on the same thread";
+    EXPECT_EQ(queued, 0ul) << "the thread's error queue is gone with the rest of its state";
 }
 
 TEST_F(DelegateServices, ThePushChannelRunsWhileAMerchantIsSignedIn)

@@ -16,4 +16,9 @@ const Functions *functions(QString *why)
     return table.get(why);
 }
 
+void releaseThreadState()
+{
+    if (const Functions *ssl = functions()) ssl->OPENSSL_thread_stop();
+}
+
 } // namespace kit::openssl

@@ -38,6 +38,7 @@ namespace kit::openssl {
     F(EVP_PKEY_free)                                                                                                   \
     F(EVP_PKEY_get_base_id)                                                                                            \
     F(EVP_PKEY_get_size)                                                                                               \
+    F(OPENSSL_thread_stop)                                                                                             \
     F(OPENSSL_sk_new_null)                                                                                             \
     F(OPENSSL_sk_pop_free)                                                                                             \
     F(OPENSSL_sk_push)                                                                                                 \
@@ -64,5 +65,14 @@ struct Functions {
 // The functions, loaded at the first call; null when the library or one of them is missing,
 // with why in *why (the same answer every time).
 const Functions *functions(QString *why = nullptr);
+
+// Frees what the library keeps for the calling thread (its error queue, its random number
+// generators), which it would otherwise free only once the thread has ended. A thread of ours
+// that used the library, directly or through Qt's TLS back end, calls it as the last thing
+// before it reports its work done: Qt's threads are waited for before they have ended, so a
+// program that ends right after may clean the library up first, and what it kept for that
+// thread is then never freed. The library sets itself up again for the thread if it is used
+// there later. Nothing without the library.
+void releaseThreadState();
 
 } // namespace kit::openssl
