@@ -6,6 +6,7 @@
 #include "foundation/log/ZQLogKey.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "kit/core/Clock.h"
+#include "kit/core/ThreadHandOff.h"
 #include "kit/security/OpenSsl.h"
 #include "support/FakeReachability.h"
 #include "support/SandboxProcess.h"
@@ -352,10 +353,14 @@ TEST_F(DelegateServices, TheTlsWorkerFreesItsThreadsOpenSslStateBeforeItIsDone)
     const auto restore = qScopeGuard([pool, threads] { pool->setMaxThreadCount(threads); });
     // Waited for with a future of their own: a QFuture's wait would run a task not yet started on
     // the waiting thread.
-    auto onThePool = [pool](auto fn) {
+    const kit::ThreadHandOff handOff;
+    auto onThePool = [pool, handOff](auto fn) {
         std::promise<decltype(fn())> done;
-        pool->start([&] { done.set_value(fn()); });
-        return done.get_future().get();
+        auto result = done.get_future();
+        handOff.send([pool](auto task) { pool->start(std::move(task)); }, [&] { done.set_value(fn()); });
+        const auto value = result.get();
+        handOff.joined();
+        return value;
     };
     QThread *const thread = onThePool([] {
         ERR_raise(ERR_LIB_USER, ERR_R_INTERNAL_ERROR);
