@@ -388,6 +388,9 @@ TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
     kit::test::tapCenter(rob());
     EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowRobBtn"});
     EXPECT_TRUE(card()->robBidWrapper());
+    // The grab goes unanswered to its time-out, which lets go of all it held.
+    time.advance(60);
+    kit::test::drainEvents();
 }
 
 } // namespace
