@@ -3,8 +3,13 @@
 #include "kit/core/Clock.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
+#include <QWindow>
+
+#include <cmath>
 
 namespace kit {
 
@@ -22,6 +27,14 @@ bool isSecondClick(const QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick) return true;
     return event->type() == QEvent::MouseButtonPress &&
            static_cast<const QMouseEvent *>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+}
+
+// The widget window that `window` shows (null for any other window).
+QWidget *widgetOf(const QWindow *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return w;
+    return nullptr;
 }
 
 } // namespace
@@ -43,13 +56,14 @@ double InputFence::now()
         stoodAt_ = kLongAgo;
         pressedAt_ = kLongAgo;
         pressedStamp_ = 0;
+        passed_ = {};
         slideUntil_ = kLongAgo;
         slides_ = 0;
     }
     return clock->monotonicSeconds();
 }
 
-void InputFence::pageChanging(QWidget *leaving, QWidget *arriving)
+void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming)
 {
     // (Again) the application's first filter: what it drops, no other filter (a gesture
     // recogniser) sees either.
@@ -66,11 +80,16 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving)
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
     stoodAt_ = now();
+    settleSeconds_ = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
 }
 
-void InputFence::slideBegan(double seconds)
+void InputFence::slideBegan(double seconds, QWidget *in)
 {
     const double t = now();
+    if (in) {
+        changed_ = in;
+        changedWindow_ = in->window();
+    }
     ++slides_;
     slideUntil_ = std::max(slideUntil_, t + seconds);
 }
@@ -90,11 +109,18 @@ bool InputFence::isSliding(double t) const { return slides_ > 0 && t < slideUnti
 
 bool InputFence::holds(const QWidget *widget, const QMouseEvent *press)
 {
-    QWidget *window = changedWindow();
-    if (!window || widget->window() != window) return false;
     const double t = now();
-    if (isSliding(t) || t < stoodAt_ + kSettleSeconds) return true;
-    if (!changedSincePress_) return false;
+    QWidget *window = changedWindow();
+    if (window && widget->window() == window && (isSliding(t) || t < stoodAt_ + settleSeconds_)) return true;
+    return changedSincePress_ && isSecondPress(press, t);
+}
+
+bool InputFence::isSecondPress(const QMouseEvent *press, double t) const
+{
+    // Where the merchant clicked twice: a press elsewhere is aimed at what he sees there now.
+    const QPointF apart = press->globalPosition() - pressedPos_;
+    const int reach = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    if (std::abs(apart.x()) > reach || std::abs(apart.y()) > reach) return false;
     // How long after the last press this one came: by the times the window system stamped on
     // both (when the merchant pressed, however late the app got to them), else by the clock.
     const quint64 stamp = press->timestamp();
@@ -145,22 +171,57 @@ void InputFence::sendHeldKeys()
 bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event)
 {
     const bool second = isSecondClick(event);
-    if ((second && (raised_ || dropRelease_)) || holds(widget, event) || isLeaving(widget)) {
+    // The second press of a double click goes with its first: dropped while the rest of that
+    // press is, or when the first made a change; one whose first press was held off is taken on
+    // its own (a double click on a page that had not stood yet acts once, when it has).
+    const bool secondHeld = second && (dropRelease_ || (raised_ && !firstHeld_));
+    if (secondHeld || holds(widget, event) || isLeaving(widget)) {
+        if (!second) firstHeld_ = true;
         dropRelease_ = true;
         buttons_ = Qt::NoButton; // what follows of this press is dropped with it
         return true;
     }
     if (!second) {
         // A press of its own: a new gesture.
+        firstHeld_ = false;
         raised_ = false;
         heldAcross_ = false;
         dropRelease_ = false;
         changedSincePress_ = false;
         pressedAt_ = now();
         pressedStamp_ = event->timestamp();
+        pressedPos_ = event->globalPosition();
     }
     buttons_ = event->buttons();
     return false;
+}
+
+bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // The application gives the keyboard focus to the widget pressed before any filter of
+        // that widget's sees the press: decided here, a press held off moves no focus. Where Qt
+        // sends it elsewhere than to the widget under it (a pop-up menu open, a widget holding the
+        // mouse), it is decided at that widget.
+        if (QApplication::activePopupWidget() || QWidget::mouseGrabber()) return false;
+        QWidget *top = widgetOf(window);
+        if (!top) return false;
+        QWidget *target = top->childAt(event->position().toPoint());
+        if (pressEvent(target ? target : top, event)) return true;
+        passed_ = {event->type(), event->timestamp(), event->globalPosition()};
+        return false;
+    }
+    case QEvent::MouseMove:
+        return event->buttons() != Qt::NoButton && dropRelease_;
+    case QEvent::MouseButtonRelease:
+        if (!dropRelease_) return false;
+        if (event->buttons() == Qt::NoButton) dropRelease_ = false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool InputFence::keyEvent(QWidget *widget, QKeyEvent *event)
@@ -207,12 +268,23 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
-    if (!watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) {
+        if (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+            event->type() == QEvent::ShortcutOverride || !watched->isWindowType())
+            return false;
+        return windowMouseEvent(static_cast<QWindow *>(watched), static_cast<QMouseEvent *>(event));
+    }
     auto *widget = static_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-        return pressEvent(widget, static_cast<const QMouseEvent *>(event));
+    case QEvent::MouseButtonDblClick: {
+        const auto *me = static_cast<const QMouseEvent *>(event);
+        // Let through at its window already: the same press, on its way to the widget.
+        const Passed passed = std::exchange(passed_, {});
+        if (passed.type == me->type() && passed.stamp == me->timestamp() && passed.global == me->globalPosition())
+            return false;
+        return pressEvent(widget, me);
+    }
     case QEvent::MouseMove: {
         const auto *me = static_cast<const QMouseEvent *>(event);
         if (me->buttons() != Qt::NoButton && (dropRelease_ || heldAcross_)) return true;

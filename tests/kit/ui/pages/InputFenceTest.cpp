@@ -1,6 +1,7 @@
 #include "PageTestSupport.h"
 
 #include "kit/ui/dialogs/DialogView.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/table/RefreshControl.h"
 #include "kit/ui/table/TableView.h"
@@ -10,6 +11,7 @@
 #include "support/AnimationFactor.h"
 #include "support/ManualTime.h"
 #include "support/ProcessEvents.h"
+#include "support/WindowInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,19 +23,23 @@
 // on changed (the second click of a double click, the release of a press held across the change)
 // acts on neither page; a page sliding in or out takes no pointer input; a page that took the
 // place of the one under the pointer takes no press until the merchant has had time to see it
-// (kit::InputFence::kSettleSeconds after it stood, kGestureSeconds after the click before); keys
-// typed during a slide reach the page that arrives. Taps are delivered as the window delivers
-// them (kit::test::Pointer); time moves by the manual clock.
+// (kit::InputFence::kSettleSeconds after it stood); every other click acts; keys typed during a
+// slide reach the page that arrives. Taps are delivered as the window delivers them to the widget
+// (kit::test::Pointer), or as the window system hands them to the window, with its time stamps
+// (kit::test::WindowPointer); time moves by the manual clock.
 
 namespace {
 
 // Enough time to look at a page that just came.
 constexpr double kLook = 1.0;
 
-// A page with one button over its middle; `onTap` runs on each tap of it.
+// A page with one button over its middle (or over `place`); `onTap` runs on each tap of it.
 class ButtonPage : public kit::Page {
 public:
-    explicit ButtonPage(std::function<void()> onTap = {}) : onTap_(std::move(onTap)) {}
+    explicit ButtonPage(std::function<void()> onTap = {}, QRect place = {40, 200, 240, 60})
+        : onTap_(std::move(onTap)), place_(place)
+    {
+    }
 
     kit::Button *button = nullptr;
     int taps = 0;
@@ -43,7 +49,7 @@ protected:
     {
         button = new kit::Button(view());
         button->setTitle(QStringLiteral("提交"));
-        button->setGeometry(40, 200, 240, 60);
+        button->setGeometry(place_);
         button->show();
         connect(button, &kit::Control::touchUpInside, this, [this] {
             ++taps;
@@ -53,7 +59,14 @@ protected:
 
 private:
     std::function<void()> onTap_;
+    QRect place_;
 };
+
+// A page whose button covers the window below the bar: a click anywhere there taps it.
+std::shared_ptr<ButtonPage> wholePage(std::function<void()> onTap = {})
+{
+    return std::make_shared<ButtonPage>(std::move(onTap), QRect(0, 60, 375, 600));
+}
 
 // A page whose table's rows are all under that button's place; it counts the rows selected.
 // Its list is long, with a load-more footer, for drags.
@@ -278,132 +291,183 @@ TEST_F(InputFenceTest, APageInTransitionTakesNoPointerInput)
     EXPECT_EQ(second->taps, 2);
 }
 
-// A second click a little slower than a double click, on what replaced the page the first click
-// was meant for (its answer came 0.2 s later, or the click itself closed what it was on), acts on
-// nothing; a click once the new page has stood for a moment acts.
-TEST_F(InputFenceTest, ASlowSecondClickActsOnNothingThatReplacedThePageItWasMeantFor)
+// What replaced the page a click was meant for (its answer came 0.2 s later, or the click itself
+// closed what it was on): the second click of a double click at its place, a little slower than
+// a double click, acts on nothing; so does a click elsewhere before the new page has stood a
+// quarter second. A click elsewhere once it has, or at the same place once the double click is
+// over, acts: the merchant sees what he clicks. Clicks come as the window system sends them.
+TEST_F(InputFenceTest, ASecondClickActsOnNothingThatReplacedItsPageAndADeliberateOneActsOnceItStood)
 {
     kit::test::AnimationFactor animated(1.0);
     constexpr double kAnswer = 0.2; // a request's answer after the first click
     struct Scene {
-        std::function<void()> firstClick;
-        std::function<void()> secondClick;
-        std::function<int()> acted; // what the second click did
-        double stands = 0;          // after the first click
-    };
-    struct Case {
-        const char *what;
-        std::function<Scene(InputFenceTest &)> make;
+        QPointF first;                 // where the first click goes, in the window
+        std::function<void()> answer;  // what comes kAnswer after it (none: at once)
+        std::function<int()> acted;    // taps on what came
+        double stands = 0;             // when what came stands, after the first click
     };
     // Kept alive through each case.
     std::vector<std::shared_ptr<void>> keep;
     std::unique_ptr<kit::Window> overlay;
-    const Case cases[] = {
-        {"logout 确定 → the login page → its 登录",
-         [&](InputFenceTest &t) {
-             auto confirm = std::make_shared<ButtonPage>();
-             auto login = std::make_shared<ButtonPage>();
-             keep = {confirm, login};
-             t.window.setRootPage(confirm);
-             return Scene{[&t, confirm, login] {
-                              kit::test::tapCenter(confirm->button);
-                              kit::Scheduler::main()->after(kAnswer, [&t, login] { t.window.setRootPage(login); });
-                          },
-                          [login] { kit::test::tapCenter(login->button); }, [login] { return login->taps; }, kAnswer};
-         }},
-        {"登录 → the main page pushed → a bid",
-         [&](InputFenceTest &t) {
-             auto form = std::make_shared<ButtonPage>();
-             auto nav = std::make_shared<kit::NavigationController>(form);
-             auto main = std::make_shared<FenceListPage>();
-             keep = {form, nav, main};
-             t.window.setRootPage(nav);
-             return Scene{[form, nav, main] {
-                              kit::test::tapCenter(form->button);
-                              kit::Scheduler::main()->after(kAnswer, [nav, main] { nav->pushPage(main, true); });
-                          },
-                          [main] { kit::test::tapCenter(main->table); }, [main] { return main->selected; },
-                          kAnswer + kit::Page::kTransitionDuration};
-         }},
-        {"the pop-up's × → the list beneath",
-         [&](InputFenceTest &t) {
-             auto list = std::make_shared<FenceListPage>();
-             overlay = std::make_unique<kit::Window>(&t.window);
-             kit::Window *over = overlay.get();
-             auto card = std::make_shared<ButtonPage>([over] { over->hide(); });
-             keep = {list, card};
-             t.window.setRootPage(list);
-             over->setRootPage(card);
-             over->makeKeyAndVisible();
-             return Scene{[card] { kit::test::tapCenter(card->button); }, [list] { kit::test::tapCenter(list->table); },
-                          [list] { return list->selected; }, 0};
-         }},
-        {"a dialog's 确定 → the page beneath",
-         [&](InputFenceTest &t) {
-             auto page = std::make_shared<ButtonPage>();
-             keep = {page};
-             t.window.setRootPage(page);
-             auto *dialog = new kit::DialogView("退出", "确定退出吗？", {"取消", "确定"}, 1, Qt::AlignHCenter, &t.window);
-             dialog->show();
-             QPointer<kit::DialogView> d(dialog);
-             return Scene{[d] { kit::test::tapCenter(d->button(1)); },
-                          [page] { kit::test::tapCenter(page->button); }, [page] { return page->taps; }, 0};
-         }},
-        {"an answer opens a dialog under the pointer",
-         [&](InputFenceTest &t) {
-             auto page = std::make_shared<ButtonPage>();
-             auto chosen = std::make_shared<int>(0);
-             auto opened = std::make_shared<QPointer<kit::DialogView>>();
-             keep = {page, chosen, opened};
-             t.window.setRootPage(page);
-             return Scene{[&t, page, chosen, opened] {
-                              kit::test::tapCenter(page->button);
-                              kit::Scheduler::main()->after(kAnswer, [&t, chosen, opened] {
-                                  *opened = new kit::DialogView("提示", "绑定成功", {"好"}, 0, Qt::AlignHCenter, &t.window);
-                                  (*opened)->setHandler([chosen](int) { ++*chosen; });
-                                  (*opened)->show();
-                              });
-                          },
-                          [opened] {
-                              if (*opened) kit::test::tapCenter((*opened)->button(0));
-                          },
-                          [chosen] { return *chosen; }, kAnswer};
-         }},
-        {"a new bid's pop-up comes",
-         [&](InputFenceTest &t) {
-             auto page = std::make_shared<ButtonPage>();
-             overlay = std::make_unique<kit::Window>(&t.window);
-             kit::Window *over = overlay.get();
-             auto card = std::make_shared<ButtonPage>();
-             keep = {page, card};
-             t.window.setRootPage(page);
-             over->setRootPage(card);
-             return Scene{[page, over] {
-                              kit::test::tapCenter(page->button);
-                              kit::Scheduler::main()->after(kAnswer, [over] { over->makeKeyAndVisible(); });
-                          },
-                          [card] { kit::test::tapCenter(card->button); }, [card] { return card->taps; }, kAnswer};
-         }},
+    const auto centerOf = [this](QWidget *w) { return QPointF(w->mapTo(&window, w->rect().center())); };
+    const std::function<Scene(InputFenceTest &)> scenes[] = {
+        // logout 确定 → the login page → its 登录
+        [&](InputFenceTest &t) {
+            auto login = wholePage();
+            auto confirm = wholePage([&t, login] { kit::Scheduler::main()->after(kAnswer, [&t, login] { t.window.setRootPage(login); }); });
+            keep = {confirm, login};
+            t.window.setRootPage(confirm);
+            return Scene{{160, 300}, {}, [login] { return login->taps; }, kAnswer};
+        },
+        // 登录 → the main page pushed → a bid
+        [&](InputFenceTest &t) {
+            auto main = std::make_shared<FenceListPage>();
+            auto opener = std::make_shared<std::weak_ptr<kit::NavigationController>>();
+            auto form = wholePage([main, opener] {
+                kit::Scheduler::main()->after(kAnswer, [main, opener] {
+                    if (auto nc = opener->lock()) nc->pushPage(main, true);
+                });
+            });
+            auto nav = std::make_shared<kit::NavigationController>(form);
+            *opener = nav;
+            keep = {form, nav, main};
+            t.window.setRootPage(nav);
+            return Scene{{160, 300}, {}, [main] { return main->selected; }, kAnswer + kit::Page::kTransitionDuration};
+        },
+        // the pop-up's × → the list beneath
+        [&](InputFenceTest &t) {
+            auto list = std::make_shared<FenceListPage>();
+            overlay = std::make_unique<kit::Window>(&t.window);
+            kit::Window *over = overlay.get();
+            auto card = wholePage([over] { over->hide(); });
+            keep = {list, card};
+            t.window.setRootPage(list);
+            over->setRootPage(card);
+            over->makeKeyAndVisible();
+            return Scene{{160, 300}, {}, [list] { return list->selected; }, 0};
+        },
+        // a dialog's 确定 → the page beneath
+        [&](InputFenceTest &t) {
+            auto page = wholePage();
+            keep = {page};
+            t.window.setRootPage(page);
+            auto *dialog = new kit::DialogView("退出", "确定退出吗？", {"取消", "确定"}, 1, Qt::AlignHCenter, &t.window);
+            dialog->show();
+            return Scene{centerOf(dialog->button(1)), {}, [page] { return page->taps; }, 0};
+        },
     };
-    for (const Case &c : cases) {
+    const QPointF elsewhere(60, 200); // far from every first click, on what came
+    for (size_t i = 0; i < std::size(scenes); ++i) {
         for (double gap : {0.41, 0.49, 0.7}) {
-            SCOPED_TRACE(testing::Message() << c.what << ", the second click " << gap << " s after the first");
-            Scene scene = c.make(*this);
+            SCOPED_TRACE(testing::Message() << "scene " << i << ", the second click " << gap << " s after the first");
+            Scene scene = scenes[i](*this);
             kit::test::drainEvents();
             time.advance(kLook);
-            scene.firstClick();
+            kit::test::windowClick(&window, scene.first);
             time.advance(gap);
-            scene.secondClick();
-            EXPECT_EQ(scene.acted(), 0);
-            // The merchant has seen the new page: his click acts.
-            time.advance(scene.stands + 0.8 - gap);
-            scene.secondClick();
-            EXPECT_EQ(scene.acted(), 1) << "a click 0.8 s after the page stood";
+            kit::test::windowClick(&window, scene.first);
+            EXPECT_EQ(scene.acted(), 0) << "the second click of a double click";
+            time.advance(std::max(scene.stands + kit::InputFence::kSettleSeconds, kit::InputFence::kGestureSeconds) + 0.01 - gap);
+            kit::test::windowClick(&window, scene.first);
+            EXPECT_EQ(scene.acted(), 1) << "a click of its own at the same place";
             overlay.reset();
             window.setRootPage(nullptr);
             keep.clear();
         }
+        SCOPED_TRACE(testing::Message() << "scene " << i << ", a click elsewhere");
+        Scene scene = scenes[i](*this);
+        kit::test::drainEvents();
+        time.advance(kLook);
+        kit::test::windowClick(&window, scene.first);
+        time.advance(scene.stands + kit::InputFence::kSettleSeconds - 0.05);
+        kit::test::windowClick(&window, elsewhere);
+        EXPECT_EQ(scene.acted(), 0) << "before the page stood a quarter second";
+        time.advance(0.1);
+        kit::test::windowClick(&window, elsewhere);
+        EXPECT_EQ(scene.acted(), 1) << "once it has";
+        overlay.reset();
+        window.setRootPage(nullptr);
+        keep.clear();
     }
+}
+
+// A bid's detail opened by a click on its row: the merchant's click on the detail's grab bar or
+// its back arrow acts as soon as the page has slid in and stood a quarter second; what came by
+// itself (a new bid's card) holds his clicks half a second.
+TEST_F(InputFenceTest, APageTheMerchantOpenedTakesHisClickAQuarterSecondAfterItStands)
+{
+    kit::test::AnimationFactor animated(1.0);
+    const double stands = kit::Page::kTransitionDuration + kit::InputFence::kSettleSeconds;
+    for (double at : {0.2, stands - 0.05, stands + 0.05, 0.8}) {
+        SCOPED_TRACE(testing::Message() << "the click " << at << " s after the one that opened the page");
+        auto detail = std::make_shared<ButtonPage>(std::function<void()>{}, QRect(200, 500, 175, 60));
+        auto list = std::make_shared<FenceListPage>();
+        auto nav = std::make_shared<kit::NavigationController>(list);
+        window.setRootPage(nav);
+        kit::test::drainEvents();
+        time.advance(kLook);
+        kit::test::windowClick(list->table, {150, 150});
+        nav->pushPage(detail, true); // as the row's selection does
+        time.advance(at);
+        kit::test::windowClick(detail->button);
+        EXPECT_EQ(detail->taps, at > stands ? 1 : 0);
+        window.setRootPage(nullptr);
+    }
+    for (const auto &[coming, settle] : {std::pair{kit::InputFence::Coming::Asked, kit::InputFence::kSettleSeconds},
+                                         std::pair{kit::InputFence::Coming::ByItself, kit::InputFence::kUnaskedSettleSeconds}}) {
+        SCOPED_TRACE(coming == kit::InputFence::Coming::Asked ? "a card asked for" : "a card that came by itself");
+        auto page = wholePage();
+        window.setRootPage(page);
+        kit::test::drainEvents();
+        time.advance(kLook);
+        kit::InputFence::shared()->pageChanging(nullptr, page->view(), coming);
+        time.advance(settle - 0.05);
+        kit::test::windowClick(page->button);
+        EXPECT_EQ(page->taps, 0);
+        time.advance(0.1);
+        kit::test::windowClick(page->button);
+        EXPECT_EQ(page->taps, 1);
+        window.setRootPage(nullptr);
+    }
+}
+
+// A press held off is held off whole: it moves no keyboard focus either (Qt gives the focus to the
+// widget pressed before that widget's filters see the press).
+TEST_F(InputFenceTest, APressHeldOffMovesNoFocus)
+{
+    QApplication::setActiveWindow(&window);
+    class FieldsPage : public kit::Page {
+    public:
+        QLineEdit *first = nullptr;
+        QLineEdit *second = nullptr;
+
+    protected:
+        void viewDidLoad() override
+        {
+            first = new QLineEdit(view());
+            first->setGeometry(20, 100, 300, 40);
+            second = new QLineEdit(view());
+            second->setGeometry(20, 300, 300, 40);
+        }
+    };
+    auto page = std::make_shared<FieldsPage>();
+    window.setRootPage(page);
+    kit::test::drainEvents();
+    page->first->setFocus(Qt::OtherFocusReason);
+    time.advance(kLook);
+    ASSERT_EQ(QApplication::focusWidget(), page->first);
+
+    auto *dialog = new kit::DialogView("提示", "已保存", {"好"}, 0, Qt::AlignHCenter, &window);
+    dialog->show();
+    time.advance(kLook);
+    kit::test::windowClick(dialog->button(0)); // closes it; the focus goes back to the first field
+    ASSERT_EQ(QApplication::focusWidget(), page->first);
+    time.advance(0.1);
+    kit::test::windowClick(page->second);
+    EXPECT_EQ(QApplication::focusWidget(), page->first) << "a press held off";
+    time.advance(kit::InputFence::kSettleSeconds);
+    kit::test::windowClick(page->second);
+    EXPECT_EQ(QApplication::focusWidget(), page->second);
 }
 
 // The time between the two clicks is the merchant's, as the window system stamped it on them,
@@ -413,30 +477,19 @@ TEST_F(InputFenceTest, TheTimeBetweenTwoClicksIsTheirStampedTime)
     auto list = std::make_shared<FenceListPage>();
     window.setRootPage(list);
     kit::Window overlay(&window);
-    auto card = std::make_shared<ButtonPage>([&] { overlay.hide(); });
+    auto card = wholePage([&] { overlay.hide(); });
     overlay.setRootPage(card);
     kit::test::drainEvents();
-    QWidget *close = card->view()->findChild<kit::Button *>();
-    const auto click = [](QWidget *widget, quint64 stamp) {
-        const QPointF at = QRectF(widget->rect()).center();
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            e.setTimestamp(stamp);
-            QApplication::sendEvent(widget, &e);
-        }
-    };
-    quint64 first = 500000; // ms, on the window system's clock
+    const QPointF at(160, 300);
     for (const auto &[apart, selects] : {std::pair{700, 0}, std::pair{800, 1}}) {
         SCOPED_TRACE(apart);
         overlay.makeKeyAndVisible();
         time.advance(kLook);
-        first += 10000;
         const int before = list->selected;
-        click(close, first);
+        kit::test::windowClick(&window, at);
         ASSERT_FALSE(overlay.isVisible());
-        time.advance(0.8); // the app got to the second press 0.8 s after the first
-        click(list->table, first + quint64(apart));
+        time.advance(0.9); // the app got to the second press 0.9 s after the first
+        kit::test::windowClick(&window, at, apart - 900);
         EXPECT_EQ(list->selected - before, selects);
     }
 }
