@@ -6,6 +6,7 @@
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/Layout.h"
 #include "support/OfflineTransport.h"
+#include "support/WindowInput.h"
 
 // The pop-up's countdown, queue and voice on the manual scheduler with the fake speech engine.
 // Each scenario posts bids at 0 s, acts at half seconds and looks at the pop-up after every
@@ -388,6 +389,37 @@ TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
     kit::test::tapCenter(rob());
     EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowRobBtn"});
     EXPECT_TRUE(card()->robBidWrapper());
+    // The grab goes unanswered to its time-out, which lets go of all it held.
+    time.advance(60);
+    kit::test::drainEvents();
+}
+
+// The card the merchant asked for with 下一单 takes his 立即抢单 as soon as any page he opened
+// would; one that came by itself (the last one's time ran out) holds his clicks half a second.
+TEST_F(PopUp, ACardAskedForTakesAGrabSoonerThanOneThatCameByItself)
+{
+    kit::test::OfflineTransport offline; // the grab's request goes nowhere
+    speech->autoFinishSeconds = 3;
+    showPage();
+    post(bid("A", "A"));
+    post(bid("B", "B"));
+    post(bid("C", "C"));
+    const auto button = [this](const char *name) { return part<kit::Button>(card(), name); };
+    time.advance(15.9);
+    ASSERT_EQ(card()->bidID(), "A");
+    time.advance(0.15);
+    ASSERT_EQ(card()->bidID(), "B") << "A's time ran out";
+    takeReports();
+    time.advance(0.25); // B has stood 0.25 to 0.4 s
+    kit::test::windowClick(button("robButton"));
+    EXPECT_TRUE(takeReports().isEmpty()) << "B came by itself";
+    time.advance(1); // its next button shows at its first tick
+    kit::test::windowClick(button("nextButton"));
+    ASSERT_EQ(card()->bidID(), "C");
+    takeReports();
+    time.advance(0.3);
+    kit::test::windowClick(button("robButton"));
+    EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowRobBtn"}) << "C, asked for";
     // The grab goes unanswered to its time-out, which lets go of all it held.
     time.advance(60);
     kit::test::drainEvents();

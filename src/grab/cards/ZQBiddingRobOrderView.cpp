@@ -147,7 +147,7 @@ void ZQBiddingRobOrderView::buildParts(const PartNames &names, double titleWidth
     next_->setBackgroundImage(OVCommonTools::imageNamed(kNextButtonNormal), kit::ControlState::Normal);
     next_->setBackgroundImage(OVCommonTools::imageNamed(kNextButtonDisabled), kit::ControlState::Disabled);
     next_->hide();
-    connect(next_, &kit::Button::touchUpInside, this, [this] { showNextOrder(); });
+    connect(next_, &kit::Button::touchUpInside, this, [this] { showNextOrder(true); });
 
     if (titleWidth > 0) {
         kit::makeConstraints(title_, [&](kit::ConstraintMaker &make) { make.width().equalTo(titleWidth); });
@@ -271,9 +271,12 @@ void ZQBiddingRobOrderView::bidding()
     report(QStringLiteral("ZQBidPopWindowRobBtn"));
 }
 
-void ZQBiddingRobOrderView::showNextOrder()
+void ZQBiddingRobOrderView::showNextOrder(bool askedFor)
 {
-    if (const auto source = datasource()) source->prepareToShow();
+    if (const auto source = datasource()) {
+        if (askedFor) source->prepareToShowAskedFor();
+        else source->prepareToShow();
+    }
     track(3, QStringLiteral("311"));
     report(QStringLiteral("ZQBidPopWindowNextBtn"));
 }

@@ -79,8 +79,9 @@ public:
     // The grab button: postBidRequest(), then the statistics event "ZQBidPopWindowRobBtn".
     void bidding();
     // The next button (and a sold-out grab): the pop-up's prepareToShow(), then event "311" and
-    // the statistics event "ZQBidPopWindowNextBtn".
-    void showNextOrder();
+    // the statistics event "ZQBidPopWindowNextBtn". `askedFor`: the merchant's tap on the button
+    // brings the next card (it takes his clicks as soon as a page he opens does).
+    void showNextOrder(bool askedFor = false);
     // The speech button: speechSwitch().
     void speechTrigle() { speechSwitch(); }
     // Tells the pop-up to mute or unmute, logs "310" (type 14 muting, 15 unmuting) and shows it.

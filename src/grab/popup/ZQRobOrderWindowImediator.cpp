@@ -79,6 +79,13 @@ void ZQRobOrderWindowImediator::prepareToShow()
     }
 }
 
+void ZQRobOrderWindowImediator::prepareToShowAskedFor()
+{
+    askedFor_ = true;
+    prepareToShow();
+    askedFor_ = false;
+}
+
 ZQBiddingRobOrderView *ZQRobOrderWindowImediator::createSubViewWithType(qint64 type)
 {
     return RobOrderCards::createCard(RobOrderCards::cardClassName(type));
@@ -117,8 +124,10 @@ bool ZQRobOrderWindowImediator::updateView()
     card->show();
     BidInSight::report(model->bidID());
     // A new bid's card in the place of the one under the pointer (the last one's time ran out)
-    // takes no click meant for that one: no bid is grabbed that the merchant has not seen.
-    kit::InputFence::shared()->pageChanging(nullptr, card);
+    // takes no click meant for that one: no bid is grabbed that the merchant has not seen. One
+    // that came by itself holds his clicks a little longer than one he asked for.
+    kit::InputFence::shared()->pageChanging(nullptr, card, askedFor_ ? kit::InputFence::Coming::Asked
+                                                                     : kit::InputFence::Coming::ByItself);
     currentSpeechStr_ = model->speechStr();
     return true;
 }

@@ -65,6 +65,7 @@ public:
 
     // ZQRobOrderWindowImediatorDelegate
     void prepareToShow() override;
+    void prepareToShowAskedFor() override;
     void trigleSpeech() override;
     qint64 countDown() override;
     // ZQBiddingRobOrderWindowViewDelegate
@@ -105,6 +106,7 @@ private:
     QString currentSpeechStr_;
     bool isSpeechFinished_ = true;
     bool isTimeUp_ = false;
+    bool askedFor_ = false; // the card coming now is one the merchant asked for
     // The listener of the utterance under way; replaced for each one, dropped at a close, so
     // that reports of an earlier utterance reach nobody.
     std::shared_ptr<SpeechTurn> speechTurn_;

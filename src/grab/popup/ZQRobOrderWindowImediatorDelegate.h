@@ -13,6 +13,8 @@ public:
     virtual ~ZQRobOrderWindowImediatorDelegate() = default;
     // Goes on to the next pending bid (or closes the pop-up when none waits).
     virtual void prepareToShow() = 0;
+    // The same at the merchant's asking (his tap on the next button).
+    virtual void prepareToShowAskedFor() { prepareToShow(); }
     // Mutes or unmutes the voice.
     virtual void trigleSpeech() = 0;
     // One step of the countdown; the value to show.
