@@ -9,6 +9,7 @@
 #include "kit/ui/gestures/PanGesture.h"
 #include "kit/ui/gestures/SwipeGesture.h"
 #include "kit/ui/gestures/TapGesture.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/windows/Screen.h"
@@ -271,13 +272,13 @@ void ZQBiddingSlideViewController::showLeftView()
             setMainTransform(SlideGeometry::kLeftViewScale, translation);
             setLeftTransform(1);
         },
-        kit::guard(this, [this](bool finished) {
-            if (!finished) return; // a close or a drag took over
-            state_ = SlideState::Open;
-            if (tapGesture_) tapGesture_->setEnabled(true);
-            addCover();
-            post(kShowLeftView);
-        }));
+        slideForInput(kLeftViewOpenDuration, leftView(), kit::guard(this, [this](bool finished) {
+                          if (!finished) return; // a close or a drag took over
+                          state_ = SlideState::Open;
+                          if (tapGesture_) tapGesture_->setEnabled(true);
+                          addCover();
+                          post(kShowLeftView);
+                      })));
 }
 
 void ZQBiddingSlideViewController::showMainView()
@@ -293,13 +294,32 @@ void ZQBiddingSlideViewController::showMainView()
             setMainTransform(1, 0);
             setLeftTransform(SlideGeometry::kLeftViewScale);
         },
-        kit::guard(this, [this](bool finished) {
-            if (!finished) return;
-            state_ = SlideState::Closed;
-            if (tapGesture_) tapGesture_->setEnabled(false);
-            hideSnapshot();
-            post(kHideLeftView);
-        }));
+        slideForInput(kLeftViewCloseDuration, mainView_, kit::guard(this, [this](bool finished) {
+                          if (!finished) return;
+                          state_ = SlideState::Closed;
+                          if (tapGesture_) tapGesture_->setEnabled(false);
+                          hideSnapshot();
+                          post(kHideLeftView);
+                      })));
+}
+
+std::function<void(bool)> ZQBiddingSlideViewController::slideForInput(double seconds, QWidget *arriving,
+                                                                      std::function<void(bool)> completion)
+{
+    // The menu and the main page slide over each other as pages do: a press while they move, or
+    // before what came has stood a moment, acts on nothing (it was aimed at what was there).
+    kit::InputFence *fence = kit::InputFence::shared();
+    fence->pageChanging(nullptr, arriving);
+    const double scaled = kit::Animation::scaledDuration(seconds);
+    if (scaled <= 0) return completion;
+    fence->slideBegan(scaled, arriving ? arriving : view());
+    // The slide ends once, whether it ran to its end or another took over, and whether or not
+    // this page is still there.
+    auto ended = std::make_shared<bool>(false);
+    return [ended, completion = std::move(completion)](bool finished) {
+        if (!std::exchange(*ended, true)) kit::InputFence::shared()->slideEnded();
+        if (completion) completion(finished);
+    };
 }
 
 void ZQBiddingSlideViewController::tapAction() { showMainView(); }

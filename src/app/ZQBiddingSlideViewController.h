@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QTransform>
 
+#include <functional>
+
 // The side-menu container: the left page (the user center) lies underneath, the main page (the
 // main navigation controller) on top; the main view slides right, shrinking, to uncover the
 // left one, and back.
@@ -101,6 +103,9 @@ private:
     void removeCover();
     void post(const QString &name);
     static QTransform mainTransform(double scale, double translation);
+    // Tells the input fence of a slide of `seconds` that brings `arriving`; the completion to
+    // give the slide's animation (it ends the slide for the fence, then runs `completion`).
+    std::function<void(bool)> slideForInput(double seconds, QWidget *arriving, std::function<void(bool)> completion);
 
     kit::PagePtr leftViewController_;
     kit::PagePtr mainViewController_;

@@ -11,8 +11,11 @@
 #include "kit/ui/gestures/TapGesture.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/NavigationItem.h"
+#include "kit/ui/views/Button.h"
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/windows/StatusBar.h"
+#include "support/AnimationFactor.h"
+#include "support/WindowInput.h"
 
 using namespace apptest;
 
@@ -175,7 +178,9 @@ TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
     EXPECT_FALSE(leftBarItem()->isEnabled());
     EXPECT_EQ(kit::StatusBar::shared().style(), kit::StatusBarStyle::DarkContent);
 
-    // A tap on the dimmed main view (on the part still on screen) closes the menu.
+    // A tap on the dimmed main view (on the part still on screen), once the menu has stood,
+    // closes the menu.
+    look();
     kit::test::tap(slide->mainView(), QPointF(20, 300));
     EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Closed);
     EXPECT_EQ(slideNotifications(), (QStringList{"slideViewShowLeftView", "slideViewHideLeftView"}));
@@ -195,6 +200,27 @@ TEST_F(Slide, OpensAndClosesWithTheirNotificationsAndPageViews)
     EXPECT_EQ(slideNotifications().size(), 2);
 }
 
+// The menu slides in as a page does: a click on it before it has stood a quarter second was
+// aimed at what was there before and acts on nothing; once it has, a click acts.
+TEST_F(Slide, TheMenuTakesNoClickUntilItHasStoodAQuarterSecond)
+{
+    kit::test::AnimationFactor animated(1.0);
+    auto *logout = slide->leftView()->findChild<kit::Button *>(QStringLiteral("logoutButton"));
+    ASSERT_TRUE(logout);
+    const auto logoutTaps = [this] { return reporters->lines.filter(QStringLiteral("ZQBidUCLogoutBtn")).size(); };
+    kit::test::windowClick(root->mainViewController()->badgeButton());
+    const double open = ZQBiddingSlideViewController::kLeftViewOpenDuration;
+    time.advance(open / 2);
+    kit::test::windowClick(logout);
+    time.advance(open / 2 + 0.1);
+    ASSERT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+    kit::test::windowClick(logout);
+    EXPECT_EQ(logoutTaps(), 0);
+    time.advance(0.3);
+    kit::test::windowClick(logout);
+    EXPECT_EQ(logoutTaps(), 1);
+}
+
 TEST_F(Slide, ADragEndsOpenBeyondHalfTheWidthAndClosedBelow)
 {
     reporters->lines.clear();
@@ -205,11 +231,13 @@ TEST_F(Slide, ADragEndsOpenBeyondHalfTheWidthAndClosedBelow)
     EXPECT_EQ(reporters->lines.filter("ZQUserCenterViewController"), QStringList{"end ZQUserCenterViewController"})
         << "a close without an open still ends the page view";
 
+    look();
     drag(260);
     EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
     EXPECT_NEAR(mainX(), 300, 1);
 
     // Dragging right beyond the open position keeps the main view where it rests open.
+    look();
     kit::test::Pointer finger(slide->mainView(), QPointF(20, 300));
     for (int i = 0; i < 4; ++i) {
         finger.moveBy(QPointF(30, 0));
@@ -290,12 +318,15 @@ TEST_F(Slide, InAResizedWindowTheMainPageFillsItAndTheMenuKeepsItsWidth)
     kit::test::drainEvents();
     EXPECT_NEAR(mainX(), 300, 1);
     EXPECT_EQ(slide->snapshotView()->size(), kit::ui::frame(slide->mainView()).size());
+    look();
     kit::test::tap(slide->mainView(), QPointF(20, 300));
     EXPECT_EQ(slide->mainView()->geometry(), QRect(0, 0, 1280, 1024));
 
     // A drag past half the menu opens it however wide the window.
+    look();
     drag(260);
     EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
+    look();
     kit::test::tap(slide->mainView(), QPointF(20, 300));
 
     // A page opened after the change fills the window too.
