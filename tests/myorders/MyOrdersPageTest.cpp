@@ -15,6 +15,8 @@
 #include "foundation/account/StandardErrorReaction.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/Label.h"
+#include "support/AnimationFactor.h"
+#include "support/WindowInput.h"
 
 using namespace orderstest;
 
@@ -115,6 +117,25 @@ TEST_F(MyOrdersPage, TapsKeepMenuAndPagesInStepAndEachTabLoadsWhenFirstShown)
               (QStringList{"/app/order/orderlist?orderState=1&pageNum=1", "/app/order/orderlist?orderState=3&pageNum=1",
                            "/app/order/orderlist?orderState=2&pageNum=1"}))
         << "coming back to a tab loads nothing";
+}
+
+// Taps on the tabs a quarter second apart, each before the pages came to rest from the one
+// before, all act: a tap back to the tab the pages are leaving brings it back.
+TEST_F(MyOrdersPage, QuickTapsOnTheTabsAllAct)
+{
+    signInDemo();
+    open();
+    kit::test::AnimationFactor animated(1.0);
+    for (const QList<int> &taps : {QList<int>{2, 3, 1}, QList<int>{3, 1, 3}, QList<int>{2, 1, 2}}) {
+        SCOPED_TRACE(testing::Message() << taps.first() << taps.at(1) << taps.last());
+        for (int tag : taps) {
+            kit::test::windowClick(menuButton(tag));
+            time.advance(0.25);
+        }
+        time.advance(2);
+        EXPECT_EQ(page->scrollView()->contentOffset().x(), (taps.last() - 1) * page->scrollView()->width());
+        EXPECT_EQ(selected(), QList<int>{taps.last()});
+    }
 }
 
 TEST_F(MyOrdersPage, SwipesMoveTheMarkAndSettleOnThePageReached)

@@ -95,7 +95,10 @@ kit::Button *ZQBidOrderMenuView::button(int tag) const
 
 void ZQBidOrderMenuView::buttonClick(kit::Button *button)
 {
-    if (!button || button == lastButton_) return;
+    // The current button does nothing while its page shows. While the pages move (to another
+    // tab, or a swipe under way) it is not yet current in that sense: it brings its page back
+    // like any other tab's button, or a quick tap back to it would be lost.
+    if (!button || (button == lastButton_ && scrollOffset_ == double(button->tag() - 1))) return;
     if (ZQBidOrderMenuViewDelegate *d = delegate()) d->homeMenuViewDidScrollToIndex(button->tag() - 1);
 }
 
