@@ -11,6 +11,8 @@
 #include "app/ZQBiddingMainViewController.h"
 #include "app/ZQBiddingRootViewController.h"
 
+#include "returns/photos/EvidencePhotoFiles.h"
+
 #include "ui/screens/ZQBiddingLoginViewController.h"
 #include "ui/screens/ZQBiddingValidateViewController.h"
 #include "ui/statistics/UsageEventRecord.h"
@@ -34,6 +36,7 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
+#include "kit/core/Paths.h"
 #include "kit/core/Registry.h"
 #include "kit/push/PushCenter.h"
 #include "kit/push/PushError.h"
@@ -104,6 +107,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     DataFilesCheck::run();
     launchRefusal_ = DataFileNotices::launchRefusal();
     if (!launchRefusal_.isEmpty()) return false;
+    // The launch goes on: the data folder is made the merchant's alone, and the pictures of a
+    // return form that a former run never sent nor dropped are nobody's any more.
+    kit::Paths::makePrivateDir(kit::Paths::root());
+    EvidencePhotoFiles::purge();
     manager->startUsageStatistics();
     manager->prepareApplication();
     // One that failed only as it was read stops it all the same (nothing has written over it:

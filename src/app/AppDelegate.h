@@ -71,7 +71,9 @@ public:
 
     // The launch steps; answers true. False when a file of the data folder cannot be read
     // (DataFileNotices::launchRefusal()): no page is shown then and, unless the file failed only
-    // as it was read, nothing has been written; launchRefusal() says why.
+    // as it was read, nothing has been written, no mode changed and no file removed;
+    // launchRefusal() says why. Once the files are checked, the launch makes the data folder
+    // private (mode 0700) and deletes the return form's pictures a former run left behind.
     bool didFinishLaunching(const QVariantMap &launchOptions);
     const QString &launchRefusal() const { return launchRefusal_; }
 
