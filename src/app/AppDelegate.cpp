@@ -2,6 +2,7 @@
 
 #include "app/AppShellRouting.h"
 #include "app/BackgroundPushNotice.h"
+#include "app/BidNotifications.h"
 #include "app/DataFileNotices.h"
 #include "app/DesktopShell.h"
 #include "app/FirstFrameHooks.h"
@@ -9,6 +10,8 @@
 #include "app/ZQBidUserGuideViewController.h"
 #include "app/ZQBiddingMainViewController.h"
 #include "app/ZQBiddingRootViewController.h"
+
+#include "returns/photos/EvidencePhotoFiles.h"
 
 #include "ui/screens/ZQBiddingLoginViewController.h"
 #include "ui/screens/ZQBiddingValidateViewController.h"
@@ -23,7 +26,6 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/account/ZQSavePushTokenDataSource.h"
 #include "foundation/log/ZQLogEventManager.h"
-#include "foundation/messages/BidInSight.h"
 #include "foundation/network/ErrorDomain.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
@@ -34,11 +36,10 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
-#include "kit/core/NotificationCenter.h"
+#include "kit/core/Paths.h"
 #include "kit/core/Registry.h"
 #include "kit/push/PushCenter.h"
 #include "kit/push/PushError.h"
-#include "kit/system/DesktopNotifier.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 #include "kit/ui/windows/WindowActivation.h"
@@ -60,7 +61,10 @@ const QString kLaunchEventCode = QStringLiteral("357");
 const QString kWindowTitle = QStringLiteral("Belvix");
 } // namespace
 
-AppDelegate::AppDelegate(std::shared_ptr<FirstFrameHooks> hooks) : hooks_(std::move(hooks)) {}
+AppDelegate::AppDelegate(std::shared_ptr<FirstFrameHooks> hooks)
+    : hooks_(std::move(hooks)), bidNotifications_(std::make_unique<BidNotifications>())
+{
+}
 
 AppDelegate::~AppDelegate()
 {
@@ -103,6 +107,10 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     DataFilesCheck::run();
     launchRefusal_ = DataFileNotices::launchRefusal();
     if (!launchRefusal_.isEmpty()) return false;
+    // The launch goes on: the data folder is made the merchant's alone, and the pictures of a
+    // return form that a former run never sent nor dropped are nobody's any more.
+    kit::Paths::makePrivateDir(kit::Paths::root());
+    EvidencePhotoFiles::purge();
     manager->startUsageStatistics();
     manager->prepareApplication();
     // One that failed only as it was read stops it all the same (nothing has written over it:
@@ -149,11 +157,6 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
     connect(lifecycle.get(), &kit::ApplicationLifecycle::willEnterForeground, this,
             &AppDelegate::applicationWillEnterForeground);
-    // A bid told of while the window was away stays on the desktop, however the merchant comes
-    // back, until he clicks it or the bid is before him in the app.
-    kit::NotificationCenter::defaultCenter().observe(this, BidInSight::kNotification, [](const kit::Notification &n) {
-        kit::DesktopNotifier::shared()->withdraw(n.userInfo.value(BidInSight::kBidIdKey).toString());
-    });
     connect(lifecycle.get(), &kit::ApplicationLifecycle::willTerminate, this, &AppDelegate::applicationWillTerminate);
 
     // Fired once at once; the regular firings stay a day apart from here.
@@ -243,7 +246,7 @@ void AppDelegate::reLogin()
     ZQBiddingSettingManager::sharedManager()->logout();
     updatePushChannel();
     // A click on a bid's notification leads nowhere once signed out.
-    kit::DesktopNotifier::shared()->withdrawAll();
+    bidNotifications_->withdrawAll();
     root_ = nullptr;
     rootNav_ = nullptr;
     loginController_ = nullptr;
@@ -285,6 +288,8 @@ void AppDelegate::applicationWillTerminate()
     appInitTimer_.stop();
     appInitDataSource_ = nullptr;
     kit::PushCenter::shared()->stopChannel();
+    // Nothing answers a click on a bid's notification once the program has ended.
+    bidNotifications_->withdrawAll();
 }
 
 // --- remote notifications ---
@@ -335,8 +340,8 @@ void AppDelegate::notifyInTheBackground(const QVariantMap &payload)
 {
     // A click brings the window back and hands the bid on as a tapped notification; where no
     // notification can be shown, it is handed on at once as one that came in the background.
-    kit::DesktopNotifier::shared()->notify(
-        BackgroundPushNotice::notificationFor(payload), kit::guard(this, [this, payload] {
+    bidNotifications_->notify(
+        payload, kit::guard(this, [this, payload] {
             raiseWindow();
             if (root_) root_->didReceivePush(payload, kDelegateTappedState);
         }),

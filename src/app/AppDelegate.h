@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class BidNotifications;
 class DataFileNotices;
 class OwedMessagesAtQuit;
 class FirstFrameHooks;
@@ -44,10 +45,10 @@ class Window;
 // raises a desktop notification (kit::DesktopNotifier), and a click on that brings the window
 // back and hands the bid on as a tapped notification (1), as a phone's system does for an app
 // in the background; where no notification can be shown it goes on at once with 2. A
-// notification stays, whichever way the window comes back, until it is clicked or its bid is
-// before the merchant in the app (BidInSight: its card, its detail page, its row on a list in
-// sight); signing out withdraws them all. The push channel runs while a merchant is signed in.
-// Main thread only.
+// notification stays, whichever way the window comes back, until it is clicked, its bid is
+// before the merchant in the app or known to be gone (BidNotifications); signing out and the end
+// of the run, however it comes, withdraw them all. The push channel runs while a merchant is
+// signed in. Main thread only.
 class AppDelegate : public QObject, public kit::PushReceiver, public std::enable_shared_from_this<AppDelegate> {
     Q_OBJECT
 public:
@@ -70,7 +71,9 @@ public:
 
     // The launch steps; answers true. False when a file of the data folder cannot be read
     // (DataFileNotices::launchRefusal()): no page is shown then and, unless the file failed only
-    // as it was read, nothing has been written; launchRefusal() says why.
+    // as it was read, nothing has been written, no mode changed and no file removed;
+    // launchRefusal() says why. Once the files are checked, the launch makes the data folder
+    // private (mode 0700) and deletes the return form's pictures a former run left behind.
     bool didFinishLaunching(const QVariantMap &launchOptions);
     const QString &launchRefusal() const { return launchRefusal_; }
 
@@ -170,4 +173,5 @@ private:
     QString launchRefusal_;
     std::unique_ptr<DataFileNotices> dataFileNotices_;
     std::unique_ptr<OwedMessagesAtQuit> owedMessagesAtQuit_;
+    std::unique_ptr<BidNotifications> bidNotifications_;
 };

@@ -10,7 +10,7 @@
 // platform part ("aps"): the alert text (a text, or a dictionary's "body"), else the banner
 // text of the bid; and its sound, which names a phone's sound file, becomes the sound theme's
 // sound for a new message (none: silent). It is tagged with the bid's id, so that it can be taken
-// back once the bid is in sight in the app (BidInSight).
+// back once the bid is in sight in the app or known to be gone (BidNotifications).
 //
 //   if (BackgroundPushNotice::isNewBid(payload))
 //       kit::DesktopNotifier::shared()->notify(BackgroundPushNotice::notificationFor(payload), onClick);

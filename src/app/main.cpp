@@ -126,7 +126,9 @@ int main(int argc, char **argv)
     }
     if (!options.dataDir.isEmpty()) {
         const QString root = QDir(options.dataDir).absolutePath();
-        if (!kit::Paths::makePrivateDir(root)) {
+        // Made when missing; one that is there keeps its mode until the launch has checked its
+        // files (a start that stops changes nothing).
+        if (!kit::Paths::makeMissingDirs(root)) {
             print(stderr, QStringLiteral("belvix: cannot make the data folder %1\n").arg(root));
             return 2;
         }
@@ -159,8 +161,8 @@ int main(int argc, char **argv)
     // One running app per data folder: a second start brings the running window to the front
     // and ends, so that two processes never write the same archives, database and caches.
     // Before anything that changes files, sockets or the server: a second start touches
-    // nothing of the running one's (the registrations purge leftover evidence photos, which
-    // would be the running form's pictures).
+    // nothing of the running one's (the launch purges leftover evidence photos, which would be
+    // the running form's pictures).
     kit::SingleInstance instance(kit::Paths::root());
     switch (instance.acquire()) {
     case kit::SingleInstance::Acquired: break;
@@ -224,6 +226,8 @@ int main(int argc, char **argv)
         delegate->setSettledWork([] { kit::SpeechEngine::shared()->prepare(); });
         QObject::connect(&instance, &kit::SingleInstance::raiseRequested, delegate.get(), &AppDelegate::raiseWindow);
         if (delegate->didFinishLaunching(kit::ApplicationLifecycle::shared()->takeLaunchOptions())) {
+            // A data folder that did not let the lock's socket be made is the program's own now.
+            instance.listen();
             status = QApplication::exec();
             kit::ExitDeadline::arm(); // the way out of a quit is bounded from here
         } else {

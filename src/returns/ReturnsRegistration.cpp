@@ -43,9 +43,7 @@ void registerReturns()
     static bool once = false;
     if (once) return;
     once = true;
-    // Pictures of a form that a former run never sent nor dropped, and those of a merchant
-    // who signed out, are nobody's any more.
-    EvidencePhotoFiles::purge();
+    // The pictures of a merchant who signed out are nobody's any more.
     // For the whole run: the application object owns the observation (it ends with it, before
     // the notification centre, and is never lost from sight as a leak).
     kit::NotificationCenter::defaultCenter().observe(QCoreApplication::instance(), QStringLiteral("userDidLogout"),

@@ -3,8 +3,12 @@
 #include "app/BackgroundPushNotice.h"
 #include "app/ZQBiddingMainViewController.h"
 #include "bidlist/BidRows.h"
+#include "bidlist/list/ZQBidServiceListTableViewSource.h"
 #include "bidlist/pages/BidListPage.h"
+#include "ui/pages/PageFactory.h"
 #include "ui/table/ZQBaseTableViewSource.h"
+
+#include "foundation/storage/ZQContext.h"
 
 #include "kit/core/Values.h"
 #include "support/RecordingDesktopNotifier.h"
@@ -47,7 +51,54 @@ protected:
         delegate->didReceiveRemoteNotification(payload, state);
     }
 
+    // The business server gives `listRows` as the bid list's first page (no page after it) and
+    // `detailAnswer` for a bid's detail.
+    void serveList()
+    {
+        server.setHandler([this](const kit::test::TestHttpRequest &r) {
+            const bool firstPage = r.query.startsWith("bidId=-1&");
+            if (r.path == "/api/getBidDetail") return kit::test::TestHttpResponse::json(kit::json::write(detailAnswer));
+            const QVariant data = r.path == "/api/getBids" ? QVariant(firstPage ? listRows : QVariantList()) : QVariant(QVariantMap());
+            return kit::test::TestHttpResponse::json(
+                kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", data}}}}));
+        });
+        ASSERT_TRUE(kit::test::waitFor([&] { return listCalls() == 1; })) << "the list on the main page";
+        kit::test::drainEvents();
+    }
+    qsizetype listCalls() { return requestsTo("/api/getBids").size(); }
+    BidListPage *listPage() const
+    {
+        return dynamic_cast<BidListPage *>(delegate->root()->mainViewController()->serviceController().get());
+    }
+    // Waits until the list has been asked for `calls` times in all and its last answer is in.
+    void listed(int calls)
+    {
+        EXPECT_TRUE(kit::test::waitFor([&] { return listCalls() == calls; }));
+        EXPECT_TRUE(kit::test::waitFor([&] { return !listPage()->tableViewSource()->isLoading(); }));
+        kit::test::drainEvents();
+    }
+    // The window out of sight while the bids come, a minute apart.
+    void away(const QStringList &bids)
+    {
+        window()->showMinimized();
+        for (const QString &bid : bids) {
+            deliver(bidPayloadFor(bid), kit::ApplicationState::Background);
+            time.advance(60);
+        }
+    }
+    // A full first page of the list (kPageSize rows): the bids `ids`, then others.
+    static QVariantList fullPage(const QStringList &ids)
+    {
+        QVariantList rows;
+        for (const QString &id : ids) rows << bidlisttest::fullRow(1, id);
+        for (int n = 0; rows.size() < ZQBidServiceListTableViewSource::kPageSize; ++n)
+            rows << bidlisttest::fullRow(1, QStringLiteral("A%1").arg(n));
+        return rows;
+    }
+
     kit::test::RecordingDesktopNotifier notifier;
+    QVariantList listRows;
+    QVariantMap detailAnswer{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", QVariantList()}}}};
 };
 
 
@@ -138,29 +189,9 @@ TEST_F(BackgroundBid, OnlyNewBidsInTheBackgroundWaitForAClick)
 // back refreshes to show it. Signing out withdraws them all.
 TEST_F(BackgroundBid, ANotificationStaysUntilItsBidIsInSight)
 {
-    QVariantList rows;
-    server.setHandler([&rows](const kit::test::TestHttpRequest &r) {
-        const QVariant data = r.path == "/api/getBids" ? QVariant(rows) : QVariant(QVariantMap());
-        return kit::test::TestHttpResponse::json(
-            kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", data}}}}));
-    });
-    const auto listCalls = [this] { return requestsTo("/api/getBids").size(); };
-    ASSERT_TRUE(kit::test::waitFor([&] { return listCalls() == 1; })) << "the list on the main page";
-    kit::test::drainEvents();
-    const auto away = [&](const QStringList &bids) {
-        window()->showMinimized();
-        for (const QString &bid : bids) deliver(bidPayloadFor(bid), kit::ApplicationState::Background);
-    };
-    const auto *list = dynamic_cast<BidListPage *>(delegate->root()->mainViewController()->serviceController().get());
-    ASSERT_TRUE(list);
-    const auto listed = [&](int calls) {
-        EXPECT_TRUE(kit::test::waitFor([&] { return listCalls() == calls; }));
-        EXPECT_TRUE(kit::test::waitFor([&] { return !list->tableViewSource()->isLoading(); }));
-        kit::test::drainEvents();
-    };
-
+    serveList();
     // Back on a page over the list: nothing is in sight, the notifications stay.
-    rows = {bidlisttest::fullRow(1, "B77"), bidlisttest::fullRow(1, "B78")};
+    listRows = {bidlisttest::fullRow(1, "B77"), bidlisttest::fullRow(1, "B78")};
     away({"B77", "B78"});
     delegate->currentPage()->navigationController()->pushPage(kit::make<ZQBaseViewController>(), false);
     window()->showNormal();
@@ -173,21 +204,79 @@ TEST_F(BackgroundBid, ANotificationStaysUntilItsBidIsInSight)
     listed(2);
     EXPECT_TRUE(notifier->showingTags().isEmpty());
 
-    // Back on the list itself: it refreshes. A bid gone meanwhile has no row: its notification
-    // stays, and a click on it still opens it.
-    rows.prepend(bidlisttest::fullRow(1, "B79"));
-    away({"B79", "B80"});
+    // Back on the list itself: it refreshes. A bid without a row on a full page, told of before
+    // any bid with a row, may be further down: its notification stays, and a click on it still
+    // opens it.
+    listRows = fullPage({"B79"});
+    away({"B80", "B79"});
     window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Inactive); // in sight beside another program
     EXPECT_EQ(notifier->showing(), 2) << "nothing was in sight yet";
     listed(3);
     EXPECT_EQ(notifier->showingTags(), QStringList{"B80"});
-    notifier->activate(notifier->shown.size() - 1);
+    notifier->activate(notifier->shown.size() - 2);
     ASSERT_EQ(router->received.size(), 1);
     EXPECT_EQ(router->received[0].first, bidPayloadFor("B80"));
 
     away({"B81"});
     delegate->reLogin();
+    EXPECT_EQ(notifier->showing(), 0);
+}
+
+// What the list refreshed on the window's return proves gone takes its notification back: a bid
+// whose row says it is taken (out of sight, at the end of the page), and a bid without a row
+// that would have one: on a full page, one told of after a bid that has a row there; on a list
+// the server gives whole, every one. A bid without a row told of before any bid with a row, and
+// one told of once the refresh was asked, stay.
+TEST_F(BackgroundBid, ANotificationGoesWhenTheListShowsItsBidGone)
+{
+    serveList();
+    listRows = fullPage({"C2"});
+    listRows.last() = bidlisttest::fullRow(1, "C4", 1);
+    away({"C1", "C2", "C3", "C4"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    // Pushed while the refresh is on its way: its bid may be newer than every row.
+    time.advance(1);
+    delegate->didReceiveRemoteNotification(bidPayloadFor("C5"), kit::ApplicationState::Background);
+    listed(2);
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "C5"}));
+
+    // The whole list, shorter than a page: every bid told of before the refresh without a row.
+    listRows = {bidlisttest::fullRow(1, "C6")};
+    away({"C7"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    listed(3);
+    EXPECT_TRUE(notifier->showingTags().isEmpty()) << qPrintable(notifier->showingTags().join(", "));
+}
+
+// A bid's detail that the server answers does not exist takes back what told of the bid, also
+// where the detail came while the window was still on its way back (not in sight yet).
+TEST_F(BackgroundBid, ANotificationGoesWhenItsBidsDetailSaysItDoesNotExist)
+{
+    registerDetail();
+    serveList();
+    detailAnswer = {{"status", "1"}, {"msg", "订单不存在"}, {"result", QVariantMap()}};
+    away({"D1", "D2", "D1"});
+    ASSERT_EQ(notifier->showingTags(), (QStringList{"D1", "D2", "D1"}));
+    notifier->activate(0);
+    ASSERT_EQ(router->received.size(), 1);
+    auto context = std::make_shared<ZQContext>();
+    context->setContextDic({{QStringLiteral("bidId"), QStringLiteral("D1")}});
+    delegate->currentPage()->navigationController()->pushPage(PageFactory::createDetail(1, context), false);
+    ASSERT_TRUE(kit::test::waitFor([&] { return !requestsTo("/api/getBidDetail").isEmpty(); }));
+    EXPECT_TRUE(kit::test::waitFor([&] { return notifier->showingTags() == QStringList{"D2"}; }))
+        << qPrintable(notifier->showingTags().join(", "));
+}
+
+// The end of the run, however it comes (the window closed, a signal to end), takes every
+// notification back: a click on one would lead nowhere.
+TEST_F(BackgroundBid, TheEndOfTheRunTakesEveryNotificationBack)
+{
+    away({"E1", "E2"});
+    ASSERT_EQ(notifier->showing(), 2);
+    lifecycle->terminate();
     EXPECT_EQ(notifier->showing(), 0);
 }
 

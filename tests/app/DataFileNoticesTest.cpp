@@ -4,11 +4,14 @@
 
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "kit/core/UnreadableFiles.h"
 #include "kit/security/Keychain.h"
 #include "kit/system/Reporters.h"
 #include "support/UnreadableFile.h"
+
+#include <sys/stat.h>
 
 using namespace apptest;
 
@@ -25,6 +28,19 @@ public:
     }
     void startCrashReporter() override { ApplicationHooks::startCrashReporter(); }
 };
+
+// A picture a return form left behind, and the data folder `root` opened to its owner's group
+// (not the program's alone): the picture's path, empty when either could not be made.
+QString leaveReturnPhotoAndOpenFolder(const QString &root)
+{
+    const QString photo = ZQBiddingPathManager::sharedManager().pathForTemp() + QStringLiteral("/1700000000000.jpg");
+    QFile picked(photo);
+    const bool made = QDir().mkpath(QFileInfo(photo).path()) && picked.open(QIODevice::WriteOnly) && picked.write("a picked photo") > 0;
+    picked.close();
+    const auto groupReadable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ExeGroup;
+    return made && QFile::setPermissions(root, groupReadable) ? photo : QString();
+}
 
 std::shared_ptr<ZQMessageModel> message(const QString &text)
 {
@@ -102,9 +118,10 @@ TEST_F(DataFiles, WhatComesUpLaterIsToldOnceInTheWindow)
 }
 
 // Every way a data file of a signed-in merchant cannot be read stops the launch before it writes
-// anything: the data folder is as it was, byte for byte (no line added to the usage log, no
-// message taken from its journal into the archive, no database or folder made), and the line
-// names the outermost path in the way, which is what the merchant can mend first.
+// anything: the data folder is as it was, byte for byte and mode for mode (no line added to the
+// usage log, no message taken from its journal into the archive, no database or folder made, no
+// picture of a return form removed, the folder's mode as its owner set it), and the line names
+// the outermost path in the way, which is what the merchant can mend first.
 TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
 {
     using kit::test::Unreadable;
@@ -194,6 +211,8 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
         kit::test::drainEvents();
         ASSERT_TRUE(QFileInfo(kit::Paths::documents() + QStringLiteral("/42.sqlite")).isFile());
 
+        ASSERT_FALSE(leaveReturnPhotoAndOpenFolder(root.path()).isEmpty());
+
         if (row.how == Unreadable::Socket && row.path == user) {
             ASSERT_TRUE(QDir(user).removeRecursively());
             QFile blocking(user);
@@ -222,6 +241,23 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
         EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
         kit::test::makeReadable(row.path);
     }
+}
+
+// A launch that goes on (its files checked) makes the data folder the merchant's alone and drops
+// the pictures a return form of a former run left behind.
+TEST_F(DataFiles, ALaunchThatGoesOnMakesTheDataFolderPrivateAndDropsLeftoverPhotos)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("42"));
+    const QString photo = leaveReturnPhotoAndOpenFolder(root.path());
+    ASSERT_FALSE(photo.isEmpty());
+
+    launch();
+    ASSERT_TRUE(delegate->launchRefusal().isEmpty()) << delegate->launchRefusal().toStdString();
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(root.path()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    EXPECT_FALSE(QFileInfo::exists(photo));
 }
 
 // Cached answers that cannot be read, however many, are one cause: told once, by their folder and

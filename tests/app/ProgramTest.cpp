@@ -205,6 +205,64 @@ TEST_F(Program, ADataFolderThatCannotHoldItsFilesSaysWhichPathIsInTheWay)
     }
 }
 
+// A start that stops for a data file changes nothing in the data folder but its single-instance
+// lock and socket: not the folder's mode (a folder its owner made read-only, or readable by his
+// group, stays so), nor the pictures a return form of a former run left, whether the folder is
+// named by --data-dir or by BELVIX_HOME.
+TEST_F(Program, AStartThatStopsChangesNothingButTheLockAndItsSocket)
+{
+    const struct {
+        const char *name;
+        bool dataDirOption; // --data-dir, else BELVIX_HOME
+        QFileDevice::Permissions mode;
+    } rows[] = {
+        {"--data-dir, readable by the group", true,
+         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup},
+        {"--data-dir, read-only", true, QFileDevice::ReadOwner | QFileDevice::ExeOwner},
+        {"BELVIX_HOME, read-only", false, QFileDevice::ReadOwner | QFileDevice::ExeOwner},
+    };
+    // The folder's lines, but for the lock, its socket and the folder's own times and size, which
+    // they change.
+    const auto print = [](const QString &data) {
+        QStringList lines;
+        for (const QString &line : kit::test::treeFingerprint(data)) {
+            if (line.startsWith(QLatin1String("instance."))) continue;
+            lines << (line.startsWith(QLatin1String(".: ")) ? line.section(u' ', 0, 2) : line);
+        }
+        return lines;
+    };
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString data = dir.filePath(QStringLiteral("stopped%1").arg(++n));
+        // A folder where the global settings belong stops the start; a picture a return form left;
+        // the lock of an earlier run (a read-only folder could not get a new one).
+        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Library/ZQGlobleSetting/ZQGlobalSetting/kept")));
+        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Library/ZQBidTemp")));
+        writeFile(QStringLiteral("stopped%1/Library/ZQBidTemp/1700000000000.jpg").arg(n), "a picked photo");
+        writeFile(QStringLiteral("stopped%1/instance.lock").arg(n), "1\n");
+        ASSERT_TRUE(QFile::setPermissions(data, row.mode));
+        const QStringList before = print(data);
+
+        const QStringList arguments = row.dataDirOption
+                                          ? QStringList{QStringLiteral("--sandbox-info"), infoPath, QStringLiteral("--data-dir"), data}
+                                          : QStringList{QStringLiteral("--sandbox-info"), infoPath};
+        const QList<std::pair<QString, QString>> extra =
+            row.dataDirOption ? QList<std::pair<QString, QString>>{} : QList<std::pair<QString, QString>>{{QStringLiteral("BELVIX_HOME"), data}};
+        EXPECT_EQ(run(arguments, QString(), extra), 2) << qPrintable(output.right(3000));
+        EXPECT_TRUE(output.contains(QLatin1String("a folder stands where the file"))) << qPrintable(output.right(3000));
+
+        const QStringList after = print(data);
+        QStringList changed;
+        for (const QString &line : before)
+            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
+        for (const QString &line : after)
+            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+        EXPECT_TRUE(changed.isEmpty()) << qPrintable(changed.join(u'\n'));
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
 // The libraries the program takes up only when a feature first needs them (the web engine, the
 // movie player, OpenSSL, SQLite) are not loaded and relocated at every start.
 TEST(ProgramLibraries, NoneOfThoseLoadedOnFirstUseIsLinked)

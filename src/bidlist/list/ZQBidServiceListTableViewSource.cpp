@@ -5,6 +5,7 @@
 
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/storage/ZQBidDBManager.h"
+#include "kit/core/Clock.h"
 #include "kit/core/Dispatch.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Registry.h"
@@ -20,6 +21,24 @@ QString bidListKindOf(const QVariant &row)
 {
     const QVariant type = kit::lookup(row, QStringLiteral("displayType"));
     return kit::isString(type) || kit::isNumber(type) ? kit::describe(type) : QString();
+}
+
+// A row's bid id as the rows' models and the pushes read it; empty when it has none.
+QString bidListIdOf(const QVariant &row)
+{
+    const QVariant id = kit::lookup(row, QStringLiteral("bidId"));
+    return kit::isEmptyValue(id) ? QString() : kit::describe(id);
+}
+
+// A row taken: its "bidState" as the rows' models read it is not open (0).
+bool bidListTaken(const QVariant &row) { return kit::integerValue(kit::lookup(row, QStringLiteral("bidState"))) != 0; }
+
+QStringList bidListTakenIds(const QVariantList &rows)
+{
+    QStringList taken;
+    for (const QVariant &row : rows)
+        if (bidListTaken(row)) taken << bidListIdOf(row);
+    return taken;
 }
 
 } // namespace
@@ -55,6 +74,8 @@ void ZQBidServiceListTableViewSource::refreshDataSource()
     gathered_ = {};
     gatheredPages_ = 0;
     ++refreshes_;
+    top_ = {};
+    top_.askedAt = kit::Clock::shared()->monotonicSeconds();
     if (ZQBidServiceListDataSource *call = listDataSource()) {
         call->setBidId(kBidListNoKey);
         call->setPushId(kBidListNoKey);
@@ -110,6 +131,7 @@ void ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, c
     if (count >= keepRows_ || !more || !last) {
         keepRows_ = 0;
         replaceRows(std::exchange(gathered_, {}));
+        BidsGone::reportListTop(top_);
         finishKeptRefresh(dataSource, std::exchange(gatheredPages_, 0));
         return;
     }
@@ -157,18 +179,31 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
         takeIncrementalAnswer(dataSource, kit::toList(rows));
         return;
     }
+    noteKeysetRows(dataSource, kit::toList(rows));
     const ParsedRows parsed = parseBidCellModelArray(kit::toList(rows));
     if (keepRows_ > 0 && (dataSource->networkTag() == EZQNetworkRefreshTag || gatheredPages_ > 0)) {
         gatherKeptRows(dataSource, parsed);
         return;
     }
-    if (dataSource->networkTag() == EZQNetworkRefreshTag)
+    if (dataSource->networkTag() == EZQNetworkRefreshTag) {
         replaceRows(parsed);
-    else if (dataSource->networkTag() == EZQNetworkLoadMoreTag)
+        BidsGone::reportListTop(top_);
+    } else if (dataSource->networkTag() == EZQNetworkLoadMoreTag) {
         appendRows(parsed);
+    }
     updateLoadMore();
     updateCellTypes();
     ZQBaseTableViewSource::dataSourceDidFinish(dataSource);
+}
+
+void ZQBidServiceListTableViewSource::noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows)
+{
+    BidsGone::report(bidListTakenIds(rows));
+    const bool firstPage = dataSource->networkTag() == EZQNetworkRefreshTag && gatheredPages_ == 0;
+    const bool laterPage = keepRows_ > 0 && gatheredPages_ > 0;
+    if (!firstPage && !laterPage) return; // a load more: the list may have moved since the refresh
+    for (const QVariant &row : rows) top_.rows << bidListIdOf(row);
+    top_.whole = rows.size() < kPageSize && (firstPage || !rows.isEmpty());
 }
 
 void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSource, const QVariantList &rows)
@@ -179,6 +214,7 @@ void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSo
         rejectAnswer(dataSource);
         return;
     }
+    BidsGone::report(bidListTakenIds(rows));
     // The time stamp moves only once the rows are stored: the next refresh asks for what changed
     // since this request was sent (a change made while the answer travelled comes again), and a
     // sync whose rows could not be stored fails and is asked for again, never lost.

@@ -2,6 +2,8 @@
 
 #include "ui/table/ZQBaseTableViewSource.h"
 
+#include "foundation/messages/BidsGone.h"
+
 #include <optional>
 
 class ZQBidServiceListDataSource;
@@ -38,7 +40,14 @@ class ZQBidServiceListDataSource;
 // after the first are asked for one after another, each after the last row of the one before,
 // in incremental mode as many database pages are read at once; the page hears of one finished
 // refresh when they are all in, and never sees the list shrink to its first page on the way.
-// A failure on the way ends that refresh as failed (the rows shown stay). Main thread only.
+// A failure on the way ends that refresh as failed (the rows shown stay).
+//
+// What the answers say of bids gone is told (BidsGone): every row the server gives as taken, and,
+// at the end of each refresh in keyset mode, the rows it brought from the top of the list (its
+// pages), the whole list when the server gave fewer rows than a page (an empty page after a row
+// proves nothing: the server answers one after a row that went meanwhile). An incremental answer
+// names what changed since the time stamp, and nothing of a bid withdrawn: it proves only its
+// taken rows gone. Main thread only.
 class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
 public:
     static constexpr int kPageSize = 10;
@@ -84,6 +93,11 @@ private:
     void finishKeptRefresh(OVDataSource *dataSource, qint64 pages);
     // Drops what a refresh keeping rows gathered; a failure on its way is the refresh's.
     void endKeptRefresh(OVDataSource *dataSource);
+    // Tells the taken rows of a server's answer gone and, for a page of a keyset refresh, adds its
+    // rows to the refresh's top of the list.
+    void noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows);
+
+    BidsGone::ListTop top_; // the refresh running: the rows from the top so far
 
     qsizetype keepAsked_ = 0;
     qsizetype keepRows_ = 0;     // the refresh running brings back this many rows

@@ -3,9 +3,13 @@
 #include "detail/pages/DetailTypes.h"
 #include "detail/pages/ZQBidDetailDataSource.h"
 
+#include "foundation/messages/BidsGone.h"
+#include "foundation/network/ErrorDomain.h"
 #include "foundation/storage/ZQContext.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
+
+const QString ZQBidDetailViewSource::kBidMissingText = QStringLiteral("订单不存在");
 
 std::shared_ptr<ZQDetailDataSource> ZQBidDetailViewSource::detailDataSource()
 {
@@ -32,4 +36,12 @@ ComponentTableSource::Components ZQBidDetailViewSource::registerComponents()
         {QStringLiteral("sumplyment_info_join_invest_area"), QStringLiteral("ZQBidJoinInvestSummplymentInfo")},
         {QStringLiteral("time_fee_area"), QStringLiteral("ZQBiddingTimeAndFee")},
     };
+}
+
+void ZQBidDetailViewSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
+{
+    // Told before the page hears of the failure: the page may go with it.
+    if (error.domain == ZQERRORDOMAIN && error.localizedDescription == kBidMissingText && myDataSource())
+        BidsGone::report({myDataSource()->detailID()});
+    ZQDetailViewSource::dataSourceFailed(dataSource, error);
 }

@@ -120,7 +120,7 @@ QString library() { return root() + QStringLiteral("/Library"); }
 QString documents() { return root() + QStringLiteral("/Documents"); }
 QString temp() { return root() + QStringLiteral("/tmp"); }
 
-bool makePrivateDir(const QString &path)
+bool makeMissingDirs(const QString &path)
 {
     if (path.isEmpty()) return false;
     const QString clean = QDir::cleanPath(QDir(path).absolutePath());
@@ -137,8 +137,12 @@ bool makePrivateDir(const QString &path)
         if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir()) return false;
         QFile::setPermissions(dir, kDirMode);
     }
-    if (!QFileInfo(clean).isDir()) return false;
-    return QFile::setPermissions(clean, kDirMode);
+    return QFileInfo(clean).isDir();
+}
+
+bool makePrivateDir(const QString &path)
+{
+    return makeMissingDirs(path) && QFile::setPermissions(QDir::cleanPath(QDir(path).absolutePath()), kDirMode);
 }
 
 bool makePrivateFile(const QString &path) { return QFile::setPermissions(path, kFileMode); }

@@ -22,6 +22,9 @@ QString temp();      // <root>/tmp
 
 // mkdir -p; the folders it creates (and the last one) get mode 0700. False on failure.
 bool makePrivateDir(const QString &path);
+// mkdir -p; the folders it creates get mode 0700, those already there keep theirs. False on
+// failure.
+bool makeMissingDirs(const QString &path);
 // Sets mode 0600 on a file.
 bool makePrivateFile(const QString &path);
 

@@ -120,7 +120,8 @@ void FreedesktopNotifier::send(const DesktopNotification &note, const std::share
                     return;
                 }
                 shown_.append({reply.value(), sending->tag, activated});
-                while (shown_.size() > kMaxRemembered) shown_.removeFirst();
+                // One no longer remembered could never be taken back: it leaves the desktop first.
+                while (shown_.size() > kMaxRemembered) close(shown_.takeFirst().id);
             });
 }
 

@@ -22,7 +22,8 @@ namespace kit {
 // (escaped for a service that reads markup, asked once). The calls are asynchronous:
 // the user interface never waits for the service. Only the owner of the service's name is
 // heard, and only about notifications this notifier showed; it remembers the last
-// kMaxRemembered of them (a click on an older one does nothing). A clicked notification, and
+// kMaxRemembered of them and closes an older one at the service as it forgets it, so that none
+// stays on the desktop that nothing can take back or answer. A clicked notification, and
 // with withdraw() or withdrawAll() every one of the tag (or all) remembered or still on its
 // way, is closed at the service (CloseNotification), so that the desktop does not keep what was
 // seen. Main thread only.

@@ -72,7 +72,9 @@ qint64 SingleInstance::holderProcessId() const
 SingleInstance::Result SingleInstance::acquire()
 {
     if (isHolder()) return Acquired;
-    if (!Paths::makePrivateDir(folder_)) {
+    // A folder that is there keeps its mode: a start that stops for a data file changes nothing
+    // of the folder but its lock and socket (the program makes it private once it goes on).
+    if (!Paths::makeMissingDirs(folder_)) {
         error_ = QStringLiteral("cannot make the folder %1").arg(folder_);
         return Failed;
     }
@@ -96,6 +98,14 @@ SingleInstance::Result SingleInstance::acquire()
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size())
         debugLine(QStringLiteral("instance: cannot write %1").arg(lockPath_));
 
+    listen();
+    return Acquired;
+}
+
+bool SingleInstance::listen()
+{
+    if (!isHolder()) return false;
+    if (isListening()) return true;
     // A socket left by a holder that died goes; nobody else listens while we hold the lock.
     const QString path = socketPath();
     QLocalServer::removeServer(path);
@@ -108,12 +118,15 @@ SingleInstance::Result SingleInstance::acquire()
     if (!server_->listen(path)) {
         // The lock still keeps others out; they only cannot ask for the window.
         debugLine(QStringLiteral("instance: cannot listen on %1 (%2)").arg(path, server_->errorString()));
-        return Acquired;
+        server_.reset();
+        return false;
     }
     // Made for this user alone (0600); nothing there is to run.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return Acquired;
+    return true;
 }
+
+bool SingleInstance::isListening() const { return server_ && server_->isListening(); }
 
 void SingleInstance::accept()
 {

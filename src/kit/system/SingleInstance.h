@@ -33,7 +33,10 @@ class Timer;
 // answered "raised" after raiseRequested, however long the raise takes (sent at once, so that
 // a holder that ends right after still answered); anything else, or no
 // request within 2 s, closes the connection (a holder busy for longer first takes a request
-// that came meanwhile, and answers it). Both the lock and the socket go with the object.
+// that came meanwhile, and answers it). Both the lock and the socket go with the object. A
+// folder that is there keeps its mode: where it does not let the holder make its socket (a
+// read-only folder with the lock file of an earlier run), listen() tries again later, once the
+// program has made the folder its own.
 // acquire() and raiseRequested on the thread the object lives on (it needs an event loop);
 // requestRaise() blocks, up to its time-out, on any thread.
 class SingleInstance : public QObject {
@@ -47,6 +50,10 @@ public:
     // Takes the folder's lock (making the folder, mode 0700, when missing) and starts listening.
     Result acquire();
     bool isHolder() const { return lockFile_ >= 0; }
+    // Starts listening for raise requests where acquire() could not; true once listening (false
+    // for a process that does not hold the lock).
+    bool listen();
+    bool isListening() const;
     // Why acquire() failed.
     QString errorText() const { return error_; }
     // The process that holds the lock, as its lock file says (0 when unknown).

@@ -202,3 +202,17 @@ TEST_F(FreedesktopNotifierTest, WithdrawTakesBackOnlyTheNotificationsOfItsTag)
     settle();
     EXPECT_EQ(clicked, (QStringList{"two", "untagged"}));
 }
+
+// The notifier keeps the newest kMaxRemembered notifications in mind; one it forgets could never
+// be taken back nor answer a click, so it is closed at the service as it is forgotten.
+TEST_F(FreedesktopNotifierTest, ANotificationItNoLongerRemembersIsClosedFirst)
+{
+    const auto first = show({QString(), QStringLiteral("first"), QString(), QStringLiteral("B0")});
+    for (int n = 1; n < kit::FreedesktopNotifier::kMaxRemembered; ++n)
+        show({QString(), QStringLiteral("n%1").arg(n), QString(), QStringLiteral("B%1").arg(n)});
+    EXPECT_TRUE(service->closedByCall.isEmpty()) << "all of them remembered";
+
+    show({QString(), QStringLiteral("one more"), QString(), QStringLiteral("B64")});
+    ASSERT_TRUE(kit::test::waitFor([&] { return !service->closedByCall.isEmpty(); }));
+    EXPECT_EQ(service->closedByCall, QList<uint>{first.id});
+}
