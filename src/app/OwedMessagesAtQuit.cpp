@@ -3,9 +3,7 @@
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
-
-#include <QCloseEvent>
-#include <QWidget>
+#include "kit/ui/windows/Window.h"
 
 #include <cstdio>
 
@@ -28,41 +26,17 @@ QString OwedMessagesAtQuit::question(qint64 count)
         .arg(count);
 }
 
-OwedMessagesAtQuit::OwedMessagesAtQuit(QWidget *window) : window_(window)
+OwedMessagesAtQuit::OwedMessagesAtQuit(kit::Window *window)
 {
-    if (window) window->installEventFilter(this);
-}
-
-OwedMessagesAtQuit::~OwedMessagesAtQuit()
-{
-    if (window_) window_->removeEventFilter(this);
-}
-
-bool OwedMessagesAtQuit::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::Close || watched != window_ || quitChosen_)
-        return QObject::eventFilter(watched, event);
-    const qint64 owed = owedMessages();
-    if (owed == 0) return QObject::eventFilter(watched, event);
-    // Not closed: the merchant chooses first.
-    event->ignore();
-    if (asking_) return true; // one question at a time
-    asking_ = true;
-    window_->raise();
-    window_->activateWindow();
-    QPointer<OwedMessagesAtQuit> self(this);
-    // Only a deliberate choice quits: Enter stays (the second button is the preferred one),
-    // Escape picks nothing.
-    kit::DialogPresenter::shared()->showPopup(
-        kQuestionTitle, question(owed), {kQuitButton, kStayButton}, -1, [self](int index) {
-            if (!self) return;
-            self->asking_ = false;
-            if (index != 0 || !self->window_) return;
-            self->quitChosen_ = true;
-            self->window_->close();
-            if (self) self->quitChosen_ = false; // a window that stays (something else kept it) asks again
-        });
-    return true;
+    if (!window) return;
+    window->addCloseQuestion({[] { return owedMessages() > 0; },
+                              [](std::function<void(bool)> answer) {
+                                  // Only a deliberate choice quits: Enter stays (the second button
+                                  // is the preferred one), Escape picks nothing.
+                                  kit::DialogPresenter::shared()->showPopup(
+                                      kQuestionTitle, question(owedMessages()), {kQuitButton, kStayButton}, -1,
+                                      [answer](int index) { answer(index == 0); });
+                              }});
 }
 
 void OwedMessagesAtQuit::lastTry()

@@ -5,6 +5,8 @@
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "support/FullDisk.h"
 
+#include "kit/core/Integration.h"
+
 #include <cstdio>
 
 #include <fcntl.h>
@@ -81,7 +83,23 @@ protected:
         return out;
     }
 
+    // The titles of the questions that closing asked (the owed messages, the unsent input).
+    QStringList closeQuestions() const
+    {
+        QStringList out;
+        for (const auto &d : dialogs->shown)
+            if (d.title == OwedMessagesAtQuit::kQuestionTitle || d.title == kit::phrase(kit::Phrase::UnsentInputTitle))
+                out << d.title;
+        return out;
+    }
+
     int received_ = 0;
+};
+
+// A page whose form holds input not yet sent.
+class FormPage : public kit::Page {
+public:
+    bool holdsUnsentInput() const override { return true; }
 };
 
 } // namespace
@@ -146,4 +164,27 @@ TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
     }
     EXPECT_EQ(stored(), 4);
     EXPECT_EQ(questions().size(), 1) << "a signal asks nothing";
+}
+
+// Owed messages and unsent input: a close asks each of the two questions once, in turn, then
+// closes. Staying at either ends that close; the next close asks from the first again.
+TEST_F(OwedMessages, ClosingAsksEachOfItsQuestionsOnceThenCloses)
+{
+    kit::test::FullDisk full;
+    receive(2);
+    delegate->currentPage()->navigationController()->pushPage(std::make_shared<FormPage>(), false);
+    const QString unsent = kit::phrase(kit::Phrase::UnsentInputTitle);
+
+    EXPECT_FALSE(window()->close());
+    ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
+    ASSERT_TRUE(dialogs->tap(1)); // keep editing
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(closeQuestions(), (QStringList{OwedMessagesAtQuit::kQuestionTitle, unsent}));
+
+    EXPECT_FALSE(window()->close());
+    ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
+    ASSERT_TRUE(dialogs->tap(0)); // discard
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_EQ(closeQuestions(),
+              (QStringList{OwedMessagesAtQuit::kQuestionTitle, unsent, OwedMessagesAtQuit::kQuestionTitle, unsent}));
 }
