@@ -58,18 +58,22 @@ void ZQBiddingSettingManager::startUsageStatistics()
     ApplicationHooks::shared()->startUsageStatistics(OVCommonTools::appBundleVersion(), testEnv_);
 }
 
-void ZQBiddingSettingManager::prepareApplication()
+void ZQBiddingSettingManager::prepareApplication() { prepare(nullptr); }
+
+void ZQBiddingSettingManager::prepare(std::shared_ptr<ZQBiddingUserHistory> history)
 {
     auto hooks = ApplicationHooks::shared();
     auto shell = AppShell::shared();
     auto &paths = ZQBiddingPathManager::sharedManager();
 
     globalSetting_ = ZQBiddingGlobalSetting::resumeSetting();
-    userHistory_ = ZQBiddingUserHistory::resumeUserHistory();
-    // A sign-in of another account prepares the application again for it.
-    userHistory_->setAccountChangedHandler(kit::guard(weak_from_this(), [this] {
+    userHistory_ = history ? std::move(history) : ZQBiddingUserHistory::resumeUserHistory();
+    // A sign-in of another account prepares the application again for it; where its save
+    // failed, the file names whoever was signed in before, so the history in memory goes on.
+    std::weak_ptr<ZQBiddingUserHistory> changed = userHistory_;
+    userHistory_->setAccountChangedHandler(kit::guard(weak_from_this(), [this, changed](bool saved) {
         savePushTokenToServer();
-        prepareApplication();
+        prepare(saved ? nullptr : changed.lock());
     }));
     // The per-user objects below follow the current record just loaded, through the session.
     userHistory_->publishSession();

@@ -93,6 +93,9 @@ public:
     void setHasShowForceQuitAlertView(bool on);
 
 private:
+    // prepareApplication(); `history` (when set) is the user history to go on with instead of
+    // the one in the file: an account change whose save failed, so the file is stale.
+    void prepare(std::shared_ptr<ZQBiddingUserHistory> history);
     // The service mode of the settings just loaded and the environment switch, into the session.
     void publishModeAndEnvironment() const;
 
