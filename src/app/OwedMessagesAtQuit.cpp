@@ -8,11 +8,7 @@
 #include <cstdio>
 
 namespace {
-qint64 owedMessages()
-{
-    const auto history = ZQBiddingSettingManager::sharedManager()->messageHistory();
-    return history ? history->owedMessageCount() : 0;
-}
+qint64 owedMessages() { return ZQBiddingSettingManager::sharedManager()->owedMessageCount(); }
 } // namespace
 
 const QString OwedMessagesAtQuit::kQuestionTitle = QStringLiteral("新消息尚未保存");
@@ -41,10 +37,10 @@ OwedMessagesAtQuit::OwedMessagesAtQuit(kit::Window *window)
 
 void OwedMessagesAtQuit::lastTry()
 {
-    const auto history = ZQBiddingSettingManager::sharedManager()->messageHistory();
-    if (!history || history->owedMessageCount() == 0) return;
-    history->writeOwedMessages();
-    const qint64 lost = history->owedMessageCount();
+    const auto owing = ZQBiddingSettingManager::sharedManager()->historiesOwingMessages();
+    if (owing.isEmpty()) return;
+    for (const auto &history : owing) history->writeOwedMessages();
+    const qint64 lost = owedMessages();
     if (lost == 0) return;
     std::fputs(QStringLiteral("belvix: %1 new message(s) could not be saved (is the disk full?) and are lost\n")
                    .arg(lost)

@@ -6,13 +6,13 @@ namespace kit {
 class Window;
 }
 
-// Messages owed at the end of a run (ZQBiddingMessageHistory::owedMessageCount(): they came
-// while the disk was full, and the history stores them once a write succeeds again). Closing the
-// window while some are owed asks first (one of the window's close questions,
-// kit::Window::addCloseQuestion()), saying how many would be lost: the merchant stays (he frees
-// space, the history's retry stores them) or quits all the same. At the end of the run, however
-// it came (the window closed, a signal to end), one last write is tried, and what is still owed
-// then is named on stderr, since it is lost.
+// Messages owed at the end of a run (ZQBiddingSettingManager::owedMessageCount(): they came
+// while the disk was full, for the merchant signed in or for one signed in earlier this run, and
+// their histories store them once a write succeeds again). Closing the window while some are owed
+// asks first (one of the window's close questions, kit::Window::addCloseQuestion()), saying how
+// many would be lost: the merchant stays (he frees space, the retry stores them) or quits
+// all the same. At the end of the run, however it came (the window closed, a signal to end), one
+// last write is tried, and what is still owed then is named on stderr, since it is lost.
 //
 //   owed_ = std::make_unique<OwedMessagesAtQuit>(window); // asks when the window is closed
 //   … at willTerminate: owed_->lastTry();

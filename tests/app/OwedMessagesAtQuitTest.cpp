@@ -83,6 +83,13 @@ protected:
         return out;
     }
 
+    // The notices stored in the files of the merchant `userId` (who is signed in to look).
+    qsizetype storedFor(const QString &userId)
+    {
+        manager->logout();
+        signIn(userId);
+        return manager->messageHistory()->getMessageHistory(103).value_or(QVariantList()).size();
+    }
     // The titles of the questions that closing asked (the owed messages, the unsent input).
     QStringList closeQuestions() const
     {
@@ -187,4 +194,24 @@ TEST_F(OwedMessages, ClosingAsksEachOfItsQuestionsOnceThenCloses)
     EXPECT_FALSE(window()->isVisible());
     EXPECT_EQ(closeQuestions(),
               (QStringList{OwedMessagesAtQuit::kQuestionTitle, unsent, OwedMessagesAtQuit::kQuestionTitle, unsent}));
+}
+
+// Messages owed to a merchant who signed out are counted by the quit question and stored in his
+// folder by the end of the run, though another merchant is signed in by then.
+TEST_F(OwedMessages, AnEarlierMerchantsMessagesAreAskedAboutAndStoredInHisFolder)
+{
+    {
+        kit::test::FullDisk full;
+        receive(2);
+        delegate->reLogin();
+        signInMerchant(QStringLiteral("43"));
+        EXPECT_FALSE(window()->close());
+        ASSERT_EQ(questions().size(), 1);
+        EXPECT_EQ(questions()[0].message, OwedMessagesAtQuit::question(2));
+        ASSERT_TRUE(dialogs->tap(1)); // 暂不退出
+        full.freeUp();                // before the retry's time
+        lifecycle->terminate();
+    }
+    EXPECT_EQ(storedFor(QStringLiteral("43")), 0);
+    EXPECT_EQ(storedFor(QStringLiteral("42")), 2);
 }
