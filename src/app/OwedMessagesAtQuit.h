@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Paths.h"
+
 #include <QString>
 
 namespace kit {
@@ -10,7 +12,7 @@ class Window;
 // while the disk was full, for the merchant signed in or for one signed in earlier this run, and
 // their histories store them once a write succeeds again). Closing the window while some are owed
 // asks first (one of the window's close questions, kit::Window::addCloseQuestion()), saying how
-// many would be lost: the merchant stays (he frees space, the retry stores them) or quits
+// many would be lost and why: the merchant stays (he frees space, the retry stores them) or quits
 // all the same. At the end of the run, however it came (the window closed, a signal to end), one
 // last write is tried, and what is still owed then is named on stderr, since it is lost.
 //
@@ -28,6 +30,7 @@ public:
     static const QString kQuestionTitle;
     static const QString kQuitButton;
     static const QString kStayButton;
-    // The question for `count` owed messages.
-    static QString question(qint64 count);
+    // The question for `count` owed messages that could not be written for want of room, or
+    // for the reason of the place `failure` names.
+    static QString question(qint64 count, const kit::Paths::WriteFailure &failure = {});
 };

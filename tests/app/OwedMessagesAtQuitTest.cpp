@@ -4,51 +4,13 @@
 
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "support/FullDisk.h"
+#include "support/StderrPipe.h"
 
 #include "kit/core/Integration.h"
-
-#include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace apptest;
 
 namespace {
-
-// What is written to stderr for its life, through a pipe: a full disk (kit::test::FullDisk) takes
-// no bytes into a file, not even a test's capture.
-class StderrPipe {
-public:
-    StderrPipe()
-    {
-        std::fflush(stderr);
-        if (::pipe2(pipe_, O_CLOEXEC) != 0) return;
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(pipe_[1], STDERR_FILENO);
-    }
-    ~StderrPipe() { text(); }
-    // Ends the capture (the first time) and gives what came.
-    QString text()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            ::close(pipe_[1]);
-            saved_ = -1;
-            char buffer[4096];
-            for (ssize_t n; (n = ::read(pipe_[0], buffer, sizeof buffer)) > 0;) said_.append(buffer, n);
-            ::close(pipe_[0]);
-        }
-        return QString::fromLocal8Bit(said_);
-    }
-
-private:
-    int pipe_[2] = {-1, -1};
-    int saved_ = -1;
-    QByteArray said_;
-};
 
 // A signed-in merchant on the main page, and messages that came while the disk was full.
 class OwedMessages : public AppTest {
@@ -149,7 +111,7 @@ TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
         EXPECT_FALSE(window()->close());
         ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
         EXPECT_FALSE(window()->isVisible());
-        StderrPipe stderrPipe;
+        kit::test::StderrPipe stderrPipe;
         lifecycle->terminate();
         const QString said = stderrPipe.text();
         EXPECT_TRUE(said.contains(
@@ -165,7 +127,7 @@ TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
         receive(4);
         ASSERT_EQ(manager->messageHistory()->owedMessageCount(), 4);
         full.freeUp(); // before the retry's time
-        StderrPipe stderrPipe;
+        kit::test::StderrPipe stderrPipe;
         nextRun->terminate();
         EXPECT_EQ(stderrPipe.text(), QString());
     }
