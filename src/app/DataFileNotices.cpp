@@ -35,17 +35,61 @@ QString cacheFolder(const kit::UnreadableFiles::Entry &entry)
 } // namespace
 
 const QString DataFileNotices::kNotSavedText = QStringLiteral("磁盘空间不足，新消息暂时无法保存。请清理磁盘空间，空间恢复后消息会自动保存。");
+const QString DataFileNotices::kAccountNotSavedText =
+    QStringLiteral("磁盘空间不足，登录状态暂时无法保存，下次启动 Belvix 时可能需要重新登录。请清理磁盘空间。");
+
+QString DataFileNotices::notSavedText(Unsaved what, const kit::Paths::WriteFailure &failure)
+{
+    const bool messages = what == Unsaved::Messages;
+    if (!failure.isRefusedByPlace()) return messages ? kNotSavedText : kAccountNotSavedText;
+    if (messages)
+        return QStringLiteral("无法写入 %1（%2），新消息暂时无法保存。请检查它的所有者和权限，改正后消息会自动保存。")
+            .arg(failure.path, failure.reason);
+    return QStringLiteral(
+               "无法写入 %1（%2），登录状态暂时无法保存，下次启动 Belvix 时可能需要重新登录。请检查它的所有者和权限。")
+        .arg(failure.path, failure.reason);
+}
+
+QString DataFileNotices::notSavedLine(Unsaved what, const kit::Paths::WriteFailure &failure)
+{
+    const bool messages = what == Unsaved::Messages;
+    if (!failure.isRefusedByPlace())
+        return messages ? QStringLiteral("new messages cannot be saved (is the disk full?); they are kept and saved "
+                                         "once a write succeeds")
+                        : QStringLiteral("the sign-in state cannot be saved (is the disk full?); the next start may "
+                                         "ask to sign in again");
+    if (messages)
+        return QStringLiteral("cannot write to %1 (%2): new messages are kept and saved once a write succeeds; "
+                              "make it writable to this user")
+            .arg(failure.path, failure.reason);
+    return QStringLiteral("cannot write to %1 (%2): the sign-in state cannot be saved and the next start may ask to "
+                          "sign in again; make it writable to this user")
+        .arg(failure.path, failure.reason);
+}
 
 DataFileNotices::DataFileNotices()
 {
     auto unreadable = kit::UnreadableFiles::shared();
     connect(unreadable.get(), &kit::UnreadableFiles::noted, this, &DataFileNotices::tell);
     for (const auto &entry : unreadable->entries()) tell(entry.path);
-    notSaved_ = kit::NotificationCenter::defaultCenter().observe(QStringLiteral("messageHistoryNotSaved"), [this](const kit::Notification &) {
-        if (std::exchange(toldNotSaved_, true)) return;
-        printDataFileLine(QStringLiteral("new messages cannot be saved (is the disk full?); they are kept and saved once a write succeeds"));
-        kit::DialogPresenter::shared()->showPopup(kDataNoticeTitle, kNotSavedText, {kDataNoticeButton}, 0, {});
-    });
+    auto &center = kit::NotificationCenter::defaultCenter();
+    notSaved_ = center.observe(QStringLiteral("messageHistoryNotSaved"),
+                               [this](const kit::Notification &n) { tellNotSaved(Unsaved::Messages, n); });
+    accountNotSaved_ = center.observe(QStringLiteral("userHistoryNotSaved"),
+                                      [this](const kit::Notification &n) { tellNotSaved(Unsaved::Account, n); });
+}
+
+void DataFileNotices::tellNotSaved(Unsaved what, const kit::Notification &notification)
+{
+    const auto *carried = std::any_cast<kit::Paths::WriteFailure>(&notification.object);
+    const kit::Paths::WriteFailure failure = carried ? *carried : kit::Paths::WriteFailure();
+    // A file that cannot be read is told as such, once.
+    if (kit::UnreadableFiles::shared()->contains(failure.path)) return;
+    const QString text = notSavedText(what, failure);
+    if (toldNotSaved_.contains(text)) return;
+    toldNotSaved_.insert(text);
+    printDataFileLine(notSavedLine(what, failure));
+    kit::DialogPresenter::shared()->showPopup(kDataNoticeTitle, text, {kDataNoticeButton}, 0, {});
 }
 
 QString DataFileNotices::line(const kit::UnreadableFiles::Entry &entry)

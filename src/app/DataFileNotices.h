@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/core/NotificationCenter.h"
+#include "kit/core/Paths.h"
 #include "kit/core/UnreadableFiles.h"
 
 #include <QObject>
@@ -9,9 +10,12 @@
 
 // Tells the merchant what keeps the program from its files, in the window and on stderr, once
 // per start each: a file that is there but cannot be read (kit::UnreadableFiles: the program
-// never writes over it, so the merchant learns which one and how to set it right), and stored
+// never writes over it, so the merchant learns which one and how to set it right), stored
 // messages that cannot be written ("messageHistoryNotSaved": they are kept and written once
-// space returns). Cached files that cannot be read are one cause however many there are: the
+// space returns) and a sign-in or sign-out that cannot be saved ("userHistoryNotSaved": the run
+// goes on with it, the next start may ask to sign in again). Both say why, from the
+// kit::Paths::WriteFailure they carry: a full disk, or the folder this user may not write to,
+// by its path. Cached files that cannot be read are one cause however many there are: the
 // first one's folder is told, once a run, with the word that nothing is lost.
 //
 //   if (const QString why = DataFileNotices::launchRefusal(); !why.isEmpty()) …  // exit 2 with it
@@ -30,7 +34,15 @@ public:
     static QString line(const kit::UnreadableFiles::Entry &entry);
     // The same for the window.
     static QString windowText(const kit::UnreadableFiles::Entry &entry);
+
+    // What could not be saved.
+    enum class Unsaved { Messages, Account };
+    // Why it could not be saved and what to do, for the window and for stderr.
+    static QString notSavedText(Unsaved what, const kit::Paths::WriteFailure &failure);
+    static QString notSavedLine(Unsaved what, const kit::Paths::WriteFailure &failure);
+    // The texts for a full disk.
     static const QString kNotSavedText;
+    static const QString kAccountNotSavedText;
 
     // The line with which a launch stops: the first of the data files (kit::UnreadableFiles::
     // Use::Data) noted so far that lie in the data folder (kit::Paths::root()) or on the way to
@@ -39,9 +51,11 @@ public:
 
 private:
     void tell(const QString &path);
+    void tellNotSaved(Unsaved what, const kit::Notification &notification);
 
     QSet<QString> told_;
     bool toldCache_ = false;
-    bool toldNotSaved_ = false;
+    QSet<QString> toldNotSaved_;
     kit::Observation notSaved_;
+    kit::Observation accountNotSaved_;
 };

@@ -1,27 +1,28 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "kit/core/Paths.h"
+
 #include <QString>
 
-class QWidget;
+namespace kit {
+class Window;
+}
 
-// Messages owed at the end of a run (ZQBiddingMessageHistory::owedMessageCount(): they came
-// while the disk was full, and the history stores them once a write succeeds again). Closing the
-// window while some are owed asks first, saying how many would be lost: the merchant stays (he
-// frees space, the history's retry stores them) or quits all the same. At the end of the run,
-// however it came (the window closed, a signal to end), one last write is tried, and what is
-// still owed then is named on stderr, since it is lost.
+// Messages owed at the end of a run (ZQBiddingSettingManager::owedMessageCount(): they came
+// while the disk was full, for the merchant signed in or for one signed in earlier this run, and
+// their histories store them once a write succeeds again). Closing the window while some are owed
+// asks first (one of the window's close questions, kit::Window::addCloseQuestion()), saying how
+// many would be lost and why: the merchant stays (he frees space, the retry stores them) or quits
+// all the same. At the end of the run, however it came (the window closed, a signal to end), one
+// last write is tried, and what is still owed then is named on stderr, since it is lost.
 //
 //   owed_ = std::make_unique<OwedMessagesAtQuit>(window); // asks when the window is closed
 //   … at willTerminate: owed_->lastTry();
 //
 // Main thread only.
-class OwedMessagesAtQuit : public QObject {
-    Q_OBJECT
+class OwedMessagesAtQuit {
 public:
-    explicit OwedMessagesAtQuit(QWidget *window);
-    ~OwedMessagesAtQuit() override;
+    explicit OwedMessagesAtQuit(kit::Window *window);
 
     // Writes what is owed; names what could not be written. For the end of the run.
     void lastTry();
@@ -29,14 +30,7 @@ public:
     static const QString kQuestionTitle;
     static const QString kQuitButton;
     static const QString kStayButton;
-    // The question for `count` owed messages.
-    static QString question(qint64 count);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QPointer<QWidget> window_;
-    bool asking_ = false;
-    bool quitChosen_ = false;
+    // The question for `count` owed messages that could not be written for want of room, or
+    // for the reason of the place `failure` names.
+    static QString question(qint64 count, const kit::Paths::WriteFailure &failure = {});
 };

@@ -9,6 +9,8 @@
 #include "kit/core/UnreadableFiles.h"
 #include "kit/security/Keychain.h"
 #include "kit/system/Reporters.h"
+#include "support/FullDisk.h"
+#include "support/StderrPipe.h"
 #include "support/UnreadableFile.h"
 
 #include <sys/stat.h>
@@ -305,4 +307,68 @@ TEST_F(DataFiles, CachesAndTheUsageLogThatCannotBeReadAreToldOnce)
         << lines.value(1).toStdString();
     EXPECT_TRUE(lines.value(1).contains(QStringLiteral("nothing is lost")));
     EXPECT_TRUE(QFileInfo(log).isDir()) << "left as it is";
+}
+
+// A sign-out or a sign-in that a full disk keeps from being saved is told, once a run, in the
+// window and on stderr: the run goes on with it, and the next start may ask to sign in again.
+TEST_F(DataFiles, AnAccountChangeThatCannotBeSavedIsToldOnce)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("42"));
+    launch();
+    ASSERT_TRUE(dialogs->shown.isEmpty());
+    kit::test::FullDisk full;
+    kit::test::StderrPipe stderrPipe; // a full disk takes nothing into a capture file either
+    delegate->reLogin();
+    signIn(QStringLiteral("42"));
+    const QString said = stderrPipe.text();
+
+    ASSERT_EQ(dialogs->shown.size(), 1);
+    EXPECT_EQ(dialogs->shown[0].message, DataFileNotices::kAccountNotSavedText);
+    EXPECT_EQ(said.count(QStringLiteral("the sign-in state cannot be saved (is the disk full?)")), 1)
+        << said.toStdString();
+}
+
+// A folder that this user may not write to is told by its path, not as a full disk: where new
+// messages cannot be stored (in the notice and in the question at closing) and where the sign-in
+// state cannot.
+TEST_F(DataFiles, AFolderThatMayNotBeWrittenIsToldByItsPath)
+{
+    const struct {
+        const char *name;
+        QString folder;
+        std::function<void()> act;
+        const char *what;
+    } rows[] = {
+        {"new messages", kit::Paths::library() + QStringLiteral("/ZQAdminUsers/42"),
+         [this] { manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("owed"))); }, "新消息"},
+        {"the sign-out", kit::Paths::library() + QStringLiteral("/ZQAdminUsers/ZQUserHistory"),
+         [this] { delegate->reLogin(); }, "登录状态"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        recordBuild();
+        signInMerchant(QStringLiteral("42"));
+        launch();
+        dialogs->shown.clear();
+        kit::test::ForeignFolder foreign(row.folder);
+        if (!foreign.skipReason().isEmpty()) GTEST_SKIP() << foreign.skipReason().toStdString();
+        testing::internal::CaptureStderr();
+        row.act();
+        const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+
+        ASSERT_EQ(dialogs->shown.size(), 1);
+        const QString told = dialogs->shown[0].message;
+        EXPECT_TRUE(told.startsWith(QStringLiteral("无法写入 %1（").arg(row.folder))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QString::fromUtf8(row.what))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("磁盘空间不足"))) << told.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("cannot write to %1 (").arg(row.folder))) << said.toStdString();
+        if (manager->owedMessageCount() > 0) {
+            EXPECT_FALSE(window()->close());
+            ASSERT_EQ(dialogs->shown.size(), 2);
+            EXPECT_TRUE(dialogs->shown[1].message.startsWith(QStringLiteral("无法写入 %1（").arg(row.folder)))
+                << dialogs->shown[1].message.toStdString();
+            ASSERT_TRUE(dialogs->tap(0)); // quit all the same
+        }
+    }
 }

@@ -4,49 +4,13 @@
 
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "support/FullDisk.h"
+#include "support/StderrPipe.h"
 
-#include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "kit/core/Integration.h"
 
 using namespace apptest;
 
 namespace {
-
-// What is written to stderr for its life, through a pipe: a full disk (kit::test::FullDisk) takes
-// no bytes into a file, not even a test's capture.
-class StderrPipe {
-public:
-    StderrPipe()
-    {
-        std::fflush(stderr);
-        if (::pipe2(pipe_, O_CLOEXEC) != 0) return;
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(pipe_[1], STDERR_FILENO);
-    }
-    ~StderrPipe() { text(); }
-    // Ends the capture (the first time) and gives what came.
-    QString text()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-            ::close(pipe_[1]);
-            saved_ = -1;
-            char buffer[4096];
-            for (ssize_t n; (n = ::read(pipe_[0], buffer, sizeof buffer)) > 0;) said_.append(buffer, n);
-            ::close(pipe_[0]);
-        }
-        return QString::fromLocal8Bit(said_);
-    }
-
-private:
-    int pipe_[2] = {-1, -1};
-    int saved_ = -1;
-    QByteArray said_;
-};
 
 // A signed-in merchant on the main page, and messages that came while the disk was full.
 class OwedMessages : public AppTest {
@@ -81,7 +45,30 @@ protected:
         return out;
     }
 
+    // The notices stored in the files of the merchant `userId` (who is signed in to look).
+    qsizetype storedFor(const QString &userId)
+    {
+        manager->logout();
+        signIn(userId);
+        return manager->messageHistory()->getMessageHistory(103).value_or(QVariantList()).size();
+    }
+    // The titles of the questions that closing asked (the owed messages, the unsent input).
+    QStringList closeQuestions() const
+    {
+        QStringList out;
+        for (const auto &d : dialogs->shown)
+            if (d.title == OwedMessagesAtQuit::kQuestionTitle || d.title == kit::phrase(kit::Phrase::UnsentInputTitle))
+                out << d.title;
+        return out;
+    }
+
     int received_ = 0;
+};
+
+// A page whose form holds input not yet sent.
+class FormPage : public kit::Page {
+public:
+    bool holdsUnsentInput() const override { return true; }
 };
 
 } // namespace
@@ -124,7 +111,7 @@ TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
         EXPECT_FALSE(window()->close());
         ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
         EXPECT_FALSE(window()->isVisible());
-        StderrPipe stderrPipe;
+        kit::test::StderrPipe stderrPipe;
         lifecycle->terminate();
         const QString said = stderrPipe.text();
         EXPECT_TRUE(said.contains(
@@ -140,10 +127,53 @@ TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
         receive(4);
         ASSERT_EQ(manager->messageHistory()->owedMessageCount(), 4);
         full.freeUp(); // before the retry's time
-        StderrPipe stderrPipe;
+        kit::test::StderrPipe stderrPipe;
         nextRun->terminate();
         EXPECT_EQ(stderrPipe.text(), QString());
     }
     EXPECT_EQ(stored(), 4);
     EXPECT_EQ(questions().size(), 1) << "a signal asks nothing";
+}
+
+// Owed messages and unsent input: a close asks each of the two questions once, in turn, then
+// closes. Staying at either ends that close; the next close asks from the first again.
+TEST_F(OwedMessages, ClosingAsksEachOfItsQuestionsOnceThenCloses)
+{
+    kit::test::FullDisk full;
+    receive(2);
+    delegate->currentPage()->navigationController()->pushPage(std::make_shared<FormPage>(), false);
+    const QString unsent = kit::phrase(kit::Phrase::UnsentInputTitle);
+
+    EXPECT_FALSE(window()->close());
+    ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
+    ASSERT_TRUE(dialogs->tap(1)); // keep editing
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_EQ(closeQuestions(), (QStringList{OwedMessagesAtQuit::kQuestionTitle, unsent}));
+
+    EXPECT_FALSE(window()->close());
+    ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
+    ASSERT_TRUE(dialogs->tap(0)); // discard
+    EXPECT_FALSE(window()->isVisible());
+    EXPECT_EQ(closeQuestions(),
+              (QStringList{OwedMessagesAtQuit::kQuestionTitle, unsent, OwedMessagesAtQuit::kQuestionTitle, unsent}));
+}
+
+// Messages owed to a merchant who signed out are counted by the quit question and stored in his
+// folder by the end of the run, though another merchant is signed in by then.
+TEST_F(OwedMessages, AnEarlierMerchantsMessagesAreAskedAboutAndStoredInHisFolder)
+{
+    {
+        kit::test::FullDisk full;
+        receive(2);
+        delegate->reLogin();
+        signInMerchant(QStringLiteral("43"));
+        EXPECT_FALSE(window()->close());
+        ASSERT_EQ(questions().size(), 1);
+        EXPECT_EQ(questions()[0].message, OwedMessagesAtQuit::question(2));
+        ASSERT_TRUE(dialogs->tap(1)); // 暂不退出
+        full.freeUp();                // before the retry's time
+        lifecycle->terminate();
+    }
+    EXPECT_EQ(storedFor(QStringLiteral("43")), 0);
+    EXPECT_EQ(storedFor(QStringLiteral("42")), 2);
 }

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <optional>
+
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -37,13 +40,15 @@ inline QString unreadableSkipReason(Unreadable how)
 // CAP_DAC_READ_SEARCH), and takes them back at the end. Linux keeps capabilities per thread, so
 // it binds only what this thread does: a mode-000 file or folder is then as unreadable to the
 // code under test on this thread as to an ordinary user. For another user it changes nothing.
+// `alsoDrop` gives up more of root's capabilities the same way (CAP_FOWNER: the modes of other
+// users' files are then not root's to change either).
 //
 //   kit::test::FileModesBind bind;
 //   if (!bind.binds()) GTEST_SKIP() << "…";
 //   makeUnreadable(path, Unreadable::NoPermission); // now unreadable here, root or not
 class FileModesBind {
 public:
-    FileModesBind()
+    explicit FileModesBind(std::initializer_list<int> alsoDrop = {})
     {
         if (::geteuid() != 0) {
             binds_ = true;
@@ -53,6 +58,7 @@ public:
         __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
         for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
             reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        for (const int cap : alsoDrop) reduced[cap / 32].effective &= ~(1u << (cap % 32));
         dropped_ = set(reduced);
         binds_ = dropped_;
     }
@@ -81,6 +87,55 @@ private:
     __user_cap_data_struct saved_[2]{};
     bool dropped_ = false;
     bool binds_ = false;
+};
+
+// For its life, the folder at `path` (made when missing) is another user's as this thread sees it,
+// as a folder left by a start under another account would be: nobody owns it, with mode 0755, so
+// this thread reads it but may neither write into it nor change its mode. Root gives up the
+// capabilities that would let it do so anyway (FileModesBind with CAP_FOWNER) for its life; the
+// folder gets its owner and mode back at the end. Only root can give a folder to another user.
+//
+//   kit::test::ForeignFolder foreign(folder);
+//   if (!foreign.skipReason().isEmpty()) GTEST_SKIP() << qPrintable(foreign.skipReason());
+class ForeignFolder {
+public:
+    explicit ForeignFolder(const QString &path) : native_(QFile::encodeName(path))
+    {
+        if (::geteuid() != 0) return;
+        QDir().mkpath(path);
+        struct stat st {};
+        if (::stat(native_.constData(), &st) != 0) return;
+        saved_ = st;
+        if (::chown(native_.constData(), kNobody, kNobody) != 0 || ::chmod(native_.constData(), 0755) != 0) return;
+        handed_ = true;
+        bind_.emplace(std::initializer_list<int>{CAP_FOWNER});
+    }
+    ~ForeignFolder()
+    {
+        bind_.reset();
+        if (!handed_) return;
+        if (::chown(native_.constData(), saved_.st_uid, saved_.st_gid) != 0) return;
+        ::chmod(native_.constData(), saved_.st_mode & 07777);
+    }
+    ForeignFolder(const ForeignFolder &) = delete;
+    ForeignFolder &operator=(const ForeignFolder &) = delete;
+
+    // Why the folder could not be made another user's (empty when it is).
+    QString skipReason() const
+    {
+        if (::geteuid() != 0)
+            return QStringLiteral("only root can give a folder to another user; run the tests as root to see it");
+        if (!handed_ || !bind_ || !bind_->binds())
+            return QStringLiteral("the folder could not be given to another user");
+        return QString();
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    QByteArray native_;
+    struct stat saved_ {};
+    bool handed_ = false;
+    std::optional<FileModesBind> bind_;
 };
 
 // Makes `path` unreadable in the given way; a file there keeps its bytes (mode 000) or goes (the

@@ -58,23 +58,40 @@ void ZQBiddingSettingManager::startUsageStatistics()
     ApplicationHooks::shared()->startUsageStatistics(OVCommonTools::appBundleVersion(), testEnv_);
 }
 
-void ZQBiddingSettingManager::prepareApplication()
+void ZQBiddingSettingManager::prepareApplication() { prepare(nullptr); }
+
+void ZQBiddingSettingManager::prepare(std::shared_ptr<ZQBiddingUserHistory> history)
 {
     auto hooks = ApplicationHooks::shared();
     auto shell = AppShell::shared();
     auto &paths = ZQBiddingPathManager::sharedManager();
 
     globalSetting_ = ZQBiddingGlobalSetting::resumeSetting();
-    userHistory_ = ZQBiddingUserHistory::resumeUserHistory();
-    // A sign-in of another account prepares the application again for it.
-    userHistory_->setAccountChangedHandler(kit::guard(weak_from_this(), [this] {
+    userHistory_ = history ? std::move(history) : ZQBiddingUserHistory::resumeUserHistory();
+    // A sign-in of another account prepares the application again for it; where its save
+    // failed, the file names whoever was signed in before, so the history in memory goes on.
+    std::weak_ptr<ZQBiddingUserHistory> changed = userHistory_;
+    userHistory_->setAccountChangedHandler(kit::guard(weak_from_this(), [this, changed](bool saved) {
         savePushTokenToServer();
-        prepareApplication();
+        prepare(saved ? nullptr : changed.lock());
     }));
     // The per-user objects below follow the current record just loaded, through the session.
     userHistory_->publishSession();
-    userSetting_ = ZQBiddingUserSetting::resumeSetting();
-    messageHistory_ = ZQBiddingMessageHistory::resumeMessageHistory(userSetting_);
+    // Messages owed to a merchant's folder stay his: his history is kept while it owes them, and
+    // is his again, with the unread counters that count them, when he signs back in (his files
+    // do not hold them yet).
+    if (messageHistory_ && messageHistory_->owedMessageCount() > 0) owingHistories_.append(messageHistory_);
+    owingHistories_.removeIf([](const auto &owing) { return owing->owedMessageCount() == 0; });
+    const QString messagesPath = ZQBiddingMessageHistory::messageHistoryPath();
+    std::shared_ptr<ZQBiddingMessageHistory> owing;
+    for (qsizetype i = 0; !messagesPath.isEmpty() && i < owingHistories_.size(); ++i) {
+        if (owingHistories_[i]->storage()->path() != messagesPath) continue;
+        owing = owingHistories_.takeAt(i);
+        break;
+    }
+    userSetting_ = owing && owing->counters() ? owing->counters() : ZQBiddingUserSetting::resumeSetting();
+    if (owing) owing->setCounters(userSetting_);
+    messageHistory_ = owing ? owing : ZQBiddingMessageHistory::resumeMessageHistory(userSetting_);
     publishModeAndEnvironment();
     auto database = ZQBidDBManager::shareDBManager();
     if (isLogin()) database->dbConfigWithUser(userHistory_->currentUser()->userId());
@@ -118,6 +135,22 @@ bool ZQBiddingSettingManager::needValidate() const
 void ZQBiddingSettingManager::logout()
 {
     if (userHistory_) userHistory_->logout();
+}
+
+QList<std::shared_ptr<ZQBiddingMessageHistory>> ZQBiddingSettingManager::historiesOwingMessages() const
+{
+    QList<std::shared_ptr<ZQBiddingMessageHistory>> owing;
+    if (messageHistory_ && messageHistory_->owedMessageCount() > 0) owing.append(messageHistory_);
+    for (const auto &history : owingHistories_)
+        if (history->owedMessageCount() > 0) owing.append(history);
+    return owing;
+}
+
+qint64 ZQBiddingSettingManager::owedMessageCount() const
+{
+    qint64 count = 0;
+    for (const auto &history : historiesOwingMessages()) count += history->owedMessageCount();
+    return count;
 }
 
 void ZQBiddingSettingManager::savePushTokenToServer() { ApplicationHooks::shared()->savePushTokenToServer(globalSetting_); }

@@ -2,6 +2,7 @@
 
 #include "kit/core/Service.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -43,6 +44,13 @@ public:
     std::shared_ptr<ZQBiddingUserSetting> userSetting() const { return userSetting_; }
     std::shared_ptr<ZQBiddingUserHistory> userHistory() const { return userHistory_; }
     std::shared_ptr<ZQBiddingMessageHistory> messageHistory() const { return messageHistory_; }
+    // The histories that owe messages (ZQBiddingMessageHistory::owedMessageCount()): the current
+    // one first, then those of merchants no longer signed in. A history that owes is kept, trying
+    // to write into its merchant's folder, until it has written them, whoever signs in meanwhile;
+    // when its merchant signs in again it is his history again, with his unread counters.
+    QList<std::shared_ptr<ZQBiddingMessageHistory>> historiesOwingMessages() const;
+    // How many messages all of them owe.
+    qint64 owedMessageCount() const;
 
     bool testEnv() const { return testEnv_; }
     bool isTestEnv() const { return testEnv_; }
@@ -93,6 +101,9 @@ public:
     void setHasShowForceQuitAlertView(bool on);
 
 private:
+    // prepareApplication(); `history` (when set) is the user history to go on with instead of
+    // the one in the file: an account change whose save failed, so the file is stale.
+    void prepare(std::shared_ptr<ZQBiddingUserHistory> history);
     // The service mode of the settings just loaded and the environment switch, into the session.
     void publishModeAndEnvironment() const;
 
@@ -100,6 +111,8 @@ private:
     std::shared_ptr<ZQBiddingUserSetting> userSetting_;
     std::shared_ptr<ZQBiddingUserHistory> userHistory_;
     std::shared_ptr<ZQBiddingMessageHistory> messageHistory_;
+    // Earlier merchants' histories that still owe messages.
+    QList<std::shared_ptr<ZQBiddingMessageHistory>> owingHistories_;
     std::shared_ptr<OVDataSource> appVersionDataSource_;
     bool testEnv_ = false;
     bool showAppUpdateDetailInfo_ = false;

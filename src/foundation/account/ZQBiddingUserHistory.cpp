@@ -7,7 +7,10 @@
 #include "kit/core/Debug.h"
 #include "kit/core/Paths.h"
 #include "kit/core/Registry.h"
+#include "kit/core/UnreadableFiles.h"
 #include "kit/core/Values.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -86,8 +89,22 @@ bool ZQBiddingUserHistory::storeSecrets()
 bool ZQBiddingUserHistory::saveUserHistory()
 {
     if (!storeSecrets()) kit::debugLine(QStringLiteral("user history: the keychain refused a secret; kept in memory"));
-    const bool written = kit::Archive::write(userHistoryPath(), archived());
+    const QString path = userHistoryPath();
+    const QVariantMap values = archived();
+    bool written = kit::Archive::write(path, values);
+    const QString stored = written ? QString() : storedCurrentUserId();
+    if (!stored.isEmpty() && stored != (currentUser_ ? currentUser_->userId() : QString()) &&
+        kit::UnreadableFiles::mayReplace(path) && QFile::remove(path)) {
+        // Left in place, the file would open that account at the next start with the session it
+        // has ended. Without it nobody is signed in, and its room may take the new history.
+        kit::debugLine(
+            QStringLiteral("user history: could not be saved; the file naming an earlier account is removed"));
+        written = kit::Archive::write(path, values);
+    }
     publishSession();
+    if (!written)
+        OVCommonTools::postNotificationName(QStringLiteral("userHistoryNotSaved"), this,
+                                            kit::Paths::lastWriteFailure());
     return written;
 }
 
@@ -128,9 +145,10 @@ void ZQBiddingUserHistory::changeLoginWithUser(const std::shared_ptr<ZQBiddingUs
             dropped->removeStoredSecrets();
         }
     }
-    if (!saveUserHistory()) kit::debugLine(QStringLiteral("login_changeLoginWithUser_saveUserHistory_failed"));
+    const bool saved = saveUserHistory();
+    if (!saved) kit::debugLine(QStringLiteral("login_changeLoginWithUser_saveUserHistory_failed"));
     ZQBiddingPathManager::sharedManager().changeCachePathToUser();
-    if (const auto changed = accountChanged_) changed();
+    if (const auto changed = accountChanged_) changed(saved);
     post("userDidChanged");
 }
 

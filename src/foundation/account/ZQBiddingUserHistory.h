@@ -38,13 +38,17 @@ public:
     void initWithCoder(const kit::ArchiveReader &coder) override;
 
     // Stores the records' changed secrets in the keychain, writes the archive (atomically) and
-    // publishes the session. False when the archive could not be written.
+    // publishes the session. False when the archive could not be written: then "userHistoryNotSaved"
+    // is posted with the kit::Paths::WriteFailure as object, and the history in memory is what
+    // counts for this run. A file that names another current account than this history (a sign-out
+    // or a change of account that a full disk refused) is removed first, so that the next start
+    // never opens an account whose session has ended; it then reads as nobody signed in.
     bool saveUserHistory();
     // A record of the current account refreshes its "ppu" and "userLastLogin" and saves,
     // quietly; another valid record becomes current (the previous one is dropped, with its
     // secrets unless an earlier entry of the same account keeps them), is saved, and the
-    // account-changed handler prepares the application again for it. Invalid records are
-    // ignored.
+    // account-changed handler prepares the application again for it (told whether the save
+    // succeeded). Invalid records are ignored.
     void changeLoginWithUser(const std::shared_ptr<ZQBiddingUser> &user);
     // Sets one field of the current record (ZQBiddingUser::updateUserInfo), saves, and posts
     // "userWillUpdate" before and "userDidUpdate" after.
@@ -55,9 +59,9 @@ public:
     // Puts the record at the head of userArray(), replacing an entry of the same user id.
     void addUser2UserArray(const std::shared_ptr<ZQBiddingUser> &user);
 
-    // Run when another account has become current and been saved (the setting manager uploads
-    // the push token and prepares the application again there).
-    void setAccountChangedHandler(std::function<void()> handler) { accountChanged_ = std::move(handler); }
+    // Run when another account has become current, with whether the file took it (the setting
+    // manager uploads the push token and prepares the application again there).
+    void setAccountChangedHandler(std::function<void(bool saved)> handler) { accountChanged_ = std::move(handler); }
     // The current account (or nobody) onto SessionBoard; saving does it too.
     void publishSession() const;
 
@@ -70,5 +74,5 @@ private:
 
     UserList userArray_;
     std::shared_ptr<ZQBiddingUser> currentUser_;
-    std::function<void()> accountChanged_;
+    std::function<void(bool saved)> accountChanged_;
 };

@@ -4,6 +4,7 @@
 #include "foundation/messages/ZQMessageModel.h"
 #include "foundation/storage/ArchivedDictionary.h"
 #include "foundation/tools/ZQBaseModel.h"
+#include "kit/core/Paths.h"
 #include "kit/core/Timer.h"
 
 #include <QVariantList>
@@ -33,9 +34,11 @@ class ZQBiddingUserSetting;
 // copies) once the archive holds its messages, never before.
 //
 // A message that cannot be written (a full disk) is shown all the same and stays owed: the
-// history writes everything it owes as soon as a write succeeds again, with the next message or
-// on a retry every kRetrySeconds, and posts "messageHistoryNotSaved" (no object) the first time
-// it owes, for the app to tell the merchant. An archive that exists but cannot be read
+// history writes everything it owes as soon as a write succeeds again, with the next message, on
+// a retry every kRetrySeconds, or when another history's write succeeds (the history of a
+// merchant who is no longer signed in keeps owing to his own folder), and posts
+// "messageHistoryNotSaved" the first time it owes, with the kit::Paths::WriteFailure as object,
+// for the app to tell the merchant why. An archive that exists but cannot be read
 // (kit::UnreadableFiles) is never written, and neither is its journal: the history then lives
 // in memory. Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
@@ -67,6 +70,12 @@ public:
     bool writeOwedMessages();
     // How many messages it holds that are on no disk yet.
     qsizetype owedMessageCount() const { return owed_.size(); }
+    // Why the last write that left messages owed failed.
+    const kit::Paths::WriteFailure &writeFailure() const { return writeFailure_; }
+
+    // The settings whose unread counters it raises.
+    const std::shared_ptr<ZQBiddingUserSetting> &counters() const { return counters_; }
+    void setCounters(std::shared_ptr<ZQBiddingUserSetting> counters) { counters_ = std::move(counters); }
 
     static constexpr double kRetrySeconds = 10;
 
@@ -77,6 +86,8 @@ private:
     // Reads the journal after the archive: its records join the lists unless the archive
     // took that journal in already; then the archive is written whole.
     void takeInJournal(const QVariantMap &root);
+    // A write succeeded and it owes nothing: the other histories that owe try again at once.
+    void wrote();
 
     QVariantList detainArray_;
     QVariantList countDownArray_;
@@ -90,6 +101,7 @@ private:
     // Filed, but on no disk yet; oldest first.
     QList<MessageJournal::Record> owed_;
     bool toldNotSaved_ = false;
+    kit::Paths::WriteFailure writeFailure_;
     kit::Timer retry_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

@@ -35,6 +35,63 @@ QMutex &writeLock(const QString &path)
     return locks[qHash(path) % locks.size()];
 }
 
+thread_local WriteFailure t_lastWriteFailure;
+
+WriteFailure::Cause causeOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return WriteFailure::Cause::NoRoom;
+    case EACCES:
+    case EPERM:
+    case EROFS: return WriteFailure::Cause::NotPermitted;
+    default: return WriteFailure::Cause::Other;
+    }
+}
+
+// A write failed with `error` at `where`: noted for lastWriteFailure(). Always false.
+bool failed(int error, const QString &where)
+{
+    t_lastWriteFailure = {causeOf(error), QDir::cleanPath(where), QString::fromLocal8Bit(std::strerror(error))};
+    return false;
+}
+
+// A path noted in kit::UnreadableFiles: never written. Always false.
+bool refusedUnreadable(const QString &path)
+{
+    t_lastWriteFailure = {WriteFailure::Cause::Other, QDir::cleanPath(path), QStringLiteral("it cannot be read")};
+    return false;
+}
+
+// mkdir -p with mode 0700 for what it makes, and for the last folder when `privateLast` (one
+// that was there keeps its mode otherwise); on failure the error and the folder that refused are
+// noted.
+bool makeDirs(const QString &path, bool privateLast)
+{
+    if (path.isEmpty()) return failed(ENOENT, path);
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    // Create each missing level with 0700, outermost first.
+    QStringList missing;
+    QString cur = clean;
+    while (!QFileInfo::exists(cur)) {
+        missing.prepend(cur);
+        const QString parent = QFileInfo(cur).path();
+        if (parent == cur) break;
+        cur = parent;
+    }
+    for (const QString &dir : missing) {
+        if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0) {
+            const int error = errno;
+            if (!QFileInfo(dir).isDir()) return failed(error, QFileInfo(dir).path()); // the folder it was to be made in
+        }
+        QFile::setPermissions(dir, kDirMode);
+    }
+    if (!QFileInfo(clean).isDir()) return failed(ENOTDIR, clean);
+    if (privateLast && ::chmod(QFile::encodeName(clean).constData(), 0700) != 0) return failed(errno, clean);
+    return true;
+}
+
 // Closes its descriptor when it goes out of scope.
 struct Fd {
     int fd = -1;
@@ -51,6 +108,7 @@ bool writeAll(int fd, const QByteArray &data)
     while (left > 0) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         p += n;
         left -= n;
@@ -65,32 +123,42 @@ bool finish(int fd, const QByteArray &data, Flush flush)
 }
 
 // The bytes in an unnamed file of `dir`, given the staging name once complete. False (and
-// nothing left behind) when the file system or /proc does not allow it.
-bool writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush)
+// nothing left behind) when the file system or /proc does not allow it; `error` says why.
+bool writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush, int &error)
 {
 #ifdef O_TMPFILE
     Fd file{::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
-    if (file.fd < 0) return false;
-    if (::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) return false;
+    if (file.fd < 0 || ::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) {
+        error = errno;
+        return false;
+    }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
     ::unlink(staging.constData());
-    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0;
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+    error = errno;
+    return false;
 #else
     Q_UNUSED(dir);
     Q_UNUSED(staging);
     Q_UNUSED(data);
     Q_UNUSED(flush);
+    error = EOPNOTSUPP;
     return false;
 #endif
 }
 
-// The bytes in the staging file itself (a leftover there is replaced, never followed).
-bool writeNamed(const QByteArray &staging, const QByteArray &data, Flush flush)
+// The bytes in the staging file itself (a leftover there is replaced, never followed); `error`
+// says why it failed.
+bool writeNamed(const QByteArray &staging, const QByteArray &data, Flush flush, int &error)
 {
     ::unlink(staging.constData());
     Fd file{::open(staging.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    if (file.fd < 0) return false;
+    if (file.fd < 0) {
+        error = errno;
+        return false;
+    }
     if (::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) {
+        error = errno;
         ::unlink(staging.constData());
         return false;
     }
@@ -120,30 +188,9 @@ QString library() { return root() + QStringLiteral("/Library"); }
 QString documents() { return root() + QStringLiteral("/Documents"); }
 QString temp() { return root() + QStringLiteral("/tmp"); }
 
-bool makeMissingDirs(const QString &path)
-{
-    if (path.isEmpty()) return false;
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    // Create each missing level with 0700, outermost first.
-    QStringList missing;
-    QString cur = clean;
-    while (!QFileInfo::exists(cur)) {
-        missing.prepend(cur);
-        const QString parent = QFileInfo(cur).path();
-        if (parent == cur) break;
-        cur = parent;
-    }
-    for (const QString &dir : missing) {
-        if (!QDir().mkdir(dir) && !QFileInfo(dir).isDir()) return false;
-        QFile::setPermissions(dir, kDirMode);
-    }
-    return QFileInfo(clean).isDir();
-}
+bool makeMissingDirs(const QString &path) { return makeDirs(path, false); }
 
-bool makePrivateDir(const QString &path)
-{
-    return makeMissingDirs(path) && QFile::setPermissions(QDir::cleanPath(QDir(path).absolutePath()), kDirMode);
-}
+bool makePrivateDir(const QString &path) { return makeDirs(path, true); }
 
 bool makePrivateFile(const QString &path) { return QFile::setPermissions(path, kFileMode); }
 
@@ -153,35 +200,50 @@ QString stagingPath(const QString &path)
     return info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".partial");
 }
 
+WriteFailure lastWriteFailure() { return t_lastWriteFailure; }
+
 bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
 {
+    t_lastWriteFailure = {};
     const QFileInfo info(path);
-    if (info.fileName().isEmpty() || !UnreadableFiles::mayReplace(path) || !makePrivateDir(info.path())) return false;
+    if (info.fileName().isEmpty()) return failed(EISDIR, path);
+    if (!UnreadableFiles::mayReplace(path)) return refusedUnreadable(path);
+    if (!makeDirs(info.path(), true)) return false;
     const QByteArray target = QFile::encodeName(path);
     const QByteArray staging = QFile::encodeName(stagingPath(path));
     QMutexLocker lock(&writeLock(path));
-    if (!writeUnnamed(QFile::encodeName(info.path()), staging, data, flush) && !writeNamed(staging, data, flush))
-        return false;
+    int error = 0;
+    if (!writeUnnamed(QFile::encodeName(info.path()), staging, data, flush, error) &&
+        !writeNamed(staging, data, flush, error))
+        return failed(error, info.path());
     if (::rename(staging.constData(), target.constData()) != 0) {
+        error = errno;
         ::unlink(staging.constData());
-        return false;
+        return failed(error, info.path());
     }
     return true;
 }
 
 bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush)
 {
+    t_lastWriteFailure = {};
     const QFileInfo info(path);
-    if (info.fileName().isEmpty() || !UnreadableFiles::mayReplace(path) || !makePrivateDir(info.path())) return false;
+    if (info.fileName().isEmpty()) return failed(EISDIR, path);
+    if (!UnreadableFiles::mayReplace(path)) return refusedUnreadable(path);
+    if (!makeDirs(info.path(), true)) return false;
     QMutexLocker lock(&writeLock(path));
+    const bool existed = info.exists();
     Fd file{::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600)};
     struct stat before {};
-    if (file.fd < 0 || ::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode) || ::fchmod(file.fd, 0600) != 0) return false;
+    if (file.fd < 0 || ::fstat(file.fd, &before) != 0) return failed(errno, existed ? path : info.path());
+    if (!S_ISREG(before.st_mode)) return failed(EISDIR, path);
+    if (::fchmod(file.fd, 0600) != 0) return failed(errno, path);
     if (finish(file.fd, data, flush)) return true;
+    const int error = errno;
     // Nothing half-written stays behind a failed append.
     while (::ftruncate(file.fd, before.st_size) != 0 && errno == EINTR) {
     }
-    return false;
+    return failed(error, existed ? path : info.path());
 }
 
 FileContent readFile(const QString &path)

@@ -52,6 +52,28 @@ QString stagingPath(const QString &path);
 // Both writes above refuse (false, the file as it was) a path that exists but cannot be read by
 // this process (kit::UnreadableFiles, where they note it): what it holds is unknown.
 
+// Why the last of the two writes above on the calling thread failed (Cause::None after one that
+// succeeded), so that a full disk is told apart from a place this user may not write to:
+//
+//   if (!kit::Paths::writePrivateFile(path, bytes)
+//       && kit::Paths::lastWriteFailure().cause == kit::Paths::WriteFailure::Cause::NoRoom) …
+struct WriteFailure {
+    enum class Cause {
+        None,
+        NoRoom,       // the disk or the quota is full (ENOSPC, EDQUOT), or the file may not grow (EFBIG)
+        NotPermitted, // this user may not write there, or the file system is read-only (EACCES, EPERM, EROFS)
+        Other,        // an I/O error, a path that cannot be read (kit::UnreadableFiles) …
+    };
+    Cause cause = Cause::None;
+    QString path;   // the folder that refused the write (the file, for an append to a file that is there)
+    QString reason; // in the system's words
+
+    // Whether the place at `path` refused the write for a reason of its own, to be told by its
+    // path; otherwise the disk was full (or nothing is known).
+    bool isRefusedByPlace() const { return cause == Cause::NotPermitted || (cause == Cause::Other && !path.isEmpty()); }
+};
+WriteFailure lastWriteFailure();
+
 // The whole content of the file at `path`. A file that is there but cannot be read (its
 // permissions, a read error, a folder or anything but a file in its place, a file in the place
 // of one of its folders) is Unreadable and noted in kit::UnreadableFiles.

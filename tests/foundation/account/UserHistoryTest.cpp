@@ -1,6 +1,9 @@
 #include "../FoundationFixture.h"
+#include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "kit/core/Archive.h"
+#include "support/FullDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -149,4 +152,59 @@ TEST_F(UserHistory, StoredRecordsThatAreNotUsableReadAsNobody)
     signIn("9");
     manager->logout();
     EXPECT_EQ(ids(manager->userHistory()->userArray()), QStringList{"9"});
+}
+
+// A sign-out that a full disk refuses holds all the same: the file that still names the merchant
+// goes, so the next start finds nobody signed in (not his main page with the session the server
+// has ended), and the merchant is told why.
+TEST_F(UserHistory, ASignOutThatCannotBeSavedHoldsAcrossARestart)
+{
+    launch();
+    signIn("earlier");
+    manager->logout();
+    signIn("A");
+    QList<kit::Paths::WriteFailure> told;
+    const kit::Observation observation = kit::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("userHistoryNotSaved"), [&told](const kit::Notification &n) {
+            if (const auto *failure = std::any_cast<kit::Paths::WriteFailure>(&n.object)) told << *failure;
+        });
+    {
+        kit::test::FullDisk full;
+        manager->logout();
+    }
+    EXPECT_EQ(ids(manager->userHistory()->userArray()), (QStringList{"A", "earlier"})) << "this run goes on with it";
+
+    launch();
+    EXPECT_FALSE(manager->isLogin());
+    EXPECT_TRUE(SessionBoard::current().ppu.isEmpty());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].cause, kit::Paths::WriteFailure::Cause::NoRoom);
+}
+
+// Where a sign-in cannot be saved, the run goes on with the account just signed in, not with the
+// file it could not replace (which names the merchant signed out before, or nobody) and the
+// secrets the keychain's file still holds (the session the sign-out ended): the same merchant
+// again or another, each with the session of this sign-in and his own files.
+TEST_F(UserHistory, ASignInThatCannotBeSavedGoesOnWithTheHistoryInMemory)
+{
+    for (const QString next : {"A", "B"}) {
+        SCOPED_TRACE(next.toStdString());
+        QDir(library()).removeRecursively();
+        // As the program keeps secrets without a secret service: in a file of the data folder.
+        kit::test::ScopedService<kit::Keychain> fileKeychain{
+            std::make_shared<kit::FileKeychain>(kit::FileKeychain::pathIn(kit::Paths::root()))};
+        launch();
+        signIn("A");
+        kit::test::FullDisk full;
+        manager->logout();
+        manager->userHistory()->changeLoginWithUser(makeUser(next, "new-ppu-" + next));
+
+        ASSERT_TRUE(manager->isLogin());
+        EXPECT_EQ(manager->userHistory()->currentUser()->userId(), next);
+        EXPECT_EQ(manager->userHistory()->currentUser()->userPPU(), "new-ppu-" + next);
+        EXPECT_EQ(SessionBoard::current().ppu, "new-ppu-" + next);
+        EXPECT_EQ(ids(manager->userHistory()->userArray()), QStringList{"A"});
+        EXPECT_EQ(ZQBiddingMessageHistory::messageHistoryPath(),
+                  library() + "/ZQAdminUsers/" + next + "/ZQUserMessageHistroyZQUserMessageHistroy");
+    }
 }

@@ -352,3 +352,62 @@ TEST_F(MessageHistory, EveryDamagedJournalIsKeptAside)
     EXPECT_EQ(contents(journal + ".corrupt.2"), kept[1]);
     EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), (QStringList{"x", "x"}));
 }
+
+// Messages owed when their merchant signs out stay his, whoever signs in next: counted, and
+// stored in his folder once space is back, at the retry or with the next write that succeeds
+// (another merchant's message); when he himself signs back in meanwhile, they are in his history
+// at once, counted on his badge. Nothing of his lands in another merchant's files.
+TEST_F(MessageHistory, OwedMessagesStayWithTheirMerchantWhoeverSignsIn)
+{
+    kit::test::ManualTime time;
+    const struct {
+        const char *name;
+        QString next;
+        bool retry; // else the next merchant's message
+    } cases[] = {
+        {"the same merchant again", "A", true},
+        {"another merchant, stored at the retry", "B", true},
+        {"another merchant, stored with his next message", "B", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(library()).removeRecursively();
+        launch();
+        signIn("A");
+        {
+            kit::test::FullDisk full;
+            for (const QString text : {"a", "b", "c"})
+                manager->messageHistory()->addNewMessageWithModel(message(102, text));
+            manager->logout();
+            EXPECT_EQ(manager->owedMessageCount(), 3) << "signed out";
+            signIn(c.next);
+            EXPECT_EQ(manager->owedMessageCount(), 3);
+            if (c.next == "A") {
+                EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+                EXPECT_EQ(manager->userSetting()->userNewMessageCountDownCount(), 3);
+            } else {
+                EXPECT_EQ(manager->messageHistory()->getMessageHistory(102), QVariantList());
+            }
+            time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+            EXPECT_EQ(manager->owedMessageCount(), 3) << "no room yet";
+            full.freeUp();
+            if (c.retry)
+                time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+            else
+                manager->messageHistory()->addNewMessageWithModel(message(101, "for B"));
+            EXPECT_EQ(manager->owedMessageCount(), 0);
+        }
+        // On the disk, each merchant's in his own folder.
+        manager->logout();
+        if (c.next != "A") {
+            signIn("B");
+            EXPECT_EQ(manager->messageHistory()->getMessageHistory(102), QVariantList()) << "none in B's files";
+            EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)),
+                      c.retry ? QStringList() : QStringList{"for B"});
+            manager->logout();
+        }
+        signIn("A");
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+        EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), QStringList());
+    }
+}

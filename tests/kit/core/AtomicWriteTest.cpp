@@ -1,5 +1,7 @@
 #include "kit/core/Paths.h"
+#include "support/FullDisk.h"
 #include "support/TempRoot.h"
+#include "support/UnreadableFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -132,5 +135,61 @@ TEST(AtomicWrite, ALeftoverOfAnEarlierRunGoesWithTheNextWriteOfItsFile)
         EXPECT_EQ(filesIn(dir), QStringList{"settings.archive"});
         EXPECT_EQ(contentOf(path), "new");
         EXPECT_EQ(contentOf(outside), "untouched");
+    }
+}
+
+namespace {
+using Write = std::function<bool(const QString &, const QByteArray &)>;
+const struct {
+    const char *name;
+    Write write;
+} kWrites[] = {
+    {"atomic write", [](const QString &p, const QByteArray &b) { return Paths::writePrivateFile(p, b); }},
+    {"append", [](const QString &p, const QByteArray &b) { return Paths::appendPrivateFile(p, b); }},
+};
+} // namespace
+
+// A write that fails says why, so that the program tells a full disk from a folder it may not
+// write to: a full disk, for both writes; a write that succeeds clears it.
+TEST(AtomicWrite, AFailedWriteSaysTheDiskIsFull)
+{
+    test::TempRoot root;
+    const QString path = root.file("data/file");
+    for (const auto &w : kWrites) {
+        SCOPED_TRACE(w.name);
+        QFile::remove(path);
+        ASSERT_TRUE(w.write(path, "kept"));
+        EXPECT_EQ(Paths::lastWriteFailure().cause, Paths::WriteFailure::Cause::None);
+        {
+            test::FullDisk full;
+            EXPECT_FALSE(w.write(path, "more bytes"));
+            EXPECT_EQ(Paths::lastWriteFailure().cause, Paths::WriteFailure::Cause::NoRoom);
+            EXPECT_FALSE(Paths::lastWriteFailure().isRefusedByPlace());
+        }
+        EXPECT_EQ(contentOf(path), "kept");
+        ASSERT_TRUE(w.write(path, "kept"));
+        EXPECT_EQ(Paths::lastWriteFailure().cause, Paths::WriteFailure::Cause::None);
+    }
+}
+
+// A folder of another user (this one may read it, but neither write into it nor change its mode)
+// is named as the place that refused the write, for both writes.
+TEST(AtomicWrite, AFailedWriteNamesTheFolderThatRefusedIt)
+{
+    test::TempRoot root;
+    const QString folder = root.file("data");
+    const QString path = folder + "/file";
+    ASSERT_TRUE(Paths::writePrivateFile(path, "kept"));
+    test::ForeignFolder foreign(folder);
+    if (!foreign.skipReason().isEmpty()) GTEST_SKIP() << foreign.skipReason().toStdString();
+    for (const auto &w : kWrites) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(w.write(path, "more bytes"));
+        const Paths::WriteFailure failure = Paths::lastWriteFailure();
+        EXPECT_EQ(failure.cause, Paths::WriteFailure::Cause::NotPermitted);
+        EXPECT_TRUE(failure.isRefusedByPlace());
+        EXPECT_EQ(failure.path, folder);
+        EXPECT_FALSE(failure.reason.isEmpty());
+        EXPECT_EQ(contentOf(path), "kept");
     }
 }

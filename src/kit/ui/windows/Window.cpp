@@ -387,30 +387,50 @@ bool Window::holdsUnsentInput(const Page *page)
 
 bool Window::holdsUnsentInput() const { return holdsUnsentInput(root_.get()); }
 
+void Window::addCloseQuestion(CloseQuestion question) { closeQuestions_.append(std::move(question)); }
+
 void Window::closeEvent(QCloseEvent *event)
 {
-    if (isOverlay() || discardConfirmed_ || !holdsUnsentInput()) {
+    if (isOverlay()) {
         QWidget::closeEvent(event);
         return;
     }
     event->ignore();
     if (askingToClose_) return; // one question at a time
+    // Only a deliberate choice discards: Enter keeps editing (the second button is the
+    // preferred one), Escape picks nothing.
+    const CloseQuestion unsentInput{
+        [this] { return holdsUnsentInput(); },
+        [](std::function<void(bool)> answer) {
+            DialogPresenter::shared()->showPopup(
+                phrase(Phrase::UnsentInputTitle), phrase(Phrase::UnsentInputMessage),
+                {phrase(Phrase::UnsentInputDiscard), phrase(Phrase::UnsentInputKeepEditing)}, -1,
+                [answer](int index) { answer(index == 0); });
+        }};
+    const QList<CloseQuestion> questions = closeQuestions_ + QList<CloseQuestion>{unsentInput};
+    // Each question is asked once per close: those already answered with "close" are passed.
+    while (closeAnswered_ < questions.size() && !questions[closeAnswered_].needed()) ++closeAnswered_;
+    if (closeAnswered_ == questions.size()) {
+        closeAnswered_ = 0; // a window that stays after all (another refused) asks again
+        event->accept();
+        QWidget::closeEvent(event);
+        return;
+    }
     askingToClose_ = true;
     raise();
     activateWindow();
-    // Only a deliberate choice discards: Enter keeps editing (the second button is the
-    // preferred one), Escape picks nothing.
     QPointer<Window> self(this);
-    DialogPresenter::shared()->showPopup(
-        phrase(Phrase::UnsentInputTitle), phrase(Phrase::UnsentInputMessage),
-        {phrase(Phrase::UnsentInputDiscard), phrase(Phrase::UnsentInputKeepEditing)}, -1, [self](int index) {
-            if (!self) return;
-            self->askingToClose_ = false;
-            if (index != 0) return;
-            self->discardConfirmed_ = true;
-            self->close();
-            if (self) self->discardConfirmed_ = false; // a window that stays (another refused) asks again
-        });
+    auto answered = std::make_shared<bool>(false);
+    questions[closeAnswered_].ask([self, answered](bool close) {
+        if (!self || std::exchange(*answered, true)) return;
+        self->askingToClose_ = false;
+        if (!close) {
+            self->closeAnswered_ = 0;
+            return;
+        }
+        ++self->closeAnswered_;
+        self->close();
+    });
 }
 
 void Window::paintEvent(QPaintEvent *event)

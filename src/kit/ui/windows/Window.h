@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace kit {
@@ -41,7 +42,11 @@ namespace kit {
 // Closing: a main window whose pages hold input not yet sent (Page::holdsUnsentInput(), any
 // page in it: the root, its children, what they present) does not close at once; it asks first
 // (kit::Phrase::UnsentInputTitle …, the window's own dialog), and closes only when the merchant
-// chooses to discard the input. Without such input it closes at once, as any window.
+// chooses to discard the input. Without such input it closes at once, as any window. Questions
+// of the app's own (addCloseQuestion()) come before that one. A close asks each question that
+// has something to ask at most once, one at a time: an answer to close goes on to the next, an
+// answer to stay ends the close (the next close asks again), and once none is left the window
+// closes.
 //
 // Appearance: the root page (or what it presents) appears when the window is shown and
 // disappears when it is hidden; replacing the root of a shown window makes the old visible page
@@ -96,6 +101,15 @@ public:
     bool holdsUnsentInput() const;
     static bool holdsUnsentInput(const Page *page);
 
+    // A question asked before the window closes (see Closing above): `needed` tells whether it
+    // has something to ask now; `ask` shows it and calls its argument once, with true to close
+    // and false to stay.
+    struct CloseQuestion {
+        std::function<bool()> needed;
+        std::function<void(std::function<void(bool close)> answer)> ask;
+    };
+    void addCloseQuestion(CloseQuestion question);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -123,8 +137,9 @@ private:
     int level_ = 0;
     QColor background_;
     bool drawn_ = false;       // a top-level window: its first frame is drawn
-    bool askingToClose_ = false;  // the question about unsent input is up
-    bool discardConfirmed_ = false; // the merchant chose to close all the same
+    QList<CloseQuestion> closeQuestions_;
+    bool askingToClose_ = false;  // a close question is up
+    qsizetype closeAnswered_ = 0; // the close questions this close has passed (in the order asked)
     bool overScreen_ = false;  // an overlay: its next frame goes over the screen's pixels
 };
 
