@@ -13,6 +13,10 @@
 // 5 bids at once (one shows, four wait and come up through the next button) and 2 at once
 // without a tap (the second comes up when the first one's time runs out). Every bid the gateway
 // delivered must show: a bid that does not is counted as lost, and the program then exits 1.
+// The probe taps as a merchant can, on what has stood in sight for a second with nothing over it
+// (a reminder dialog under the pop-up waits until the card has gone); a tap of it that acted on
+// nothing (taps_dropped: the program took its press on its way) fails the session as well, since
+// the card it should have closed stays up and takes the place of the bids that follow.
 //
 //   bench_push_to_card --benchmark_counters_tabular=true
 //
@@ -195,6 +199,10 @@ public:
                 buffer_.remove(0, end + 1);
                 if (!line.startsWith(QLatin1String("belvix-probe: "))) continue;
                 last_ = line.mid(14);
+                if (last_.startsWith(QLatin1String("tap dropped "))) {
+                    ++tapsDropped_;
+                    std::fprintf(stderr, "the probe's tap on %s acted on nothing\n", qPrintable(last_.mid(12)));
+                }
                 if (last_.startsWith(prefix)) return last_;
             }
             if (deadline.hasExpired() || process_.state() != QProcess::Running) return std::nullopt;
@@ -216,6 +224,9 @@ public:
         return false;
     }
 
+    // The probe's taps that acted on nothing so far (the program took their press on its way).
+    int tapsDropped() const { return tapsDropped_; }
+
     // Why the program is not on the main page with its channel open (the probe's last word).
     QString notReady() const
     {
@@ -229,6 +240,7 @@ private:
     QProcess process_;
     QByteArray buffer_;
     QString last_;
+    int tapsDropped_ = 0;
 };
 
 // The sandbox, the programs' data folders and the sandbox information file, shared by the
@@ -417,9 +429,13 @@ void session(benchmark::State &state, int build)
         state.counters["delivered"] = count.delivered;
         state.counters["shown"] = count.shown;
         state.counters["lost"] = count.delivered - count.shown;
-        if (count.delivered != count.shown) {
+        state.counters["taps_dropped"] = app.tapsDropped();
+        if (count.delivered != count.shown || app.tapsDropped() > 0) {
             g_lostAny = true;
-            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 delivered bids never showed").arg(count.delivered - count.shown).arg(count.delivered)));
+            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 delivered bids never showed; %3 taps acted on nothing")
+                                               .arg(count.delivered - count.shown)
+                                               .arg(count.delivered)
+                                               .arg(app.tapsDropped())));
         }
     }
 }

@@ -34,9 +34,13 @@
 //                              ("belvix-probe: next"), "quit" asks the program to quit. A
 //                              reminder dialog that shows on the main page is put away with its
 //                              first button, as a merchant waiting for bids would
-//                              ("belvix-probe: dismissed MESSAGE"). The login page showing
-//                              again after the main page (signed out) is reported as
-//                              "belvix-probe: signed-out".
+//                              ("belvix-probe: dismissed MESSAGE"), once no card lies over it.
+//                              Every tap waits until what it is on has stood in sight for a
+//                              second (see clickOnceSeen); one whose press the program took on
+//                              its way, so that it acted on nothing, is reported as
+//                              "belvix-probe: tap dropped NAME" before its command's line. The
+//                              login page showing again after the main page (signed out) is
+//                              reported as "belvix-probe: signed-out".
 // BELVIX_PROBE_TRACE=FILE (with bids:) appends, for each card, the main thread's events from
 // 150 ms before the push's socket activity to the card's drawing: when each began, its type and
 // receiver, and the wall and processor time to the next one ("idle" when the thread waited), so
@@ -46,6 +50,8 @@
 // BELVIX_PROBE_STUCK_WORKER (any mode, or none) starts a worker of Qt's global thread pool that
 // never ends, named "stuck worker" (its stack shows belvixProbeStuckWorker): the program's exit
 // waits for that pool's workers.
+
+#include "ClickInSight.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -111,35 +117,32 @@ QWidget *visibleWidget(const QString &name)
     return nullptr;
 }
 
-void click(QWidget *widget)
-{
-    const QPointF centre = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+// The probe's time: the monotonic clock, and Qt's timers.
+class MonotonicClock : public probe::ProbeClock {
+public:
+    qint64 nanoseconds() override { return monotonicNanoseconds(); }
+    void singleShot(qint64 ns, QObject *context, std::function<void()> fn) override
+    {
+        QTimer::singleShot(int((ns + 999999) / 1000000), Qt::PreciseTimer, context, std::move(fn));
+    }
+};
 
-// Clicks `widget` as a person does: once what it is on (`shown`, by default the widget) has been
-// in sight for a moment, read before it is clicked (a page that just came takes no click before
-// the merchant could have seen it). In sight from when the probe first asked for it. `after`
-// runs once the click is made (or the widget went meanwhile).
+// Clicks `widget` as a person does (probe::ClickInSight): once what it is on (`shown`, by
+// default the widget) has been in sight for a moment, read before it is clicked, with nothing
+// over it (a page that just came takes no click before the merchant could have seen it, and
+// what lies under the pop-up takes none until the pop-up has gone). In sight from when it was
+// first drawn (a card), else from when the probe first asked for it. A click whose press the
+// program took on its way is told ("belvix-probe: tap dropped NAME"). `after` runs once the
+// click is made (or the widget went meanwhile).
 void clickOnceSeen(QWidget *widget, std::function<void()> after = {}, QWidget *shown = nullptr)
 {
-    constexpr qint64 kLookNs = 1000000000;
-    if (!shown) shown = widget;
-    const qint64 now = monotonicNanoseconds();
-    qint64 seen = shown->property("belvixProbeInSight").toLongLong();
-    if (seen == 0) {
-        seen = now;
-        shown->setProperty("belvixProbeInSight", now);
-    }
-    const int waitMs = int(std::max<qint64>(0, seen + kLookNs - now) / 1000000);
-    QTimer::singleShot(waitMs, qApp, [target = QPointer<QWidget>(widget), after = std::move(after)] {
-        if (target && target->isVisible()) click(target);
-        if (after) after();
-    });
+    static MonotonicClock clock;
+    probe::ClickInSight::start(widget, shown, probe::kLookNs, clock,
+                               [name = widget->objectName(), after = std::move(after)](probe::ClickInSight::Outcome outcome) {
+                                   if (outcome == probe::ClickInSight::Outcome::Dropped)
+                                       report(QStringLiteral("tap dropped %1").arg(name));
+                                   if (after) after();
+                               });
 }
 
 // Types into the text field named `name` (its line edit takes the keys).
@@ -443,7 +446,7 @@ protected:
         if (watched->property("belvixProbeSeen").toBool()) return false;
         watched->setProperty("belvixProbeSeen", true);
         const qint64 painting = monotonicNanoseconds();
-        watched->setProperty("belvixProbeInSight", painting);
+        watched->setProperty(probe::ClickInSight::kInSight, painting);
         const QString stages = QStringLiteral("received %1 built %2 laid-out %3 painting %4")
                                    .arg(watched->property("belvixProbeReceived").toLongLong())
                                    .arg(watched->property("belvixProbeBuilt").toLongLong())
