@@ -79,6 +79,7 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming
     arriving_ = arriving;
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
+    noteWhatStaysAbove(changed_);
     stoodAt_ = now();
     settleSeconds_ = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
 }
@@ -86,9 +87,10 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming
 void InputFence::slideBegan(double seconds, QWidget *in)
 {
     const double t = now();
-    if (in) {
+    if (in && in != changed_) {
         changed_ = in;
         changedWindow_ = in->window();
+        noteWhatStaysAbove(in);
     }
     ++slides_;
     slideUntil_ = std::max(slideUntil_, t + seconds);
@@ -111,7 +113,8 @@ bool InputFence::holds(const QWidget *widget, const QMouseEvent *press)
 {
     const double t = now();
     QWidget *window = changedWindow();
-    if (window && widget->window() == window && (isSliding(t) || t < stoodAt_ + settleSeconds_)) return true;
+    if (window && widget->window() == window && (isSliding(t) || t < stoodAt_ + settleSeconds_) && !staysAbove(widget))
+        return true;
     return changedSincePress_ && isSecondPress(press, t);
 }
 
@@ -127,6 +130,41 @@ bool InputFence::isSecondPress(const QMouseEvent *press, double t) const
     const double since = stamp != 0 && pressedStamp_ != 0 && stamp >= pressedStamp_ ? double(stamp - pressedStamp_) / 1000.0
                                                                                     : t - pressedAt_;
     return since < kGestureSeconds;
+}
+
+namespace {
+// The views of `changed`'s window that lie above it. The window's children lie in the order they
+// are stacked: those after the one that holds `changed` lie above it.
+QList<QPointer<QWidget>> viewsAbove(QWidget *changed)
+{
+    QList<QPointer<QWidget>> above;
+    if (!changed || changed->isWindow()) return above;
+    QWidget *top = changed->window();
+    QWidget *branch = changed;
+    while (branch->parentWidget() != top) branch = branch->parentWidget();
+    bool past = false;
+    for (QObject *child : top->children()) {
+        if (child == branch) {
+            past = true;
+        } else if (past && child->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(child);
+            if (w->isVisible() && !w->isWindow()) above.append(w);
+        }
+    }
+    return above;
+}
+} // namespace
+
+void InputFence::noteWhatStaysAbove(QWidget *changed) { above_ = viewsAbove(changed); }
+
+bool InputFence::staysAbove(const QWidget *widget) const
+{
+    // Where the change lies now, while it is still there (a page comes into its place only after
+    // it was announced); else where it lay.
+    const QList<QPointer<QWidget>> above = changed_ && !changed_->isWindow() ? viewsAbove(changed_) : above_;
+    for (const QPointer<QWidget> &w : above)
+        if (w && w->isVisible() && (w == widget || w->isAncestorOf(widget))) return true;
+    return false;
 }
 
 bool InputFence::isLeaving(const QWidget *widget)

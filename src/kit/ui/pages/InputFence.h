@@ -36,8 +36,10 @@ class Clock;
 //   double-click distance of the press that made the change and within kGestureSeconds of it
 //   (by the times the window system stamped on both, so that a press the app gets to late is
 //   not taken for a later one).
-// Every other press acts at once: a deliberate click on a page that has stood a moment, and any
-// click while nothing changes (a tab bar whose tabs switch pages in place). A press is
+// Every other press acts at once: a deliberate click on a page that has stood a moment, any click
+// while nothing changes (a tab bar whose tabs switch pages in place), and a click on what lies
+// above the change in its window and stays (a new bid's card while a page slides in beneath it,
+// or a dialog beneath it closes). A press is
 // decided where it reaches the app first, its window, so that one held off moves no keyboard
 // focus either.
 //
@@ -99,6 +101,9 @@ private:
     // Whether `press` is the second of a double click whose first press made the last change.
     bool isSecondPress(const QMouseEvent *press, double t) const;
     bool isLeaving(const QWidget *widget);
+    // Notes the views of its window that lie above `changed` and stay as they are.
+    void noteWhatStaysAbove(QWidget *changed);
+    bool staysAbove(const QWidget *widget) const;
     bool pressEvent(QWidget *widget, const QMouseEvent *event);
     // A mouse event on its way to a window of widgets, before any widget has it.
     bool windowMouseEvent(QWindow *window, QMouseEvent *event);
@@ -139,6 +144,7 @@ private:
     QPointer<QWidget> changed_;       // the view that came (else went) in the last change
     QPointer<QWidget> changedWindow_; // its window at the time
     QList<QPointer<QWidget>> leaving_;
+    QList<QPointer<QWidget>> above_; // what lay above the last change, untouched by it
     std::vector<HeldKey> heldKeys_;
     Timer keysTimer_;
 };

@@ -431,6 +431,47 @@ TEST_F(InputFenceTest, APageTheMerchantOpenedTakesHisClickAQuarterSecondAfterItS
     }
 }
 
+// What lies above a change and stays as it is (a new bid's card while a page slides in beneath
+// it, or a dialog beneath it closes) keeps taking presses at once; what a change uncovers (the
+// card, once a dialog over it closed) waits for the merchant to see it.
+TEST_F(InputFenceTest, WhatStaysAboveAChangeKeepsTakingPresses)
+{
+    kit::test::AnimationFactor animated(1.0);
+    auto nav = std::make_shared<kit::NavigationController>(wholePage());
+    window.setRootPage(nav);
+    auto *beneath = new kit::DialogView("提示", "是否现在设置？", {"暂不设置", "去设置"}, 1, Qt::AlignHCenter, &window);
+    beneath->show();
+    kit::Window over(&window);
+    auto card = std::make_shared<ButtonPage>();
+    over.setRootPage(card);
+    over.makeKeyAndVisible(); // over the dialog
+    kit::test::drainEvents();
+    time.advance(kLook);
+
+    nav->pushPage(wholePage(), true);
+    time.advance(0.1);
+    kit::test::windowClick(card->button);
+    EXPECT_EQ(card->taps, 1) << "a page slides in beneath the card";
+
+    time.advance(kLook);
+    beneath->choose(0);
+    time.advance(0.1);
+    kit::test::windowClick(card->button, {20, 20});
+    EXPECT_EQ(card->taps, 2) << "a dialog beneath it closed";
+
+    time.advance(kLook);
+    auto *above = new kit::DialogView("抢单失败", "您的余额不足", {"确定"}, 0, Qt::AlignHCenter, &window);
+    above->show();
+    time.advance(kLook);
+    above->choose(0);
+    time.advance(0.1);
+    kit::test::windowClick(card->button);
+    EXPECT_EQ(card->taps, 2) << "a dialog over it closed";
+    time.advance(kit::InputFence::kSettleSeconds);
+    kit::test::windowClick(card->button, {20, 20});
+    EXPECT_EQ(card->taps, 3);
+}
+
 // A press held off is held off whole: it moves no keyboard focus either (Qt gives the focus to the
 // widget pressed before that widget's filters see the press).
 TEST_F(InputFenceTest, APressHeldOffMovesNoFocus)
