@@ -150,7 +150,18 @@ TEST_P(PopUpScenario, Runs)
 INSTANTIATE_TEST_SUITE_P(Table, PopUpScenario, ::testing::ValuesIn(kScenarios),
                          [](const auto &info) { return std::string(info.param.name); });
 
-using PopUp = GrabTest;
+class PopUp : public GrabTest {
+protected:
+    // Bids `ids` on the pop-up, each read in 3 s, and the time run to the last tenth of a second
+    // of the first one's card.
+    void queueToTheEndOfTheFirst(const QStringList &ids)
+    {
+        speech->autoFinishSeconds = 3;
+        showPage();
+        for (const QString &id : ids) post(bid(id, id));
+        time.advance(15.9);
+    }
+};
 
 // A long voice text is spoken whole. Whichever way its card leaves, the voice stops with it, and
 // nothing the engine reports of it afterwards counts for the next card: that one still waits for
@@ -367,12 +378,8 @@ TEST_F(PopUp, AGrabOutcomeFromACardTheQueueMovedPastChangesNothing)
 TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
 {
     kit::test::OfflineTransport offline; // the grab's request goes nowhere
-    speech->autoFinishSeconds = 3;
-    showPage();
-    post(bid("A", "A"));
-    post(bid("B", "B"));
+    queueToTheEndOfTheFirst({"A", "B"});
     const auto rob = [this] { return part<kit::Button>(card(), "robButton"); };
-    time.advance(15.9);
     ASSERT_EQ(card()->bidID(), "A");
     takeReports();
 
@@ -399,13 +406,8 @@ TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
 TEST_F(PopUp, ACardAskedForTakesAGrabSoonerThanOneThatCameByItself)
 {
     kit::test::OfflineTransport offline; // the grab's request goes nowhere
-    speech->autoFinishSeconds = 3;
-    showPage();
-    post(bid("A", "A"));
-    post(bid("B", "B"));
-    post(bid("C", "C"));
+    queueToTheEndOfTheFirst({"A", "B", "C"});
     const auto button = [this](const char *name) { return part<kit::Button>(card(), name); };
-    time.advance(15.9);
     ASSERT_EQ(card()->bidID(), "A");
     time.advance(0.15);
     ASSERT_EQ(card()->bidID(), "B") << "A's time ran out";
