@@ -87,12 +87,11 @@ public:
 
     Error exec(const QByteArray &sql)
     {
-        char *message = nullptr;
-        const int rc = api().sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &message);
-        Error e;
-        if (rc != SQLITE_OK) e = Error{kDomain, rc, QString::fromUtf8(message ? message : api().sqlite3_errstr(rc)), {}};
-        api().sqlite3_free(message);
-        return e;
+        // The failure's text is the connection's (no copy of it to free: SQLite's allocator takes
+        // and leaves its own lock, which a thread-sanitized run would then see left by us).
+        const int rc = api().sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return Error{};
+        return Error{kDomain, rc, QString::fromUtf8(api().sqlite3_errmsg(db_)), {}};
     }
 
     // A cached prepared statement (reset and unbound), or null with *error set.
