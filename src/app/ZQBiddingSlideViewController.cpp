@@ -309,10 +309,10 @@ std::function<void(bool)> ZQBiddingSlideViewController::slideForInput(double sec
     // The menu and the main page slide over each other as pages do: a press while they move, or
     // before what came has stood a moment, acts on nothing (it was aimed at what was there).
     kit::InputFence *fence = kit::InputFence::shared();
-    fence->pageChanging(nullptr, arriving);
+    fence->pageChanging(nullptr, arriving ? arriving : view());
     const double scaled = kit::Animation::scaledDuration(seconds);
     if (scaled <= 0) return completion;
-    fence->slideBegan(scaled, arriving ? arriving : view());
+    fence->slideBegan(scaled);
     // The slide ends once, whether it ran to its end or another took over, and whether or not
     // this page is still there.
     auto ended = std::make_shared<bool>(false);

@@ -37,6 +37,27 @@ QWidget *widgetOf(const QWindow *window)
     return nullptr;
 }
 
+// The views of `changed`'s window that lie above it. The window's children lie in the order they
+// are stacked: those after the one that holds `changed` lie above it.
+QList<QPointer<QWidget>> viewsAbove(QWidget *changed)
+{
+    QList<QPointer<QWidget>> above;
+    if (!changed || changed->isWindow()) return above;
+    QWidget *top = changed->window();
+    QWidget *branch = changed;
+    while (branch->parentWidget() != top) branch = branch->parentWidget();
+    bool past = false;
+    for (QObject *child : top->children()) {
+        if (child == branch) {
+            past = true;
+        } else if (past && child->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(child);
+            if (w->isVisible() && !w->isWindow()) above.append(w);
+        }
+    }
+    return above;
+}
+
 } // namespace
 
 InputFence *InputFence::shared()
@@ -79,19 +100,14 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming
     arriving_ = arriving;
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
-    noteWhatStaysAbove(changed_);
+    above_ = viewsAbove(changed_);
     stoodAt_ = now();
     settleSeconds_ = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
 }
 
-void InputFence::slideBegan(double seconds, QWidget *in)
+void InputFence::slideBegan(double seconds)
 {
     const double t = now();
-    if (in && in != changed_) {
-        changed_ = in;
-        changedWindow_ = in->window();
-        noteWhatStaysAbove(in);
-    }
     ++slides_;
     slideUntil_ = std::max(slideUntil_, t + seconds);
 }
@@ -132,30 +148,6 @@ bool InputFence::isSecondPress(const QMouseEvent *press, double t) const
     return since < kGestureSeconds;
 }
 
-namespace {
-// The views of `changed`'s window that lie above it. The window's children lie in the order they
-// are stacked: those after the one that holds `changed` lie above it.
-QList<QPointer<QWidget>> viewsAbove(QWidget *changed)
-{
-    QList<QPointer<QWidget>> above;
-    if (!changed || changed->isWindow()) return above;
-    QWidget *top = changed->window();
-    QWidget *branch = changed;
-    while (branch->parentWidget() != top) branch = branch->parentWidget();
-    bool past = false;
-    for (QObject *child : top->children()) {
-        if (child == branch) {
-            past = true;
-        } else if (past && child->isWidgetType()) {
-            auto *w = static_cast<QWidget *>(child);
-            if (w->isVisible() && !w->isWindow()) above.append(w);
-        }
-    }
-    return above;
-}
-} // namespace
-
-void InputFence::noteWhatStaysAbove(QWidget *changed) { above_ = viewsAbove(changed); }
 
 bool InputFence::staysAbove(const QWidget *widget) const
 {

@@ -78,13 +78,10 @@ public:
     // it have left before); `coming` says how long it holds presses once it stands. Unless a
     // slide follows, the new content stands from now.
     void pageChanging(QWidget *leaving, QWidget *arriving = nullptr, Coming coming = Coming::Asked);
-    // A page slides in or out for `seconds` (in the window of `in`, else of the last change);
-    // the new page stands when the last slide running has ended.
-    void slideBegan(double seconds, QWidget *in = nullptr);
+    // A page slides in or out for `seconds` (in the window of the last change); the new page
+    // stands when the last slide running has ended.
+    void slideBegan(double seconds);
     void slideEnded();
-
-    // Whether the rest of the current gesture is held off (a page changed since its press).
-    bool isRaised() const { return raised_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -101,8 +98,7 @@ private:
     // Whether `press` is the second of a double click whose first press made the last change.
     bool isSecondPress(const QMouseEvent *press, double t) const;
     bool isLeaving(const QWidget *widget);
-    // Notes the views of its window that lie above `changed` and stay as they are.
-    void noteWhatStaysAbove(QWidget *changed);
+    // Whether `widget` lies in a view stacked above the last change, which the change left as it was.
     bool staysAbove(const QWidget *widget) const;
     bool pressEvent(QWidget *widget, const QMouseEvent *event);
     // A mouse event on its way to a window of widgets, before any widget has it.
