@@ -251,6 +251,9 @@ void OVRequestCache::storeResponseForRequest(const OVBaseRequest &request, doubl
 void OVRequestCache::queueWrites(const QList<std::pair<QString, QVariant>> &files)
 {
     const Locked lock(*this);
+    // What the writer read is ordered before this lock: from now on it may let go of it.
+    superseded_.append(std::move(retired_));
+    retired_.clear();
     const quint64 serial = ++nextSerial_;
     for (const auto &[path, value] : files) {
         // A newer answer to the address takes the place of one not written yet. The one it
@@ -320,16 +323,21 @@ void OVRequestCache::drain()
             path = queued_.takeFirst();
             file = pending_.value(path);
         }
+        QVariantList read{file.value}; // what this round read or forgot: retired below
         const auto known = written_.constFind(path);
         if (known == written_.cend() || *known != file.value || !QFileInfo::exists(path)) {
-            written_.remove(path);
+            if (known != written_.cend()) read.append(written_.take(path));
             const auto xml = propertyList(file.value);
             if (xml && writeFileWithoutSync(path, *xml) && xml->size() <= kRememberedBytes) {
-                if (written_.size() >= kRememberedFiles) written_.clear();
+                if (written_.size() >= kRememberedFiles) {
+                    read.append(written_.values());
+                    written_.clear();
+                }
                 written_.insert(path, file.value);
             }
         }
         const Locked lock(*this);
+        retired_.append(std::move(read));
         const auto it = pending_.find(path);
         if (it == pending_.end()) continue;
         if (it->serial == file.serial) pending_.erase(it);

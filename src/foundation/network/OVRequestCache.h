@@ -122,8 +122,15 @@ private:
     // order they were queued, and whether the writer has been woken for them.
     QHash<QString, PendingWrite> pending_;
     QStringList queued_;
-    // Values a newer answer replaced before they were written, for the writer to free.
+    // Values a newer answer replaced before they were written, and retired ones (below), for the
+    // writer to free: freeing a parsed list answer costs about as much as parsing it.
     QVariantList superseded_;
+    // Values the writer has read, kept until the caller's next answer has taken the lock after
+    // those reads; they then join superseded_. The writer lets go of a value inside Qt, where the
+    // thread sanitizer does not see the release of the shared strings' counts: were its copy not
+    // the last, the caller's later free of a string it shares (a model made of the answer) would
+    // look unordered after the writer's reads of it.
+    QVariantList retired_;
     bool draining_ = false;
     // The main thread's timer that wakes the writer (cancelled with the cache).
     std::weak_ptr<kit::Scheduler> drainScheduler_;

@@ -247,6 +247,42 @@ TEST_F(ResponseCache, AnAnswerReplacedBeforeItsWriteIsFreedByTheWriter)
     EXPECT_EQ(plist(stored("/app/userinfo", "html")).value("n").toInt(), 2);
 }
 
+TEST_F(ResponseCache, AnAnswerTheCallerLetsGoOfAfterItsWriteIsStillFreedByTheWriter)
+{
+    // The caller's models share what the writer has read of an answer. Whoever lets go last frees
+    // it: never the caller without a lock taken after the writer's reads (the thread sanitizer
+    // sees no order between the writer's reads and that free), and never at the caller's cost.
+    kit::test::ManualTime time;
+    HeldWriter writer;
+    kit::test::ScopedService<OVRequestCache> cache(std::make_shared<OVRequestCache>(writer.worker));
+    cache->setStoragePath(cacheDir);
+
+    std::atomic<QThread *> freedOn{nullptr};
+    const auto delegate = std::make_shared<AcceptingDelegate>();
+    const auto answer = [&](const std::shared_ptr<OVBaseRequest> &request, const QVariantMap &body) {
+        kit::HttpResponse response;
+        response.statusCode = 200;
+        response.headers = {{"Content-Type", "application/json"}};
+        response.body = body;
+        request->takeResponse(response);
+    };
+    auto request = std::make_shared<OVBaseRequest>(delegate, server.url("/app/userinfo"));
+    QVariantMap model{{"status", "0"}, {"probe", QVariant::fromValue(std::make_shared<FreeingProbe>(freedOn))}};
+    answer(request, model);
+    time.advance(OVRequestCache::kWriteDelaySeconds);
+    // The writer has been through the answer; this thread learns it as a busy caller would, by
+    // no hand-off at all.
+    std::atomic<bool> through{false};
+    writer.worker->post([&] { through.store(true, std::memory_order_relaxed); });
+    while (!through.load(std::memory_order_relaxed)) QThread::yieldCurrentThread();
+    request.reset();
+    model.clear();
+
+    answer(std::make_shared<OVBaseRequest>(delegate, server.url("/app/other")), {{"status", "0"}});
+    cache->waitForPendingWrites();
+    EXPECT_EQ(freedOn.load(), writer.worker->thread());
+}
+
 TEST_F(ResponseCache, TheWriterYieldsToTheAppButIsAlwaysServed)
 {
     // At the idle scheduling policy a busy processor never ran the writer, and an unprivileged
