@@ -290,15 +290,20 @@ TEST_F(Program, ADamagedFileThatCannotBeKeptAsideStopsTheStartBeforeItChangesAny
     const QString user = QStringLiteral("Library/ZQAdminUsers/") + kit::test::SandboxProcess::demoUserId();
     const QString messages = user + QStringLiteral("/ZQUserMessageHistroyZQUserMessageHistroy");
     ASSERT_TRUE(QFileInfo(signedIn + QStringLiteral("/Library/Reporters/reporters.log")).isFile()) << "the usage log";
+    const QString history = QStringLiteral("Library/ZQAdminUsers/ZQUserHistory/userHistory");
+    const QString keychain = QStringLiteral("Library/Keychain/items.keychain");
     const struct {
         const char *name;
         QString damaged; // under the data folder; its folder may not be written
+        QString removed; // under the data folder, taken away first
     } rows[] = {
-        {"the global settings", QStringLiteral("Library/ZQGlobleSetting/ZQGlobalSetting")},
-        {"the user history", QStringLiteral("Library/ZQAdminUsers/ZQUserHistory/userHistory")},
-        {"the keychain", QStringLiteral("Library/Keychain/items.keychain")},
-        {"the user settings", user + QStringLiteral("/ZQUserSetting/ZQUserSetting")},
-        {"the message history", messages},
+        {"the global settings", QStringLiteral("Library/ZQGlobleSetting/ZQGlobalSetting"), {}},
+        {"the user history", history, {}},
+        {"the keychain", keychain, {}},
+        // The device identifier is read from it at every start, also without an account.
+        {"the keychain, signed out", keychain, history},
+        {"the user settings", user + QStringLiteral("/ZQUserSetting/ZQUserSetting"), {}},
+        {"the message history", messages, {}},
     };
     const auto groupReadable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
@@ -308,6 +313,9 @@ TEST_F(Program, ADamagedFileThatCannotBeKeptAsideStopsTheStartBeforeItChangesAny
         SCOPED_TRACE(row.name);
         const QString data = dir.filePath(QStringLiteral("damaged%1").arg(++n));
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), signedIn, data}), 0);
+        if (!row.removed.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(data + u'/' + row.removed));
+        }
         MessageJournal journal(data + u'/' + messages + QStringLiteral(".journal"));
         ASSERT_TRUE(journal.append(103, {{QStringLiteral("message"), QStringLiteral("kept in the journal")}}));
         ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Library/ZQBidTemp")));
