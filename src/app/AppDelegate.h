@@ -69,11 +69,12 @@ public:
     // page of the main navigation controller, or null while no root page exists.
     kit::Page *currentPage() const;
 
-    // The launch steps; answers true. False when a file of the data folder cannot be read
-    // (DataFileNotices::launchRefusal()): no page is shown then and, unless the file failed only
-    // as it was read, nothing has been written, no mode changed and no file removed;
-    // launchRefusal() says why. Once the files are checked, the launch makes the data folder
-    // private (mode 0700) and deletes the return form's pictures a former run left behind.
+    // The launch steps; answers true. False when a file of the data folder cannot be read, or is
+    // damaged where it cannot be kept aside (DataFileNotices::launchRefusal()): no page is shown
+    // then and, unless the file failed only as it was read or renamed, nothing has been written,
+    // no mode changed and no file removed; launchRefusal() says why. Once the files are checked,
+    // the launch makes the data folder private (mode 0700) and deletes the return form's
+    // pictures a former run left behind.
     bool didFinishLaunching(const QVariantMap &launchOptions);
     const QString &launchRefusal() const { return launchRefusal_; }
 

@@ -1,5 +1,6 @@
 #include "ProgramRunner.h"
 
+#include "foundation/messages/MessageJournal.h"
 #include "kit/security/Keychain.h"
 #include "support/SandboxProcess.h"
 #include "support/UnreadableFile.h"
@@ -49,8 +50,10 @@ protected:
 
     // Runs belvix with `arguments` and the probe in `mode` until it ends; its exit code. Nothing
     // of the machine's own user reaches it: HOME and the XDG folders are the test's, and without
-    // a session bus its secrets go to its own data folder.
-    int run(const QStringList &arguments, const QString &mode, const QList<std::pair<QString, QString>> &extra = {})
+    // a session bus its secrets go to its own data folder. `boundByModes`: file modes bind it, also
+    // when the test runs as root (kit::test::bindProgramToFileModes).
+    int run(const QStringList &arguments, const QString &mode, const QList<std::pair<QString, QString>> &extra = {},
+            bool boundByModes = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -66,6 +69,7 @@ protected:
         for (const auto &[name, value] : extra) env.insert(name, value);
         QProcess program;
         program.setProcessEnvironment(env);
+        if (boundByModes) program.setChildProcessModifier(&kit::test::bindProgramToFileModes);
         program.start(QStringLiteral(BELVIX_PROGRAM), arguments);
         if (!program.waitForStarted()) return -1;
         apptest::ProgramRunner runner;
@@ -73,6 +77,30 @@ protected:
         probe = runner.probe;
         output = runner.output;
         return code;
+    }
+
+    // What changed under the data folder `data` since `before` (its folderPrint()): one line per
+    // path, "was …" and "now …".
+    static QStringList changesSince(const QStringList &before, const QString &data)
+    {
+        const QStringList after = folderPrint(data);
+        QStringList changed;
+        for (const QString &line : before)
+            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
+        for (const QString &line : after)
+            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+        return changed;
+    }
+    // The data folder's lines (kit::test::treeFingerprint), but for the single-instance lock, its
+    // socket and the folder's own times and size, which they change.
+    static QStringList folderPrint(const QString &data)
+    {
+        QStringList lines;
+        for (const QString &line : kit::test::treeFingerprint(data)) {
+            if (line.startsWith(QLatin1String("instance."))) continue;
+            lines << (line.startsWith(QLatin1String(".: ")) ? line.section(u' ', 0, 2) : line);
+        }
+        return lines;
     }
 
     // The device identifier kept in the keychain file of the data folder `root`.
@@ -221,16 +249,6 @@ TEST_F(Program, AStartThatStopsChangesNothingButTheLockAndItsSocket)
         {"--data-dir, read-only", true, QFileDevice::ReadOwner | QFileDevice::ExeOwner},
         {"BELVIX_HOME, read-only", false, QFileDevice::ReadOwner | QFileDevice::ExeOwner},
     };
-    // The folder's lines, but for the lock, its socket and the folder's own times and size, which
-    // they change.
-    const auto print = [](const QString &data) {
-        QStringList lines;
-        for (const QString &line : kit::test::treeFingerprint(data)) {
-            if (line.startsWith(QLatin1String("instance."))) continue;
-            lines << (line.startsWith(QLatin1String(".: ")) ? line.section(u' ', 0, 2) : line);
-        }
-        return lines;
-    };
     int n = 0;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -242,7 +260,7 @@ TEST_F(Program, AStartThatStopsChangesNothingButTheLockAndItsSocket)
         writeFile(QStringLiteral("stopped%1/Library/ZQBidTemp/1700000000000.jpg").arg(n), "a picked photo");
         writeFile(QStringLiteral("stopped%1/instance.lock").arg(n), "1\n");
         ASSERT_TRUE(QFile::setPermissions(data, row.mode));
-        const QStringList before = print(data);
+        const QStringList before = folderPrint(data);
 
         const QStringList arguments = row.dataDirOption
                                           ? QStringList{QStringLiteral("--sandbox-info"), infoPath, QStringLiteral("--data-dir"), data}
@@ -252,14 +270,74 @@ TEST_F(Program, AStartThatStopsChangesNothingButTheLockAndItsSocket)
         EXPECT_EQ(run(arguments, QString(), extra), 2) << qPrintable(output.right(3000));
         EXPECT_TRUE(output.contains(QLatin1String("a folder stands where the file"))) << qPrintable(output.right(3000));
 
-        const QStringList after = print(data);
-        QStringList changed;
-        for (const QString &line : before)
-            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
-        for (const QString &line : after)
-            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+        const QStringList changed = changesSince(before, data);
         EXPECT_TRUE(changed.isEmpty()) << qPrintable(changed.join(u'\n'));
         QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// A data file that opens but does not decode, in a folder where it cannot be kept aside, stops the
+// start before anything changes: a signed-in merchant's data folder (readable by his group) with
+// a message in its journal, the usage and event logs and a picture a return form left keeps every
+// file, byte for byte, and every mode, whichever of his archives it is; one line names the file.
+TEST_F(Program, ADamagedFileThatCannotBeKeptAsideStopsTheStartBeforeItChangesAnything)
+{
+    if (const QString why = kit::test::programModesSkipReason(); !why.isEmpty()) GTEST_SKIP() << qPrintable(why);
+    const QString signedIn = dir.filePath(QStringLiteral("signed-in"));
+    ASSERT_EQ(run({QStringLiteral("--sandbox-info"), infoPath, QStringLiteral("--data-dir"), signedIn}, signIn()), 0)
+        << qPrintable(output.right(3000));
+    ASSERT_EQ(probe.value(probe.size() - 2), QStringLiteral("main-page")) << qPrintable(probe.join(u'\n'));
+    const QString user = QStringLiteral("Library/ZQAdminUsers/") + kit::test::SandboxProcess::demoUserId();
+    const QString messages = user + QStringLiteral("/ZQUserMessageHistroyZQUserMessageHistroy");
+    ASSERT_TRUE(QFileInfo(signedIn + QStringLiteral("/Library/Reporters/reporters.log")).isFile()) << "the usage log";
+    const QString history = QStringLiteral("Library/ZQAdminUsers/ZQUserHistory/userHistory");
+    const QString keychain = QStringLiteral("Library/Keychain/items.keychain");
+    const struct {
+        const char *name;
+        QString damaged; // under the data folder; its folder may not be written
+        QString removed; // under the data folder, taken away first
+    } rows[] = {
+        {"the global settings", QStringLiteral("Library/ZQGlobleSetting/ZQGlobalSetting"), {}},
+        {"the user history", history, {}},
+        {"the keychain", keychain, {}},
+        // The device identifier is read from it at every start, also without an account.
+        {"the keychain, signed out", keychain, history},
+        {"the user settings", user + QStringLiteral("/ZQUserSetting/ZQUserSetting"), {}},
+        {"the message history", messages, {}},
+    };
+    const auto groupReadable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                               | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    int n = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString data = dir.filePath(QStringLiteral("damaged%1").arg(++n));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), signedIn, data}), 0);
+        if (!row.removed.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(data + u'/' + row.removed));
+        }
+        MessageJournal journal(data + u'/' + messages + QStringLiteral(".journal"));
+        ASSERT_TRUE(journal.append(103, {{QStringLiteral("message"), QStringLiteral("kept in the journal")}}));
+        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Library/ZQBidTemp")));
+        writeFile(QStringLiteral("damaged%1/Library/ZQBidTemp/1700000000000.jpg").arg(n), "a picked photo");
+        writeFile(QStringLiteral("damaged%1/%2/ZQUserLog/log").arg(n).arg(user), R"({"co":"357"},)");
+        const QString damaged = data + u'/' + row.damaged;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(damaged).path()));
+        writeFile(QStringLiteral("damaged%1/").arg(n) + row.damaged, QByteArray::fromHex("9f5a17c3e20b44d1"));
+        ASSERT_TRUE(QFile::setPermissions(QFileInfo(damaged).path(), readOnly));
+        ASSERT_TRUE(QFile::setPermissions(data, groupReadable));
+        const QStringList before = folderPrint(data);
+
+        EXPECT_EQ(run({QStringLiteral("--sandbox-info"), infoPath, QStringLiteral("--data-dir"), data}, QString(), {}, true), 2)
+            << qPrintable(output.right(3000));
+        QStringList said;
+        for (const QString &line : output.split(u'\n'))
+            if (line.startsWith(QLatin1String("belvix: "))) said << line;
+        ASSERT_EQ(said.size(), 1) << qPrintable(output.right(3000));
+        EXPECT_TRUE(said.first().startsWith(QStringLiteral("belvix: cannot read %1 (damaged").arg(damaged))) << qPrintable(said.first());
+        const QStringList changed = changesSince(before, data);
+        EXPECT_TRUE(changed.isEmpty()) << qPrintable(changed.join(u'\n'));
+        QFile::setPermissions(QFileInfo(damaged).path(), groupReadable);
     }
 }
 

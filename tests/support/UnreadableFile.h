@@ -12,6 +12,7 @@
 #include <optional>
 
 #include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -88,6 +89,40 @@ private:
     bool dropped_ = false;
     bool binds_ = false;
 };
+
+// For a program this process starts: called in the child before it runs the program
+// (QProcess::setChildProcessModifier), it gives up for good, as root, the capabilities by which
+// root reads, searches and writes any file and changes the mode of any (CAP_DAC_OVERRIDE,
+// CAP_DAC_READ_SEARCH, CAP_FOWNER), so that the program is bound by file modes as another user
+// is: a folder of mode 0550 is not its to write in. For another user it changes nothing. Only
+// system calls: safe between fork and exec.
+//
+//   if (const QString why = kit::test::programModesSkipReason(); !why.isEmpty()) GTEST_SKIP() << …;
+//   process.setChildProcessModifier(&kit::test::bindProgramToFileModes);
+inline void bindProgramToFileModes()
+{
+    if (::geteuid() != 0) return;
+    constexpr int kCaps[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+    // Root's program gets the bounding set, and what it inherits: both lose them.
+    for (const int cap : kCaps) ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return;
+    for (const int cap : kCaps) data[cap / 32].inheritable &= ~(1u << (cap % 32));
+    ::syscall(SYS_capset, &header, data);
+}
+
+// Why bindProgramToFileModes() cannot bind a program this process starts (empty when it can):
+// root needs CAP_SETPCAP to give the capabilities up.
+inline QString programModesSkipReason()
+{
+    if (::geteuid() != 0) return QString();
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) == 0 && (data[CAP_SETPCAP / 32].effective & (1u << (CAP_SETPCAP % 32))))
+        return QString();
+    return QStringLiteral("root without CAP_SETPCAP cannot start a program bound by file modes");
+}
 
 // For its life, the folder at `path` (made when missing) is another user's as this thread sees it,
 // as a folder left by a start under another account would be: nobody owns it, with mode 0755, so

@@ -5,31 +5,30 @@
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
+#include "kit/core/Archive.h"
 #include "kit/core/UnreadableFiles.h"
 #include "kit/security/Keychain.h"
 
-#include <QFileInfo>
-
-QStringList DataFilesCheck::paths()
+QList<DataFilesCheck::File> DataFilesCheck::files()
 {
-    const QString history = ZQBiddingUserHistory::userHistoryPath();
-    QStringList files{ZQBiddingGlobalSetting::settingFilePath(), history};
-    // The keychain is read for the users the history lists; without a history, a start reads
-    // none (and the keychain need not be looked for: with a secret service that asks the bus).
-    if (!QFileInfo::exists(history)) return files;
+    QList<File> files{{ZQBiddingGlobalSetting::settingFilePath(), true}, {ZQBiddingUserHistory::userHistoryPath(), true}};
     if (const auto keychain = std::dynamic_pointer_cast<kit::FileKeychain>(kit::Keychain::shared()))
-        files << keychain->path();
+        files.append({keychain->path(), true});
+    // A history that does not decode names nobody: the start goes on signed out.
     const QString userId = ZQBiddingUserHistory::storedCurrentUserId();
     const QString settings = ZQBiddingUserSetting::settingFilePath(userId);
     if (settings.isNull()) return files;
     const QString messages = ZQBiddingMessageHistory::messageHistoryPath(userId);
     const QString database = ZQBidDBManager::databasePathForUser(userId);
-    files << settings << messages << messages + QStringLiteral(".journal") << database
-          << database + QStringLiteral("-wal") << database + QStringLiteral("-shm");
+    files << File{settings, true} << File{messages, true} << File{messages + QStringLiteral(".journal")} << File{database}
+          << File{database + QStringLiteral("-wal")} << File{database + QStringLiteral("-shm")};
     return files;
 }
 
 void DataFilesCheck::run()
 {
-    for (const QString &path : paths()) kit::UnreadableFiles::checkReadable(path);
+    for (const File &file : files()) {
+        if (file.archive) kit::Archive::checkLoadable(file.path);
+        else kit::UnreadableFiles::checkReadable(file.path);
+    }
 }

@@ -109,6 +109,12 @@ bool fromCbor(const QCborValue &c, int depth, QVariant &out)
     default: out = c.toVariant(); return true;
     }
 }
+
+// A damaged file that stays in place: it must not be written over either.
+void noteNotKeptAside(const QString &path)
+{
+    UnreadableFiles::shared()->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QStringLiteral("damaged, and it could not be kept aside")});
+}
 } // namespace
 
 QByteArray encode(const QVariantMap &values)
@@ -140,12 +146,20 @@ Loaded load(const QString &path)
     const QString name = QFileInfo(path).fileName();
     const QString aside = Paths::keepAside(path);
     if (aside.isEmpty()) {
-        // Still in place: it must not be written over either.
-        UnreadableFiles::shared()->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QStringLiteral("damaged, and it could not be kept aside")});
+        noteNotKeptAside(path);
         return {Status::Unreadable, {}};
     }
     debugLine(QStringLiteral("archive: %1 does not decode; kept aside as %2").arg(name, QFileInfo(aside).fileName()));
     return {Status::KeptAside, {}};
+}
+
+bool checkLoadable(const QString &path)
+{
+    const Paths::FileContent file = Paths::readFile(path);
+    if (file.status == Paths::FileContent::Status::Unreadable) return false;
+    if (file.status == Paths::FileContent::Status::Absent || decode(file.bytes) || Paths::mayKeepAside(path)) return true;
+    noteNotKeptAside(path);
+    return false;
 }
 
 QVariantMap read(const QString &path) { return load(path).values; }

@@ -32,6 +32,11 @@ struct Loaded {
 };
 
 Loaded load(const QString &path);
+// Whether load(path) can take the file as it finds it, changing nothing: true when nothing is
+// there, when it decodes, or when it does not but may be kept aside (Paths::mayKeepAside);
+// otherwise false, with the file noted in kit::UnreadableFiles as load() notes it. Nothing is
+// renamed or written, and the values read are not kept.
+bool checkLoadable(const QString &path);
 // load(path).values: for a reader that takes every other outcome for "nothing stored".
 QVariantMap read(const QString &path);
 // Atomic write with mode 0600 in a folder of mode 0700 (created as needed). False, with the

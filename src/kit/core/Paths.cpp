@@ -302,4 +302,10 @@ QString keepAside(const QString &path)
     return QString();
 }
 
+bool mayKeepAside(const QString &path)
+{
+    // The rename writes only into the folder (the real user is this process's: no set-user-id).
+    return ::access(QFile::encodeName(QFileInfo(path).path()).constData(), W_OK | X_OK) == 0;
+}
+
 } // namespace kit::Paths

@@ -89,5 +89,9 @@ FileContent readFile(const QString &path);
 // The name it got; empty when it could not be renamed (it stays where it is) or is noted as
 // unreadable.
 QString keepAside(const QString &path);
+// Whether keepAside() may rename the file at `path` as far as its folder says: this process may
+// write in it (its mode and owner, a read-only file system). Changes nothing; a start looks
+// before it changes anything.
+bool mayKeepAside(const QString &path);
 
 } // namespace kit::Paths
