@@ -16,6 +16,7 @@
 #include "support/Screenshots.h"
 
 #include <QGuiApplication>
+#include <QUrlQuery>
 
 // A bid that comes while the window is minimised or hidden: a desktop notification, and a
 // click on it brings the window back with the bid as a tapped notification.
@@ -51,19 +52,27 @@ protected:
         delegate->didReceiveRemoteNotification(payload, state);
     }
 
-    // The business server gives `listRows` as the bid list's first page (no page after it) and
-    // `detailAnswer` for a bid's detail.
+    // The business server gives `listRows` as the bid list (newest first, in keyset pages after
+    // the row named; nothing after a row it does not list) and `detailAnswer` for a bid's detail.
     void serveList()
     {
         server.setHandler([this](const kit::test::TestHttpRequest &r) {
-            const bool firstPage = r.query.startsWith("bidId=-1&");
             if (r.path == "/api/getBidDetail") return kit::test::TestHttpResponse::json(kit::json::write(detailAnswer));
-            const QVariant data = r.path == "/api/getBids" ? QVariant(firstPage ? listRows : QVariantList()) : QVariant(QVariantMap());
+            QVariant data = QVariantMap();
+            if (r.path == "/api/getBids") data = listAnswer(QUrlQuery(QString::fromUtf8(r.query)));
             return kit::test::TestHttpResponse::json(
                 kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", data}}}}));
         });
         ASSERT_TRUE(kit::test::waitFor([&] { return listCalls() == 1; })) << "the list on the main page";
         kit::test::drainEvents();
+    }
+    QVariantList listAnswer(const QUrlQuery &query) const
+    {
+        const QString after = query.queryItemValue(QStringLiteral("bidId"));
+        qsizetype from = after == QLatin1String("-1") ? 0 : listRows.size();
+        for (qsizetype i = 0; i < listRows.size() && from == listRows.size(); ++i)
+            if (listRows[i].toMap().value(QStringLiteral("bidId")) == after) from = i + 1;
+        return listRows.mid(from, ZQBidServiceListTableViewSource::kPageSize);
     }
     qsizetype listCalls() { return requestsTo("/api/getBids").size(); }
     BidListPage *listPage() const
@@ -86,7 +95,7 @@ protected:
             time.advance(60);
         }
     }
-    // A full first page of the list (kPageSize rows): the bids `ids`, then others.
+    // A full page of the list (kPageSize rows): the bids `ids`, then others.
     static QVariantList fullPage(const QStringList &ids)
     {
         QVariantList rows;
@@ -249,6 +258,26 @@ TEST_F(BackgroundBid, ANotificationGoesWhenTheListShowsItsBidGone)
     lifecycle.moveTo(kit::ApplicationState::Active);
     listed(3);
     EXPECT_TRUE(notifier->showingTags().isEmpty()) << qPrintable(notifier->showingTags().join(", "));
+}
+
+// A bid still on offer keeps its notification, though pushed again after a bid whose row shows:
+// one first pushed while the window was in sight, and one the list showed before its push, were
+// offered before that bid and may stand below the rows shown.
+TEST_F(BackgroundBid, TheNotificationOfABidStillOnOfferStays)
+{
+    serveList();
+    listRows = {bidlisttest::fullRow(1, "L1")};
+    listPage()->tableViewSource()->refreshDataSource();
+    listed(2);
+    time.advance(60);
+    deliver(bidPayloadFor("R1"), kit::ApplicationState::Active);
+    time.advance(60);
+    listRows = fullPage({"B1"}) + QVariantList{bidlisttest::fullRow(1, "R1"), bidlisttest::fullRow(1, "L1")};
+    away({"B1", "R1", "L1"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    listed(3);
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"R1", "L1"}));
 }
 
 // A bid's detail that the server answers does not exist takes back what told of the bid, also
