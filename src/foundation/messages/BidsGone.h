@@ -10,7 +10,7 @@
 // notification) can go then: it leads to nothing any more, and the bid never comes in sight.
 //
 //   BidsGone::report({bidId});       // the bid's detail says it does not exist; a row says taken
-//   BidsGone::reportListTop(top);    // a refresh of the bid list: the rows from its top
+//   BidsGone::reportListTop(top);    // the rows the bid list shows from its top, at each page
 //
 //   observe(context, BidsGone::kNotification, [](const kit::Notification &n) {
 //       forget(n.userInfo.value(BidsGone::kBidIdsKey).toStringList()); });
@@ -18,8 +18,8 @@
 //       forget(BidsGone::provenGone(BidsGone::ListTop::fromInfo(n.userInfo), heard_)); });
 //
 // A bid without a row on the list is not gone for that alone: the list is paged, and a bid
-// that is not on the rows a refresh brought may be further down. What the rows prove is
-// provenGone()'s rule. Main thread only.
+// that is not on the rows shown may be further down. What the rows prove is provenGone()'s rule.
+// Main thread only.
 class BidsGone {
 public:
     // User information: kBidIdsKey, the ids (a QStringList).
@@ -33,11 +33,12 @@ public:
     // that holds a bid offered after it.
     static constexpr double kOfferSlack = 5;
 
-    // The rows a refresh of the bid list brought, from the list's top down as far as it went.
+    // The rows the bid list shows from its top: those of its last refresh and of the pages
+    // loaded after it, down as far as they go.
     struct ListTop {
         QStringList rows;   // every row's bid id, whatever its kind or state
         bool whole = false; // the rows are the whole list: the server has none after them
-        double askedAt = 0; // when the refresh was asked for (kit::Clock's monotonic seconds)
+        double askedAt = 0; // when that refresh was asked for (kit::Clock's monotonic seconds)
 
         QVariantMap toInfo() const;
         static ListTop fromInfo(const QVariantMap &info);
