@@ -34,10 +34,14 @@ kit::DesktopNotification BackgroundPushNotice::notificationFor(const QVariantMap
     }
     const QVariant sound = kit::lookup(aps, QStringLiteral("sound"));
     const bool audible = kit::isString(sound) && !OVCommonTools::isEmptyString(sound.toString());
-    const QVariant bidId = kit::lookup(
+    return {titleFor(payload), body, audible ? kSoundName : QString(), bidIdOf(payload)};
+}
+
+QString BackgroundPushNotice::bidIdOf(const QVariantMap &payload)
+{
+    return ZQMessageModel::textOf(kit::lookup(
         kit::lookup(kit::lookup(payload.value(kNoticeExtMap), QStringLiteral("detail")), QStringLiteral("info")),
-        QStringLiteral("bidId"));
-    return {titleFor(payload), body, audible ? kSoundName : QString(), ZQMessageModel::textOf(bidId)};
+        QStringLiteral("bidId")));
 }
 
 QString BackgroundPushNotice::titleFor(const QVariantMap &payload)

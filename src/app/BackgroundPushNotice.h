@@ -26,6 +26,8 @@ public:
     // A payload the push router takes ("aps" and "extMap") whose type is a new bid (100).
     static bool isNewBid(const QVariantMap &payload);
     static kit::DesktopNotification notificationFor(const QVariantMap &payload);
+    // The bid's id ("detail" "info" "bidId" as text), the notification's tag; empty without one.
+    static QString bidIdOf(const QVariantMap &payload);
     // The notification's title for a new bid: kNewBidTitle followed by the bid's title
     // ("info" "title") when it has one; empty (the app's name) for anything else.
     static QString titleFor(const QVariantMap &payload);

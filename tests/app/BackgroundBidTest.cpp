@@ -8,6 +8,8 @@
 #include "ui/pages/PageFactory.h"
 #include "ui/table/ZQBaseTableViewSource.h"
 
+#include "foundation/storage/ZQBidDBManager.h"
+#include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQContext.h"
 
 #include "kit/core/Values.h"
@@ -16,6 +18,7 @@
 #include "support/Screenshots.h"
 
 #include <QGuiApplication>
+#include <QUrlQuery>
 
 // A bid that comes while the window is minimised or hidden: a desktop notification, and a
 // click on it brings the window back with the bid as a tapped notification.
@@ -51,19 +54,30 @@ protected:
         delegate->didReceiveRemoteNotification(payload, state);
     }
 
-    // The business server gives `listRows` as the bid list's first page (no page after it) and
-    // `detailAnswer` for a bid's detail.
+    // The business server gives `listRows` as the bid list (newest first: in keyset pages after
+    // the row named, nothing after a row it does not list; whole to an incremental sync),
+    // `detailAnswer` for a bid's detail and `incrementalPull` in the initial configuration.
     void serveList()
     {
         server.setHandler([this](const kit::test::TestHttpRequest &r) {
-            const bool firstPage = r.query.startsWith("bidId=-1&");
             if (r.path == "/api/getBidDetail") return kit::test::TestHttpResponse::json(kit::json::write(detailAnswer));
-            const QVariant data = r.path == "/api/getBids" ? QVariant(firstPage ? listRows : QVariantList()) : QVariant(QVariantMap());
+            QVariant data = QVariantMap();
+            if (r.path == "/api/getBids") data = listAnswer(QUrlQuery(QString::fromUtf8(r.query)));
+            if (r.path == "/app/global/params") data = QVariantMap{{"isIncrementalPull", incrementalPull ? 1 : 0}};
             return kit::test::TestHttpResponse::json(
                 kit::json::write(QVariantMap{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", data}}}}));
         });
         ASSERT_TRUE(kit::test::waitFor([&] { return listCalls() == 1; })) << "the list on the main page";
         kit::test::drainEvents();
+    }
+    QVariantList listAnswer(const QUrlQuery &query) const
+    {
+        if (query.hasQueryItem(QStringLiteral("timestamp"))) return listRows;
+        const QString after = query.queryItemValue(QStringLiteral("bidId"));
+        qsizetype from = after == QLatin1String("-1") ? 0 : listRows.size();
+        for (qsizetype i = 0; i < listRows.size() && from == listRows.size(); ++i)
+            if (listRows[i].toMap().value(QStringLiteral("bidId")) == after) from = i + 1;
+        return listRows.mid(from, ZQBidServiceListTableViewSource::kPageSize);
     }
     qsizetype listCalls() { return requestsTo("/api/getBids").size(); }
     BidListPage *listPage() const
@@ -86,19 +100,20 @@ protected:
             time.advance(60);
         }
     }
-    // A full first page of the list (kPageSize rows): the bids `ids`, then others.
-    static QVariantList fullPage(const QStringList &ids)
+    // A full page of the list (kPageSize rows): the bids `ids`, then others (`others` 0, 1 …).
+    static QVariantList fullPage(const QStringList &ids, const QString &others = QStringLiteral("A"))
     {
         QVariantList rows;
         for (const QString &id : ids) rows << bidlisttest::fullRow(1, id);
         for (int n = 0; rows.size() < ZQBidServiceListTableViewSource::kPageSize; ++n)
-            rows << bidlisttest::fullRow(1, QStringLiteral("A%1").arg(n));
+            rows << bidlisttest::fullRow(1, others + QString::number(n));
         return rows;
     }
 
     kit::test::RecordingDesktopNotifier notifier;
     QVariantList listRows;
     QVariantMap detailAnswer{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", QVariantList()}}}};
+    bool incrementalPull = false;
 };
 
 
@@ -249,6 +264,82 @@ TEST_F(BackgroundBid, ANotificationGoesWhenTheListShowsItsBidGone)
     lifecycle.moveTo(kit::ApplicationState::Active);
     listed(3);
     EXPECT_TRUE(notifier->showingTags().isEmpty()) << qPrintable(notifier->showingTags().join(", "));
+}
+
+// The pages loaded after a refresh count with it: once they reach a row older than a withdrawn
+// bid, its notification goes. A bid pushed once the refresh was asked for may be newer than
+// every row: its notification stays.
+TEST_F(BackgroundBid, ANotificationGoesOnceThePagesLoadedReachWhereItsBidWouldStand)
+{
+    serveList();
+    // C2 is withdrawn: it would stand between C3, on the first page, and C1, on the second.
+    listRows = fullPage({"C3"}) + fullPage({"C1"}, QStringLiteral("F"));
+    away({"C1", "C2", "C3"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    listed(2);
+    ASSERT_TRUE(notifier->showingTags().contains("C2")) << "the first page does not reach where it would stand";
+
+    time.advance(60);
+    delegate->didReceiveRemoteNotification(bidPayloadFor("C5"), kit::ApplicationState::Background);
+    listPage()->tableViewSource()->loadMoreDataSource();
+    listed(3);
+    EXPECT_FALSE(notifier->showingTags().contains("C2"));
+    EXPECT_TRUE(notifier->showingTags().contains("C5"));
+}
+
+// A bid still on offer keeps its notification, though pushed again after a bid whose row shows:
+// one first pushed while the window was in sight, and one the list showed before its push, were
+// offered before that bid and may stand below the rows shown.
+TEST_F(BackgroundBid, TheNotificationOfABidStillOnOfferStays)
+{
+    serveList();
+    listRows = {bidlisttest::fullRow(1, "L1")};
+    listPage()->tableViewSource()->refreshDataSource();
+    listed(2);
+    time.advance(60);
+    deliver(bidPayloadFor("R1"), kit::ApplicationState::Active);
+    time.advance(60);
+    listRows = fullPage({"B1"}) + QVariantList{bidlisttest::fullRow(1, "R1"), bidlisttest::fullRow(1, "L1")};
+    away({"B1", "R1", "L1"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    listed(3);
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"R1", "L1"}));
+}
+
+// In incremental mode the rows shown are the database's, which holds every bid on offer that was
+// offered before the last sync was asked for: once the pages shown reach a row older than a
+// withdrawn bid, its notification goes. A grab deletes its bid's record, so that the page loaded
+// next skips a row, whose bid is still on offer: its notification stays.
+TEST_F(BackgroundBid, InIncrementalModeTheDatabasesPagesShowWhereABidWouldStand)
+{
+    incrementalPull = true;
+    manager->globalSetting()->setSupportAutoIncr(true);
+    serveList();
+    // A minute apart, newest first; C2 is withdrawn: it would stand between X1 and C1.
+    listRows = fullPage({"C3"}) + fullPage({"X1", "C1"}, QStringLiteral("F")) + fullPage({}, QStringLiteral("G"));
+    const QDateTime newest(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    for (qsizetype i = 0; i < listRows.size(); ++i) {
+        QVariantMap row = listRows[i].toMap();
+        row.insert(QStringLiteral("bidTime"), newest.addSecs(-60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        listRows[i] = row;
+    }
+    away({"C1", "C2", "X1", "C3"});
+    window()->showNormal();
+    lifecycle.moveTo(kit::ApplicationState::Active);
+    listed(2);
+    ASSERT_TRUE(notifier->showingTags().contains("C2")) << "the first page does not reach where it would stand";
+
+    ZQBidDBManager::shareDBManager()->deleteObjectForModel(ZQBidDBModelBid, QStringLiteral("A0"));
+    ASSERT_TRUE(kit::test::waitFor([] {
+        const auto page = ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 2);
+        return page && page->value(1).toMap().value(QStringLiteral("bidId")) == QLatin1String("A1");
+    }));
+    listPage()->tableViewSource()->loadMoreDataSource();
+    kit::test::drainEvents();
+    EXPECT_FALSE(notifier->showingTags().contains("C2"));
+    EXPECT_TRUE(notifier->showingTags().contains("X1"));
 }
 
 // A bid's detail that the server answers does not exist takes back what told of the bid, also

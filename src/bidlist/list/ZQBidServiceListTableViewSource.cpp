@@ -30,6 +30,13 @@ QString bidListIdOf(const QVariant &row)
     return kit::isEmptyValue(id) ? QString() : kit::describe(id);
 }
 
+QStringList bidListIds(const QVariantList &rows)
+{
+    QStringList ids;
+    for (const QVariant &row : rows) ids << bidListIdOf(row);
+    return ids;
+}
+
 // A row taken: its "bidState" as the rows' models read it is not open (0).
 bool bidListTaken(const QVariant &row) { return kit::integerValue(kit::lookup(row, QStringLiteral("bidState"))) != 0; }
 
@@ -74,8 +81,8 @@ void ZQBidServiceListTableViewSource::refreshDataSource()
     gathered_ = {};
     gatheredPages_ = 0;
     ++refreshes_;
-    top_ = {};
-    top_.askedAt = kit::Clock::shared()->monotonicSeconds();
+    asked_ = {};
+    asked_.askedAt = kit::Clock::shared()->monotonicSeconds();
     if (ZQBidServiceListDataSource *call = listDataSource()) {
         call->setBidId(kBidListNoKey);
         call->setPushId(kBidListNoKey);
@@ -111,6 +118,7 @@ void ZQBidServiceListTableViewSource::loadMoreDataSource()
     appendRows(parseBidCellModelArray(*page));
     updateLoadMore();
     updateCellTypes();
+    reportDatabaseTop(pageNumber());
     ZQBaseTableViewSource::dataSourceDidFinish(call);
 }
 
@@ -131,7 +139,7 @@ void ZQBidServiceListTableViewSource::gatherKeptRows(OVDataSource *dataSource, c
     if (count >= keepRows_ || !more || !last) {
         keepRows_ = 0;
         replaceRows(std::exchange(gathered_, {}));
-        BidsGone::reportListTop(top_);
+        showListTop(asked_, false);
         finishKeptRefresh(dataSource, std::exchange(gatheredPages_, 0));
         return;
     }
@@ -187,9 +195,10 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
     }
     if (dataSource->networkTag() == EZQNetworkRefreshTag) {
         replaceRows(parsed);
-        BidsGone::reportListTop(top_);
+        showListTop(asked_, false);
     } else if (dataSource->networkTag() == EZQNetworkLoadMoreTag) {
         appendRows(parsed);
+        if (shown_ && !shownFromDatabase_) BidsGone::reportListTop(*shown_);
     }
     updateLoadMore();
     updateCellTypes();
@@ -199,11 +208,33 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
 void ZQBidServiceListTableViewSource::noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows)
 {
     BidsGone::report(bidListTakenIds(rows));
+    // Keyset pages go on after the last row shown, whatever came or went above it since the
+    // refresh: a load more's rows go on from those shown (under the refresh's time).
     const bool firstPage = dataSource->networkTag() == EZQNetworkRefreshTag && gatheredPages_ == 0;
-    const bool laterPage = keepRows_ > 0 && gatheredPages_ > 0;
-    if (!firstPage && !laterPage) return; // a load more: the list may have moved since the refresh
-    for (const QVariant &row : rows) top_.rows << bidListIdOf(row);
-    top_.whole = rows.size() < kPageSize && (firstPage || !rows.isEmpty());
+    const bool refreshPage = firstPage || (keepRows_ > 0 && gatheredPages_ > 0);
+    BidsGone::ListTop *top = refreshPage ? &asked_ : nullptr;
+    if (!refreshPage && dataSource->networkTag() == EZQNetworkLoadMoreTag && shown_ && !shownFromDatabase_)
+        top = &*shown_;
+    if (!top) return;
+    top->rows << bidListIds(rows);
+    top->whole = rows.size() < kPageSize && (firstPage || !rows.isEmpty());
+}
+
+void ZQBidServiceListTableViewSource::showListTop(const BidsGone::ListTop &top, bool fromDatabase)
+{
+    shown_ = top;
+    shownFromDatabase_ = fromDatabase;
+    BidsGone::reportListTop(top);
+}
+
+void ZQBidServiceListTableViewSource::reportDatabaseTop(qint64 pages)
+{
+    // Only after a sync: the database holds every bid offered before that was asked for. Read
+    // afresh rather than taken from the rows shown: a grab deletes its bid's record, and the
+    // pages read after that skip a row.
+    if (!shown_ || !shownFromDatabase_) return;
+    const auto rows = ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, kPageSize * pages);
+    if (rows) showListTop({bidListIds(*rows), rows->size() < pages * kPageSize, shown_->askedAt}, true);
 }
 
 void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSource, const QVariantList &rows)
@@ -224,6 +255,7 @@ void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSo
         kBidListTimestampKey, listDataSource()->incrementalRequestTime());
     if (!page) return;
     replaceRows(parseBidCellModelArray(*page));
+    showListTop({bidListIds(*page), page->size() < pages * kPageSize, asked_.askedAt}, true);
     finishKeptRefresh(dataSource, pages);
 }
 

@@ -43,11 +43,15 @@ class ZQBidServiceListDataSource;
 // A failure on the way ends that refresh as failed (the rows shown stay).
 //
 // What the answers say of bids gone is told (BidsGone): every row the server gives as taken, and,
-// at the end of each refresh in keyset mode, the rows it brought from the top of the list (its
-// pages), the whole list when the server gave fewer rows than a page (an empty page after a row
-// proves nothing: the server answers one after a row that went meanwhile). An incremental answer
-// names what changed since the time stamp, and nothing of a bid withdrawn: it proves only its
-// taken rows gone. Main thread only.
+// at the end of each refresh that ends well and after each page loaded, the rows shown from the
+// top of the list with the time that refresh was asked for. In keyset mode they are the pages
+// the server gave, the whole list once it gave fewer rows than a page (an empty page after a
+// row proves nothing: the server answers one after a row that went meanwhile); a failed
+// refresh leaves those of the rows shown. In incremental mode they are the database's rows
+// down to the pages shown, read afresh at each page, with the time of the last sync that ended
+// well: the database then holds every bid on offer that was offered before that sync was asked
+// for (an incremental answer itself names what changed, and nothing of a bid withdrawn).
+// Main thread only.
 class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
 public:
     static constexpr int kPageSize = 10;
@@ -93,11 +97,19 @@ private:
     void finishKeptRefresh(OVDataSource *dataSource, qint64 pages);
     // Drops what a refresh keeping rows gathered; a failure on its way is the refresh's.
     void endKeptRefresh(OVDataSource *dataSource);
-    // Tells the taken rows of a server's answer gone and, for a page of a keyset refresh, adds its
-    // rows to the refresh's top of the list.
+    // Tells the taken rows of a server's answer gone and adds the rows of a keyset page to the
+    // top of the list: a refresh's page to the refresh's, a load more's to those shown.
     void noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows);
+    // The rows shown from the top now (the server's, or the database's after a sync): told.
+    void showListTop(const BidsGone::ListTop &top, bool fromDatabase);
+    // Incremental mode: the database's first `pages` pages are shown now: told.
+    void reportDatabaseTop(qint64 pages);
 
-    BidsGone::ListTop top_; // the refresh running: the rows from the top so far
+    BidsGone::ListTop asked_; // the refresh running: its rows from the top so far
+    // The rows shown from the top, once a refresh ended well; a page loaded in the other mode
+    // (the switch changed) adds nothing to them.
+    std::optional<BidsGone::ListTop> shown_;
+    bool shownFromDatabase_ = false;
 
     qsizetype keepAsked_ = 0;
     qsizetype keepRows_ = 0;     // the refresh running brings back this many rows

@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 const QString BidsGone::kNotification = QStringLiteral("bidsGone");
@@ -40,27 +41,22 @@ void BidsGone::reportListTop(const ListTop &top)
     kit::NotificationCenter::defaultCenter().post(kListTopNotification, nullptr, {}, top.toInfo());
 }
 
-QStringList BidsGone::provenGone(const ListTop &top, const QList<Told> &told)
+QStringList BidsGone::provenGone(const ListTop &top, const QList<Heard> &heard)
 {
-    // Each bid once, by its first push, in the order the pushes came.
-    QStringList order;
-    QSet<QString> seen;
-    for (const Told &t : told) {
-        if (t.bidId.isEmpty() || seen.contains(t.bidId)) continue;
-        seen.insert(t.bidId);
-        if (t.at < top.askedAt) order << t.bidId;
-    }
-    // Those pushed after the first one with a row would have one too: the rows reach below it.
     const QSet<QString> rows(top.rows.cbegin(), top.rows.cend());
-    qsizetype firstAfter = top.whole ? 0 : std::numeric_limits<qsizetype>::max();
-    for (qsizetype i = 0; !top.whole && i < order.size(); ++i) {
-        if (rows.contains(order[i])) {
-            firstAfter = i + 1;
-            break;
-        }
+    QSet<QString> seen;
+    QList<Heard> first; // each bid once, by the first time it was heard of
+    double firstRowHeard = std::numeric_limits<double>::infinity(); // of any row's bid
+    for (const Heard &h : heard) {
+        if (h.bidId.isEmpty() || seen.contains(h.bidId)) continue;
+        seen.insert(h.bidId);
+        first << h;
+        if (rows.contains(h.bidId)) firstRowHeard = std::min(firstRowHeard, h.at);
     }
     QStringList gone;
-    for (qsizetype i = firstAfter; i < order.size(); ++i)
-        if (!rows.contains(order[i])) gone << order[i];
+    for (const Heard &h : first) {
+        if (!h.byPush || h.at >= top.askedAt || rows.contains(h.bidId)) continue;
+        if (top.whole || firstRowHeard + kOfferSlack <= h.at) gone << h.bidId;
+    }
     return gone;
 }
