@@ -106,6 +106,7 @@ protected:
         root = delegate->root();
         slide = root->slideViewController();
         ASSERT_TRUE(slide);
+        kit::test::drainEvents(); // on screen before the merchant looks at it
         look();
     }
     double mainX() const { return kit::ui::frame(slide->mainView()).x(); }
