@@ -77,7 +77,7 @@ double InputFence::now()
         stoodAt_ = kLongAgo;
         pressedAt_ = kLongAgo;
         pressedStamp_ = 0;
-        passed_ = {};
+        press_ = {};
         slideUntil_ = kLongAgo;
         slides_ = 0;
     }
@@ -226,6 +226,29 @@ bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event)
     return false;
 }
 
+const InputFence::Press *InputFence::decided(const QWidget *widget, const QMouseEvent *event) const
+{
+    if (!press_.at || press_.type != event->type() || press_.stamp != event->timestamp() ||
+        press_.global != event->globalPosition().toPoint())
+        return nullptr;
+    // Qt hands it on from its window to a widget of it, and from a widget that ignores it to
+    // that widget's parent.
+    const bool handedOn = press_.at->isWindowType() ? widget->window()->windowHandle() == press_.at.data()
+                                                    : press_.at->parent() == widget;
+    return handedOn ? &press_ : nullptr;
+}
+
+bool InputFence::widgetPress(QWidget *widget, const QMouseEvent *event)
+{
+    if (const Press *press = decided(widget, event)) {
+        press_.at = widget;
+        return press->held;
+    }
+    const bool held = pressEvent(widget, event);
+    press_ = {event->type(), event->timestamp(), event->globalPosition().toPoint(), held, widget};
+    return held;
+}
+
 bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
 {
     switch (event->type()) {
@@ -235,13 +258,14 @@ bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
         // that widget's sees the press: decided here, a press held off moves no focus. Where Qt
         // sends it elsewhere than to the widget under it (a pop-up menu open, a widget holding the
         // mouse), it is decided at that widget.
+        press_ = {};
         if (QApplication::activePopupWidget() || QWidget::mouseGrabber()) return false;
         QWidget *top = widgetOf(window);
         if (!top) return false;
         QWidget *target = top->childAt(event->position().toPoint());
-        if (pressEvent(target ? target : top, event)) return true;
-        passed_ = {event->type(), event->timestamp(), event->globalPosition()};
-        return false;
+        const bool held = pressEvent(target ? target : top, event);
+        press_ = {event->type(), event->timestamp(), event->globalPosition().toPoint(), held, window};
+        return held;
     }
     case QEvent::MouseMove:
         return event->buttons() != Qt::NoButton && dropRelease_;
@@ -307,14 +331,8 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto *me = static_cast<const QMouseEvent *>(event);
-        // Let through at its window already: the same press, on its way to the widget.
-        const Passed passed = std::exchange(passed_, {});
-        if (passed.type == me->type() && passed.stamp == me->timestamp() && passed.global == me->globalPosition())
-            return false;
-        return pressEvent(widget, me);
-    }
+    case QEvent::MouseButtonDblClick:
+        return widgetPress(widget, static_cast<const QMouseEvent *>(event));
     case QEvent::MouseMove: {
         const auto *me = static_cast<const QMouseEvent *>(event);
         if (me->buttons() != Qt::NoButton && (dropRelease_ || heldAcross_)) return true;

@@ -39,9 +39,11 @@ class Clock;
 // Every other press acts at once: a deliberate click on a page that has stood a moment, any click
 // while nothing changes (a tab bar whose tabs switch pages in place), and a click on what lies
 // above the change in its window and stays (a new bid's card while a page slides in beneath it,
-// or a dialog beneath it closes). A press is
-// decided where it reaches the app first, its window, so that one held off moves no keyboard
-// focus either.
+// or a dialog beneath it closes).
+//
+// A press is decided once, where it reaches the app first, its window, so that one held off moves
+// no keyboard focus either; the widgets Qt then hands it to, and the parents it goes up to, take
+// that verdict, and so do its moves and its release (a gesture that saw the press sees it end).
 //
 // Keys typed while a page slides in reach it: at once when they go to it already (a field of it
 // with the focus), else once it stands, in order, to where the focus is then; a view that leaves
@@ -87,6 +89,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A press, as Qt hands it to its window, then to a widget and up to the parents that ignore it.
+    struct Press {
+        QEvent::Type type = QEvent::None;
+        quint64 stamp = 0;
+        QPoint global;
+        bool held = false;
+        QPointer<QObject> at; // where it was handed last
+    };
+
     InputFence();
     // Monotonic seconds of the shared clock; the times kept are forgotten when it was replaced.
     double now();
@@ -100,9 +111,12 @@ private:
     bool isLeaving(const QWidget *widget);
     // Whether `widget` lies in a view stacked above the last change, which the change left as it was.
     bool staysAbove(const QWidget *widget) const;
+    // The verdict on `event` when it is a press already decided on its way here.
+    const Press *decided(const QWidget *widget, const QMouseEvent *event) const;
     bool pressEvent(QWidget *widget, const QMouseEvent *event);
     // A mouse event on its way to a window of widgets, before any widget has it.
     bool windowMouseEvent(QWindow *window, QMouseEvent *event);
+    bool widgetPress(QWidget *widget, const QMouseEvent *event);
     bool keyEvent(QWidget *widget, QKeyEvent *event);
     // Takes the press from `watched` and the views around it, then sends `watched` the release
     // of that press far outside every widget.
@@ -130,12 +144,7 @@ private:
     double pressedAt_ = -1e12;   // when the last press that was let through came
     quint64 pressedStamp_ = 0;   // its time stamp from the window system (ms; 0: none)
     QPointF pressedPos_;         // where it was, on the screen
-    // The press let through at its window, on its way to a widget: decided already.
-    struct Passed {
-        QEvent::Type type = QEvent::None;
-        quint64 stamp = 0;
-        QPointF global;
-    } passed_;
+    Press press_; // the last press decided
     QPointer<QWidget> arriving_;      // the view that came in the last change
     QPointer<QWidget> changed_;       // the view that came (else went) in the last change
     QPointer<QWidget> changedWindow_; // its window at the time
