@@ -8,6 +8,7 @@
 #include "app/ZQBiddingMainViewController.h"
 
 #include "kit/ui/anim/ViewProperties.h"
+#include "kit/ui/dialogs/DialogView.h"
 #include "kit/ui/gestures/TapGesture.h"
 #include "kit/ui/pages/BarItem.h"
 #include "kit/ui/pages/NavigationItem.h"
@@ -106,6 +107,7 @@ protected:
         root = delegate->root();
         slide = root->slideViewController();
         ASSERT_TRUE(slide);
+        kit::test::drainEvents(); // on screen before the merchant looks at it
         look();
     }
     double mainX() const { return kit::ui::frame(slide->mainView()).x(); }
@@ -253,6 +255,30 @@ TEST_F(Slide, AVerticalDragIsLeftToTheListBelow)
     kit::test::drag(slide->mainView(), QPointF(100, 200), QPointF(20, 200), 10);
     EXPECT_EQ(mainX(), 0);
     EXPECT_TRUE(slideNotifications().isEmpty());
+}
+
+// A press is decided once, wherever Qt hands it: a click on a card over the main page, just
+// after a dialog beneath the card closed, goes up from the card to its window and to the main
+// window with one verdict, so the gestures that saw it begin see it end, and the next drag opens
+// the menu.
+TEST_F(Slide, AClickOnACardOverAChangeLeavesTheNextDragToOpenTheMenu)
+{
+    auto *dialog = new kit::DialogView("提示", "是否现在设置？", {"暂不设置", "去设置"}, 1, Qt::AlignHCenter,
+                                       root->mainViewController()->view());
+    dialog->show();
+    kit::Window over(window());
+    auto card = std::make_shared<kit::Page>();
+    over.setRootPage(card);
+    over.makeKeyAndVisible();
+    look();
+
+    dialog->choose(0);
+    time.advance(0.1);
+    kit::test::windowClick(card->view(), {60, 300}); // on no control of the card
+    over.hide();
+    look();
+    drag(260);
+    EXPECT_EQ(slide->slideState(), ZQBiddingSlideViewController::SlideState::Open);
 }
 
 TEST_F(Slide, OnlyTheMainPageCanBeSlidOpen)

@@ -401,6 +401,35 @@ TEST_F(PopUp, ACardThatTakesThePlaceOfTheLastTakesNoClickMeantForIt)
     kit::test::drainEvents();
 }
 
+// A new bid's card is drawn; 0.05 s later the app stops for 0.6 s (time.clock->advance), and
+// meanwhile the merchant clicks where the card's 立即抢单 lies, aiming at the page he saw a moment
+// before: handled after the stop, the press grabs nothing. A click 1.2 s after the card showed
+// grabs.
+TEST_F(PopUp, AClickMadeBeforeTheCardCouldBeSeenGrabsNothingHoweverLateItIsHandled)
+{
+    kit::test::OfflineTransport offline; // the grab's request goes nowhere
+    showPage();
+    kit::test::drainEvents();
+    look();
+    kit::test::windowClick(kit::Window::mainWindow(), {20, 600}); // the app keeps up: its stamps tell how late it is
+    look();
+    post(bid("A"));
+    takeReports();
+    const auto rob = [this] { return part<kit::Button>(card(), "robButton"); };
+    time.advance(0.05);
+    time.clock->advance(0.6);
+    kit::test::windowClick(rob(), QRectF(rob()->rect()).center(), -300);
+    EXPECT_TRUE(takeReports().isEmpty()) << "no grab";
+    EXPECT_FALSE(card()->robBidWrapper());
+
+    time.advance(1.2 - 0.65);
+    kit::test::windowClick(rob());
+    EXPECT_EQ(takeReports(), QStringList{"ZQBidPopWindowRobBtn"});
+    // The grab goes unanswered to its time-out, which lets go of all it held.
+    time.advance(60);
+    kit::test::drainEvents();
+}
+
 // The card the merchant asked for with 下一单 takes his 立即抢单 as soon as any page he opened
 // would; one that came by itself (the last one's time ran out) holds his clicks half a second.
 TEST_F(PopUp, ACardAskedForTakesAGrabSoonerThanOneThatCameByItself)

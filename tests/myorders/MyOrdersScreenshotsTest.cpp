@@ -28,6 +28,7 @@ protected:
         page = std::dynamic_pointer_cast<ZQBiddingOrderCenterViewController>(
             PageFactory::create("ZQBiddingOrderCenterViewController"));
         nav->pushPage(page, false);
+        kit::test::drainEvents(); // on screen before the merchant looks at it
         look();
     }
     void showTab(int index, OrderTabPage *tab)

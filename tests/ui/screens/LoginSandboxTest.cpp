@@ -20,6 +20,7 @@ protected:
         SandboxScreenTest::SetUp();
         login = kit::make<ZQBiddingLoginViewController>();
         show(login);
+        kit::test::drainEvents(); // on screen before the merchant looks at it
         look();
     }
     // Types the account and taps the login button, as a merchant does.

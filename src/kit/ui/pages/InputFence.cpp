@@ -9,6 +9,7 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kit {
@@ -21,6 +22,19 @@ constexpr double kAway = -1e6;
 // beyond its time.
 constexpr double kSlideGrace = 1.0;
 constexpr double kLongAgo = -1e12;
+// A press that reaches the app this long after it was made, by its stamp, is judged as made when
+// it is handled: stamps that far back belong to another reckoning (the window system's counter
+// wrapped, or the event was made up with a time of its own). A change is kept that long after
+// its hold, for presses that come late.
+constexpr double kLongestDelay = 30.0;
+// The changes kept at most, oldest dropped first: a press looks at each.
+constexpr size_t kMostArrivals = 16;
+
+bool isExposed(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->isExposed();
+}
 
 bool isSecondClick(const QEvent *event)
 {
@@ -74,14 +88,36 @@ double InputFence::now()
     std::shared_ptr<Clock> clock = Clock::shared();
     if (clock_.lock() != clock) {
         clock_ = clock;
-        stoodAt_ = kLongAgo;
         pressedAt_ = kLongAgo;
         pressedStamp_ = 0;
-        passed_ = {};
+        press_ = {};
+        stampsRead_ = false;
+        arrivals_.clear();
+        awaitingFrame_ = false;
         slideUntil_ = kLongAgo;
         slides_ = 0;
     }
     return clock->monotonicSeconds();
+}
+
+double InputFence::madeAt(const QInputEvent *event, double handledAt)
+{
+    const quint64 stamp = event->timestamp();
+    if (stamp == 0) return handledAt; // made by the app: as it is handled
+    // The window system's milliseconds and the clock go at one pace from different starts; the
+    // event that came soonest after it was made tells the distance between them best. An event
+    // can only be handled after it was made, so a press is never put later than it is handled.
+    const double stamped = double(stamp) / 1000.0;
+    const double offset = handledAt - stamped;
+    if (stampsRead_ && offset > stampOffset_ + kLongestDelay) {
+        // Far older than every event before it, by its stamp: a stamp of another reckoning. Taken
+        // for the start of a new one; this event counts as handled when made.
+        stampOffset_ = offset;
+        return handledAt;
+    }
+    stampOffset_ = stampsRead_ ? std::min(stampOffset_, offset) : offset;
+    stampsRead_ = true;
+    return stamped + stampOffset_;
 }
 
 void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming)
@@ -100,9 +136,16 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming
     arriving_ = arriving;
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
-    above_ = viewsAbove(changed_);
-    stoodAt_ = now();
-    settleSeconds_ = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
+    const double t = now();
+    forget(t);
+    Arrival arrival;
+    arrival.cameAt = t;
+    arrival.view = changed_;
+    arrival.window = changedWindow_;
+    arrival.above = viewsAbove(changed_);
+    arrival.settle = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
+    awaitFrame(arrival);
+    arrivals_.push_back(std::move(arrival));
 }
 
 void InputFence::slideBegan(double seconds)
@@ -110,6 +153,7 @@ void InputFence::slideBegan(double seconds)
     const double t = now();
     ++slides_;
     slideUntil_ = std::max(slideUntil_, t + seconds);
+    if (!arrivals_.empty()) arrivals_.back().sliding = true;
 }
 
 void InputFence::slideEnded()
@@ -117,20 +161,86 @@ void InputFence::slideEnded()
     const double t = now();
     if (slides_ > 0) --slides_;
     if (slides_ > 0) return;
-    stoodAt_ = t;
+    // What slid in stands now, and is seen from the frame that shows it standing.
+    for (Arrival &arrival : arrivals_) {
+        if (!arrival.sliding) continue;
+        arrival.sliding = false;
+        arrival.cameAt = t;
+        awaitFrame(arrival);
+    }
     if (!heldKeys_.empty()) keysTimer_.start(0, [this] { sendHeldKeys(); });
+}
+
+void InputFence::awaitFrame(Arrival &arrival)
+{
+    arrival.shown = false;
+    awaitingFrame_ = true;
+    // Something to draw, so that a frame comes even where the change itself dirtied nothing.
+    if (QWidget *view = arrival.view; view && view->isVisible()) view->update();
+    else if (QWidget *window = windowOf(arrival)) window->update();
+}
+
+void InputFence::framing(QObject *watched, QEvent::Type type)
+{
+    // A window of widgets draws a frame when it is asked to (an UpdateRequest) and when the window
+    // system shows it or asks for its pixels (an Expose or a Paint of its QWindow). A picture taken
+    // of a view paints widgets too, but draws no frame.
+    QWidget *window = nullptr;
+    if (watched->isWindowType()) window = widgetOf(static_cast<QWindow *>(watched));
+    else if (type == QEvent::UpdateRequest && watched->isWidgetType()) window = static_cast<QWidget *>(watched);
+    if (!window || !window->isWindow() || !isExposed(window)) return;
+    const double t = now();
+    bool waiting = false;
+    for (Arrival &arrival : arrivals_) {
+        if (arrival.shown) continue;
+        if (windowOf(arrival) != window) {
+            waiting = true;
+            continue;
+        }
+        arrival.shown = true;
+        arrival.shownAt = t;
+    }
+    awaitingFrame_ = waiting;
+}
+
+void InputFence::forget(double t)
+{
+    arrivals_.erase(std::remove_if(arrivals_.begin(), arrivals_.end(),
+                                   [t](const Arrival &a) {
+                                       return !windowOf(a) ||
+                                              (a.shown && !a.sliding && a.shownAt + a.settle + kLongestDelay < t);
+                                   }),
+                    arrivals_.end());
+    if (arrivals_.size() >= kMostArrivals) arrivals_.erase(arrivals_.begin(), arrivals_.end() - (kMostArrivals - 1));
 }
 
 QWidget *InputFence::changedWindow() const { return changed_ ? changed_->window() : changedWindow_.data(); }
 
+QWidget *InputFence::windowOf(const Arrival &arrival)
+{
+    return arrival.view ? arrival.view->window() : arrival.window.data();
+}
+
 bool InputFence::isSliding(double t) const { return slides_ > 0 && t < slideUntil_ + kSlideGrace; }
 
-bool InputFence::holds(const QWidget *widget, const QMouseEvent *press)
+bool InputFence::holds(const QWidget *widget, const QMouseEvent *press, double made)
 {
     const double t = now();
-    QWidget *window = changedWindow();
-    if (window && widget->window() == window && (isSliding(t) || t < stoodAt_ + settleSeconds_) && !staysAbove(widget))
-        return true;
+    for (const Arrival &arrival : arrivals_) {
+        QWidget *window = windowOf(arrival);
+        if (widget->window() != window) continue;
+        // Seen from the first frame that showed it since it came (or stood); not while it slides.
+        // A window the window system does not show draws no frame (nor gets the merchant's
+        // presses): what came there counts from when it came.
+        const bool sliding = arrival.sliding && isSliding(t);
+        bool seen = arrival.shown && !sliding;
+        double shownAt = arrival.shownAt;
+        if (!seen && !sliding && !isExposed(window)) {
+            seen = true;
+            shownAt = arrival.cameAt;
+        }
+        if ((!seen || made < shownAt + arrival.settle) && !staysAbove(arrival, widget)) return true;
+    }
     return changedSincePress_ && isSecondPress(press, t);
 }
 
@@ -148,12 +258,12 @@ bool InputFence::isSecondPress(const QMouseEvent *press, double t) const
     return since < kGestureSeconds;
 }
 
-
-bool InputFence::staysAbove(const QWidget *widget) const
+bool InputFence::staysAbove(const Arrival &arrival, const QWidget *widget)
 {
     // Where the change lies now, while it is still there (a page comes into its place only after
     // it was announced); else where it lay.
-    const QList<QPointer<QWidget>> above = changed_ && !changed_->isWindow() ? viewsAbove(changed_) : above_;
+    const QList<QPointer<QWidget>> above =
+        arrival.view && !arrival.view->isWindow() ? viewsAbove(arrival.view) : arrival.above;
     for (const QPointer<QWidget> &w : above)
         if (w && w->isVisible() && (w == widget || w->isAncestorOf(widget))) return true;
     return false;
@@ -198,14 +308,14 @@ void InputFence::sendHeldKeys()
     }
 }
 
-bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event)
+bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event, double made)
 {
     const bool second = isSecondClick(event);
     // The second press of a double click goes with its first: dropped while the rest of that
     // press is, or when the first made a change; one whose first press was held off is taken on
     // its own (a double click on a page that had not stood yet acts once, when it has).
     const bool secondHeld = second && (dropRelease_ || (raised_ && !firstHeld_));
-    if (secondHeld || holds(widget, event) || isLeaving(widget)) {
+    if (secondHeld || holds(widget, event, made) || isLeaving(widget)) {
         if (!second) firstHeld_ = true;
         dropRelease_ = true;
         buttons_ = Qt::NoButton; // what follows of this press is dropped with it
@@ -226,8 +336,34 @@ bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event)
     return false;
 }
 
+const InputFence::Press *InputFence::decided(const QWidget *widget, const QMouseEvent *event) const
+{
+    if (!press_.at || press_.type != event->type() || press_.stamp != event->timestamp() ||
+        press_.global != event->globalPosition().toPoint())
+        return nullptr;
+    // Qt hands it on from its window to a widget of it, and from a widget that ignores it to
+    // that widget's parent.
+    const bool handedOn = press_.at->isWindowType() ? widget->window()->windowHandle() == press_.at.data()
+                                                    : press_.at->parent() == widget;
+    return handedOn ? &press_ : nullptr;
+}
+
+bool InputFence::widgetPress(QWidget *widget, const QMouseEvent *event)
+{
+    if (const Press *press = decided(widget, event)) {
+        press_.at = widget;
+        return press->held;
+    }
+    const double t = now();
+    const bool held = pressEvent(widget, event, madeAt(event, t));
+    press_ = {event->type(), event->timestamp(), event->globalPosition().toPoint(), held, widget};
+    return held;
+}
+
 bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
 {
+    // Every event the window system stamped tells how late the app gets to them.
+    const double made = madeAt(event, now());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -235,13 +371,14 @@ bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
         // that widget's sees the press: decided here, a press held off moves no focus. Where Qt
         // sends it elsewhere than to the widget under it (a pop-up menu open, a widget holding the
         // mouse), it is decided at that widget.
+        press_ = {};
         if (QApplication::activePopupWidget() || QWidget::mouseGrabber()) return false;
         QWidget *top = widgetOf(window);
         if (!top) return false;
         QWidget *target = top->childAt(event->position().toPoint());
-        if (pressEvent(target ? target : top, event)) return true;
-        passed_ = {event->type(), event->timestamp(), event->globalPosition()};
-        return false;
+        const bool held = pressEvent(target ? target : top, event, made);
+        press_ = {event->type(), event->timestamp(), event->globalPosition().toPoint(), held, window};
+        return held;
     }
     case QEvent::MouseMove:
         return event->buttons() != Qt::NoButton && dropRelease_;
@@ -295,6 +432,11 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::Wheel:
         break;
+    case QEvent::UpdateRequest:
+    case QEvent::Expose:
+    case QEvent::Paint:
+        if (awaitingFrame_) framing(watched, event->type());
+        return false;
     default:
         return false;
     }
@@ -307,14 +449,8 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     auto *widget = static_cast<QWidget *>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const auto *me = static_cast<const QMouseEvent *>(event);
-        // Let through at its window already: the same press, on its way to the widget.
-        const Passed passed = std::exchange(passed_, {});
-        if (passed.type == me->type() && passed.stamp == me->timestamp() && passed.global == me->globalPosition())
-            return false;
-        return pressEvent(widget, me);
-    }
+    case QEvent::MouseButtonDblClick:
+        return widgetPress(widget, static_cast<const QMouseEvent *>(event));
     case QEvent::MouseMove: {
         const auto *me = static_cast<const QMouseEvent *>(event);
         if (me->buttons() != Qt::NoButton && (dropRelease_ || heldAcross_)) return true;

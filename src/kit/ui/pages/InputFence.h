@@ -29,19 +29,26 @@ class Clock;
 //
 // Held off, and dropped with its moves and release:
 // - a press while a page slides in or out (on any view of its window);
-// - a press in the window of what came, within kSettleSeconds after it stood
-//   (kUnaskedSettleSeconds for what came by itself, such as a new bid's card): the merchant has
-//   not seen it yet, the press was aimed at what was there before;
+// - a press in the window of what came, made before kSettleSeconds have passed since the first
+//   frame that showed it (after its slide, if it slid in), or kUnaskedSettleSeconds for what came
+//   by itself, such as a new bid's card: the merchant had not seen it yet, the press was aimed at
+//   what was there before. Each change keeps its own hold: a card that came by itself is held
+//   its half second even when something changes beneath it;
 // - the second press of a double click, whatever came in between: a press within the desktop's
-//   double-click distance of the press that made the change and within kGestureSeconds of it
-//   (by the times the window system stamped on both, so that a press the app gets to late is
-//   not taken for a later one).
+//   double-click distance of the press that made the change and within kGestureSeconds of it.
 // Every other press acts at once: a deliberate click on a page that has stood a moment, any click
 // while nothing changes (a tab bar whose tabs switch pages in place), and a click on what lies
-// above the change in its window and stays (a new bid's card while a page slides in beneath it,
-// or a dialog beneath it closes). A press is
-// decided where it reaches the app first, its window, so that one held off moves no keyboard
-// focus either.
+// above a change in its window and stays (a new bid's card while a page slides in beneath it,
+// or a dialog beneath it closes).
+//
+// The times are the merchant's. A press counts from when the window system stamped it, not from
+// when the app got to it (a busy app gets to it late, after what came was drawn); the stamps are
+// put on the clock's time line by the least delayed event seen. A press without a stamp counts
+// from when it is handled.
+//
+// A press is decided once, where it reaches the app first, its window, so that one held off moves
+// no keyboard focus either; the widgets Qt then hands it to, and the parents it goes up to, take
+// that verdict, and so do its moves and its release (a gesture that saw the press sees it end).
 //
 // Keys typed while a page slides in reach it: at once when they go to it already (a field of it
 // with the focus), else once it stands, in order, to where the focus is then; a view that leaves
@@ -53,8 +60,8 @@ class Clock;
 // that show or hide and dialogs that open or close call pageChanging(); slides (kit's page
 // transitions, a side menu) call slideBegan() and slideEnded(). Whatever else puts new content in
 // the place of the content under the pointer (the pop-up's next card) calls pageChanging() too.
-// The fence follows the app's input from its first call on and reads the time from kit::Clock.
-// Main thread only.
+// The fence follows the app's input and painting from its first call on and reads the time from
+// kit::Clock. Main thread only.
 class InputFence : public QObject {
     Q_OBJECT
 public:
@@ -87,22 +94,55 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One change of what is on screen, and the presses it holds.
+    struct Arrival {
+        QPointer<QWidget> view;         // what came (else what went)
+        QPointer<QWidget> window;       // its window at the time
+        QList<QPointer<QWidget>> above; // what lay above it then, untouched by it
+        double settle = kSettleSeconds; // how long it holds presses once shown
+        double cameAt = 0;              // when it came (or stood, after its slide)
+        double shownAt = 0;             // when the first frame showed it (valid when shown)
+        bool shown = false;
+        bool sliding = false;           // it slides in (or out); shown after the slide
+    };
+    // A press, as Qt hands it to its window, then to a widget and up to the parents that ignore it.
+    struct Press {
+        QEvent::Type type = QEvent::None;
+        quint64 stamp = 0;
+        QPoint global;
+        bool held = false;
+        QPointer<QObject> at; // where it was handed last
+    };
+
     InputFence();
     // Monotonic seconds of the shared clock; the times kept are forgotten when it was replaced.
     double now();
+    // When the merchant made `event`, on the clock's time line; `handledAt` is now.
+    double madeAt(const QInputEvent *event, double handledAt);
     // The window of the last change (null when it is gone).
     QWidget *changedWindow() const;
+    static QWidget *windowOf(const Arrival &arrival);
     bool isSliding(double t) const;
-    // Whether `press` on `widget` is held off (see the top).
-    bool holds(const QWidget *widget, const QMouseEvent *press);
+    // Whether `press`, made at `made`, on `widget` is held off (see the top).
+    bool holds(const QWidget *widget, const QMouseEvent *press, double made);
     // Whether `press` is the second of a double click whose first press made the last change.
     bool isSecondPress(const QMouseEvent *press, double t) const;
     bool isLeaving(const QWidget *widget);
-    // Whether `widget` lies in a view stacked above the last change, which the change left as it was.
-    bool staysAbove(const QWidget *widget) const;
-    bool pressEvent(QWidget *widget, const QMouseEvent *event);
+    // Whether `widget` lies in a view stacked above `arrival`, which it left as it was.
+    static bool staysAbove(const Arrival &arrival, const QWidget *widget);
+    // `watched` has an event of `type`: when it is a window drawing a frame, what waits for one
+    // there shows now.
+    void framing(QObject *watched, QEvent::Type type);
+    // Asks for a frame of what waits for one.
+    void awaitFrame(Arrival &arrival);
+    // Drops the changes that no press can be held by any more.
+    void forget(double t);
+    // The verdict on `event` when it is a press already decided on its way here.
+    const Press *decided(const QWidget *widget, const QMouseEvent *event) const;
+    bool pressEvent(QWidget *widget, const QMouseEvent *event, double made);
     // A mouse event on its way to a window of widgets, before any widget has it.
     bool windowMouseEvent(QWindow *window, QMouseEvent *event);
+    bool widgetPress(QWidget *widget, const QMouseEvent *event);
     bool keyEvent(QWidget *widget, QKeyEvent *event);
     // Takes the press from `watched` and the views around it, then sends `watched` the release
     // of that press far outside every widget.
@@ -125,22 +165,19 @@ private:
     std::weak_ptr<Clock> clock_; // the clock the times below come from
     int slides_ = 0;             // slides running
     double slideUntil_ = -1e12;  // when the last slide begun is due to end
-    double stoodAt_ = -1e12;     // when the content on screen last stood
-    double settleSeconds_ = kSettleSeconds; // how long it holds presses from then
     double pressedAt_ = -1e12;   // when the last press that was let through came
     quint64 pressedStamp_ = 0;   // its time stamp from the window system (ms; 0: none)
     QPointF pressedPos_;         // where it was, on the screen
-    // The press let through at its window, on its way to a widget: decided already.
-    struct Passed {
-        QEvent::Type type = QEvent::None;
-        quint64 stamp = 0;
-        QPointF global;
-    } passed_;
+    // The clock's time less the window system's stamp (s), at the least delayed event seen.
+    double stampOffset_ = 0;
+    bool stampsRead_ = false;
+    Press press_;                  // the last press decided
+    std::vector<Arrival> arrivals_; // oldest first
+    bool awaitingFrame_ = false;    // one of them waits for its first frame
     QPointer<QWidget> arriving_;      // the view that came in the last change
     QPointer<QWidget> changed_;       // the view that came (else went) in the last change
     QPointer<QWidget> changedWindow_; // its window at the time
     QList<QPointer<QWidget>> leaving_;
-    QList<QPointer<QWidget>> above_; // what lay above the last change, untouched by it
     std::vector<HeldKey> heldKeys_;
     Timer keysTimer_;
 };

@@ -535,6 +535,86 @@ TEST_F(InputFenceTest, TheTimeBetweenTwoClicksIsTheirStampedTime)
     }
 }
 
+// The merchant's times: what came holds his presses from the first frame that showed it, and a
+// press counts from when he made it, by the window system's stamp. A busy app (stopped for
+// 0.6 s, time.clock->advance) that gets to a press late, or draws what came late, holds it all
+// the same; a click made once he has seen what came acts.
+TEST_F(InputFenceTest, AHoldCountsFromTheFrameThatShowedWhatCameAndAPressFromWhenItWasMade)
+{
+    auto page = wholePage();
+    window.setRootPage(page);
+    kit::test::drainEvents();
+    time.advance(kLook);
+    kit::test::windowClick(page->button); // the app keeps up: its stamps tell how late it is
+    ASSERT_EQ(page->taps, 1);
+    time.advance(kLook);
+    const QPointF aim = QRectF(page->button->rect()).center();
+
+    // A card comes by itself and is drawn; 0.05 s later the app stops, and meanwhile the
+    // merchant clicks where he aimed before, 0.3 s after the card showed.
+    kit::InputFence::shared()->pageChanging(nullptr, page->view(), kit::InputFence::Coming::ByItself);
+    time.advance(0.05);
+    time.clock->advance(0.6);
+    kit::test::windowClick(page->button, aim, -350);
+    EXPECT_EQ(page->taps, 1) << "made 0.3 s after the card showed, handled 0.65 s after";
+    time.advance(1.2 - 0.65);
+    kit::test::windowClick(page->button, aim);
+    EXPECT_EQ(page->taps, 2) << "1.2 s after it showed";
+
+    // The main page comes after a sign-in, and the app stops before drawing it.
+    time.advance(kLook);
+    auto main = wholePage();
+    window.setRootPage(main);
+    time.clock->advance(0.6);
+    kit::test::windowClick(main->button, aim, -100);
+    EXPECT_EQ(main->taps, 0) << "made before it was drawn";
+    time.advance(kit::InputFence::kSettleSeconds - 0.05); // drawn at once, then looked at
+    kit::test::windowClick(main->button, aim);
+    EXPECT_EQ(main->taps, 0) << "not a quarter second after it was drawn";
+    time.advance(0.1);
+    kit::test::windowClick(main->button, aim);
+    EXPECT_EQ(main->taps, 1);
+}
+
+// Each change keeps its own hold: a card that came by itself holds the merchant's clicks half a
+// second even when something changes beneath it meanwhile (a reminder the page shows, a dialog
+// there closing), though it lies above that change.
+TEST_F(InputFenceTest, ACardThatCameByItselfKeepsItsHoldWhateverChangesBeneathIt)
+{
+    auto page = std::make_shared<ButtonPage>();
+    window.setRootPage(page);
+    kit::Window over(&window);
+    auto card = std::make_shared<ButtonPage>();
+    over.setRootPage(card);
+    kit::test::drainEvents();
+    time.advance(kLook);
+    struct Case {
+        const char *what;
+        std::function<void()> beneath;
+    } cases[] = {
+        {"a dialog opens beneath it", [&] {
+             (new kit::DialogView("提示", "是否现在设置？", {"暂不设置", "去设置"}, 1, Qt::AlignHCenter, page->view()))->show();
+         }},
+        {"a dialog beneath it closes", [&] { page->view()->findChild<kit::DialogView *>()->choose(0); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = card->taps;
+        over.makeKeyAndVisible();
+        kit::InputFence::shared()->pageChanging(nullptr, card->view(), kit::InputFence::Coming::ByItself);
+        time.advance(0.1);
+        c.beneath();
+        time.advance(0.1);
+        kit::test::windowClick(card->button);
+        EXPECT_EQ(card->taps, before) << "0.2 s after the card came";
+        time.advance(kit::InputFence::kUnaskedSettleSeconds - 0.15);
+        kit::test::windowClick(card->button);
+        EXPECT_EQ(card->taps, before + 1);
+        over.hide();
+        time.advance(kLook);
+    }
+}
+
 // A drag of a list, or of a paging view, that a page change takes away ends where the pointer
 // was: no glide to the end of the list (no load-more started there), no page turned, nothing
 // tapped.
