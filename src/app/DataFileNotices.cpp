@@ -36,7 +36,8 @@ QString cacheFolder(const kit::UnreadableFiles::Entry &entry)
 
 const QString DataFileNotices::kNotSavedText = QStringLiteral("磁盘空间不足，新消息暂时无法保存。请清理磁盘空间，空间恢复后消息会自动保存。");
 const QString DataFileNotices::kAccountNotSavedText =
-    QStringLiteral("磁盘空间不足，登录状态暂时无法保存，下次启动 Belvix 时可能需要重新登录。请清理磁盘空间。");
+    QStringLiteral("磁盘空间不足，登录状态暂时无法保存。请清理磁盘空间，空间恢复后会自动保存；在此之前退出，下次启动 Belvix "
+                   "时可能需要重新登录。");
 
 QString DataFileNotices::notSavedText(Unsaved what, const kit::Paths::WriteFailure &failure)
 {
@@ -45,8 +46,8 @@ QString DataFileNotices::notSavedText(Unsaved what, const kit::Paths::WriteFailu
     if (messages)
         return QStringLiteral("无法写入 %1（%2），新消息暂时无法保存。请检查它的所有者和权限，改正后消息会自动保存。")
             .arg(failure.path, failure.reason);
-    return QStringLiteral(
-               "无法写入 %1（%2），登录状态暂时无法保存，下次启动 Belvix 时可能需要重新登录。请检查它的所有者和权限。")
+    return QStringLiteral("无法写入 %1（%2），登录状态暂时无法保存。请检查它的所有者和权限，改正后会自动保存；在此之前退出，"
+                          "下次启动 Belvix 时可能需要重新登录。")
         .arg(failure.path, failure.reason);
 }
 
@@ -56,14 +57,14 @@ QString DataFileNotices::notSavedLine(Unsaved what, const kit::Paths::WriteFailu
     if (!failure.isRefusedByPlace())
         return messages ? QStringLiteral("new messages cannot be saved (is the disk full?); they are kept and saved "
                                          "once a write succeeds")
-                        : QStringLiteral("the sign-in state cannot be saved (is the disk full?); the next start may "
-                                         "ask to sign in again");
+                        : QStringLiteral("the sign-in state cannot be saved (is the disk full?); it is saved once a "
+                                         "write succeeds, and a start before that may ask to sign in again");
     if (messages)
         return QStringLiteral("cannot write to %1 (%2): new messages are kept and saved once a write succeeds; "
                               "make it writable to this user")
             .arg(failure.path, failure.reason);
-    return QStringLiteral("cannot write to %1 (%2): the sign-in state cannot be saved and the next start may ask to "
-                          "sign in again; make it writable to this user")
+    return QStringLiteral("cannot write to %1 (%2): the sign-in state is saved once a write succeeds, and a start "
+                          "before that may ask to sign in again; make it writable to this user")
         .arg(failure.path, failure.reason);
 }
 

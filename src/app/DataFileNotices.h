@@ -13,10 +13,10 @@
 // never writes over it, so the merchant learns which one and how to set it right), stored
 // messages that cannot be written ("messageHistoryNotSaved": they are kept and written once
 // space returns) and a sign-in or sign-out that cannot be saved ("userHistoryNotSaved": the run
-// goes on with it, the next start may ask to sign in again). Both say why, from the
-// kit::Paths::WriteFailure they carry: a full disk, or the folder this user may not write to,
-// by its path. Cached files that cannot be read are one cause however many there are: the
-// first one's folder is told, once a run, with the word that nothing is lost.
+// goes on with it and saves it once a write succeeds; a start before that may ask to sign in
+// again). Both say why, from the kit::Paths::WriteFailure they carry: a full disk, or the folder
+// this user may not write to, by its path. Cached files that cannot be read are one cause however
+// many there are: the first one's folder is told, once a run, with the word that nothing is lost.
 //
 //   if (const QString why = DataFileNotices::launchRefusal(); !why.isEmpty()) …  // exit 2 with it
 //   notices_ = std::make_unique<DataFileNotices>(); // from then on, told as they come

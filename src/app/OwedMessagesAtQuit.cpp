@@ -2,6 +2,7 @@
 
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
+#include "foundation/storage/OwedSave.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
 #include "kit/ui/windows/Window.h"
 
@@ -48,9 +49,8 @@ OwedMessagesAtQuit::OwedMessagesAtQuit(kit::Window *window)
 
 void OwedMessagesAtQuit::lastTry()
 {
-    const auto owing = ZQBiddingSettingManager::sharedManager()->historiesOwingMessages();
-    if (owing.isEmpty()) return;
-    for (const auto &history : owing) history->writeOwedMessages();
+    // Everything owed: the messages, their unread counters, a sign-in or sign-out.
+    OwedSave::retryAll();
     const qint64 lost = owedMessages();
     if (lost == 0) return;
     const kit::Paths::WriteFailure failure = owedBecause();

@@ -13,8 +13,9 @@ class Window;
 // their histories store them once a write succeeds again). Closing the window while some are owed
 // asks first (one of the window's close questions, kit::Window::addCloseQuestion()), saying how
 // many would be lost and why: the merchant stays (he frees space, the retry stores them) or quits
-// all the same. At the end of the run, however it came (the window closed, a signal to end), one
-// last write is tried, and what is still owed then is named on stderr, since it is lost.
+// all the same. At the end of the run, however it came (the window closed, a signal to end), every
+// save still owed (OwedSave: the messages, their unread counters, a sign-in or sign-out) is tried
+// once more, and the messages still owed then are named on stderr, since they are lost.
 //
 //   owed_ = std::make_unique<OwedMessagesAtQuit>(window); // asks when the window is closed
 //   … at willTerminate: owed_->lastTry();
@@ -24,7 +25,7 @@ class OwedMessagesAtQuit {
 public:
     explicit OwedMessagesAtQuit(kit::Window *window);
 
-    // Writes what is owed; names what could not be written. For the end of the run.
+    // Writes what is owed; names the messages that could not be written. For the end of the run.
     void lastTry();
 
     static const QString kQuestionTitle;

@@ -1,12 +1,15 @@
 #include "AppFixture.h"
 
 #include "app/OwedMessagesAtQuit.h"
+#include "app/ZQBadgeButton.h"
+#include "app/ZQBiddingMainViewController.h"
 
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "support/FullDisk.h"
 #include "support/StderrPipe.h"
 
 #include "kit/core/Integration.h"
+#include "kit/ui/views/Badge.h"
 
 using namespace apptest;
 
@@ -176,4 +179,25 @@ TEST_F(OwedMessages, AnEarlierMerchantsMessagesAreAskedAboutAndStoredInHisFolder
     }
     EXPECT_EQ(storedFor(QStringLiteral("43")), 0);
     EXPECT_EQ(storedFor(QStringLiteral("42")), 2);
+}
+
+// Every end of the run stores what a full disk kept back besides the messages: their unread
+// counts and a sign-in. With space back before the retry's time, the next start opens the main
+// page (not the login page), its badge counting every message.
+TEST_F(OwedMessages, EveryEndOfTheRunStoresTheSignInAndTheUnreadCountsToo)
+{
+    delegate->reLogin();
+    {
+        kit::test::FullDisk full;
+        signInMerchant(QStringLiteral("42"));
+        receive(2);
+        full.freeUp(); // before the retry's time
+        lifecycle->terminate();
+    }
+
+    kit::test::ManualLifecycle nextRun;
+    launch();
+    const auto *main = qobject_cast<ZQBiddingMainViewController *>(visiblePage());
+    ASSERT_TRUE(main) << "the login page";
+    EXPECT_EQ(main->badgeButton()->badgeView()->displayedText(), "2");
 }

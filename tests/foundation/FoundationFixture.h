@@ -6,17 +6,20 @@
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/log/ZQLogEngine.h"
+#include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/network/OVRequestCache.h"
 #include "foundation/session/SessionBoard.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/core/Registry.h"
+#include "support/ManualTime.h"
 #include "support/MemoryKeychain.h"
 #include "support/ScopedService.h"
 #include "support/TempRoot.h"
 
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -137,6 +140,27 @@ protected:
         manager->userHistory()->changeLoginWithUser(makeUser(userId));
         manager->userHistory()->updateUserInfo("name-" + userId, QStringLiteral("userName"));
         manager->userHistory()->updateUserInfo(password, QStringLiteral("userPassword"));
+    }
+
+    // A start over an empty library, with `userId` signing in.
+    void launchAfreshSignedIn(const QString &userId)
+    {
+        QDir(library()).removeRecursively();
+        launch();
+        signIn(userId);
+    }
+    // Once space is back, a write that succeeds: at the retry's time on `time`, or else (`retry`
+    // false) a system notice filed for whoever is signed in.
+    void writeSucceeds(kit::test::ManualTime &time, bool retry)
+    {
+        if (retry) {
+            time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+            return;
+        }
+        auto notice = kit::make<ZQMessageModel>();
+        notice->setMessageType(103);
+        notice->setContentDic({{"message", "a notice"}});
+        manager->messageHistory()->addNewMessageWithModel(notice);
     }
 
     QString library() const { return kit::Paths::library(); }

@@ -77,11 +77,14 @@ void ZQBiddingSettingManager::prepare(std::shared_ptr<ZQBiddingUserHistory> hist
     }));
     // The per-user objects below follow the current record just loaded, through the session.
     userHistory_->publishSession();
-    // Messages owed to a merchant's folder stay his: his history is kept while it owes them, and
-    // is his again, with the unread counters that count them, when he signs back in (his files
-    // do not hold them yet).
-    if (messageHistory_ && messageHistory_->owedMessageCount() > 0) owingHistories_.append(messageHistory_);
-    owingHistories_.removeIf([](const auto &owing) { return owing->owedMessageCount() == 0; });
+    // What a merchant's folder is owed stays his: his message history and the settings whose
+    // unread counters it raises are kept while either owes a save, and are his again when he signs
+    // back in (his files do not hold them yet), so his badge counts every message he got.
+    const auto owes = [](const std::shared_ptr<ZQBiddingMessageHistory> &history) {
+        return history->owedMessageCount() > 0 || (history->counters() && history->counters()->isSaveOwed());
+    };
+    if (messageHistory_ && owes(messageHistory_)) owingHistories_.append(messageHistory_);
+    owingHistories_.removeIf([&owes](const auto &owing) { return !owes(owing); });
     const QString messagesPath = ZQBiddingMessageHistory::messageHistoryPath();
     std::shared_ptr<ZQBiddingMessageHistory> owing;
     for (qsizetype i = 0; !messagesPath.isEmpty() && i < owingHistories_.size(); ++i) {

@@ -45,9 +45,10 @@ public:
     std::shared_ptr<ZQBiddingUserHistory> userHistory() const { return userHistory_; }
     std::shared_ptr<ZQBiddingMessageHistory> messageHistory() const { return messageHistory_; }
     // The histories that owe messages (ZQBiddingMessageHistory::owedMessageCount()): the current
-    // one first, then those of merchants no longer signed in. A history that owes is kept, trying
-    // to write into its merchant's folder, until it has written them, whoever signs in meanwhile;
-    // when its merchant signs in again it is his history again, with his unread counters.
+    // one first, then those of merchants no longer signed in. A history that owes messages, or
+    // whose settings owe a save (service mode, unread counters), is kept with those settings,
+    // trying to write into its merchant's folder, until both are written, whoever signs in
+    // meanwhile; when its merchant signs in again they are his history and settings again.
     QList<std::shared_ptr<ZQBiddingMessageHistory>> historiesOwingMessages() const;
     // How many messages all of them owe.
     qint64 owedMessageCount() const;
@@ -111,7 +112,7 @@ private:
     std::shared_ptr<ZQBiddingUserSetting> userSetting_;
     std::shared_ptr<ZQBiddingUserHistory> userHistory_;
     std::shared_ptr<ZQBiddingMessageHistory> messageHistory_;
-    // Earlier merchants' histories that still owe messages.
+    // Earlier merchants' histories (with their settings) that still owe a save.
     QList<std::shared_ptr<ZQBiddingMessageHistory>> owingHistories_;
     std::shared_ptr<OVDataSource> appVersionDataSource_;
     bool testEnv_ = false;

@@ -102,10 +102,16 @@ bool ZQBiddingUserHistory::saveUserHistory()
         written = kit::Archive::write(path, values);
     }
     publishSession();
-    if (!written)
+    if (written) {
+        owedSave_.paid();
+        return true;
+    }
+    if (!owedSave_.isOwed())
         OVCommonTools::postNotificationName(QStringLiteral("userHistoryNotSaved"), this,
                                             kit::Paths::lastWriteFailure());
-    return written;
+    // A file that cannot be read is never written (it has its own notice): nothing to owe.
+    if (kit::UnreadableFiles::mayReplace(path)) owedSave_.owe();
+    return false;
 }
 
 void ZQBiddingUserHistory::publishSession() const

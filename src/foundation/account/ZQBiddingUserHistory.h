@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/account/ZQBiddingUser.h"
+#include "foundation/storage/OwedSave.h"
 #include "foundation/tools/ZQBaseModel.h"
 
 #include <QList>
@@ -38,11 +39,14 @@ public:
     void initWithCoder(const kit::ArchiveReader &coder) override;
 
     // Stores the records' changed secrets in the keychain, writes the archive (atomically) and
-    // publishes the session. False when the archive could not be written: then "userHistoryNotSaved"
-    // is posted with the kit::Paths::WriteFailure as object, and the history in memory is what
-    // counts for this run. A file that names another current account than this history (a sign-out
-    // or a change of account that a full disk refused) is removed first, so that the next start
-    // never opens an account whose session has ended; it then reads as nobody signed in.
+    // publishes the session. False when the archive could not be written: the history in memory
+    // is what counts for this run, and the save is owed (OwedSave): tried again every
+    // OwedSave::kRetrySeconds and whenever another save succeeds, until the file holds it, so a
+    // sign-in made on a full disk opens at the next start once space is back. The first failure
+    // of a debt posts "userHistoryNotSaved" with the kit::Paths::WriteFailure as object. A file
+    // that names another current account than this history (a sign-out or a change of account
+    // that a full disk refused) is removed first, so that the next start never opens an account
+    // whose session has ended; it then reads as nobody signed in.
     bool saveUserHistory();
     // A record of the current account refreshes its "ppu" and "userLastLogin" and saves,
     // quietly; another valid record becomes current (the previous one is dropped, with its
@@ -75,4 +79,5 @@ private:
     UserList userArray_;
     std::shared_ptr<ZQBiddingUser> currentUser_;
     std::function<void(bool saved)> accountChanged_;
+    OwedSave owedSave_{[this] { saveUserHistory(); }};
 };

@@ -8,7 +8,7 @@
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 const QString kHistoryDetainKey = QStringLiteral("ZQMessageHistoryDetainKey");
@@ -17,15 +17,6 @@ const QString kHistorySystemKey = QStringLiteral("ZQMessageHistorySystemKey");
 const QString kHistoryDictionaryKey = QStringLiteral("ZQMessageHistoryDictionaryKey");
 // Beside the lists at the archive's root: the id of the journal the lists took in.
 const QString kTakenJournalKey = QStringLiteral("ZQMessageHistoryJournalKey");
-
-// The histories that owe messages, held weakly (whoever keeps them alive decides how long they
-// try): a write that succeeds for one has the others try at once.
-QList<std::weak_ptr<ZQBaseModel>> &owingHistories()
-{
-    static QList<std::weak_ptr<ZQBaseModel>> histories;
-    return histories;
-}
-bool g_othersTrying = false;
 } // namespace
 
 std::shared_ptr<ZQBiddingMessageHistory> ZQBiddingMessageHistory::resumeMessageHistory(std::shared_ptr<ZQBiddingUserSetting> counters)
@@ -171,8 +162,6 @@ bool ZQBiddingMessageHistory::saveMessageHistory()
     if (storage->isUnreadable() || !storage->writeData(root, storage->path())) return false;
     // Every message is on the disk now.
     owed_.clear();
-    retry_.stop();
-    wrote();
     if (journalDamaged_) {
         // For whoever looks into it; should that fail, the archive names it as taken in.
         if (journal_.keepAside()) {
@@ -182,6 +171,7 @@ bool ZQBiddingMessageHistory::saveMessageHistory()
     } else if (journalOpen_) {
         journal_.remove();
     }
+    owedSave_.paid();
     return true;
 }
 
@@ -199,34 +189,15 @@ bool ZQBiddingMessageHistory::writeOwedMessages()
     if (journalOpen_ && !journalDamaged_) {
         while (!owed_.isEmpty() && journal_.append(owed_.first().type, owed_.first().content)) owed_.removeFirst();
         if (owed_.isEmpty()) {
-            retry_.stop();
-            wrote();
+            owedSave_.paid();
             return true;
         }
     }
     // Should the journal refuse them, the archive takes everything whole.
     if (saveMessageHistory()) return true;
     writeFailure_ = kit::Paths::lastWriteFailure();
-    auto &owing = owingHistories();
-    if (std::none_of(owing.cbegin(), owing.cend(), [this](const auto &h) { return h.lock().get() == this; }))
-        owing.append(weak_from_this());
-    if (!retry_.isActive()) retry_.startRepeating(kRetrySeconds, [this] { writeOwedMessages(); });
+    owedSave_.owe();
     if (!std::exchange(toldNotSaved_, true))
         OVCommonTools::postNotificationName(QStringLiteral("messageHistoryNotSaved"), this, writeFailure_);
     return false;
-}
-
-void ZQBiddingMessageHistory::wrote()
-{
-    // There is room again: what the others owe goes now rather than at their next retry.
-    auto &owing = owingHistories();
-    owing.removeIf([this](const std::weak_ptr<ZQBaseModel> &h) {
-        const auto history = std::static_pointer_cast<ZQBiddingMessageHistory>(h.lock());
-        return !history || history.get() == this || history->owed_.isEmpty();
-    });
-    if (owing.isEmpty() || std::exchange(g_othersTrying, true)) return;
-    for (const std::weak_ptr<ZQBaseModel> &h : QList(owing))
-        if (const auto history = std::static_pointer_cast<ZQBiddingMessageHistory>(h.lock()))
-            history->writeOwedMessages();
-    g_othersTrying = false;
 }

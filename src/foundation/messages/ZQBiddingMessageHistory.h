@@ -3,9 +3,9 @@
 #include "foundation/messages/MessageJournal.h"
 #include "foundation/messages/ZQMessageModel.h"
 #include "foundation/storage/ArchivedDictionary.h"
+#include "foundation/storage/OwedSave.h"
 #include "foundation/tools/ZQBaseModel.h"
 #include "kit/core/Paths.h"
-#include "kit/core/Timer.h"
 
 #include <QVariantList>
 
@@ -33,14 +33,14 @@ class ZQBiddingUserSetting;
 // counts up to its damage and is kept aside (".journal.corrupt", numbered beside earlier
 // copies) once the archive holds its messages, never before.
 //
-// A message that cannot be written (a full disk) is shown all the same and stays owed: the
-// history writes everything it owes as soon as a write succeeds again, with the next message, on
-// a retry every kRetrySeconds, or when another history's write succeeds (the history of a
-// merchant who is no longer signed in keeps owing to his own folder), and posts
-// "messageHistoryNotSaved" the first time it owes, with the kit::Paths::WriteFailure as object,
-// for the app to tell the merchant why. An archive that exists but cannot be read
-// (kit::UnreadableFiles) is never written, and neither is its journal: the history then lives
-// in memory. Main thread only.
+// A message that cannot be written (a full disk) is shown all the same and stays owed (OwedSave):
+// the history writes everything it owes as soon as a write succeeds again, with the next message,
+// on a retry every kRetrySeconds, or when another save succeeds (the history of a merchant who is
+// no longer signed in keeps owing to his own folder), and posts "messageHistoryNotSaved" the
+// first time it owes, with the kit::Paths::WriteFailure as object, for the app to tell the
+// merchant why. The unread counters it raises are owed the same way, by their settings. An
+// archive that exists but cannot be read (kit::UnreadableFiles) is never written, and neither is
+// its journal: the history then lives in memory. Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
 public:
     // The current user's history (nobody's while signed out), raising the counters of `counters`
@@ -77,7 +77,7 @@ public:
     const std::shared_ptr<ZQBiddingUserSetting> &counters() const { return counters_; }
     void setCounters(std::shared_ptr<ZQBiddingUserSetting> counters) { counters_ = std::move(counters); }
 
-    static constexpr double kRetrySeconds = 10;
+    static constexpr double kRetrySeconds = OwedSave::kRetrySeconds;
 
     const std::shared_ptr<ZQArchiverStorage> &storage() const { return archive_.storage(); }
 
@@ -86,8 +86,6 @@ private:
     // Reads the journal after the archive: its records join the lists unless the archive
     // took that journal in already; then the archive is written whole.
     void takeInJournal(const QVariantMap &root);
-    // A write succeeded and it owes nothing: the other histories that owe try again at once.
-    void wrote();
 
     QVariantList detainArray_;
     QVariantList countDownArray_;
@@ -100,8 +98,8 @@ private:
     bool journalDamaged_ = false;
     // Filed, but on no disk yet; oldest first.
     QList<MessageJournal::Record> owed_;
+    OwedSave owedSave_{[this] { writeOwedMessages(); }};
     bool toldNotSaved_ = false;
     kit::Paths::WriteFailure writeFailure_;
-    kit::Timer retry_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

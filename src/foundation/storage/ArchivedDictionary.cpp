@@ -9,4 +9,4 @@ ArchivedDictionary::ArchivedDictionary(const QString &path, QString dictionaryKe
 
 QVariantMap ArchivedDictionary::values() const { return kit::toMap(storage_->objectForKey(dictionaryKey_)); }
 
-void ArchivedDictionary::save(const QVariantMap &values) { storage_->setObject(values, dictionaryKey_); }
+bool ArchivedDictionary::save(const QVariantMap &values) { return storage_->setObject(values, dictionaryKey_); }

@@ -25,8 +25,8 @@ public:
     // The stored dictionary; empty when there is none (or it is not a dictionary).
     QVariantMap values() const;
     // Stores `values` under the key and writes the file (a new dictionary every time, so every
-    // save writes).
-    void save(const QVariantMap &values);
+    // save writes). False when the file could not be written; the values are kept all the same.
+    bool save(const QVariantMap &values);
 
     const std::shared_ptr<ZQArchiverStorage> &storage() const { return storage_; }
 

@@ -49,11 +49,11 @@ bool ZQArchiverStorage::writeDate(const QVariant &data, const QString &fileName)
     return writeData(data, siblingPath(fileName));
 }
 
-void ZQArchiverStorage::setObject(const QVariant &object, const QString &key)
+bool ZQArchiverStorage::setObject(const QVariant &object, const QString &key)
 {
     if (object.isValid()) dic_.insert(key, object);
     else dic_.remove(key);
     // Owners build a new dictionary for every save, so every call writes; a null path keeps
     // the change in memory.
-    if (!path().isEmpty()) writeData(dic_, path());
+    return path().isEmpty() || writeData(dic_, path());
 }

@@ -29,8 +29,9 @@ public:
     QVariant readDataWithFileName(const QString &fileName) override;
     bool writeDate(const QVariant &data, const QString &fileName) override;
 
-    // Sets (an absent object removes) the key and writes the whole dictionary to path().
-    void setObject(const QVariant &object, const QString &key);
+    // Sets (an absent object removes) the key and writes the whole dictionary to path(). False
+    // when the write failed (the dictionary keeps the change); a null path keeps it in memory.
+    bool setObject(const QVariant &object, const QString &key);
     QVariant objectForKey(const QString &key) const { return dic_.value(key); }
 
     const QVariantMap &dic() const { return dic_; }

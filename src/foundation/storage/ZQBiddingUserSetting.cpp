@@ -53,7 +53,12 @@ QVariantMap ZQBiddingUserSetting::theDictionary() const
 
 bool ZQBiddingUserSetting::saveSetting()
 {
-    archive_.save(theDictionary());
+    if (!archive_.save(theDictionary())) {
+        // A file that cannot be read is never written (it has its own notice): nothing to owe.
+        if (!storage()->isUnreadable()) owedSave_.owe();
+        return false;
+    }
+    if (!storage()->path().isEmpty()) owedSave_.paid();
     return true;
 }
 

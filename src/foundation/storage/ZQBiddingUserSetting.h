@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/storage/ArchivedDictionary.h"
+#include "foundation/storage/OwedSave.h"
 #include "foundation/storage/ZQBaseSetting.h"
 
 #include <memory>
@@ -19,7 +20,10 @@ enum ZQUserServiceType : qint64 {
 //   auto settings = ZQBiddingSettingManager::sharedManager()->userSetting();
 //   settings->setUserServiceType(ZQUserServiceTypeRelax); // saves, posts "userServiceTypeChanged"
 //
-// Every setter writes the file when the value changes. Main thread only.
+// Every setter writes the file when the value changes. A save the disk refuses is owed
+// (OwedSave): the values hold in memory and go into this merchant's file with the next save that
+// succeeds, also when he has signed out or another has signed in by then (the setting manager
+// keeps the object while it owes). Main thread only.
 class ZQBiddingUserSetting : public ZQBaseSetting {
 public:
     static std::shared_ptr<ZQBiddingUserSetting> resumeSetting();
@@ -30,7 +34,10 @@ public:
 
     void initSubObjects() override;
     QVariantMap theDictionary() const override;
+    // False when the file could not be written: the save is owed from then on (isSaveOwed()).
     bool saveSetting() override;
+    // Whether the file lacks a change that could not be saved yet.
+    bool isSaveOwed() const { return owedSave_.isOwed(); }
 
     bool userRecordServiceType() const { return userRecordServiceType_; }
     void setUserRecordServiceType(bool on);
@@ -55,6 +62,7 @@ private:
     void setCounter(qint64 &field, qint64 count);
 
     ArchivedDictionary archive_;
+    OwedSave owedSave_{[this] { saveSetting(); }};
     bool userRecordServiceType_ = true;
     ZQUserServiceType userServiceType_ = ZQUserServiceTypeService;
     qint64 detainCount_ = 0;

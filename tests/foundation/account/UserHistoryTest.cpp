@@ -208,3 +208,40 @@ TEST_F(UserHistory, ASignInThatCannotBeSavedGoesOnWithTheHistoryInMemory)
                   library() + "/ZQAdminUsers/" + next + "/ZQUserMessageHistroyZQUserMessageHistroy");
     }
 }
+
+// A sign-in or a sign-out that a full disk kept from the file is saved once a write succeeds
+// again, at the retry or with any other save (a message): the next start opens the merchant's
+// account with the session of that sign-in, or nobody, with him among the earlier users.
+TEST_F(UserHistory, ASignInOrSignOutThatCannotBeSavedIsSavedOnceAWriteSucceeds)
+{
+    kit::test::ManualTime time;
+    const struct {
+        const char *name;
+        bool signIn; // else a sign-out
+        bool retry;  // else a message
+    } cases[] = {
+        {"a sign-in, at the retry", true, true},
+        {"a sign-in, with a message", true, false},
+        {"a sign-out, at the retry", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(library()).removeRecursively();
+        // The secrets in a file of the data folder, which the full disk refuses too.
+        kit::test::ScopedService<kit::Keychain> fileKeychain{
+            std::make_shared<kit::FileKeychain>(kit::FileKeychain::pathIn(kit::Paths::root()))};
+        launch();
+        if (!c.signIn) signIn("A");
+        {
+            kit::test::FullDisk full;
+            if (c.signIn) signIn("A");
+            else manager->logout();
+            full.freeUp();
+            writeSucceeds(time, c.retry);
+        }
+        launch();
+        EXPECT_EQ(manager->isLogin(), c.signIn);
+        EXPECT_EQ(SessionBoard::current().ppu, c.signIn ? QStringLiteral("ppu-A") : QString());
+        EXPECT_EQ(ids(manager->userHistory()->userArray()), c.signIn ? QStringList() : QStringList{"A"});
+    }
+}

@@ -411,3 +411,47 @@ TEST_F(MessageHistory, OwedMessagesStayWithTheirMerchantWhoeverSignsIn)
         EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), QStringList());
     }
 }
+
+// The unread counts of messages that came while the disk was full are owed with the messages and
+// stored once space is back, into their merchant's folder: whether he stayed signed in, signed out
+// and back in, or another merchant signed in meanwhile, his badge counts every message he got,
+// in this run and at the next start.
+TEST_F(MessageHistory, UnreadCountsAreOwedWithTheirMessages)
+{
+    kit::test::ManualTime time;
+    const struct {
+        const char *name;
+        bool signsOut;     // while the disk is full; back in once space is back
+        QString meanwhile; // signed in while the disk is full
+    } cases[] = {
+        {"signed in throughout", false, ""},
+        {"signed out, back in once space is back", true, ""},
+        {"another merchant signed in meanwhile", true, "B"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        launchAfreshSignedIn("A");
+        manager->messageHistory()->addNewMessageWithModel(message(101, "before"));
+        {
+            kit::test::FullDisk full;
+            for (const QString text : {"a", "b", "c"})
+                manager->messageHistory()->addNewMessageWithModel(message(102, text));
+            if (c.signsOut) manager->logout();
+            if (!c.meanwhile.isEmpty()) signIn(c.meanwhile);
+            full.freeUp();
+            time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+        }
+        if (!c.meanwhile.isEmpty()) {
+            EXPECT_EQ(manager->userSetting()->userNewMessageTotalCount(), 0) << "none on B's badge";
+            manager->logout();
+        }
+        if (c.signsOut) signIn("A");
+        for (const char *when : {"this run", "the next start"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(manager->userSetting()->userNewMessageDetainCount(), 1);
+            EXPECT_EQ(manager->userSetting()->userNewMessageCountDownCount(), 3);
+            EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"c", "b", "a"}));
+            launch();
+        }
+    }
+}

@@ -2,6 +2,7 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "kit/core/Archive.h"
+#include "support/FullDisk.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -153,5 +154,35 @@ TEST_F(UserSetting, DefaultsWhenAbsentAndStoredValuesWhenPresent)
         EXPECT_EQ(s->userNewMessageDetainCount(), c.detain) << c.name;
         EXPECT_EQ(s->userNewMessageCountDownCount(), c.countDown) << c.name;
         EXPECT_EQ(s->userNewMessageSystemCount(), c.system) << c.name;
+    }
+}
+
+// A change of service mode that the disk refused is saved once a write succeeds again, at the
+// retry or with any other save (another merchant's message), into the folder of the merchant who
+// made it, though he has signed out and another has signed in since.
+TEST_F(UserSetting, AChangeTheDiskRefusedIsSavedInItsMerchantsFolderOnceAWriteSucceeds)
+{
+    kit::test::ManualTime time;
+    const struct {
+        const char *name;
+        bool retry; // else B's message
+    } cases[] = {{"at the retry", true}, {"with another merchant's message", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        launchAfreshSignedIn("A");
+        {
+            kit::test::FullDisk full;
+            manager->userSetting()->setUserServiceType(ZQUserServiceTypeRelax);
+            manager->logout();
+            signIn("B");
+            full.freeUp();
+            writeSucceeds(time, c.retry);
+        }
+        EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeService) << "B's own";
+        launch();
+        EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeService) << "B's file";
+        manager->logout();
+        signIn("A");
+        EXPECT_EQ(manager->userSetting()->userServiceType(), ZQUserServiceTypeRelax);
     }
 }

@@ -1,0 +1,51 @@
+#include "foundation/storage/OwedSave.h"
+
+#include <QList>
+
+#include <utility>
+
+namespace {
+// The saves owed now, oldest debt first. Never destroyed: an owner that lives until the process
+// ends (held by a service) still leaves it then.
+QList<OwedSave *> &owing()
+{
+    static auto *saves = new QList<OwedSave *>;
+    return *saves;
+}
+bool g_retrying = false;
+} // namespace
+
+OwedSave::OwedSave(std::function<void()> retry) : retry_(std::move(retry)) {}
+
+OwedSave::~OwedSave()
+{
+    if (owed_) owing().removeOne(this);
+}
+
+void OwedSave::owe()
+{
+    if (std::exchange(owed_, true)) return;
+    owing().append(this);
+    timer_.startRepeating(kRetrySeconds, [this] { retry_(); });
+}
+
+void OwedSave::paid()
+{
+    if (std::exchange(owed_, false)) {
+        owing().removeOne(this);
+        timer_.stop();
+    }
+    retryOthers(this);
+}
+
+void OwedSave::retryAll() { retryOthers(nullptr); }
+
+void OwedSave::retryOthers(const OwedSave *except)
+{
+    if (owing().isEmpty() || g_retrying) return;
+    g_retrying = true;
+    // A retry may end an owner (and with it its debt): each is looked up again before it runs.
+    for (OwedSave *save : QList(owing()))
+        if (save != except && owing().contains(save)) save->retry_();
+    g_retrying = false;
+}
