@@ -42,20 +42,35 @@ QString ask(const QStringList &arguments)
     return xdotool(arguments, &output) ? output : QString();
 }
 
+// The process id of the openbox that manages the screen, as it writes it on the root window (and
+// takes it away as it ends); 0 while none does.
+qint64 openboxOnTheScreen()
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OPENBOX_PID")});
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0) return 0;
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const qsizetype at = out.indexOf(QLatin1String("= "));
+    return at < 0 ? 0 : out.mid(at + 2).trimmed().toLongLong();
+}
+
 class RaiseWindow : public apptest::AppTest {
 protected:
     void SetUp() override
     {
         if (roadtest::xvfbMissing()) GTEST_SKIP() << qPrintable(roadtest::displayTrouble());
         ASSERT_FALSE(roadtest::display().isEmpty()) << qPrintable(roadtest::displayTrouble());
-        for (const char *tool : {"openbox", "xdotool"}) {
+        for (const char *tool : {"openbox", "xdotool", "xprop"}) {
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed: no window manager to bring the window forward";
         }
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(windowManager.waitForStarted());
-        // Managing the screen once it names its desktops; two of them.
-        ASSERT_TRUE(kit::test::waitFor([] { return !ask({QStringLiteral("get_num_desktops")}).isEmpty(); }, 30000));
+        // Managing the screen once it has written its own process id there and named its desktops;
+        // two of them.
+        ASSERT_TRUE(kit::test::waitFor([&] {
+            return openboxOnTheScreen() == windowManager.processId() && !ask({QStringLiteral("get_num_desktops")}).isEmpty();
+        }, 30000));
         ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
         ASSERT_TRUE(kit::test::waitFor([] { return ask({QStringLiteral("get_num_desktops")}) == QLatin1String("2"); }));
 
@@ -75,6 +90,10 @@ protected:
             windowManager.kill();
             windowManager.waitForFinished();
         }
+        // Until the X server has taken in what the manager that ended sent as it ended (its
+        // process id taken off the root window): on a busy machine it got to that only after the
+        // next test's manager had started, and that one then never managed the window.
+        kit::test::waitFor([] { return openboxOnTheScreen() == 0; }, 10000);
     }
 
     // The bid comes while the window is away; the merchant clicks its notification.
