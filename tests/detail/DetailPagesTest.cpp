@@ -301,8 +301,11 @@ TEST_F(DetailPages, TheOrderPageLogsItsActionsAndOpensTheReturnPageOfTheState)
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->name, row.page);
         EXPECT_EQ(opened->context, row.context);
+        // Back on the order page, which loads again: its answer is waited for, or it could come
+        // in the middle of a later page's load and be taken for that one's.
+        const int before = int(requests.size());
         nav->popPage(false);
-        kit::test::drainEvents();
+        EXPECT_TRUE(waitForLoad(page.get(), before));
     }
 
     // The call: event 322 with the context's order state; nothing without a model or for
