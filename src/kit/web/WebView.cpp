@@ -90,6 +90,8 @@ void WebView::startEngine()
         engineErrorLabel_->setAlignment(Qt::AlignCenter);
         engineErrorLabel_->setWordWrap(true);
         layout()->addWidget(engineErrorLabel_);
+        // At once, as the engine's view would be: left to the layout, it shows a turn later.
+        engineErrorLabel_->show();
         if (pendingBackground_.isValid()) setPageBackground(pendingBackground_);
         loading_->stopAnimating();
         pendingCookies_.clear();
