@@ -2,6 +2,7 @@
 
 #include "kit/core/Clock.h"
 #include "kit/core/Scheduler.h"
+#include "kit/ui/pages/InputFence.h"
 #include "support/ScopedService.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,10 @@
 namespace kit::test {
 
 // The main-thread scheduler of a ManualTime: the manual scheduler's timers, after each of which
-// the windows draw the frames it made due, as an idle program does at once.
+// the windows draw the frames it made due while a change waits for the frame that shows it (the
+// input fence counts its hold from that frame), as an idle program does at once. Frames nothing
+// waits for are left to the next drain of events: drawn after every timer, a spinner turning
+// through an advance of a day would be drawn a million times.
 class FramingScheduler final : public Scheduler {
 public:
     explicit FramingScheduler(std::shared_ptr<ManualScheduler> timers) : timers_(std::move(timers)) {}
@@ -22,7 +26,7 @@ public:
             delaySeconds,
             [fn = std::move(fn)] {
                 fn();
-                drawFrames();
+                if (InputFence::shared()->awaitsFrame()) drawFrames();
             },
             repeatSeconds);
     }
@@ -48,8 +52,8 @@ private:
 //   time.advance(15); // fires every timer due within 15 s, in order
 //
 // Time passes as for a program that keeps up: what is due on screen is drawn before the clock
-// moves and after each timer (kit::InputFence counts a hold from the frame that shows what
-// came). A program too busy to draw anything is `time.clock->advance(seconds)`: the clock moves,
+// moves, and after each timer while a change waits to be seen (kit::InputFence counts a hold
+// from the frame that shows what came). A program too busy to draw anything is `time.clock->advance(seconds)`: the clock moves,
 // and nothing runs.
 class ManualTime {
 public:

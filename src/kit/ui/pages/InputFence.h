@@ -89,6 +89,8 @@ public:
     // stands when the last slide running has ended.
     void slideBegan(double seconds);
     void slideEnded();
+    // Whether a change still waits for the first frame that shows it.
+    bool awaitsFrame() const { return awaitingFrame_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

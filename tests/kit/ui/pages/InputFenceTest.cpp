@@ -5,6 +5,7 @@
 #include "kit/ui/pages/NavigationBar.h"
 #include "kit/ui/table/RefreshControl.h"
 #include "kit/ui/table/TableView.h"
+#include "kit/ui/views/ActivityIndicator.h"
 #include "kit/ui/views/Button.h"
 
 #include "../UiTestSupport.h"
@@ -750,6 +751,41 @@ TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
     time.advance(kit::Page::kTransitionDuration);
     EXPECT_EQ(form->field->text(), "7");
     EXPECT_EQ(second->field->text(), "135");
+}
+
+// The test clock draws what is due after a timer only while a change waits for the frame that
+// shows it: a spinner turning through a long wait is not drawn at each of its turns (an advance
+// of a day drew it a million times, and a test that waited a day never ended).
+TEST_F(InputFenceTest, TimePassingDrawsAfterATimerOnlyWhatAChangeWaitsToShow)
+{
+    struct Spinner : kit::ActivityIndicator {
+        int paints = 0;
+        using kit::ActivityIndicator::ActivityIndicator;
+        void paintEvent(QPaintEvent *event) override
+        {
+            ++paints;
+            kit::ActivityIndicator::paintEvent(event);
+        }
+    };
+    auto page = wholePage();
+    window.setRootPage(page);
+    auto *spinner = new Spinner(kit::ActivityIndicatorStyle::Gray, page->view());
+    spinner->show();
+    spinner->startAnimating();
+    kit::test::drainEvents();
+    time.advance(kLook);
+    ASSERT_FALSE(kit::InputFence::shared()->awaitsFrame());
+
+    spinner->paints = 0;
+    time.advance(3600);
+    EXPECT_LE(spinner->paints, 1) << "at most the frame due before the clock moved";
+
+    // A change waits for its frame: the spinner's next turn draws it, and the wait ends.
+    kit::InputFence::shared()->pageChanging(nullptr, page->view(), kit::InputFence::Coming::ByItself);
+    spinner->paints = 0;
+    time.scheduler->advance(0.1); // the clock moves by the timers alone
+    EXPECT_FALSE(kit::InputFence::shared()->awaitsFrame());
+    EXPECT_GE(spinner->paints, 1);
 }
 
 } // namespace
