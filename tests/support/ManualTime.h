@@ -53,8 +53,8 @@ private:
 //
 // Time passes as for a program that keeps up: what is due on screen is drawn before the clock
 // moves, and after each timer while a change waits to be seen (kit::InputFence counts a hold
-// from the frame that shows what came). A program too busy to draw anything is `time.clock->advance(seconds)`: the clock moves,
-// and nothing runs.
+// from the frame that shows what came). A program too busy to draw anything is
+// `time.clock->advance(seconds)`: the clock moves, and nothing runs.
 class ManualTime {
 public:
     ManualTime()

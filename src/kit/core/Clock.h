@@ -42,7 +42,9 @@ public:
     void advance(double seconds);        // moves both clocks forward
 
 private:
-    mutable std::atomic<qint64> wallMs_;
+    // Both in microseconds, moved by the same rounded steps: many short steps (a timer twelve
+    // times a second through a day) leave the two clocks as far apart as they were.
+    std::atomic<qint64> wallUs_;
     std::atomic<qint64> monoUs_{0};
 };
 

@@ -91,6 +91,22 @@ TEST(ManualClock, WallTimeFollowsAdvanceAndSetNow)
     EXPECT_EQ(Clock::shared()->now().date().year(), 2030);
 }
 
+// A spinner's timer twelve times a second through an hour: the wall clock keeps with the
+// monotonic one (each step rounded to the millisecond, it fell 14 s behind; a day-long wait with a
+// spinner turning fell short of the day by almost six minutes, by the wall clock).
+TEST(ManualClock, ManyShortStepsLeaveWallTimeWithTheMonotonicClock)
+{
+    test::ManualTime time;
+    const QDateTime t0 = Clock::shared()->now();
+    const double m0 = Clock::shared()->monotonicSeconds();
+    int turns = 0;
+    time.scheduler->schedule(1.0 / 12, [&turns] { ++turns; }, 1.0 / 12);
+    time.advance(3600);
+    EXPECT_EQ(turns, 12 * 3600);
+    EXPECT_EQ(t0.msecsTo(Clock::shared()->now()), 3600 * 1000);
+    EXPECT_NEAR(Clock::shared()->monotonicSeconds() - m0, 3600, 1e-6);
+}
+
 TEST(QtScheduler, ZeroDelayRunsOnTheEventLoopAndCancelStopsIt)
 {
     QtScheduler s;
