@@ -300,8 +300,8 @@ QString AppDelegate::deviceTokenText(const QByteArray &deviceToken) { return QSt
 qint64 AppDelegate::pushApplicationState(kit::ApplicationState state)
 {
     // A merchant watching the app beside another program still gets the pop-ups: only an app
-    // none of whose windows is in sight (minimised, hidden, on a desktop not shown) is in the
-    // background.
+    // none of whose windows is in sight (minimised, hidden, on a desktop not shown, wholly
+    // covered by other windows) is in the background.
     return state == kit::ApplicationState::Background ? 2 : 0;
 }
 

@@ -430,6 +430,35 @@ TEST_F(PopUp, AClickMadeBeforeTheCardCouldBeSeenGrabsNothingHoweverLateItIsHandl
     kit::test::drainEvents();
 }
 
+// A grab is never made by a key: Tab keeps to the pop-up, so Return or Space press none of the
+// card's buttons, neither typed 0.05 s after the card came nor once it has stood. Escape closes
+// it, though no sooner than a click on its close button would.
+TEST_F(PopUp, AKeyNeverGrabsAndEscapeClosesNoSoonerThanAClickWould)
+{
+    kit::test::OfflineTransport offline; // a grab's request would go nowhere
+    showPage();
+    QApplication::setActiveWindow(kit::Window::mainWindow());
+    kit::test::drainEvents();
+    look();
+    post(bid("A"));
+    takeReports();
+    const auto typeTabsAndPress = [](int key) {
+        for (int tab = 0; tab < 3; ++tab) kit::test::windowKey(kit::Window::mainWindow(), Qt::Key_Tab, QStringLiteral("\t"));
+        kit::test::windowKey(kit::Window::mainWindow(), key, key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r"));
+    };
+    time.advance(0.05);
+    typeTabsAndPress(Qt::Key_Return);
+    kit::test::windowKey(kit::Window::mainWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(popUpShows()) << "Escape typed 0.05 s after the card came";
+    time.advance(1);
+    for (int key : {int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_Enter)}) typeTabsAndPress(key);
+    EXPECT_TRUE(takeReports().isEmpty()) << "no grab, nothing pressed";
+    EXPECT_FALSE(card()->robBidWrapper());
+    ASSERT_TRUE(popUpShows());
+    kit::test::windowKey(kit::Window::mainWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(popUpShows());
+}
+
 // The card the merchant asked for with 下一单 takes his 立即抢单 as soon as any page he opened
 // would; one that came by itself (the last one's time ran out) holds his clicks half a second.
 TEST_F(PopUp, ACardAskedForTakesAGrabSoonerThanOneThatCameByItself)

@@ -355,11 +355,13 @@ TEST_F(EvidencePicker, EscapeGoesWhereTheBackArrowGoesAndClosesThePickerFromTheA
     ASSERT_TRUE(receiver->presentedPage());
     ASSERT_TRUE(waitForLibrary());
     pressSelection(browser(), 1);
+    look(); // a key that acts obeys the hold a click obeys
     kit::test::pressKey(Qt::Key_Escape);
     ASSERT_TRUE(kit::test::waitFor([&] { return !albumLists().isEmpty(); }));
     settle();
     ASSERT_TRUE(receiver->presentedPage()) << "the picker stays";
     EXPECT_EQ(browser()->photoSelectedNum(), 1u) << "with its tick";
+    look();
     kit::test::pressKey(Qt::Key_Escape);
     settle();
     EXPECT_FALSE(receiver->presentedPage());

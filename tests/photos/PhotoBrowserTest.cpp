@@ -466,6 +466,7 @@ TEST_F(PhotoBrowser, TheArrowsTurnThePhotosAsSoonAsTheyShowAndEscapeClosesTheBro
     kit::test::pressKey(Qt::Key_Left);
     settle();
     EXPECT_EQ(browser->currentIndex(), 0u);
+    look(); // Escape acts as a click would: once the browser could be seen
     kit::test::pressKey(Qt::Key_Escape);
     settle();
     EXPECT_FALSE(host->presentedPage());

@@ -309,6 +309,7 @@ TEST_F(ReturnPages, TheDescriptionLimitOnThePage)
     EXPECT_TRUE(page->mediaControl()->addButton()->hasFocus());
     press(page->mediaControl()->addButton(), Qt::Key_Tab);
     EXPECT_TRUE(page->submitButton()->hasFocus());
+    look(); // Return acts as a click would: once the page could be seen
     press(page->submitButton(), Qt::Key_Return);
     ASSERT_FALSE(dialogs->shown.isEmpty());
     EXPECT_EQ(lastMessage(), QStringLiteral("请选择退单原因！"));

@@ -59,6 +59,7 @@ protected:
         type(login->userNameTextField(), SandboxProcess::demoUserName());
         if (!captcha.isEmpty()) type(login->passportValidCodeTextField(), captcha);
         type(login->passwordTextField(), password);
+        look(); // Return sends the form as a click would: once the page could be seen
         press(login->passwordTextField(), Qt::Key_Return);
     }
     bool signInSettled()

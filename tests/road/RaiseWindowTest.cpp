@@ -5,6 +5,9 @@
 
 #include "kit/core/Values.h"
 #include "kit/system/WindowLifecycleDriver.h"
+#include "kit/ui/pages/InputFence.h"
+#include "kit/ui/views/Button.h"
+#include "support/WindowInput.h"
 
 #include <QDir>
 #include <QWindow>
@@ -241,4 +244,112 @@ TEST_F(RaiseWindowAsTheProgram, ABidWhileTheWindowIsOnAnotherDesktopRaisesANotif
     std::printf("after the click: desktop %s shows, the window is active there: %s\n",
                 qPrintable(ask({QStringLiteral("get_desktop")})), activeHere() ? "yes" : "no");
     screenshot(QStringLiteral("raised"));
+}
+
+namespace {
+
+// The program's life cycle, and a control over the whole of its window that counts its taps:
+// whatever a click on the window would press.
+class WindowInSight : public RaiseWindowAsTheProgram {
+protected:
+    void SetUp() override
+    {
+        RaiseWindowAsTheProgram::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        control = new kit::Button(window());
+        control->setGeometry(window()->rect());
+        control->show();
+        control->raise();
+        QObject::connect(control, &kit::Control::touchUpInside, [this] { ++taps; });
+        ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Active; }));
+        time.advance(1);
+    }
+    // Another program's window over the whole screen, in front and holding the focus.
+    void coverWithAnotherProgram()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        other.setProcessEnvironment(env);
+        other.start(QStringLiteral(BELVIX_BARE_WINDOW), QStringList());
+        ASSERT_TRUE(other.waitForStarted());
+        const QString otherPid = QString::number(other.processId());
+        QString otherId;
+        ASSERT_TRUE(kit::test::waitFor([&] {
+            otherId = ask({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"), otherPid, QStringLiteral("--name"), QStringLiteral("^bare$")});
+            return !otherId.isEmpty() && ask({QStringLiteral("getactivewindow"), QStringLiteral("getwindowpid")}) == otherPid;
+        }, 30000));
+        otherId = otherId.section(u'\n', 0, 0);
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), otherId, QStringLiteral("0"), QStringLiteral("0")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), otherId, QStringLiteral("1600"), QStringLiteral("1200")}));
+    }
+    void uncover()
+    {
+        other.kill();
+        other.waitForFinished();
+    }
+    void TearDown() override
+    {
+        if (other.state() != QProcess::NotRunning) uncover();
+        RaiseWindowAsTheProgram::TearDown();
+    }
+    // A click at the middle of the window, made now.
+    void click() { kit::test::windowClick(control); }
+
+    kit::Button *control = nullptr;
+    int taps = 0;
+    QProcess other;
+};
+
+} // namespace
+
+// Wholly covered by another program's window, the window is out of the merchant's sight: a bid
+// that comes then raises a desktop notification, as it does for a window on another desktop.
+// Uncovered, all it shows is new to him: it holds his clicks half a second, as a card that came
+// by itself does, and then takes them.
+TEST_F(WindowInSight, CoveredByAnotherProgramsWindowItIsAwayAndUncoveredItHoldsClicksHalfASecond)
+{
+    apptest::ProgramNotifications program([this] { return delegate->currentPage(); });
+    ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
+    click();
+    ASSERT_EQ(taps, 1) << "in sight, a click acts";
+
+    coverWithAnotherProgram();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }))
+        << "covered; the life cycle says " << int(life->state());
+    screenshot(QStringLiteral("covered"));
+    delegate->didReceiveRemoteNotification(kit::toMap(kit::json::parse(kBid)), life->state());
+    EXPECT_TRUE(kit::test::waitFor([&] { return program.service->calls.size() == 1; })) << "a desktop notification";
+
+    time.advance(5);
+    uncover();
+    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
+    time.advance(0.1);
+    click();
+    EXPECT_EQ(taps, 1) << "0.1 s after it came back into sight";
+    time.advance(kit::InputFence::kUnaskedSettleSeconds);
+    click();
+    EXPECT_EQ(taps, 2) << "0.6 s after";
+}
+
+// Back from another desktop, the window holds the merchant's clicks half a second.
+TEST_F(WindowInSight, BackFromAnotherDesktopItHoldsClicksHalfASecond)
+{
+    QString its;
+    ASSERT_TRUE(kit::test::waitFor([&] {
+        its = ask({QStringLiteral("get_desktop_for_window"), id});
+        return its == QLatin1String("0") || its == QLatin1String("1");
+    }));
+    const QString other = its == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), other}));
+    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }));
+    time.advance(5);
+    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), its}));
+    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
+    time.advance(0.1);
+    click();
+    EXPECT_EQ(taps, 0) << "0.1 s after it came back into sight";
+    time.advance(kit::InputFence::kUnaskedSettleSeconds);
+    click();
+    EXPECT_EQ(taps, 1) << "0.6 s after";
 }

@@ -166,6 +166,7 @@ TEST_F(WindowSizes, EveryShellPageFillsTheWindowAtEachSize)
     ASSERT_TRUE(sandbox.controlPost("/merchants/unbind", {{"userId", SandboxProcess::demoUserId()}}).ok());
     type(loginPage()->userNameTextField(), SandboxProcess::demoUserName());
     type(loginPage()->passwordTextField(), SandboxProcess::demoPassword());
+    look();
     press(loginPage()->passwordTextField(), Qt::Key_Return);
     ASSERT_TRUE(until([&] { return delegate->userPhoneValidateViewController() != nullptr; }));
     atEachSize(QStringLiteral("phoneBinding"));

@@ -3,6 +3,7 @@
 #include "kit/core/Clock.h"
 #include "kit/core/Scheduler.h"
 #include "kit/ui/pages/InputFence.h"
+#include "support/ClockWindowSystemTime.h"
 #include "support/ScopedService.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,9 @@ private:
 };
 
 // Installs a manual clock and a manual scheduler as the shared clock, the main-thread scheduler
-// and the factory for thread schedulers, for the life of the object; the clock and scheduler
-// in place before come back afterwards.
+// and the factory for thread schedulers, and a window system that keeps that clock's time
+// (ClockWindowSystemTime), for the life of the object; what was in place before comes back
+// afterwards.
 //
 //   kit::test::ManualTime time;
 //   startCountdown();
@@ -59,7 +61,8 @@ class ManualTime {
 public:
     ManualTime()
         : clock(std::make_shared<ManualClock>()), scheduler(std::make_shared<ManualScheduler>(clock)),
-          scopedClock_(clock), scopedScheduler_(std::make_shared<FramingScheduler>(scheduler))
+          windowSystem(std::make_shared<ClockWindowSystemTime>()), scopedClock_(clock),
+          scopedScheduler_(std::make_shared<FramingScheduler>(scheduler)), scopedWindowSystem_(windowSystem)
     {
         auto s = scheduler;
         Scheduler::setFactory([s] { return s; });
@@ -81,10 +84,12 @@ public:
 
     std::shared_ptr<ManualClock> clock;
     std::shared_ptr<ManualScheduler> scheduler;
+    std::shared_ptr<ClockWindowSystemTime> windowSystem;
 
 private:
     ScopedService<Clock> scopedClock_;
     ScopedService<Scheduler> scopedScheduler_;
+    ScopedService<WindowSystemTime> scopedWindowSystem_;
 };
 
 } // namespace kit::test

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "kit/core/Clock.h"
+#include "support/ClockWindowSystemTime.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -42,7 +44,7 @@ public:
     void release() { send(QEvent::MouseButtonRelease, Qt::NoButton); }
 
     // The stamp the window system would put on an event now.
-    static int stampNow() { return 1000000 + int(Clock::shared()->monotonicSeconds() * 1000); }
+    static int stampNow() { return ClockWindowSystemTime::stampNow(); }
 
 private:
     void send(QEvent::Type type, Qt::MouseButtons state)
@@ -64,5 +66,20 @@ inline void windowClick(QWidget *widget, const QPointF &point, int shiftMs = 0)
 }
 
 inline void windowClick(QWidget *widget) { windowClick(widget, QRectF(widget->rect()).center()); }
+
+// A key typed as the window system hands it over: its shortcut override, its press and its
+// release, stamped as WindowPointer stamps (`shiftMs` before the clock's time: typed that long
+// before the app got to it), to the widget with the keyboard focus (else to `window`).
+inline void windowKey(QWidget *window, int key, const QString &text = {}, int shiftMs = 0)
+{
+    const auto stamp = quint64(WindowPointer::stampNow() + shiftMs);
+    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QKeyEvent e(type, key, Qt::NoModifier, text);
+        e.setTimestamp(stamp);
+        if (type == QEvent::ShortcutOverride) e.ignore();
+        QApplication::sendEvent(target, &e);
+    }
+}
 
 } // namespace kit::test

@@ -35,7 +35,7 @@ void ZQRobOrderWindow::show()
     setLevel(popUpStyle::normalLevel);
     makeKeyAndVisible();
     // The pop-up comes while the merchant may be typing: it holds the keys itself, so that no
-    // key meant for the page presses one of its buttons; Tab goes into them.
+    // key meant for the page presses one of its buttons.
     setFocus(Qt::PopupFocusReason);
     isShow_ = true;
 }
@@ -49,6 +49,13 @@ void ZQRobOrderWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     kit::Window::keyPressEvent(event);
+}
+
+bool ZQRobOrderWindow::focusNextPrevChild(bool)
+{
+    // The focus stays on the window: a key never reaches a button of the card.
+    setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void ZQRobOrderWindow::hideCloseButton()

@@ -15,6 +15,11 @@
 //   window->placeCloseButton(card, [=] { close(); });    // for each new card
 //   window->hideWindow();                                // the closing steps (see there)
 //
+// A grab is never made by a key: the pop-up comes while the merchant may be typing, and a key
+// meant for the page must press none of its buttons. It keeps the keyboard's focus itself (Tab
+// moves it nowhere, so no key reaches a button of the card), and takes Escape alone, which
+// closes it as its close button does (no sooner than a click would: kit::InputFence).
+//
 // Main thread only.
 class ZQRobOrderWindow : public kit::Window {
     Q_OBJECT
@@ -42,6 +47,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void hideCloseButton();

@@ -2,6 +2,7 @@
 
 #include "kit/core/Dispatch.h"
 #include "kit/ui/windows/DesktopPlacement.h"
+#include "kit/ui/windows/WindowSight.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -14,13 +15,6 @@ namespace {
 
 // Marks a system window that the window system has drawn on screen once.
 constexpr const char *kDrawnProperty = "kit.drawnOnScreen";
-
-// Windows that stand for the app: main windows and dialogs, not pop-up menus or tool tips.
-bool countsAsAppWindow(const QWidget *w)
-{
-    const Qt::WindowType type = w->windowType();
-    return type == Qt::Window || type == Qt::Dialog;
-}
 
 } // namespace
 
@@ -35,6 +29,7 @@ WindowLifecycleDriver::WindowLifecycleDriver(ApplicationLifecycle *lifecycle, QO
         if (lifecycle_) lifecycle_->terminate();
     });
     connect(DesktopPlacement::shared(), &DesktopPlacement::changed, this, &WindowLifecycleDriver::scheduleUpdate);
+    connect(WindowSight::shared(), &WindowSight::changed, this, &WindowLifecycleDriver::scheduleUpdate);
     app->installEventFilter(this);
     scheduleUpdate();
 }
@@ -63,8 +58,8 @@ bool WindowLifecycleDriver::eventFilter(QObject *watched, QEvent *event)
 
 WindowLifecycleDriver::Sight WindowLifecycleDriver::sightOf(const QWidget *w)
 {
-    if (!countsAsAppWindow(w) || !w->isVisible() || w->isMinimized()) return Sight::Out;
-    if (!DesktopPlacement::shared()->isOnShownDesktop(w)) return Sight::Out;
+    if (!WindowSight::countsAsAppWindow(w) || !w->isVisible() || w->isMinimized()) return Sight::Out;
+    if (!DesktopPlacement::shared()->isOnShownDesktop(w) || WindowSight::shared()->mayBeCovered(w)) return Sight::Out;
     const QWindow *system = w->windowHandle();
     // A window not drawn on screen yet is taken at its word (shown) until it has been.
     if (!system || system->isExposed() || !system->property(kDrawnProperty).toBool()) return Sight::In;

@@ -14,11 +14,12 @@ namespace kit {
 //  - after a window was in sight, none is: Background;
 //  - the event loop about to end (QCoreApplication::aboutToQuit): terminate().
 // A window is in sight when it is shown, not minimised, on the virtual desktop the screen shows
-// (kit::DesktopPlacement) and drawn on screen: one the window system drew and then unmapped (as
-// a window manager keeps the windows of the desktops not shown) is out of sight once that
-// lasted kUnmappedGrace, since a window made anew on screen is unmapped for a moment. A window
-// merely covered by another program's is in sight: the merchant may be watching it beside that
-// program.
+// (kit::DesktopPlacement), not wholly covered by other windows (kit::WindowSight::mayBeCovered:
+// as the window system says, else while another window is the active one) and drawn on screen:
+// one the window system drew and then unmapped (as a window manager keeps the windows of the
+// desktops not shown) is out of sight once that lasted kUnmappedGrace, since a window made anew
+// on screen is unmapped for a moment. A window partly covered is in sight: the merchant may be
+// watching it beside another program.
 //
 //   new kit::WindowLifecycleDriver(lifecycle, lifecycle); // the lifecycle owns its driver
 //

@@ -141,6 +141,7 @@ TEST_F(ErrorReaction, PuttingOffAnOfferedUpdateNeverHidesAForcedOne)
 TEST_F(ErrorReaction, EscapeLeavesAForcedUpdateUp)
 {
     kit::test::ScopedService<kit::DialogPresenter> widgets{std::make_shared<kit::WidgetDialogPresenter>()};
+    kit::test::ManualTime time;
     kit::Window window;
     window.makeKeyAndVisible();
     QApplication::setActiveWindow(&window);
@@ -149,7 +150,9 @@ TEST_F(ErrorReaction, EscapeLeavesAForcedUpdateUp)
             if (!d->isClosed()) return d;
         return nullptr;
     };
-    const auto escape = [] {
+    // Once the merchant has seen the alert: a key that acts obeys the hold a click obeys.
+    const auto escape = [&time] {
+        time.advance(1);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &press);
     };

@@ -1,6 +1,7 @@
 #include "kit/ui/pages/InputFence.h"
 
 #include "kit/core/Clock.h"
+#include "kit/ui/windows/WindowSight.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -22,17 +23,18 @@ constexpr double kAway = -1e6;
 // beyond its time.
 constexpr double kSlideGrace = 1.0;
 constexpr double kLongAgo = -1e12;
-// A press that reaches the app this long after it was made, by its stamp, is judged as made when
-// it is handled: stamps that far back belong to another reckoning (the window system's counter
-// wrapped, or the event was made up with a time of its own). A change is kept that long after
-// its hold, for presses that come late.
-constexpr double kLongestDelay = 30.0;
+// A change is kept this long after its hold, for presses that come late (a press later than this
+// is judged as made when it is handled: kit::WindowSystemClock).
+constexpr double kLongestDelay = WindowSystemClock::kOtherReckoning;
+// A press or key after this long without a reading of the window system's time reads it first,
+// so that the stamps keep their place on the clock's time line however seldom something comes.
+constexpr double kReadAgainSeconds = 10.0;
 // The changes kept at most, oldest dropped first: a press looks at each.
 constexpr size_t kMostArrivals = 16;
 
 bool isExposed(const QWidget *window)
 {
-    const QWindow *handle = window->windowHandle();
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
     return handle && handle->isExposed();
 }
 
@@ -41,6 +43,24 @@ bool isSecondClick(const QEvent *event)
     if (event->type() == QEvent::MouseButtonDblClick) return true;
     return event->type() == QEvent::MouseButtonPress &&
            static_cast<const QMouseEvent *>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+}
+
+// Whether `event` acts on what has the focus, as a click would: presses a control (Space, Return,
+// Enter, Select), sends a form (Return in a field) or closes what shows (Escape). Space typed
+// into a text only types; keys that move the focus or type act on nothing.
+bool keyActs(const QWidget *widget, const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Space:
+        return !widget->testAttribute(Qt::WA_InputMethodEnabled);
+    default:
+        return false;
+    }
 }
 
 // The widget window that `window` shows (null for any other window).
@@ -80,7 +100,15 @@ InputFence *InputFence::shared()
     return fence;
 }
 
-InputFence::InputFence() = default;
+InputFence::InputFence()
+{
+    // What a window shows when it comes back into the merchant's sight, he has not seen yet: it
+    // holds his presses and keys as a card that came by itself does.
+    connect(WindowSight::shared(), &WindowSight::cameIntoSight, this, [this](QWidget *window) {
+        forget(now());
+        arrive(window, Coming::ByItself);
+    });
+}
 
 double InputFence::now()
 {
@@ -91,7 +119,7 @@ double InputFence::now()
         pressedAt_ = kLongAgo;
         pressedStamp_ = 0;
         press_ = {};
-        stampsRead_ = false;
+        stamps_.forget();
         arrivals_.clear();
         awaitingFrame_ = false;
         slideUntil_ = kLongAgo;
@@ -102,22 +130,14 @@ double InputFence::now()
 
 double InputFence::madeAt(const QInputEvent *event, double handledAt)
 {
-    const quint64 stamp = event->timestamp();
-    if (stamp == 0) return handledAt; // made by the app: as it is handled
-    // The window system's milliseconds and the clock go at one pace from different starts; the
-    // event that came soonest after it was made tells the distance between them best. An event
-    // can only be handled after it was made, so a press is never put later than it is handled.
-    const double stamped = double(stamp) / 1000.0;
-    const double offset = handledAt - stamped;
-    if (stampsRead_ && offset > stampOffset_ + kLongestDelay) {
-        // Far older than every event before it, by its stamp: a stamp of another reckoning. Taken
-        // for the start of a new one; this event counts as handled when made.
-        stampOffset_ = offset;
-        return handledAt;
-    }
-    stampOffset_ = stampsRead_ ? std::min(stampOffset_, offset) : offset;
-    stampsRead_ = true;
-    return stamped + stampOffset_;
+    return stamps_.madeAt(event->timestamp(), handledAt);
+}
+
+void InputFence::readWindowSystemTime(double t)
+{
+    // Where the merchant's input came seldom, the distance between the stamps and the clock is
+    // read anew before it is judged.
+    if (!stamps_.readSince(t, kReadAgainSeconds)) stamps_.read();
 }
 
 void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming)
@@ -136,13 +156,18 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming
     arriving_ = arriving;
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
-    const double t = now();
-    forget(t);
+    forget(now());
+    arrive(changed_, coming);
+}
+
+void InputFence::arrive(QWidget *view, Coming coming)
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
     Arrival arrival;
-    arrival.cameAt = t;
-    arrival.view = changed_;
-    arrival.window = changedWindow_;
-    arrival.above = viewsAbove(changed_);
+    arrival.cameAt = now();
+    arrival.view = view;
+    arrival.window = view ? view->window() : nullptr;
+    arrival.above = viewsAbove(view);
     arrival.settle = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
     awaitFrame(arrival);
     arrivals_.push_back(std::move(arrival));
@@ -174,6 +199,8 @@ void InputFence::slideEnded()
 void InputFence::awaitFrame(Arrival &arrival)
 {
     arrival.shown = false;
+    // Looked for in every frame drawn until it shows: the view may come into its window only
+    // after it was announced.
     awaitingFrame_ = true;
     // Something to draw, so that a frame comes even where the change itself dirtied nothing.
     if (QWidget *view = arrival.view; view && view->isVisible()) view->update();
@@ -188,30 +215,51 @@ void InputFence::framing(QObject *watched, QEvent::Type type)
     QWidget *window = nullptr;
     if (watched->isWindowType()) window = widgetOf(static_cast<QWindow *>(watched));
     else if (type == QEvent::UpdateRequest && watched->isWidgetType()) window = static_cast<QWidget *>(watched);
-    if (!window || !window->isWindow() || !isExposed(window)) return;
-    const double t = now();
-    bool waiting = false;
-    for (Arrival &arrival : arrivals_) {
-        if (arrival.shown) continue;
-        if (windowOf(arrival) != window) {
-            waiting = true;
-            continue;
+    bool showed = false;
+    if (window && window->isWindow() && isExposed(window)) {
+        const double t = now();
+        for (Arrival &arrival : arrivals_) {
+            if (arrival.shown || windowOf(arrival) != window) continue;
+            arrival.shown = true;
+            arrival.shownAt = t;
+            showed = true;
         }
-        arrival.shown = true;
-        arrival.shownAt = t;
     }
-    awaitingFrame_ = waiting;
+    // Also when nothing showed: what waited may be in a window that was hidden meanwhile.
+    updateAwaitingFrame();
+    // The window system's time, read as what came is drawn: a press made a moment after it is
+    // then put in its place on the clock's time line, however late the program gets to it.
+    if (showed) stamps_.read();
+}
+
+bool InputFence::awaitsFrame() const
+{
+    // Only a window the window system shows draws frames: what came in another waits for it
+    // to be shown (an Expose) and counts from when it came meanwhile.
+    return std::any_of(arrivals_.begin(), arrivals_.end(), [](const Arrival &a) {
+        const QWidget *window = windowOf(a);
+        return !a.shown && window && isExposed(window);
+    });
+}
+
+void InputFence::updateAwaitingFrame()
+{
+    awaitingFrame_ = awaitsFrame();
 }
 
 void InputFence::forget(double t)
 {
     arrivals_.erase(std::remove_if(arrivals_.begin(), arrivals_.end(),
                                    [t](const Arrival &a) {
+                                       // What came where no frame shows it counts from when it came.
+                                       const double seen = a.shown ? a.shownAt : a.cameAt;
+                                       const bool showing = a.shown || !isExposed(windowOf(a));
                                        return !windowOf(a) ||
-                                              (a.shown && !a.sliding && a.shownAt + a.settle + kLongestDelay < t);
+                                              (showing && !a.sliding && seen + a.settle + kLongestDelay < t);
                                    }),
                     arrivals_.end());
     if (arrivals_.size() >= kMostArrivals) arrivals_.erase(arrivals_.begin(), arrivals_.end() - (kMostArrivals - 1));
+    updateAwaitingFrame();
 }
 
 QWidget *InputFence::changedWindow() const { return changed_ ? changed_->window() : changedWindow_.data(); }
@@ -224,6 +272,11 @@ QWidget *InputFence::windowOf(const Arrival &arrival)
 bool InputFence::isSliding(double t) const { return slides_ > 0 && t < slideUntil_ + kSlideGrace; }
 
 bool InputFence::holds(const QWidget *widget, const QMouseEvent *press, double made)
+{
+    return heldByArrival(widget, made) || (changedSincePress_ && isSecondPress(press, now()));
+}
+
+bool InputFence::heldByArrival(const QWidget *widget, double made)
 {
     const double t = now();
     for (const Arrival &arrival : arrivals_) {
@@ -241,7 +294,7 @@ bool InputFence::holds(const QWidget *widget, const QMouseEvent *press, double m
         }
         if ((!seen || made < shownAt + arrival.settle) && !staysAbove(arrival, widget)) return true;
     }
-    return changedSincePress_ && isSecondPress(press, t);
+    return false;
 }
 
 bool InputFence::isSecondPress(const QMouseEvent *press, double t) const
@@ -362,8 +415,11 @@ bool InputFence::widgetPress(QWidget *widget, const QMouseEvent *event)
 
 bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
 {
+    const double t = now();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        readWindowSystemTime(t);
     // Every event the window system stamped tells how late the app gets to them.
-    const double made = madeAt(event, now());
+    const double made = madeAt(event, t);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
@@ -393,13 +449,30 @@ bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
 
 bool InputFence::keyEvent(QWidget *widget, QKeyEvent *event)
 {
+    if (event->type() == QEvent::KeyRelease && droppedKeys_.contains(event->key())) {
+        // The release of a key whose press was held off (a control that acts on the release).
+        if (!event->isAutoRepeat()) droppedKeys_.remove(event->key());
+        return true;
+    }
     if (event->isAutoRepeat()) {
-        if (raised_) return true; // a key held down since before the page changed
+        if (raised_ || droppedKeys_.contains(event->key())) return true; // held down since before
     } else if (event->type() == QEvent::KeyPress) {
         raised_ = false;
     }
+    const double t = now();
+    if (event->type() != QEvent::KeyRelease && keyActs(widget, event)) {
+        // A key that would act obeys the holds a press obeys: typed before the merchant could see
+        // what came, it was aimed at what was there before. Its shortcut is held off too (the
+        // override accepted), and so are its repeats and release.
+        if (event->type() == QEvent::KeyPress) readWindowSystemTime(t);
+        if (heldByArrival(widget, madeAt(event, t))) {
+            if (event->type() == QEvent::KeyPress) droppedKeys_.insert(event->key());
+            else event->accept();
+            return true;
+        }
+    }
     QWidget *window = changedWindow();
-    if (window && widget->window() == window && isSliding(now())) {
+    if (window && widget->window() == window && isSliding(t)) {
         // A key for the page on its way in goes to it at once (a field of it that has the
         // focus); one for the page leaving, or for no page (the focus left with the page
         // that went), waits for the new page to stand and then goes where its focus is then,
@@ -432,8 +505,11 @@ bool InputFence::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride:
     case QEvent::Wheel:
         break;
-    case QEvent::UpdateRequest:
     case QEvent::Expose:
+        // A window the window system shows now may have what waits for it to be shown.
+        if (!arrivals_.empty()) updateAwaitingFrame();
+        [[fallthrough]];
+    case QEvent::UpdateRequest:
     case QEvent::Paint:
         if (awaitingFrame_) framing(watched, event->type());
         return false;

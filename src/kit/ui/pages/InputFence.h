@@ -1,12 +1,14 @@
 #pragma once
 
 #include "kit/core/Timer.h"
+#include "kit/ui/windows/WindowSystemClock.h"
 
 #include <QKeyEvent>
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -33,7 +35,9 @@ class Clock;
 //   frame that showed it (after its slide, if it slid in), or kUnaskedSettleSeconds for what came
 //   by itself, such as a new bid's card: the merchant had not seen it yet, the press was aimed at
 //   what was there before. Each change keeps its own hold: a card that came by itself is held
-//   its half second even when something changes beneath it;
+//   its half second even when something changes beneath it. A window that comes back into the
+//   merchant's sight (uncovered, raised, restored, back from another desktop: kit::WindowSight)
+//   holds all it shows as a card that came by itself does: he has not seen it;
 // - the second press of a double click, whatever came in between: a press within the desktop's
 //   double-click distance of the press that made the change and within kGestureSeconds of it.
 // Every other press acts at once: a deliberate click on a page that has stood a moment, any click
@@ -43,8 +47,13 @@ class Clock;
 //
 // The times are the merchant's. A press counts from when the window system stamped it, not from
 // when the app got to it (a busy app gets to it late, after what came was drawn); the stamps are
-// put on the clock's time line by the least delayed event seen. A press without a stamp counts
-// from when it is handled.
+// put on the clock's time line by kit::WindowSystemClock, which reads the window system's time as
+// what came is drawn (and before a press when it was not read for a while), so that the first
+// press of a run is judged as any other. A press without a stamp counts from when it is handled.
+//
+// A key that acts as a click would (Space, Return, Enter or Select on a control, Return in a
+// field, Escape) obeys the same holds: typed before the merchant could see what came, it is
+// dropped, with its shortcut, repeats and release. Keys that type or move the focus always pass.
 //
 // A press is decided once, where it reaches the app first, its window, so that one held off moves
 // no keyboard focus either; the widgets Qt then hands it to, and the parents it goes up to, take
@@ -89,8 +98,9 @@ public:
     // stands when the last slide running has ended.
     void slideBegan(double seconds);
     void slideEnded();
-    // Whether a change still waits for the first frame that shows it.
-    bool awaitsFrame() const { return awaitingFrame_; }
+    // Whether a change still waits for the first frame that shows it, in a window the window
+    // system shows (one hidden or unmapped draws none).
+    bool awaitsFrame() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -139,6 +149,14 @@ private:
     void awaitFrame(Arrival &arrival);
     // Drops the changes that no press can be held by any more.
     void forget(double t);
+    // A change of what `view` shows (a window: all it shows), coming as `coming` says.
+    void arrive(QWidget *view, Coming coming);
+    // Takes awaitsFrame() in: the frames drawn are looked at while it holds.
+    void updateAwaitingFrame();
+    // Reads the window system's time unless it was read a moment ago.
+    void readWindowSystemTime(double t);
+    // Whether an input made at `made` on `widget` is held off by a change it could not have seen.
+    bool heldByArrival(const QWidget *widget, double made);
     // The verdict on `event` when it is a press already decided on its way here.
     const Press *decided(const QWidget *widget, const QMouseEvent *event) const;
     bool pressEvent(QWidget *widget, const QMouseEvent *event, double made);
@@ -170,12 +188,11 @@ private:
     double pressedAt_ = -1e12;   // when the last press that was let through came
     quint64 pressedStamp_ = 0;   // its time stamp from the window system (ms; 0: none)
     QPointF pressedPos_;         // where it was, on the screen
-    // The clock's time less the window system's stamp (s), at the least delayed event seen.
-    double stampOffset_ = 0;
-    bool stampsRead_ = false;
+    WindowSystemClock stamps_;     // the window system's stamps on the clock's time line
+    QSet<int> droppedKeys_;        // keys whose press was held off: their repeats and release go too
     Press press_;                  // the last press decided
     std::vector<Arrival> arrivals_; // oldest first
-    bool awaitingFrame_ = false;    // one of them waits for its first frame
+    bool awaitingFrame_ = false;    // awaitsFrame(), as last taken in
     QPointer<QWidget> arriving_;      // the view that came in the last change
     QPointer<QWidget> changed_;       // the view that came (else went) in the last change
     QPointer<QWidget> changedWindow_; // its window at the time

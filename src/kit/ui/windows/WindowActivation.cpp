@@ -72,15 +72,7 @@ bool requestActivation(xcb_window_t window, QString *why)
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     x->xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    x->xcb_change_property(c, XCB_PROP_MODE_APPEND, probe, stamp, XCB_ATOM_STRING, 8, 0, nullptr);
-    x->xcb_flush(c);
-    xcb_timestamp_t time = XCB_CURRENT_TIME;
-    while (xcb_generic_event_t *event = x->xcb_wait_for_event(c)) {
-        const bool stamped = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-        if (stamped) time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-        std::free(event);
-        if (stamped) break;
-    }
+    const xcb_timestamp_t time = serverTime(*x, c, probe, stamp).value_or(XCB_CURRENT_TIME);
     x->xcb_destroy_window(c, probe);
 
     const std::optional<uint32_t> there = cardinal(*x, c, window, windowDesktop);

@@ -29,4 +29,18 @@ std::optional<uint32_t> cardinal(const Functions &x, xcb_connection_t *c, xcb_wi
     return *static_cast<const uint32_t *>(x.xcb_get_property_value(reply.get()));
 }
 
+std::optional<xcb_timestamp_t> serverTime(const Functions &x, xcb_connection_t *c, xcb_window_t probe, xcb_atom_t stamp)
+{
+    x.xcb_change_property(c, XCB_PROP_MODE_APPEND, probe, stamp, XCB_ATOM_STRING, 8, 0, nullptr);
+    x.xcb_flush(c);
+    while (xcb_generic_event_t *event = x.xcb_wait_for_event(c)) {
+        const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        const bool stamped = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->window == probe;
+        const xcb_timestamp_t time = stamped ? change->time : XCB_CURRENT_TIME;
+        std::free(event);
+        if (stamped) return time;
+    }
+    return std::nullopt;
+}
+
 } // namespace kit::xcb

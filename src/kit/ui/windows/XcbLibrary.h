@@ -30,6 +30,8 @@ namespace kit::xcb {
     F(xcb_get_property_reply)                                                                                          \
     F(xcb_get_property_value)                                                                                          \
     F(xcb_get_property_value_length)                                                                                   \
+    F(xcb_get_selection_owner)                                                                                         \
+    F(xcb_get_selection_owner_reply)                                                                                   \
     F(xcb_get_setup)                                                                                                   \
     F(xcb_get_window_attributes)                                                                                       \
     F(xcb_get_window_attributes_reply)                                                                                 \
@@ -51,6 +53,13 @@ const Functions *functions(QString *why);
 xcb_atom_t atom(const Functions &x, xcb_connection_t *c, const char *name);
 // The CARDINAL `property` of `window`, or nothing.
 std::optional<uint32_t> cardinal(const Functions &x, xcb_connection_t *c, xcb_window_t window, xcb_atom_t property);
+
+// The server's time now: the stamp of the notification of a property change on `probe`, a window
+// of this connection that selects property changes (XCB_EVENT_MASK_PROPERTY_CHANGE); `stamp`
+// names the property, which stays empty. Waits for that notification (other events that come
+// before it are dropped: the connection must be one of kit's own). Nothing once the connection
+// broke.
+std::optional<xcb_timestamp_t> serverTime(const Functions &x, xcb_connection_t *c, xcb_window_t probe, xcb_atom_t stamp);
 
 // _NET_WM_DESKTOP of a window shown on every desktop.
 constexpr uint32_t kAllDesktops = 0xFFFFFFFF;

@@ -89,6 +89,7 @@ TEST(Dialogs, PopupReportsTheTappedButtonAndStacksOverTheKeyWindow)
 
 TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
 {
+    kit::test::ManualTime time;
     kit::Window window;
     window.makeKeyAndVisible();
     QApplication::setActiveWindow(&window);
@@ -124,6 +125,7 @@ TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
         if (c.required) presenter.showRequiredPopup("提示", "网络连接失败", c.buttons, c.highlighted, [&](int i) { chosen = i; });
         else presenter.showPopup("提示", "网络连接失败", c.buttons, c.highlighted, [&](int i) { chosen = i; });
         ASSERT_EQ(openDialogs(&window).size(), 1);
+        time.advance(1); // the merchant sees it: a key that acts obeys the hold a click obeys
         for (int key : c.keys) kit::test::pressKey(key);
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_TRUE(openDialogs(&window).isEmpty());
@@ -136,9 +138,11 @@ TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
     field->setFocus();
     field->clearFocus();
     presenter.showPopup("提示", "密码错误", one, 0, {});
+    time.advance(1);
     kit::test::pressKey(Qt::Key_Return);
     EXPECT_TRUE(openDialogs(&window).isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), field);
+    time.advance(1); // the page the alert uncovered, seen
     kit::test::pressKey(Qt::Key_Return);
     EXPECT_EQ(fieldReturns, 1);
 }
@@ -147,6 +151,7 @@ TEST(Dialogs, TheKeyboardStaysWithAnOpenDialogAndGoesBackWhenItCloses)
 // covers it, back with the page; keys stay with it meanwhile.
 TEST(Dialogs, APopupBelongsToItsOwnersView)
 {
+    kit::test::ManualTime time;
     kit::Window window;
     window.makeKeyAndVisible();
     QApplication::setActiveWindow(&window);
@@ -178,6 +183,7 @@ TEST(Dialogs, APopupBelongsToItsOwnersView)
     page->show();
     EXPECT_TRUE(reminder->isVisible());
     EXPECT_TRUE(reminder->isAncestorOf(QApplication::focusWidget())) << "the keys are the dialog's again";
+    time.advance(1);
     kit::test::pressKey(Qt::Key_Return);
     EXPECT_EQ(chosen, 1);
 }

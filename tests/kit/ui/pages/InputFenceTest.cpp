@@ -577,6 +577,82 @@ TEST_F(InputFenceTest, AHoldCountsFromTheFrameThatShowedWhatCameAndAPressFromWhe
     EXPECT_EQ(main->taps, 1);
 }
 
+// The first press of a run is judged as any other. No input has come yet when a card is drawn;
+// 0.05 s later the app stops for 0.6 s, and meanwhile the merchant clicks 0.1 s after the card
+// showed: the window system's time, read as the card was drawn, puts the press where he made it,
+// and it is held. A press made 1.2 s after the card, handled as late, acts.
+TEST_F(InputFenceTest, TheFirstPressOfARunCountsFromWhenItWasMade)
+{
+    auto page = wholePage();
+    window.setRootPage(page);
+    kit::test::drainEvents();
+    time.advance(kLook);
+    const QPointF aim = QRectF(page->button->rect()).center();
+
+    kit::InputFence::shared()->pageChanging(nullptr, page->view(), kit::InputFence::Coming::ByItself);
+    time.advance(0.05);
+    time.clock->advance(0.6);
+    kit::test::windowClick(page->button, aim, -550);
+    EXPECT_EQ(page->taps, 0) << "made 0.1 s after the card showed, handled 0.65 s after";
+    time.clock->advance(1.2);
+    kit::test::windowClick(page->button, aim, -650);
+    EXPECT_EQ(page->taps, 1) << "made 1.2 s after the card showed, handled 1.85 s after";
+}
+
+// A key that acts as a click would (Return, Enter or Space on a control) obeys the holds a click
+// obeys, by its stamp: typed before the merchant could see the card that came, it acts on nothing,
+// though the app gets to it only after the card has stood; typed once he has seen it, it acts.
+// Keys that type go to the field that has the focus at once, Space included; Return there, which
+// sends its form, is held.
+TEST_F(InputFenceTest, AKeyActsOnACardNoSoonerThanAClickWould)
+{
+    QApplication::setActiveWindow(&window);
+    auto page = std::make_shared<ButtonPage>();
+    window.setRootPage(page);
+    auto *field = new QLineEdit(page->view());
+    field->setGeometry(20, 100, 300, 40);
+    field->show();
+    int sent = 0;
+    QObject::connect(field, &QLineEdit::returnPressed, [&] { ++sent; });
+    kit::Window over(&window);
+    over.resize(375, 90); // a card along the bottom, clear of the field
+    over.move(0, 560);
+    auto card = std::make_shared<ButtonPage>(std::function<void()>(), QRect(40, 10, 240, 60));
+    over.setRootPage(card);
+    kit::test::drainEvents();
+    time.advance(kLook);
+    for (const auto &[key, text] : {std::pair{int(Qt::Key_Return), "\r"}, std::pair{int(Qt::Key_Enter), "\r"},
+                                    std::pair{int(Qt::Key_Space), " "}}) {
+        SCOPED_TRACE(text);
+        over.show();
+        kit::InputFence::shared()->pageChanging(nullptr, card->view(), kit::InputFence::Coming::ByItself);
+        card->button->setFocus();
+        const int before = card->taps;
+        time.advance(0.05);
+        time.clock->advance(0.6);
+        kit::test::windowKey(&window, key, QString::fromLatin1(text), -550);
+        EXPECT_EQ(card->taps, before) << "typed 0.1 s after the card showed, handled 0.65 s after";
+        time.advance(0.5);
+        kit::test::windowKey(&window, key, QString::fromLatin1(text));
+        EXPECT_EQ(card->taps, before + 1) << "typed 1.15 s after it showed";
+        over.hide();
+        time.advance(kLook);
+    }
+
+    field->setFocus();
+    field->clear();
+    kit::InputFence::shared()->pageChanging(nullptr, page->view(), kit::InputFence::Coming::ByItself);
+    time.advance(0.1);
+    for (const auto &[key, text] : {std::pair{int(Qt::Key_A), "a"}, std::pair{int(Qt::Key_Space), " "},
+                                    std::pair{int(Qt::Key_Return), "\r"}})
+        kit::test::windowKey(&window, key, QString::fromLatin1(text));
+    EXPECT_EQ(field->text(), "a ");
+    EXPECT_EQ(sent, 0);
+    time.advance(kLook);
+    kit::test::windowKey(&window, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(sent, 1);
+}
+
 // Each change keeps its own hold: a card that came by itself holds the merchant's clicks half a
 // second even when something changes beneath it meanwhile (a reminder the page shows, a dialog
 // there closing), though it lies above that change.
@@ -667,8 +743,9 @@ TEST_F(InputFenceTest, ADragHeldAcrossAPageChangeEndsWithoutAGlide)
     EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
 }
 
-// Keys typed while a page slides in wait for it to stand, and then reach it, in order: Escape
-// for the photo picker coming up, the first digits for a form whose field takes the focus.
+// Keys typed while a page slides in wait for it to stand, and then reach it, in order: the first
+// digits for a form whose field takes the focus. A key that acts (Escape) is held as a click is:
+// typed before the page could be seen, it acts on neither page.
 TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
 {
     kit::test::AnimationFactor animated(1.0);
@@ -732,7 +809,7 @@ TEST_F(InputFenceTest, KeysTypedWhileAPageSlidesInReachItOnceItStands)
     EXPECT_TRUE(second->field->text().isEmpty()) << "not before it stands";
     time.advance(kit::Page::kTransitionDuration);
     EXPECT_EQ(second->field->text(), "13");
-    EXPECT_EQ(second->escapes, 1);
+    EXPECT_EQ(second->escapes, 0) << "a key that acts, typed before the page could be seen, acts nowhere";
     EXPECT_TRUE(first->field->text().isEmpty());
     EXPECT_EQ(first->escapes, 0);
 
@@ -786,6 +863,20 @@ TEST_F(InputFenceTest, TimePassingDrawsAfterATimerOnlyWhatAChangeWaitsToShow)
     time.scheduler->advance(0.1); // the clock moves by the timers alone
     EXPECT_FALSE(kit::InputFence::shared()->awaitsFrame());
     EXPECT_GE(spinner->paints, 1);
+
+    // A change in a window that is never drawn (hidden before its first frame, or never shown)
+    // waits for no frame: the spinner is not drawn after every timer meanwhile.
+    kit::Window other;
+    other.resize(375, 667);
+    other.show();
+    other.setRootPage(wholePage());
+    other.hide();
+    kit::Window never;
+    never.setRootPage(wholePage());
+    EXPECT_FALSE(kit::InputFence::shared()->awaitsFrame());
+    spinner->paints = 0;
+    time.advance(3600);
+    EXPECT_LE(spinner->paints, 1);
 }
 
 } // namespace

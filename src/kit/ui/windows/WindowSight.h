@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace kit {
+
+// Whether the merchant can see a window of the app, and when one comes back into his sight.
+//
+// A top-level window is in his sight when it is shown, not minimised, on the virtual desktop the
+// screen shows (kit::DesktopPlacement), drawn on screen by the window system (exposed, not
+// unmapped) and not wholly covered by other windows, another program's or an unmanaged one.
+// The X server tells a window when it becomes wholly covered and when that ends (the visibility
+// notifications, asked for on each of the app's windows). Under a compositing manager it cannot
+// (every window is drawn off screen, none is ever covered), nor can a Wayland compositor: there a
+// window that is not the active one may be covered, the sound guess for telling the merchant
+// what he may not see (mayBeCovered()). Elsewhere (no display) nothing is ever covered.
+//
+//   auto *sight = kit::WindowSight::shared();
+//   connect(sight, &kit::WindowSight::cameIntoSight, this, [](QWidget *window) { … });
+//   if (sight->mayBeCovered(window)) …; // tell him by a desktop notification
+//
+// What it watches is taken in as it comes, before the input that follows it. Main thread only.
+class WindowSight : public QObject {
+    Q_OBJECT
+public:
+    // Made on first use; it follows the app's windows from then on.
+    static WindowSight *shared();
+
+    // Whether the top-level `window` stands for the app: a main window or a dialog, not a pop-up
+    // menu or a tool tip.
+    static bool countsAsAppWindow(const QWidget *window);
+
+    // Whether the window system says that other windows wholly cover `window`, a top-level.
+    bool isCovered(const QWidget *window) const;
+    // isCovered(), or, where the window system cannot say, whether `window` is not the active one.
+    bool mayBeCovered(const QWidget *window) const;
+    // Whether `window` is in the merchant's sight, by what the window system says (above).
+    bool isInSight(const QWidget *window) const;
+
+signals:
+    // A window of the app was covered or uncovered, or may have been (another became active).
+    void changed();
+    // `window`, in the merchant's sight once, left it and is back: uncovered, raised, restored,
+    // back from another desktop, shown again.
+    void cameIntoSight(QWidget *window);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    WindowSight();
+    // Whether the window system can say when a window is covered.
+    bool tellsCover() const;
+    // Takes in what changed: the windows that came back are told.
+    void update();
+
+    class Watch; // what the X server says
+    Watch *watch_ = nullptr;
+    bool updating_ = false;
+    QList<QPointer<QWidget>> inSight_; // at the last update
+    QList<QPointer<QWidget>> away_;    // in sight once, out of it since
+};
+
+} // namespace kit
