@@ -112,15 +112,15 @@ WindowSight::WindowSight() : watch_(Watch::make(this))
     if (watch_) app->installNativeEventFilter(watch_);
     app->installEventFilter(this);
     connect(app, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (!tellsCover()) update();
+        if (guessesCover()) update();
     });
     connect(DesktopPlacement::shared(), &DesktopPlacement::changed, this, &WindowSight::update);
     update();
 }
 
-bool WindowSight::tellsCover() const
+bool WindowSight::guessesCover() const
 {
-    if (watch_) return !watch_->composited();
+    if (watch_) return watch_->composited();
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
@@ -129,8 +129,8 @@ bool WindowSight::isCovered(const QWidget *window) const { return watch_ && wind
 bool WindowSight::mayBeCovered(const QWidget *window) const
 {
     if (!window) return false;
-    if (tellsCover()) return isCovered(window);
-    return !window->isActiveWindow();
+    if (guessesCover()) return !window->isActiveWindow();
+    return isCovered(window);
 }
 
 bool WindowSight::isInSight(const QWidget *window) const

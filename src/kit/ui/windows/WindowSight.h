@@ -52,8 +52,9 @@ protected:
 
 private:
     WindowSight();
-    // Whether the window system can say when a window is covered.
-    bool tellsCover() const;
+    // Whether the window system cannot say when a window is covered though windows can be
+    // (a compositing manager on X11, a Wayland compositor): then activation is the guess.
+    bool guessesCover() const;
     // Takes in what changed: the windows that came back are told.
     void update();
 
