@@ -100,6 +100,28 @@ TEST_F(ServiceAndPrice, OnlyACallTheMerchantMakesIsDialledLoggedAndReported)
     EXPECT_EQ(requests.size(), 1) << "only the call made was reported";
 }
 
+// A desktop that cannot place calls: 呼叫 tells the merchant so, with the number to dial on his
+// phone, and the call that was never placed is not told to the page, counted or reported.
+TEST_F(ServiceAndPrice, ACallTheDesktopCannotPlaceIsToldWithTheNumberAndNeverReported)
+{
+    Actions actions;
+    Component c(QStringLiteral("ZQBiddingServiceType"), {{"clientPhone", "138 0000-1111"}});
+    auto *cell = static_cast<ZQBiddingServiceTypeCell *>(c.cell.get());
+    cell->setActionDelegate(&actions);
+    c.model->setOrderID(QStringLiteral("660001"));
+    opener->takes = false;
+    click(cell->phoneButton());
+    ASSERT_TRUE(dialogs->tap(1)); // 呼叫
+
+    ASSERT_EQ(dialogs->open().size(), 1);
+    EXPECT_EQ(dialogs->open().first()->title, "无法拨打电话");
+    EXPECT_EQ(dialogs->open().first()->message, "本机没有可拨打电话的程序，请用手机拨打：138 0000-1111");
+    EXPECT_TRUE(actions.received.isEmpty());
+    EXPECT_TRUE(takeReports().isEmpty());
+    kit::test::drainEvents();
+    EXPECT_TRUE(requests.isEmpty());
+}
+
 TEST_F(ServiceAndPrice, ThePriceRowStrikesADifferentOriginalPriceAndShowsTheReturnEntryByState)
 {
     Component c(QStringLiteral("ZQBiddingBidPrice"));

@@ -140,7 +140,7 @@ TEST_F(CustomerCall, CancelledDoesNothingAndTheConfirmedRowIsTheOneTapped)
 }
 
 // A call never made is never reported: a phone that is no phone number gets no prompt, only a
-// notice, and a number nothing would dial leaves no trace either.
+// notice, and a number the desktop cannot dial is told to the merchant and leaves no trace.
 TEST_F(CustomerCall, ACallThatCannotBeMadeIsNeitherCountedNorReported)
 {
     show(kit::make<ZQBaseViewController>()); // a key window for the notice
@@ -162,6 +162,10 @@ TEST_F(CustomerCall, ACallThatCannotBeMadeIsNeitherCountedNorReported)
     opener->takes = false; // no desktop handler for "tel:"
     tapPhone(cell.get());
     ASSERT_TRUE(dialogs->tap(1));
+    ASSERT_EQ(dialogs->open().size(), 1) << "the merchant is told, with the number to dial himself";
+    EXPECT_EQ(dialogs->open().first()->title, "无法拨打电话");
+    EXPECT_EQ(dialogs->open().first()->message, "本机没有可拨打电话的程序，请用手机拨打：13800138000");
+    ASSERT_TRUE(dialogs->tap(0));
     EXPECT_TRUE(opener->opened.isEmpty());
     EXPECT_TRUE(takeEvents().isEmpty());
     EXPECT_TRUE(takeStatistics().isEmpty());

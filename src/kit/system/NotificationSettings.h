@@ -34,9 +34,8 @@ public:
 // The desktop. The app's pop-up window, unread badges and spoken announcements are its own,
 // shown in its own window, so the desktop withholds none of them. The settings open through
 // kit::UrlOpener at the cross-desktop address "settings://notifications", and only when an
-// installed application declares itself the handler of that scheme (in a mimeinfo.cache or
-// mimeapps.list of the XDG folders): handing the address to a desktop without one would
-// fail out of the app's sight.
+// installed application declares itself the handler of that scheme (kit::SchemeHandlers):
+// handing the address to a desktop without one would fail out of the app's sight.
 class DesktopNotificationSettings final : public NotificationSettings {
 public:
     // Folders searched for handler declarations; the XDG data and config folders when empty.

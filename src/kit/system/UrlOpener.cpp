@@ -1,8 +1,22 @@
 #include "kit/system/UrlOpener.h"
 
+#include "kit/core/Debug.h"
+#include "kit/system/SchemeHandlers.h"
+
 #include <QDesktopServices>
 
 namespace kit {
+
+namespace {
+
+// Schemes the desktop's opener always has a way for: a web browser, a file's application.
+bool isWebOrFile(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file");
+}
+
+} // namespace
 
 template <>
 std::shared_ptr<UrlOpener> Service<UrlOpener>::makeDefault()
@@ -10,10 +24,21 @@ std::shared_ptr<UrlOpener> Service<UrlOpener>::makeDefault()
     return std::make_shared<DesktopUrlOpener>();
 }
 
+DesktopUrlOpener::DesktopUrlOpener(QStringList searchDirs, HandOver handOver)
+    : searchDirs_(std::move(searchDirs)),
+      handOver_(handOver ? std::move(handOver) : HandOver([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+{
+}
+
 bool DesktopUrlOpener::openUrl(const QUrl &url)
 {
     if (url.isEmpty() || !url.isValid()) return false;
-    return QDesktopServices::openUrl(url);
+    if (!isWebOrFile(url) && !SchemeHandlers::isDeclared(url.scheme(), searchDirs_)) {
+        // The scheme alone: the rest of the address may be a person's number.
+        debugLine(QStringLiteral("openUrl: no application of the desktop takes \"%1\" addresses").arg(url.scheme()));
+        return false;
+    }
+    return handOver_(url);
 }
 
 } // namespace kit

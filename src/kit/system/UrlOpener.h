@@ -2,8 +2,10 @@
 
 #include "kit/core/Service.h"
 
+#include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace kit {
@@ -21,10 +23,24 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
 };
 
-// Hands the address to the desktop (QDesktopServices).
+// Hands the address to the desktop (QDesktopServices). A web address (http, https) or a file
+// goes as it is. An address of any other scheme ("tel:", "settings:") goes only where the
+// desktop names an application for that scheme (kit::SchemeHandlers): without one the desktop's
+// opener gives it to a web browser or to nothing, and still answers that it was opened, so a
+// call would fail where nobody sees it.
 class DesktopUrlOpener final : public UrlOpener {
 public:
+    using HandOver = std::function<bool(const QUrl &)>;
+
+    // `searchDirs`: where the handlers' declarations are read (the XDG folders when empty);
+    // `handOver`: what gives an address to the desktop (QDesktopServices::openUrl when empty).
+    explicit DesktopUrlOpener(QStringList searchDirs = {}, HandOver handOver = {});
+
     bool openUrl(const QUrl &url) override;
+
+private:
+    const QStringList searchDirs_;
+    const HandOver handOver_;
 };
 
 template <>

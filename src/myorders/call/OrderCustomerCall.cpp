@@ -2,6 +2,7 @@
 
 #include "myorders/rows/ZQOrderModel.h"
 
+#include "detail/pages/CustomerCallDialer.h"
 #include "detail/pages/ZQBidCallPhoneDataSource.h"
 
 #include "ui/statistics/UsageEventRecord.h"
@@ -30,7 +31,7 @@ qint64 callServiceStateOf(qint64 orderState) { return orderState == 31 || orderS
 
 void placeCustomerCall(const std::shared_ptr<ZQOrderModel> &model)
 {
-    if (!kit::TelephoneDialer::dial(model->phone())) return; // a call never made is never reported
+    if (!CustomerCallDialer::dial(model->phone())) return; // a call never made is never reported
 
     QVariantMap record = UsageEventRecord::withUser(kCallEventCode);
     record.insert(ZQLogKey::OrderId, model->orderId());

@@ -7,7 +7,8 @@ class ZQOrderModel;
 // The customer call of a my-orders row, the same from every row cell: a confirmation dialog
 // ("拨打电话" with the row's phone as the server sent it, buttons "取消" and "拨打电话"), and on
 // "拨打电话", for the row the button belonged to when it was tapped:
-//   1. the phone is dialled (kit::TelephoneDialer);
+//   1. the phone is dialled (CustomerCallDialer, which tells the merchant, with the number,
+//      where the desktop cannot place calls);
 //   2. usage event "321" (type 31) with the order id, the order's state ("serviceState": 1, 2,
 //      or 3 for both finished states 31 and 32) and "callStyle" "0" (a list row);
 //   3. the statistics event "ZQBidMOListPagePhoneBtn";

@@ -65,6 +65,7 @@ TEST(Bands, ADrawingInBandsHasThePixelsOfOneDrawingAndStaysOnTheCallingThread)
              for (const QRect &r : dimmed) p.fillRect(r, dim);
          }},
     };
+    int pooledAtOnce = 0;
     for (const Case &c : cases) {
         for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
             SCOPED_TRACE(testing::Message() << c.what << " at " << ratio << " pixels a point");
@@ -73,8 +74,11 @@ TEST(Bands, ADrawingInBandsHasThePixelsOfOneDrawingAndStaysOnTheCallingThread)
             once.fill(QColor(250, 240, 230));
             QImage banded = once.copy();
             {
+                const kit::test::PoolThreads pool;
                 QPainter p(&once);
                 c.draw(p, false);
+                p.end();
+                pooledAtOnce += pool.started() > 0;
             }
             const kit::test::PoolThreads pool;
             {
@@ -85,4 +89,6 @@ TEST(Bands, ADrawingInBandsHasThePixelsOfOneDrawingAndStaysOnTheCallingThread)
             EXPECT_TRUE(banded == once);
         }
     }
+    // Drawn at once, these drawings do reach the pool, and the watch sees its threads.
+    EXPECT_GT(pooledAtOnce, 0);
 }

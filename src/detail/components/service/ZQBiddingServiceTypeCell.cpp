@@ -1,6 +1,7 @@
 #include "detail/components/service/ZQBiddingServiceTypeCell.h"
 
 #include "detail/components/service/ZQBiddingServiceTypeModel.h"
+#include "detail/pages/CustomerCallDialer.h"
 #include "detail/pages/ZQBidCallPhoneDataSource.h"
 
 #include "foundation/tools/OVCommonTools.h"
@@ -138,7 +139,7 @@ void ZQBiddingServiceTypeCell::makePhoneCall()
     kit::DialogPresenter::shared()->showPopup(
         QStringLiteral("拨打电话"), number, {QStringLiteral("取消"), QStringLiteral("呼叫")}, 1,
         [cell, model, number](int index) {
-            if (index != 1 || !kit::TelephoneDialer::dial(number)) return;
+            if (index != 1 || !CustomerCallDialer::dial(number)) return;
             if (cell) cell->reportAction(cell->phoneButton_, ZQCellActionTagCallPhone, std::shared_ptr<ZQBaseModel>(model));
             kit::Reporters::shared()->event(servicetype::phoneEvent, servicetype::phoneEvent);
             kit::make<ZQBidCallPhoneDataSource>()->callPhone(model ? model->orderID() : QString(), kCallSource);

@@ -14,10 +14,11 @@ class Button;
 //
 // The phone button asks the merchant to confirm the call to the number as shown ("拨打电话",
 // 取消 / 呼叫). Only 呼叫 dials it, through the desktop's telephone handler
-// (kit::TelephoneDialer), and only a call that was dialled is told to the action receiver (tag
+// (CustomerCallDialer), and only a call that was dialled is told to the action receiver (tag
 // ZQCellActionTagCallPhone with the model), counted ("ZQBidMODetailPagePhoneBtn") and reported
 // to the server (source 1), for the row that was tapped; 取消 leaves no trace. A number that is
-// no phone number opens nothing: the merchant is told, and nothing is reported.
+// no phone number opens nothing, nor does a desktop that cannot place calls: the merchant is
+// told (the latter with the number), and nothing is reported.
 //
 // Main thread only.
 class ZQBiddingServiceTypeCell : public ZQDetailBaseComponent {
