@@ -20,8 +20,7 @@ public:
     static Watch *make(DesktopPlacement *owner)
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-        auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t *c = app ? app->connection() : nullptr;
+        xcb_connection_t *c = xcb::qtConnection();
         QString why;
         const xcb::Functions *x = xcb::functions(&why);
         if (!c || !x) {

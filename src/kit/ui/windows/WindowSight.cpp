@@ -22,10 +22,8 @@ class WindowSight::Watch final : public QAbstractNativeEventFilter {
 public:
     static Watch *make(WindowSight *owner)
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-        auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-        xcb_connection_t *c = app ? app->connection() : nullptr;
-        const xcb::Functions *x = xcb::functions(nullptr);
+        xcb_connection_t *c = xcb::qtConnection();
+        const xcb::Functions *x = c ? xcb::functions(nullptr) : nullptr;
         if (!c || !x) return nullptr;
         return new Watch(owner, *x, c);
     }

@@ -1,5 +1,7 @@
 #include "kit/ui/windows/XcbLibrary.h"
 
+#include <QGuiApplication>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,13 @@ const Functions *functions(QString *why)
         KIT_XCB_FUNCTIONS(KIT_FUNCTION_TABLE_RESOLVE)
     });
     return table.get(why);
+}
+
+xcb_connection_t *qtConnection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto *app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->connection() : nullptr;
 }
 
 xcb_atom_t atom(const Functions &x, xcb_connection_t *c, const char *name)

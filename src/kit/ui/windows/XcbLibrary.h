@@ -49,6 +49,9 @@ struct Functions {
 // The functions, or null with why in *why (no libxcb, or one that lacks a function).
 const Functions *functions(QString *why);
 
+// Qt's own connection to the X server, or null where Qt's platform is not X11's (xcb).
+xcb_connection_t *qtConnection();
+
 // The atom of `name` (interned), or XCB_ATOM_NONE.
 xcb_atom_t atom(const Functions &x, xcb_connection_t *c, const char *name);
 // The CARDINAL `property` of `window`, or nothing.
