@@ -330,10 +330,7 @@ void AppDelegate::didFailToRegisterForRemoteNotifications(const kit::Error &) {}
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state)
 {
     if (!root_) return;
-    const bool newBid = BackgroundPushNotice::isNewBid(payload);
-    // Every new bid's push, in sight or not: when its bid was offered tells where it stands.
-    if (newBid) bidNotifications_->bidPushed(payload);
-    if (state == kit::ApplicationState::Background && newBid) {
+    if (state == kit::ApplicationState::Background && BackgroundPushNotice::isNewBid(payload)) {
         notifyInTheBackground(payload);
         return;
     }

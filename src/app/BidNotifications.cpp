@@ -7,6 +7,8 @@
 #include "kit/core/NotificationCenter.h"
 #include "kit/system/DesktopNotifier.h"
 
+#include <algorithm>
+
 BidNotifications::BidNotifications()
 {
     auto &center = kit::NotificationCenter::defaultCenter();
@@ -17,42 +19,36 @@ BidNotifications::BidNotifications()
         withdraw(n.userInfo.value(BidsGone::kBidIdsKey).toStringList());
     });
     center.observe(this, BidsGone::kListTopNotification, [this](const kit::Notification &n) {
-        const BidsGone::ListTop top = BidsGone::ListTop::fromInfo(n.userInfo);
-        const QStringList gone = BidsGone::provenGone(top, heard_);
-        // A row's bid was on offer before now: it was offered before any bid pushed from now on.
-        for (const QString &bidId : top.rows) hear(bidId, false);
-        withdraw(gone);
+        withdraw(BidsGone::provenGone(BidsGone::ListTop::fromInfo(n.userInfo), told_));
     });
 }
 
 BidNotifications::~BidNotifications() = default;
 
-void BidNotifications::bidPushed(const QVariantMap &payload) { hear(BackgroundPushNotice::bidIdOf(payload), true); }
-
 void BidNotifications::notify(const QVariantMap &payload, std::function<void()> activated, std::function<void()> failed)
 {
+    const QString bidId = BackgroundPushNotice::bidIdOf(payload);
+    const bool known = std::any_of(told_.cbegin(), told_.cend(), [&](const BidsGone::Told &t) { return t.bidId == bidId; });
+    if (!bidId.isEmpty() && !known) {
+        told_.append({bidId, kit::Clock::shared()->monotonicSeconds()});
+        if (told_.size() > kToldKept) told_.removeFirst();
+    }
     kit::DesktopNotifier::shared()->notify(BackgroundPushNotice::notificationFor(payload), std::move(activated),
                                            std::move(failed));
 }
 
 void BidNotifications::withdrawAll()
 {
-    heard_.clear();
-    heardIds_.clear();
+    told_.clear();
     kit::DesktopNotifier::shared()->withdrawAll();
-}
-
-void BidNotifications::hear(const QString &bidId, bool byPush)
-{
-    if (bidId.isEmpty() || heardIds_.contains(bidId)) return;
-    heard_.append({bidId, kit::Clock::shared()->monotonicSeconds(), byPush});
-    heardIds_.insert(bidId);
-    if (heard_.size() > kHeardKept) heardIds_.remove(heard_.takeFirst().bidId);
 }
 
 void BidNotifications::withdraw(const QStringList &bidIds)
 {
-    // The bids stay in mind: they still tell where a list's rows reach.
     const auto notifier = kit::DesktopNotifier::shared();
-    for (const QString &bidId : bidIds) notifier->withdraw(bidId);
+    for (const QString &bidId : bidIds) {
+        if (bidId.isEmpty()) continue;
+        notifier->withdraw(bidId);
+        told_.removeIf([&](const BidsGone::Told &t) { return t.bidId == bidId; });
+    }
 }

@@ -8,7 +8,6 @@
 #include "ui/pages/PageFactory.h"
 #include "ui/table/ZQBaseTableViewSource.h"
 
-#include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQContext.h"
 
@@ -219,9 +218,8 @@ TEST_F(BackgroundBid, ANotificationStaysUntilItsBidIsInSight)
     listed(2);
     EXPECT_TRUE(notifier->showingTags().isEmpty());
 
-    // Back on the list itself: it refreshes. A bid without a row on a full page, told of before
-    // any bid with a row, may be further down: its notification stays, and a click on it still
-    // opens it.
+    // Back on the list itself: it refreshes. A bid without a row on a full page may be further
+    // down: its notification stays, and a click on it still opens it.
     listRows = fullPage({"B79"});
     away({"B80", "B79"});
     window()->showNormal();
@@ -239,10 +237,10 @@ TEST_F(BackgroundBid, ANotificationStaysUntilItsBidIsInSight)
 }
 
 // What the list refreshed on the window's return proves gone takes its notification back: a bid
-// whose row says it is taken (out of sight, at the end of the page), and a bid without a row
-// that would have one: on a full page, one told of after a bid that has a row there; on a list
-// the server gives whole, every one. A bid without a row told of before any bid with a row, and
-// one told of once the refresh was asked, stay.
+// whose row says it is taken (out of sight, at the end of the page), and, once the list is
+// whole, every bid without a row told of before that refresh was asked for. Bids without a row
+// on a page that is not the whole list stay, and so does one pushed while the refresh was on
+// its way: the list may be older than that bid.
 TEST_F(BackgroundBid, ANotificationGoesWhenTheListShowsItsBidGone)
 {
     serveList();
@@ -251,74 +249,72 @@ TEST_F(BackgroundBid, ANotificationGoesWhenTheListShowsItsBidGone)
     away({"C1", "C2", "C3", "C4"});
     window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Active);
-    // Pushed while the refresh is on its way: its bid may be newer than every row.
-    time.advance(1);
-    delegate->didReceiveRemoteNotification(bidPayloadFor("C5"), kit::ApplicationState::Background);
     listed(2);
-    EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "C5"}));
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "C3"}));
 
-    // The whole list, shorter than a page: every bid told of before the refresh without a row.
+    // The whole list, shorter than a page.
     listRows = {bidlisttest::fullRow(1, "C6")};
     away({"C7"});
     window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Active);
+    time.advance(1);
+    delegate->didReceiveRemoteNotification(bidPayloadFor("C5"), kit::ApplicationState::Background);
     listed(3);
-    EXPECT_TRUE(notifier->showingTags().isEmpty()) << qPrintable(notifier->showingTags().join(", "));
+    EXPECT_EQ(notifier->showingTags(), QStringList{"C5"});
 }
 
-// The pages loaded after a refresh count with it: once they reach a row older than a withdrawn
-// bid, its notification goes. A bid pushed once the refresh was asked for may be newer than
-// every row: its notification stays.
-TEST_F(BackgroundBid, ANotificationGoesOnceThePagesLoadedReachWhereItsBidWouldStand)
+// The pages loaded after a refresh count with it: once they reach the list's end, a bid without
+// a row is gone; until then it may stand further down. A bid pushed once the refresh was asked
+// for stays.
+TEST_F(BackgroundBid, ANotificationGoesOnceThePagesLoadedReachTheListsEnd)
 {
     serveList();
-    // C2 is withdrawn: it would stand between C3, on the first page, and C1, on the second.
-    listRows = fullPage({"C3"}) + fullPage({"C1"}, QStringLiteral("F"));
+    // C2 is withdrawn; C1, on the second page, is still on offer.
+    listRows = fullPage({"C3"}) + fullPage({"C1"}, QStringLiteral("F")) + QVariantList{bidlisttest::fullRow(1, "G0")};
     away({"C1", "C2", "C3"});
     window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Active);
     listed(2);
-    ASSERT_TRUE(notifier->showingTags().contains("C2")) << "the first page does not reach where it would stand";
+    listPage()->tableViewSource()->loadMoreDataSource();
+    listed(3);
+    ASSERT_EQ(notifier->showingTags(), (QStringList{"C1", "C2"})) << "two pages are not the whole list";
 
     time.advance(60);
     delegate->didReceiveRemoteNotification(bidPayloadFor("C5"), kit::ApplicationState::Background);
     listPage()->tableViewSource()->loadMoreDataSource();
-    listed(3);
-    EXPECT_FALSE(notifier->showingTags().contains("C2"));
-    EXPECT_TRUE(notifier->showingTags().contains("C5"));
+    listed(4);
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "C5"}));
 }
 
-// A bid still on offer keeps its notification, though pushed again after a bid whose row shows:
-// one first pushed while the window was in sight, and one the list showed before its push, were
-// offered before that bid and may stand below the rows shown.
-TEST_F(BackgroundBid, TheNotificationOfABidStillOnOfferStays)
+// A bid still on offer keeps its notification wherever it stands on the list, whenever the
+// program heard of it: the oldest bid on offer (row 30 of 30, below the first page) pushed again
+// while the window is away, twice, and another below the first page, stay after the list
+// refreshed on the window's return.
+TEST_F(BackgroundBid, ABidPushedAgainBelowTheFirstPageKeepsItsNotification)
 {
     serveList();
-    listRows = {bidlisttest::fullRow(1, "L1")};
+    for (int row = 1; row <= 30; ++row) listRows << bidlisttest::fullRow(1, QStringLiteral("R%1").arg(row));
     listPage()->tableViewSource()->refreshDataSource();
     listed(2);
-    time.advance(60);
-    deliver(bidPayloadFor("R1"), kit::ApplicationState::Active);
-    time.advance(60);
-    listRows = fullPage({"B1"}) + QVariantList{bidlisttest::fullRow(1, "R1"), bidlisttest::fullRow(1, "L1")};
-    away({"B1", "R1", "L1"});
+    time.advance(12);
+    away({"R30", "R25", "R30"});
     window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Active);
     listed(3);
-    EXPECT_EQ(notifier->showingTags(), (QStringList{"R1", "L1"}));
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"R30", "R25", "R30"}));
 }
 
 // In incremental mode the rows shown are the database's, which holds every bid on offer that was
-// offered before the last sync was asked for: once the pages shown reach a row older than a
-// withdrawn bid, its notification goes. A grab deletes its bid's record, so that the page loaded
-// next skips a row, whose bid is still on offer: its notification stays.
-TEST_F(BackgroundBid, InIncrementalModeTheDatabasesPagesShowWhereABidWouldStand)
+// offered before the last sync was asked for: once the pages shown reach the database's end, a
+// bid told of before that sync without a row is gone; until then it may stand further down.
+TEST_F(BackgroundBid, InIncrementalModeTheDatabasesPagesToTheirEndAreTheWholeList)
 {
     incrementalPull = true;
     manager->globalSetting()->setSupportAutoIncr(true);
     serveList();
-    // A minute apart, newest first; C2 is withdrawn: it would stand between X1 and C1.
-    listRows = fullPage({"C3"}) + fullPage({"X1", "C1"}, QStringLiteral("F")) + fullPage({}, QStringLiteral("G"));
+    // A minute apart, newest first; C2 is withdrawn.
+    listRows = fullPage({"C3"}) + fullPage({"X1", "C1"}, QStringLiteral("F"));
+    listRows << bidlisttest::fullRow(1, "G0");
     const QDateTime newest(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     for (qsizetype i = 0; i < listRows.size(); ++i) {
         QVariantMap row = listRows[i].toMap();
@@ -329,17 +325,13 @@ TEST_F(BackgroundBid, InIncrementalModeTheDatabasesPagesShowWhereABidWouldStand)
     window()->showNormal();
     lifecycle.moveTo(kit::ApplicationState::Active);
     listed(2);
-    ASSERT_TRUE(notifier->showingTags().contains("C2")) << "the first page does not reach where it would stand";
-
-    ZQBidDBManager::shareDBManager()->deleteObjectForModel(ZQBidDBModelBid, QStringLiteral("A0"));
-    ASSERT_TRUE(kit::test::waitFor([] {
-        const auto page = ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 2);
-        return page && page->value(1).toMap().value(QStringLiteral("bidId")) == QLatin1String("A1");
-    }));
     listPage()->tableViewSource()->loadMoreDataSource();
     kit::test::drainEvents();
-    EXPECT_FALSE(notifier->showingTags().contains("C2"));
-    EXPECT_TRUE(notifier->showingTags().contains("X1"));
+    ASSERT_EQ(notifier->showingTags(), (QStringList{"C1", "C2", "X1"})) << "two pages are not the whole list";
+
+    listPage()->tableViewSource()->loadMoreDataSource();
+    kit::test::drainEvents();
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "X1"}));
 }
 
 // A bid's detail that the server answers does not exist takes back what told of the bid, also

@@ -240,18 +240,31 @@ protected:
         manager->globalSetting()->setSupportAutoIncr(true);
     }
     QDateTime stamp() const { return manager->userHistory()->currentUser()->userBidListFreshTimestamp(); }
+    // A refresh that ends well, and the time stamp it leaves: when the sandbox read the call, by
+    // the sandbox's clock (the real one), from the date of its answer: whole seconds, less one.
+    QDateTime syncedRefresh()
+    {
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        refresh();
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        EXPECT_GE(stamp(), before.addSecs(-2));
+        EXPECT_LE(stamp(), after.addSecs(-1));
+        return stamp();
+    }
+    static QJsonObject since(const QDateTime &stamp)
+    {
+        return {{"timestamp", stamp.toUTC().toString("yyyy-MM-dd HH:mm:ss") + " +0000"}};
+    }
 };
 
 TEST_F(IncrementalMode, StoresTheDeltaAndPagesTheDatabaseWithoutCalls)
 {
-    const QDateTime firstSent = time.clock->now();
-    refresh();
+    const QDateTime firstSent = syncedRefresh();
     ASSERT_EQ(listQueries().size(), 1);
     EXPECT_EQ(listQueries().at(0), (QJsonObject{{"timestamp", "0001-01-01 00:00:00 +0000"}}))
         << "a new merchant: from the start";
     EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
     ASSERT_EQ(ids().size(), 10);
-    EXPECT_EQ(stamp(), firstSent) << "the time the request was sent";
 
     for (int i = 0; i < 3; ++i) loadMore(); // 10, 10, 5 from the database
     EXPECT_EQ(listQueries().size(), 1) << "load more asks nobody";
@@ -276,10 +289,8 @@ TEST_F(IncrementalMode, StoresTheDeltaAndPagesTheDatabaseWithoutCalls)
     EXPECT_EQ(stamp(), firstSent);
     EXPECT_EQ(ids().size(), 35);
 
-    const QDateTime secondSent = time.clock->now();
-    refresh();
-    EXPECT_EQ(listQueries().last(), (QJsonObject{{"timestamp", firstSent.toString("yyyy-MM-dd HH:mm:ss") + " +0000"}}));
-    EXPECT_EQ(stamp(), secondSent);
+    syncedRefresh();
+    EXPECT_EQ(listQueries().last(), since(firstSent));
     ASSERT_EQ(ids().size(), 10);
     EXPECT_EQ(ids().first(), added) << "the new bid is the newest";
     EXPECT_EQ(model(0)->dic().value("displayType"), "5");
@@ -287,6 +298,31 @@ TEST_F(IncrementalMode, StoresTheDeltaAndPagesTheDatabaseWithoutCalls)
     ASSERT_GE(at, 0);
     EXPECT_EQ(model(int(at))->bidStatus(), 1) << "the taken bid's stored row was replaced";
     EXPECT_TRUE(source->canLoadMore());
+}
+
+// The time stamp is the server's time, never this machine's: with its clock 30 s ahead of the
+// server's (or behind), every bid offered after a sync comes with the next, into the database
+// and the list.
+TEST_F(IncrementalMode, BidsOfferedAfterASyncComeWithTheNextWhateverThisMachinesClockSays)
+{
+    for (const int ahead : {30, -30}) {
+        SCOPED_TRACE(ahead);
+        time.clock->setNow(QDateTime::currentDateTimeUtc().addSecs(ahead));
+        syncedRefresh();
+        QSet<QString> offered;
+        for (const int kind : {1, 4, 7})
+            offered << sandbox->controlPost("/bids", {{"displayType", kind}}).body.value("bidId").toString();
+        time.advance(1);
+        syncedRefresh();
+        // The newest, offered within the same second or so: in any order among themselves.
+        const QStringList shown = ids().mid(0, 3);
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), offered);
+        const auto stored = ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 3);
+        ASSERT_TRUE(stored);
+        QSet<QString> storedIds;
+        for (const QVariant &row : *stored) storedIds << row.toMap().value("bidId").toString();
+        EXPECT_EQ(storedIds, offered);
+    }
 }
 
 TEST_F(IncrementalMode, NothingChangedAndNothingStoredIsAnEmptyList)
@@ -307,8 +343,7 @@ namespace {
 // time, so the new bid is not lost. Without any database the refresh fails the same way.
 TEST_F(IncrementalMode, ASyncWhoseBidsCannotBeStoredFailsAndIsAskedForAgain)
 {
-    const QDateTime firstSent = time.clock->now();
-    refresh();
+    const QDateTime firstSent = syncedRefresh();
     ASSERT_EQ(ids().size(), 10);
     const QStringList shown = ids();
     const QString added = sandbox->controlPost("/bids", {{"displayType", 3}}).body.value("bidId").toString();
@@ -333,15 +368,12 @@ TEST_F(IncrementalMode, ASyncWhoseBidsCannotBeStoredFailsAndIsAskedForAgain)
         EXPECT_EQ(stamp(), firstSent);
     }
 
-    const QDateTime thirdSent = time.clock->now();
     page.heard.clear();
-    refresh();
+    syncedRefresh();
     EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
-    EXPECT_EQ(listQueries().last(), (QJsonObject{{"timestamp", firstSent.toString("yyyy-MM-dd HH:mm:ss") + " +0000"}}))
-        << "asked again from the time of the last stored sync";
+    EXPECT_EQ(listQueries().last(), since(firstSent)) << "asked again from the time of the last stored sync";
     ASSERT_FALSE(ids().isEmpty());
     EXPECT_EQ(ids().first(), added);
-    EXPECT_EQ(stamp(), thirdSent);
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
-#include "kit/core/Clock.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
 #include "support/ScopedService.h"
@@ -81,14 +80,18 @@ TEST_F(NoticeSandbox, PageModeLoadsPagesUntilThePageCount)
 TEST_F(NoticeSandbox, IncrementalModeStoresTheDeltaAndPagesTheStoredNotices)
 {
     setIncremental(true);
-    const QDateTime sent = kit::Clock::shared()->now();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     auto page = openList();
+    const QDateTime after = QDateTime::currentDateTimeUtc();
     const QList<QJsonObject> first = queriesTo("/app/sysNotice/list");
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first[0].value("timestamp").toString(), "0001-01-01 00:00:00 +0000");
     EXPECT_FALSE(first[0].contains("pageNum"));
-    // The mark is when the request was sent, once the notices are stored.
-    EXPECT_EQ(manager->userHistory()->currentUser()->userSysInfoListFreshTimestamp(), sent);
+    // The mark is when the sandbox read the call, by its clock (the real one, whole seconds, less
+    // one), once the notices are stored.
+    const QDateTime mark = manager->userHistory()->currentUser()->userSysInfoListFreshTimestamp();
+    EXPECT_GE(mark, before.addSecs(-2));
+    EXPECT_LE(mark, after.addSecs(-1));
     const struct {
         int rows;
         bool more;
@@ -100,13 +103,19 @@ TEST_F(NoticeSandbox, IncrementalModeStoresTheDeltaAndPagesTheStoredNotices)
     }
     EXPECT_EQ(queriesTo("/app/sysNotice/list").size(), 1) << "load more reads the database";
 
-    // The next refresh asks from the mark; the notices sent again replace the stored ones.
+    // The next refresh asks from the mark; from an earlier one, the notices sent again replace
+    // the stored ones.
     time.advance(3600);
     page->dragToRefresh();
     settle(page.get());
     const QList<QJsonObject> all = queriesTo("/app/sysNotice/list");
     ASSERT_EQ(all.size(), 2);
-    EXPECT_EQ(all[1].value("timestamp").toString(), ZQBiddingURLProxy::timestampText(sent));
+    EXPECT_EQ(all[1].value("timestamp").toString(), ZQBiddingURLProxy::timestampText(mark));
+    manager->userHistory()->updateUserInfo(QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC),
+                                           QStringLiteral("userSysInfoListFreshTimestamp"));
+    page->dragToRefresh();
+    settle(page.get());
+    ASSERT_EQ(queriesTo("/app/sysNotice/list").last().value("timestamp").toString(), "2026-01-01 00:00:00 +0000");
     EXPECT_EQ(rows(page.get()), 10);
     EXPECT_EQ(ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelSysInfo, 3, 10)->size(), 3) << "not doubled";
 }

@@ -269,6 +269,7 @@ TEST_P(MovingOrders, AnOrderMovesBetweenTabsAfterARefresh)
     time.clock->setNow(QDateTime::currentDateTimeUtc());
     moveOrder(ids[0], 2);
     sandbox().clearRequests();
+    const QDateTime secondSent = QDateTime::currentDateTimeUtc();
     refresh(*waiting);
     EXPECT_FALSE(orderIdsOf(*waiting).contains(ids[0]));
     refresh(*serving);
@@ -276,10 +277,11 @@ TEST_P(MovingOrders, AnOrderMovesBetweenTabsAfterARefresh)
     EXPECT_EQ(serving->modelArray().size(), 2);
 
     if (incremental) {
-        // The second sync asked for what changed since the first was sent.
+        // The second sync asked for what changed since the first reached the sandbox, and the
+        // time stamp moved to when the last one did (by the sandbox's clock, less a second).
         const QString since = ZQBiddingURLProxy::timestampText(firstSync);
         EXPECT_EQ(orderListRequests().first(), "/app/order/orderList?timestamp=" + since);
-        EXPECT_GT(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), firstSync);
+        EXPECT_GE(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), secondSent.addSecs(-2));
     }
 }
 

@@ -19,7 +19,6 @@
 #include "foundation/account/ZQBiddingUser.h"
 #include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
-#include "kit/core/Clock.h"
 #include "kit/core/NotificationCenter.h"
 #include "kit/ui/dialogs/Hud.h"
 #include "kit/ui/views/Badge.h"
@@ -249,10 +248,11 @@ TEST_F(UserCenterSandbox, RecordsInBothModesPageToTheEnd)
     for (const bool incremental : {false, true}) {
         setIncremental(incremental);
         sandbox->clearRequests();
-        const QDateTime sent = kit::Clock::shared()->now();
+        const QDateTime before = QDateTime::currentDateTimeUtc();
         auto page = kit::make<ZQBidConsumeRecordViewController>();
         show(page);
         ASSERT_TRUE(settle(page.get()));
+        const QDateTime after = QDateTime::currentDateTimeUtc();
         const struct {
             int rows;
             bool more;
@@ -266,7 +266,10 @@ TEST_F(UserCenterSandbox, RecordsInBothModesPageToTheEnd)
             const QList<QJsonObject> q = queriesTo("/app/costRecords");
             ASSERT_EQ(q.size(), 1);
             EXPECT_EQ(q[0].value("timestamp").toString(), "0001-01-01 00:00:00 +0000");
-            EXPECT_EQ(manager->userHistory()->currentUser()->userCostRecordListFreshTimestamp(), sent);
+            // When the sandbox read the call, by its clock (the real one): whole seconds, less one.
+            const QDateTime mark = manager->userHistory()->currentUser()->userCostRecordListFreshTimestamp();
+            EXPECT_GE(mark, before.addSecs(-2));
+            EXPECT_LE(mark, after.addSecs(-1));
         } else {
             QStringList pages;
             for (const QJsonObject &q : queriesTo("/app/costRecord")) pages << q.value("pageNum").toString();

@@ -5,7 +5,6 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
-#include "kit/core/Clock.h"
 
 bool ZQBidServiceListDataSource::isIncremental()
 {
@@ -16,13 +15,13 @@ bool ZQBidServiceListDataSource::isIncremental()
 void ZQBidServiceListDataSource::getPageWithNumber(qint64 number)
 {
     Q_UNUSED(number);
-    if (isIncremental()) {
+    sentIncremental_ = isIncremental();
+    if (sentIncremental_) {
         const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
         const auto user = history ? history->currentUser() : nullptr;
         // No user: the earliest date, as for a new one.
         const QDateTime since = user ? user->userBidListFreshTimestamp() : QDateTime();
         request()->setRequestURL(ZQBiddingURLProxy::bidlistNUrlWithTimestamp(since));
-        incrementalRequestTime_ = kit::Clock::shared()->now();
     } else {
         request()->setRequestURL(ZQBiddingURLProxy::getNewBidWithBidId(bidId_, pushId_, bidState_));
     }

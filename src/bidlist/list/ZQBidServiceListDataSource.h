@@ -32,9 +32,13 @@ public:
     // Sets the address of the mode in force and starts; `number` is not sent.
     void getPageWithNumber(qint64 number) override;
 
-    // When the last incremental request was sent (the shared clock's now); invalid before one.
-    // The answer's rows are what changed up to then, so the next request asks from there.
-    QDateTime incrementalRequestTime() const { return incrementalRequestTime_; }
+    // When the last request reached the server, by the server's clock at the latest
+    // (OVBaseRequest::serverTimeAtSend()), if it was an incremental one; invalid otherwise. The
+    // answer's rows are what changed up to then, so the next request asks from there.
+    QDateTime incrementalRequestTime() const
+    {
+        return sentIncremental_ ? request()->serverTimeAtSend() : QDateTime();
+    }
 
     // The incremental-pull switch as it stands now.
     static bool isIncremental();
@@ -43,5 +47,5 @@ private:
     QString bidId_ = QStringLiteral("-1");
     QString pushId_ = QStringLiteral("-1");
     QString bidState_ = QStringLiteral("-1");
-    QDateTime incrementalRequestTime_;
+    bool sentIncremental_ = false;
 };

@@ -15,8 +15,9 @@ class ZQBidServiceListDataSource;
 //    (its bidId, pushId and bidState);
 //  - incremental mode: a refresh asks for the bids changed since the merchant's bid-list time
 //    stamp, stores them in the per-user database (insert or replace by "bidId"), then stores
-//    the time the request was sent as the new time stamp, and shows the database's 10 newest
-//    bids; a load more reads the next 10 from the database without a request.
+//    the time the request reached the server, by the server's clock, as the new time stamp,
+//    and shows the database's 10 newest bids; a load more reads the next 10 from the database
+//    without a request.
 //
 // This is the list source the other list pages copy:
 //
@@ -44,13 +45,15 @@ class ZQBidServiceListDataSource;
 //
 // What the answers say of bids gone is told (BidsGone): every row the server gives as taken, and,
 // at the end of each refresh that ends well and after each page loaded, the rows shown from the
-// top of the list with the time that refresh was asked for. In keyset mode they are the pages
-// the server gave, the whole list once it gave fewer rows than a page (an empty page after a
-// row proves nothing: the server answers one after a row that went meanwhile); a failed
-// refresh leaves those of the rows shown. In incremental mode they are the database's rows
-// down to the pages shown, read afresh at each page, with the time of the last sync that ended
-// well: the database then holds every bid on offer that was offered before that sync was asked
-// for (an incremental answer itself names what changed, and nothing of a bid withdrawn).
+// top of the list with the time that refresh was asked for and whether they are the whole list.
+// In keyset mode they are the pages the server gave, the whole list once it gave fewer rows
+// than a page (an empty page after a row proves nothing: the server answers one after a row
+// that went meanwhile); a failed refresh leaves those of the rows shown. In incremental mode
+// they are the database's rows down to the pages shown, read afresh at each page, with the time
+// of the last sync that ended well: the database then holds every bid on offer that was offered
+// before that sync was asked for, since each sync asks from a time no later than when the server
+// read the one before (an incremental answer names what changed, and nothing of a bid
+// withdrawn, so a bid withdrawn after it was stored keeps its row).
 // Main thread only.
 class ZQBidServiceListTableViewSource : public ZQBaseTableViewSource {
 public:

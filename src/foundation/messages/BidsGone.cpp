@@ -4,9 +4,6 @@
 
 #include <QSet>
 
-#include <algorithm>
-#include <limits>
-
 const QString BidsGone::kNotification = QStringLiteral("bidsGone");
 const QString BidsGone::kListTopNotification = QStringLiteral("bidListTop");
 const QString BidsGone::kBidIdsKey = QStringLiteral("bidIds");
@@ -41,22 +38,13 @@ void BidsGone::reportListTop(const ListTop &top)
     kit::NotificationCenter::defaultCenter().post(kListTopNotification, nullptr, {}, top.toInfo());
 }
 
-QStringList BidsGone::provenGone(const ListTop &top, const QList<Heard> &heard)
+QStringList BidsGone::provenGone(const ListTop &top, const QList<Told> &told)
 {
+    if (!top.whole) return {};
     const QSet<QString> rows(top.rows.cbegin(), top.rows.cend());
-    QSet<QString> seen;
-    QList<Heard> first; // each bid once, by the first time it was heard of
-    double firstRowHeard = std::numeric_limits<double>::infinity(); // of any row's bid
-    for (const Heard &h : heard) {
-        if (h.bidId.isEmpty() || seen.contains(h.bidId)) continue;
-        seen.insert(h.bidId);
-        first << h;
-        if (rows.contains(h.bidId)) firstRowHeard = std::min(firstRowHeard, h.at);
-    }
     QStringList gone;
-    for (const Heard &h : first) {
-        if (!h.byPush || h.at >= top.askedAt || rows.contains(h.bidId)) continue;
-        if (top.whole || firstRowHeard + kOfferSlack <= h.at) gone << h.bidId;
-    }
+    for (const Told &t : told)
+        if (!t.bidId.isEmpty() && t.pushedAt < top.askedAt && !rows.contains(t.bidId) && !gone.contains(t.bidId))
+            gone << t.bidId;
     return gone;
 }

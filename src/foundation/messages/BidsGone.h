@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-// Tells what the program learns of bids that are no longer on offer (taken by someone, withdrawn
+// Tells what the server says of bids that are no longer on offer (taken by someone, withdrawn
 // by their customer). What told the merchant of such a bid while he was away (its desktop
 // notification) can go then: it leads to nothing any more, and the bid never comes in sight.
 //
@@ -15,10 +15,11 @@
 //   observe(context, BidsGone::kNotification, [](const kit::Notification &n) {
 //       forget(n.userInfo.value(BidsGone::kBidIdsKey).toStringList()); });
 //   observe(context, BidsGone::kListTopNotification, [this](const kit::Notification &n) {
-//       forget(BidsGone::provenGone(BidsGone::ListTop::fromInfo(n.userInfo), heard_)); });
+//       forget(BidsGone::provenGone(BidsGone::ListTop::fromInfo(n.userInfo), told_)); });
 //
-// A bid without a row on the list is not gone for that alone: the list is paged, and a bid
-// that is not on the rows shown may be further down. What the rows prove is provenGone()'s rule.
+// A bid without a row on the list is not gone for that alone: the list is paged, and a bid on
+// offer may stand anywhere below the rows shown, whenever the program heard of it (a push may
+// repeat an older bid, or come late). Only the whole list tells; provenGone() has the rule.
 // Main thread only.
 class BidsGone {
 public:
@@ -27,11 +28,6 @@ public:
     // User information: a ListTop (toInfo()).
     static const QString kListTopNotification;
     static const QString kBidIdsKey;
-
-    // Bids first heard of closer together than this (seconds) may stand either way on the list:
-    // the server's times are whole seconds, and a push may come a moment after a list answer
-    // that holds a bid offered after it.
-    static constexpr double kOfferSlack = 5;
 
     // The rows the bid list shows from its top: those of its last refresh and of the pages
     // loaded after it, down as far as they go.
@@ -43,25 +39,19 @@ public:
         QVariantMap toInfo() const;
         static ListTop fromInfo(const QVariantMap &info);
     };
-    // What the program heard of a bid, and when (kit::Clock's monotonic seconds): its push (a new
-    // bid, whether the window was in sight or not), or a row on the list.
-    struct Heard {
+    // A bid the merchant was told of, and when its push came (kit::Clock's monotonic seconds).
+    struct Told {
         QString bidId;
-        double at = 0;
-        bool byPush = true; // false: a row
+        double pushedAt = 0;
     };
 
     // Posts kNotification for the ids (nothing for none; empty ids are left out).
     static void report(const QStringList &bidIds);
     static void reportListTop(const ListTop &top);
 
-    // The bids of `heard` (oldest first) that `top` proves gone, in that order. A bid heard of
-    // more than once counts from the first time. Only a bid first heard of by its push, before the
-    // refresh was asked for, can be proven gone: the server pushes a bid as it offers it, so it
-    // was offered then (a bid first seen on a row was offered some time before; one pushed once
-    // the refresh was asked may be newer than every row). Such a bid without a row is gone
-    //  - when the rows are the whole list, or
-    //  - when the bid of a row was heard of at least kOfferSlack before it: the list puts the
-    //    newest offer first, so it would stand above that row, among the rows, were it on offer.
-    static QStringList provenGone(const ListTop &top, const QList<Heard> &heard);
+    // The bids of `told` that `top` proves gone, in that order: those without a row on a whole
+    // list that was asked for after their push came. The push shows that the bid was on offer
+    // before the server made the list; were it on offer still, the whole list would hold it.
+    // Rows that are not the whole list prove nothing, nor does a list asked for before the push.
+    static QStringList provenGone(const ListTop &top, const QList<Told> &told);
 };

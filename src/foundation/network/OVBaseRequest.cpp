@@ -1,11 +1,15 @@
 #include "foundation/network/OVBaseRequest.h"
 
 #include "foundation/network/OVRequestCache.h"
+#include "kit/core/Clock.h"
 #include "kit/core/Debug.h"
 #include "kit/core/Guard.h"
 #include "kit/core/Values.h"
 #include "kit/net/HttpTransport.h"
 #include "kit/net/NetError.h"
+
+#include <algorithm>
+#include <cmath>
 
 OVBaseRequest::OVBaseRequest(std::weak_ptr<OVRequestDelegate> delegate, QString requestURL, qint64 requestMethod)
     : delegate_(std::move(delegate)), requestURL_(std::move(requestURL)), requestMethod_(requestMethod)
@@ -95,7 +99,20 @@ void OVBaseRequest::start()
         });
     }
     responseStatusCode_ = -1;
+    sentAt_ = kit::Clock::shared()->now();
+    sentSeconds_ = kit::Clock::shared()->monotonicSeconds();
+    answeredSeconds_ = -1;
     requestOperation_ = kit::HttpTransport::shared()->send(std::move(r), std::move(handlers));
+}
+
+QDateTime OVBaseRequest::serverTimeAtSend() const
+{
+    if (answeredSeconds_ < 0) return {};
+    if (responseDate_.isValid()) {
+        const qint64 trip = qint64(std::ceil(std::max(0.0, answeredSeconds_ - sentSeconds_)));
+        return responseDate_.addSecs(-trip - 1);
+    }
+    return sentAt_.addSecs(-kUnknownServerClockMargin);
 }
 
 void OVBaseRequest::handleResponse(const kit::HttpResponse &response, const std::shared_ptr<OVRequestDelegate> &keptDelegate)
@@ -103,7 +120,16 @@ void OVBaseRequest::handleResponse(const kit::HttpResponse &response, const std:
     Q_UNUSED(keptDelegate); // held only so that the delegate outlives this call
     const bool httpAnswer = response.statusCode >= 0;
     responseStatusCode_ = response.statusCode;
-    if (httpAnswer) responseHeaders_ = response.headers;
+    if (httpAnswer) {
+        responseHeaders_ = response.headers;
+        responseDate_ = response.date();
+        answeredSeconds_ = kit::Clock::shared()->monotonicSeconds();
+        // An answer made in-process (takeResponse) without a call: sent as it came.
+        if (!sentAt_.isValid()) {
+            sentAt_ = kit::Clock::shared()->now();
+            sentSeconds_ = answeredSeconds_;
+        }
+    }
 
     kit::Error error = response.error;
     QVariant body = response.body;

@@ -4,6 +4,7 @@
 #include "kit/net/HttpCall.h"
 #include "kit/net/MultipartBody.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -105,6 +106,18 @@ public:
     // The HTTP status of the last call's answer; -1 while it runs or when none arrived.
     qint64 responseStatusCode() const { return responseStatusCode_; }
 
+    // Without the server's own time, how far this machine's clock may be taken to run ahead of
+    // the server's (seconds).
+    static constexpr qint64 kUnknownServerClockMargin = 600;
+    // A time, by the server's clock, no later than when the server read the last call that was
+    // answered: what an incremental sync asks from next time, so that no change the answer
+    // could not hold is missed, whatever this machine's clock says. It is the answer's "Date"
+    // less the whole time from sending to the answer (the server read the call no earlier) and
+    // a second (the date has whole seconds, and a server may round). Without a "Date" it is the
+    // time the call was sent by this machine's clock less kUnknownServerClockMargin, which
+    // holds for a clock no further ahead than that. Invalid before an answer.
+    QDateTime serverTimeAtSend() const;
+
     // Set by the delegate while it handles requestDidFinish(): the answer passed its checks and
     // may go to the response cache. Every answer starts out not accepted, and one that nobody
     // accepted (no delegate, a rejected envelope, a sign-in answer) is never stored.
@@ -120,6 +133,11 @@ private:
     QVariantMap responseHeaders_;
     qint64 responseStatusCode_ = -1;
     bool responseAccepted_ = false;
+    // The last call's start and answer (kit::Clock), and its answer's "Date".
+    QDateTime sentAt_;
+    double sentSeconds_ = 0;
+    double answeredSeconds_ = -1; // -1: no answer yet
+    QDateTime responseDate_;
     std::weak_ptr<OVRequestDelegate> delegate_;
     QString requestURL_;
     double requestTimeoutInterval_ = 30.0;

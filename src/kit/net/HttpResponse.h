@@ -3,6 +3,7 @@
 #include "kit/core/Error.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -30,6 +31,14 @@ struct HttpResponse {
     bool cancelled() const; // kit::isCancel(error)
     // A header field by case-insensitive name; repeated fields joined with ", ".
     QString header(const QString &name) const;
+    // The answer's "Date": when the server made it, by the server's clock (UTC, whole seconds).
+    // Invalid when there is none or it is not an HTTP date.
+    QDateTime date() const { return httpDate(header(QStringLiteral("Date"))); }
+
+    // An HTTP date in any of its three forms ("Sun, 06 Nov 1994 08:49:37 GMT", the obsolete
+    // "Sunday, 06-Nov-94 08:49:37 GMT" and "Sun Nov  6 08:49:37 1994"), read the same whatever
+    // the locale; invalid for anything else.
+    static QDateTime httpDate(const QString &text);
 };
 
 } // namespace kit

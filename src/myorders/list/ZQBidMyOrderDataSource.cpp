@@ -5,7 +5,6 @@
 #include "foundation/account/ZQBiddingUserHistory.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
-#include "kit/core/Clock.h"
 
 bool ZQBidMyOrderDataSource::incrementalMode()
 {
@@ -22,14 +21,14 @@ void ZQBidMyOrderDataSource::createRequest()
 
 void ZQBidMyOrderDataSource::getPageWithNumber(qint64 number)
 {
+    // A call already under way answers instead of this one, in the mode it was sent in.
+    if (!request()->isExecuting()) sentIncremental_ = incrementalMode();
     if (incrementalMode()) {
         const auto history = ZQBiddingSettingManager::sharedManager()->userHistory();
         const auto user = history ? history->currentUser() : nullptr;
         // Without a user (or before the first sync) the earliest date: everything.
         const QDateTime since = user ? user->userOrderListFreshTimestamp() : QDateTime();
         request()->setRequestURL(ZQBiddingURLProxy::orderlistNUrlWithTimestamp(since));
-        // A call already under way answers instead of this one, and keeps its own time.
-        if (!request()->isExecuting()) incrementalSentAt_ = kit::Clock::shared()->now();
     } else {
         request()->setRequestURL(ZQBiddingURLProxy::orderListUrlWithOrderState(state_, number));
     }

@@ -29,14 +29,18 @@ public:
     qint64 state() const { return state_; }
     void setState(qint64 state) { state_ = state; }
 
-    // When the last incremental request was sent (the time the next one asks from, once its
-    // rows are stored); invalid before one.
-    QDateTime incrementalSentAt() const { return incrementalSentAt_; }
+    // When the last request reached the server, by the server's clock at the latest
+    // (OVBaseRequest::serverTimeAtSend()), if it was an incremental one: the time the next one
+    // asks from, once its rows are stored. Invalid otherwise.
+    QDateTime incrementalSentAt() const
+    {
+        return sentIncremental_ ? request()->serverTimeAtSend() : QDateTime();
+    }
 
     // The incremental-pull switch, as it is now.
     static bool incrementalMode();
 
 private:
     qint64 state_ = 0;
-    QDateTime incrementalSentAt_;
+    bool sentIncremental_ = false;
 };

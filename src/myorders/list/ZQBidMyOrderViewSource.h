@@ -28,12 +28,12 @@
 //
 // Incremental mode (on): a refresh asks for the orders of every state changed since the user's
 // last sync, stores them in the per-user object database (insert or replace by "orderId"),
-// then moves the user's time stamp to when that request was sent and shows the database's first
-// page of 10 orders of the tab's state, newest first. A load more sends nothing: on the next
-// turn of the event loop it appends the next page of 10 from the database and ends like a
-// refresh (the tag of the last request). More can be loaded while the row count is a positive
-// multiple of 10. A load-more answer from the server is dropped (the page hears that the load
-// more ended). Orders that cannot be stored, or a stored page that cannot be read (no database
+// then moves the user's time stamp to when that request reached the server (by the server's
+// clock) and shows the database's first page of 10 orders of the tab's state, newest first. A
+// load more sends nothing: on the next turn of the event loop it appends the next page of 10
+// from the database and ends like a refresh (the tag of the last request). More can be loaded
+// while the row count is a positive multiple of 10. A load-more answer from the server is
+// dropped (the page hears that the load more ended). Orders that cannot be stored, or a stored page that cannot be read (no database
 // open, a busy file), end the sync or the load more as a failure of the database: the rows, the
 // paging and the time stamp stay, so the next refresh asks for those orders again.
 //

@@ -2,7 +2,6 @@
 
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
-#include "kit/core/Clock.h"
 
 bool SyncedListDataSource::incrementalMode()
 {
@@ -13,16 +12,9 @@ bool SyncedListDataSource::incrementalMode()
 
 void SyncedListDataSource::getPageWithNumber(qint64 number)
 {
-    // A call still under way answers for this one (OVListDataSource), in the mode and with the
-    // time it was sent with.
+    // A call still under way answers for this one (OVListDataSource), in the mode it was sent in.
     if (request()->isExecuting()) return;
     sentIncremental_ = incrementalMode();
-    if (sentIncremental_) {
-        request()->setRequestURL(syncUrl(syncMark()));
-        syncSentAt_ = kit::Clock::shared()->now();
-    } else {
-        request()->setRequestURL(pageUrl(number));
-        syncSentAt_ = QDateTime();
-    }
+    request()->setRequestURL(sentIncremental_ ? syncUrl(syncMark()) : pageUrl(number));
     start();
 }

@@ -18,10 +18,10 @@
 //       QDateTime syncMark() const override { return user ? user->userCostRecordListFreshTimestamp() : QDateTime(); }
 //   };
 //
-// The request remembers its mode and, in incremental mode, when it was sent (kit's clock), so
-// that the answer is taken in the mode it was asked in and the mark can move to that time once
-// the answer is stored (SyncedListSource). GET, the common header fields, no form fields. Main
-// thread only.
+// The request remembers its mode, so that the answer is taken in the mode it was asked in and,
+// in incremental mode, the mark can move to when it reached the server (by the server's clock)
+// once the answer is stored (SyncedListSource). GET, the common header fields, no form fields.
+// Main thread only.
 class SyncedListDataSource : public OVListDataSource {
 public:
     using OVListDataSource::OVListDataSource;
@@ -39,10 +39,10 @@ public:
 
     // Whether the request under way (or the last one) was an incremental one.
     bool sentIncremental() const { return sentIncremental_; }
-    // When that incremental request was sent.
-    QDateTime syncSentAt() const { return syncSentAt_; }
+    // When that incremental request reached the server, by the server's clock at the latest
+    // (OVBaseRequest::serverTimeAtSend()); invalid for a page request.
+    QDateTime syncSentAt() const { return sentIncremental_ ? request()->serverTimeAtSend() : QDateTime(); }
 
 private:
     bool sentIncremental_ = false;
-    QDateTime syncSentAt_;
 };

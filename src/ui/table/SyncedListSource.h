@@ -28,12 +28,12 @@ class SyncedListDataSource;
 // paging then goes on until an empty page).
 //
 // Incremental mode: a refresh stores the changed records of the answer in the object database
-// (insert or replace by key), then moves the user's mark to when the request was sent, then
-// shows the stored page 1, 10 records newest first. A load more sends nothing: on the next turn
-// of the event loop it appends the next stored page and reports a finished refresh (the tag of
-// the last request). More can be loaded while the last page read was full (10) and the row count
-// is a multiple of 10, so 10, 20 … stored records end with one empty read that removes the
-// footer.
+// (insert or replace by key), then moves the user's mark to when the request reached the
+// server (by the server's clock), then shows the stored page 1, 10 records newest first. A load
+// more sends nothing: on the next turn of the event loop it appends the next stored page and
+// reports a finished refresh (the tag of the last request). More can be loaded while the last
+// page read was full (10) and the row count is a multiple of 10, so 10, 20 … stored records end
+// with one empty read that removes the footer.
 //
 // Every answer ends the page's controls: an empty page or stored page, or an answer without a
 // "data" list, is a list of no rows (the empty view after a refresh, no footer after a load

@@ -157,11 +157,12 @@ protected:
     using StoredPageReader = std::function<std::optional<QVariantList>(kit::Error *error)>;
     // Takes in the answer of an incremental sync: stores `rows` as records of `recordType`
     // (ZQBidDBModelType), reads the stored page with `readPage`, and only when both went well
-    // moves the signed-in merchant's time stamp `markKey` to `sentAt`, when the request was sent
-    // (an invalid `sentAt` moves nothing). Returns that page. When the rows could not be stored
-    // or the page not read (no database open, a busy or broken file) the call ends as a failure
-    // with the database's error (failAnswer) and nullopt comes back: the rows shown, the paging
-    // and the time stamp stay, so the next sync asks again from the same time and loses nothing.
+    // moves the signed-in merchant's time stamp `markKey` to `sentAt`, when the request reached
+    // the server by the server's clock (OVBaseRequest::serverTimeAtSend(); an invalid `sentAt`
+    // moves nothing). Returns that page. When the rows could not be stored or the page not read
+    // (no database open, a busy or broken file) the call ends as a failure with the database's
+    // error (failAnswer) and nullopt comes back: the rows shown, the paging and the time stamp
+    // stay, so the next sync asks again from the same time and loses nothing.
     std::optional<QVariantList> storeSyncedRows(OVDataSource *dataSource, const QVariantList &rows, qint64 recordType,
                                                 const StoredPageReader &readPage, const QString &markKey,
                                                 const QDateTime &sentAt);

@@ -111,6 +111,44 @@ TEST_F(Request, AGetCarriesTheCommonHeaderFieldsAndTimesOutAfterThirtySeconds)
     EXPECT_EQ(delegate->error.code, kit::NetError::TimedOut);
 }
 
+// What an incremental sync asks from next: when the server read the call, by the server's clock,
+// from the answer's date (in any of its three forms) less the time the answer took and a second;
+// without a date it can read, the time the call was sent by this machine's clock less a margin.
+TEST_F(Request, TheServersTimeAtSendIsTheAnswersDateLessTheTripAndASecond)
+{
+    kit::test::ManualTime time;
+    const QDateTime read(QDate(2026, 12, 17), QTime(6, 14, 28), Qt::UTC); // 06:14:32 less 3 s and 1
+    const struct {
+        const char *name;
+        QByteArray date; // empty: none
+        bool readable;
+    } cases[] = {
+        {"fixed form", "Thu, 17 Dec 2026 06:14:32 GMT", true},
+        {"obsolete form", "Thursday, 17-Dec-26 06:14:32 GMT", true},
+        {"asctime form", "Thu Dec 17 06:14:32 2026", true},
+        {"none", "", false},
+        {"not a date", "17 Dec 2026 06:14:32", false},
+        {"no such day", "Thu, 31 Feb 2026 06:14:32 GMT", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        next = TestHttpResponse::held();
+        auto ds = makeSource();
+        const QDateTime sent = time.clock->now();
+        const int asked = server.requestCount();
+        ds->startWith(server.url("/api/getBids?timestamp=x"), EZQNetworkRefreshTag);
+        ASSERT_TRUE(kit::test::waitFor([&] { return server.requestCount() == asked + 1; }));
+        time.advance(2.5);
+        EXPECT_FALSE(ds->request()->serverTimeAtSend().isValid()) << "no answer yet";
+        TestHttpResponse answer = TestHttpResponse::json(R"({"status":"0","result":{"data":[]}})");
+        if (!c.date.isEmpty()) answer.addHeader("Date", c.date);
+        const int outcomes = delegate->outcomes;
+        ASSERT_TRUE(server.respond(asked, answer));
+        ASSERT_TRUE(kit::test::waitFor([&] { return delegate->outcomes == outcomes + 1; }));
+        EXPECT_EQ(ds->request()->serverTimeAtSend(), c.readable ? read : sent.addSecs(-600));
+    }
+}
+
 TEST_F(Request, HeaderFieldsAreTakenWhenTheDataSourceIsMade)
 {
     launch();
