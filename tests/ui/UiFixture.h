@@ -57,7 +57,10 @@ protected:
         manager.reset();
         ZQBiddingSettingManager::replace(nullptr);
         ZQBidDBManager::replace(nullptr);
-        OVRequestCache::sharedCache()->setStoragePath(QString()); // the temporary root goes
+        // The temporary root goes, and with it the services the writer reaches (the unreadable
+        // files): nothing of this test's may still be written meanwhile.
+        OVRequestCache::sharedCache()->waitForPendingWrites();
+        OVRequestCache::sharedCache()->setStoragePath(QString());
         kit::Keychain::replace(nullptr);
     }
 
