@@ -275,9 +275,12 @@ Loaded load(const QString &path)
 
 bool checkLoadable(const QString &path)
 {
+    if (UnreadableFiles::shared()->contains(path) || !UnreadableFiles::checkReadable(path)) return false;
+    // Where a damaged file can be kept aside, load() does it: the file is decoded there, once.
+    if (Paths::mayKeepAside(path)) return true;
     const Paths::FileContent file = Paths::readFile(path);
     if (file.status == Paths::FileContent::Status::Unreadable) return false;
-    if (file.status == Paths::FileContent::Status::Absent || decode(file.bytes) || Paths::mayKeepAside(path)) return true;
+    if (file.status == Paths::FileContent::Status::Absent || decode(file.bytes)) return true;
     noteNotKeptAside(path);
     return false;
 }
