@@ -35,12 +35,12 @@ class ZQBiddingUserSetting;
 //
 // A message that cannot be written (a full disk) is shown all the same and stays owed (OwedSave):
 // the history writes everything it owes as soon as a write succeeds again, with the next message,
-// on a retry every kRetrySeconds, or when another save succeeds (the history of a merchant who is
-// no longer signed in keeps owing to his own folder), and posts "messageHistoryNotSaved" the
-// first time it owes, with the kit::Paths::WriteFailure as object, for the app to tell the
-// merchant why. The unread counters it raises are owed the same way, by their settings. An
-// archive that exists but cannot be read (kit::UnreadableFiles) is never written, and neither is
-// its journal: the history then lives in memory. Main thread only.
+// on a retry every kRetrySeconds, or, on a full disk, when another save succeeds (the history of
+// a merchant who is no longer signed in keeps owing to his own folder), and posts
+// "messageHistoryNotSaved" the first time it owes, with the kit::Paths::WriteFailure as object,
+// for the app to tell the merchant why. The unread counters it raises are owed the same way, by
+// their settings. An archive that exists but cannot be read (kit::UnreadableFiles) is never
+// written, and neither is its journal: the history then lives in memory. Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
 public:
     // The current user's history (nobody's while signed out), raising the counters of `counters`
@@ -86,6 +86,10 @@ private:
     // Reads the journal after the archive: its records join the lists unless the archive
     // took that journal in already; then the archive is written whole.
     void takeInJournal(const QVariantMap &root);
+    // saveMessageHistory(), telling why it failed.
+    bool saveMessageHistory(kit::Paths::WriteFailure &failure);
+    // The write failed for `failure`: owed from now on, told once. Always false.
+    bool owe(const kit::Paths::WriteFailure &failure);
 
     QVariantList detainArray_;
     QVariantList countDownArray_;
@@ -98,6 +102,10 @@ private:
     bool journalDamaged_ = false;
     // Filed, but on no disk yet; oldest first.
     QList<MessageJournal::Record> owed_;
+    // The archive as last encoded for a write that failed, kept while the lists stay as they are
+    // (empty when it has to be made again), and the journal it named.
+    QByteArray encodedArchive_;
+    QVariant encodedJournal_;
     OwedSave owedSave_{[this] { writeOwedMessages(); }};
     bool toldNotSaved_ = false;
     kit::Paths::WriteFailure writeFailure_;

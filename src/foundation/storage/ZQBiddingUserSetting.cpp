@@ -55,7 +55,7 @@ bool ZQBiddingUserSetting::saveSetting()
 {
     if (!archive_.save(theDictionary())) {
         // A file that cannot be read is never written (it has its own notice): nothing to owe.
-        if (!storage()->isUnreadable()) owedSave_.owe();
+        if (!storage()->isUnreadable()) owedSave_.owe(kit::Paths::lastWriteFailure());
         return false;
     }
     if (!storage()->path().isEmpty()) owedSave_.paid();

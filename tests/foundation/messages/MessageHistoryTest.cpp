@@ -455,3 +455,36 @@ TEST_F(MessageHistory, UnreadCountsAreOwedWithTheirMessages)
         }
     }
 }
+
+// Messages owed to a merchant whose folder refuses writes (another user's, as a start under
+// another account may leave it) wait for the retry: no save of the merchant signed in meanwhile
+// tries anything in that folder, and once it takes writes again, the retry stores them there.
+TEST_F(MessageHistory, MessagesAFolderRefusedWaitForTheRetryNotForEveryOtherSave)
+{
+    kit::test::ManualTime time;
+    launchAfreshSignedIn("A");
+    manager->messageHistory()->addNewMessageWithModel(message(102, "kept"));
+    launch(); // in the archive, no journal beside it
+    const QString folder = QFileInfo(ZQBiddingMessageHistory::messageHistoryPath()).path();
+    {
+        kit::test::ForeignFolder foreign(folder);
+        if (!foreign.skipReason().isEmpty()) GTEST_SKIP() << foreign.skipReason().toStdString();
+        manager->messageHistory()->addNewMessageWithModel(message(102, "owed"));
+        ASSERT_EQ(manager->owedMessageCount(), 1);
+        manager->logout();
+        signIn("B");
+        for (const QString text : {"1", "2", "3"}) {
+            manager->messageHistory()->addNewMessageWithModel(message(101, text));
+            EXPECT_EQ(kit::Paths::lastWriteFailure().cause, kit::Paths::WriteFailure::Cause::None)
+                << "a write into " << folder.toStdString() << " was tried after B's message";
+        }
+        time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+        EXPECT_EQ(kit::Paths::lastWriteFailure().path, QDir::cleanPath(folder)) << "the retry";
+        EXPECT_EQ(manager->owedMessageCount(), 1);
+    }
+    time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+    EXPECT_EQ(manager->owedMessageCount(), 0);
+    manager->logout();
+    signIn("A");
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"owed", "kept"}));
+}
