@@ -81,7 +81,8 @@ void ZQBiddingSettingManager::prepare(std::shared_ptr<ZQBiddingUserHistory> hist
     // unread counters it raises are kept while either owes a save, and are his again when he signs
     // back in (his files do not hold them yet), so his badge counts every message he got.
     const auto owes = [](const std::shared_ptr<ZQBiddingMessageHistory> &history) {
-        return history->owedMessageCount() > 0 || (history->counters() && history->counters()->isSaveOwed());
+        return history->owedMessageCount() > 0 || history->owesRemoval() ||
+               (history->counters() && history->counters()->isSaveOwed());
     };
     if (messageHistory_ && owes(messageHistory_)) owingHistories_.append(messageHistory_);
     owingHistories_.removeIf([&owes](const auto &owing) { return !owes(owing); });

@@ -136,15 +136,22 @@ std::optional<QVariantList> ZQBiddingMessageHistory::getMessageHistory(qint64 ty
 void ZQBiddingMessageHistory::removeMessageHistory(qint64 type)
 {
     if (QVariantList *list = listOfType(type)) list->clear();
-    encodedArchive_.clear();
-    saveMessageHistory();
+    saveRemoval();
 }
 
 void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 {
     if (QVariantList *list = listOfType(type); list && list->size() > 1) *list = list->mid(0, 1);
+    saveRemoval();
+}
+
+void ZQBiddingMessageHistory::saveRemoval()
+{
     encodedArchive_.clear();
-    saveMessageHistory();
+    // Until the archive holds the lists as they are now, the journal may take nothing: the
+    // archive before the removal and the journal after it would bring the removed messages back.
+    removalOwed_ = true;
+    writeOwedMessages();
 }
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
@@ -169,7 +176,9 @@ bool ZQBiddingMessageHistory::saveMessageHistory(kit::Paths::WriteFailure &failu
     }
     storage->setDic(root);
     if (storage->path().isEmpty()) {
-        owed_.clear(); // kept in memory only, as everything is while signed out
+        // Kept in memory only, as everything is while signed out.
+        owed_.clear();
+        removalOwed_ = false;
         return true;
     }
     if (storage->isUnreadable()) {
@@ -193,8 +202,9 @@ bool ZQBiddingMessageHistory::saveMessageHistory(kit::Paths::WriteFailure &failu
         return false;
     }
     encodedArchive_.clear();
-    // Every message is on the disk now.
+    // Every message is on the disk now, and every removal.
     owed_.clear();
+    removalOwed_ = false;
     if (journalDamaged_) {
         // For whoever looks into it; should that fail, the archive names it as taken in.
         if (journal_.keepAside()) {
@@ -210,16 +220,17 @@ bool ZQBiddingMessageHistory::saveMessageHistory(kit::Paths::WriteFailure &failu
 
 bool ZQBiddingMessageHistory::writeOwedMessages()
 {
-    if (owed_.isEmpty()) return true;
+    if (owed_.isEmpty() && !removalOwed_) return true;
     const std::shared_ptr<ZQArchiverStorage> &storage = archive_.storage();
     if (storage->path().isEmpty()) {
         owed_.clear();
+        removalOwed_ = false;
         return true;
     }
     // Nothing of a history whose archive could not be read is written this run: it stays in
     // memory (the app has told of the file).
     if (storage->isUnreadable()) return false;
-    if (journalOpen_ && !journalDamaged_) {
+    if (!removalOwed_ && journalOpen_ && !journalDamaged_) {
         while (!owed_.isEmpty() && journal_.append(owed_.first().type, owed_.first().content)) owed_.removeFirst();
         if (owed_.isEmpty()) {
             owedSave_.paid();
@@ -243,7 +254,12 @@ bool ZQBiddingMessageHistory::owe(const kit::Paths::WriteFailure &failure)
 {
     writeFailure_ = failure;
     owedSave_.owe(failure);
-    if (!std::exchange(toldNotSaved_, true))
-        OVCommonTools::postNotificationName(QStringLiteral("messageHistoryNotSaved"), this, writeFailure_);
+    // Told once per kind of debt: new messages, a removal.
+    const bool removal = removalOwed_ && owed_.isEmpty();
+    bool &told = removal ? toldRemovalNotSaved_ : toldNotSaved_;
+    if (!std::exchange(told, true))
+        OVCommonTools::postNotificationName(removal ? QStringLiteral("messageRemovalNotSaved")
+                                                    : QStringLiteral("messageHistoryNotSaved"),
+                                            this, writeFailure_);
     return false;
 }
