@@ -69,6 +69,11 @@ public:
     // The current account (or nobody) onto SessionBoard; saving does it too.
     void publishSession() const;
 
+    // Whether the file lacks a change that could not be saved yet (a sign-in, a sign-out, an
+    // account's details), and why.
+    bool isSaveOwed() const { return owedSave_.isOwed(); }
+    const kit::Paths::WriteFailure &saveFailure() const { return owedSave_.failure(); }
+
     std::shared_ptr<ZQBiddingUser> currentUser() const { return currentUser_; }
     const UserList &userArray() const { return userArray_; }
 
