@@ -35,6 +35,8 @@ QString cacheFolder(const kit::UnreadableFiles::Entry &entry)
 } // namespace
 
 const QString DataFileNotices::kNotSavedText = QStringLiteral("磁盘空间不足，新消息暂时无法保存。请清理磁盘空间，空间恢复后消息会自动保存。");
+const QString DataFileNotices::kRemovalNotSavedText = QStringLiteral(
+    "磁盘空间不足，消息的删除暂时无法保存。请清理磁盘空间，空间恢复后会自动保存；在此之前退出，删除的消息下次启动时会重新出现。");
 const QString DataFileNotices::kAccountNotSavedText =
     QStringLiteral("磁盘空间不足，登录状态暂时无法保存。请清理磁盘空间，空间恢复后会自动保存；在此之前退出，下次启动 Belvix "
                    "时可能需要重新登录。");
@@ -42,6 +44,12 @@ const QString DataFileNotices::kAccountNotSavedText =
 QString DataFileNotices::notSavedText(Unsaved what, const kit::Paths::WriteFailure &failure)
 {
     const bool messages = what == Unsaved::Messages;
+    if (what == Unsaved::Removal) {
+        if (!failure.isRefusedByPlace()) return kRemovalNotSavedText;
+        return QStringLiteral("无法写入 %1（%2），消息的删除暂时无法保存。请检查它的所有者和权限，改正后会自动保存；在此之前退出，"
+                              "删除的消息下次启动时会重新出现。")
+            .arg(failure.path, failure.reason);
+    }
     if (!failure.isRefusedByPlace()) return messages ? kNotSavedText : kAccountNotSavedText;
     if (messages)
         return QStringLiteral("无法写入 %1（%2），新消息暂时无法保存。请检查它的所有者和权限，改正后消息会自动保存。")
@@ -54,6 +62,14 @@ QString DataFileNotices::notSavedText(Unsaved what, const kit::Paths::WriteFailu
 QString DataFileNotices::notSavedLine(Unsaved what, const kit::Paths::WriteFailure &failure)
 {
     const bool messages = what == Unsaved::Messages;
+    if (what == Unsaved::Removal) {
+        if (!failure.isRefusedByPlace())
+            return QStringLiteral("deleted messages cannot be saved as deleted (is the disk full?); that is saved once "
+                                  "a write succeeds, and a start before that shows them again");
+        return QStringLiteral("cannot write to %1 (%2): deleted messages are saved as deleted once a write succeeds, "
+                              "and a start before that shows them again; make it writable to this user")
+            .arg(failure.path, failure.reason);
+    }
     if (!failure.isRefusedByPlace())
         return messages ? QStringLiteral("new messages cannot be saved (is the disk full?); they are kept and saved "
                                          "once a write succeeds")
@@ -78,6 +94,8 @@ DataFileNotices::DataFileNotices()
                                [this](const kit::Notification &n) { tellNotSaved(Unsaved::Messages, n); });
     accountNotSaved_ = center.observe(QStringLiteral("userHistoryNotSaved"),
                                       [this](const kit::Notification &n) { tellNotSaved(Unsaved::Account, n); });
+    removalNotSaved_ = center.observe(QStringLiteral("messageRemovalNotSaved"),
+                                      [this](const kit::Notification &n) { tellNotSaved(Unsaved::Removal, n); });
 }
 
 void DataFileNotices::tellNotSaved(Unsaved what, const kit::Notification &notification)

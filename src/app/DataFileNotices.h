@@ -12,11 +12,13 @@
 // per start each: a file that is there but cannot be read (kit::UnreadableFiles: the program
 // never writes over it, so the merchant learns which one and how to set it right), stored
 // messages that cannot be written ("messageHistoryNotSaved": they are kept and written once
-// space returns) and a sign-in or sign-out that cannot be saved ("userHistoryNotSaved": the run
-// goes on with it and saves it once a write succeeds; a start before that may ask to sign in
-// again). Both say why, from the kit::Paths::WriteFailure they carry: a full disk, or the folder
-// this user may not write to, by its path. Cached files that cannot be read are one cause however
-// many there are: the first one's folder is told, once a run, with the word that nothing is lost.
+// space returns), messages deleted from a list where the deletion cannot be written
+// ("messageRemovalNotSaved": it is written once space returns; a start before that shows them
+// again) and a sign-in or sign-out that cannot be saved ("userHistoryNotSaved": the run goes on
+// with it and saves it once a write succeeds; a start before that may ask to sign in again). Each
+// says why, from the kit::Paths::WriteFailure it carries: a full disk, or the folder this user may
+// not write to, by its path. Cached files that cannot be read are one cause however many there
+// are: the first one's folder is told, once a run, with the word that nothing is lost.
 //
 //   if (const QString why = DataFileNotices::launchRefusal(); !why.isEmpty()) …  // exit 2 with it
 //   notices_ = std::make_unique<DataFileNotices>(); // from then on, told as they come
@@ -36,12 +38,13 @@ public:
     static QString windowText(const kit::UnreadableFiles::Entry &entry);
 
     // What could not be saved.
-    enum class Unsaved { Messages, Account };
+    enum class Unsaved { Messages, Removal, Account };
     // Why it could not be saved and what to do, for the window and for stderr.
     static QString notSavedText(Unsaved what, const kit::Paths::WriteFailure &failure);
     static QString notSavedLine(Unsaved what, const kit::Paths::WriteFailure &failure);
     // The texts for a full disk.
     static const QString kNotSavedText;
+    static const QString kRemovalNotSavedText;
     static const QString kAccountNotSavedText;
 
     // The line with which a launch stops: the first of the data files (kit::UnreadableFiles::
@@ -58,4 +61,5 @@ private:
     QSet<QString> toldNotSaved_;
     kit::Observation notSaved_;
     kit::Observation accountNotSaved_;
+    kit::Observation removalNotSaved_;
 };

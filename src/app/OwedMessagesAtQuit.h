@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/core/Paths.h"
+#include "foundation/account/ZQBiddingSettingManager.h"
 
 #include <QString>
 
@@ -8,14 +8,15 @@ namespace kit {
 class Window;
 }
 
-// Messages owed at the end of a run (ZQBiddingSettingManager::owedMessageCount(): they came
-// while the disk was full, for the merchant signed in or for one signed in earlier this run, and
-// their histories store them once a write succeeds again). Closing the window while some are owed
-// asks first (one of the window's close questions, kit::Window::addCloseQuestion()), saying how
-// many would be lost and why: the merchant stays (he frees space, the retry stores them) or quits
-// all the same. At the end of the run, however it came (the window closed, a signal to end), every
-// save still owed (OwedSave: the messages, their unread counters, a sign-in or sign-out) is tried
-// once more, and the messages still owed then are named on stderr, since they are lost.
+// What a full disk (or a folder that refuses writes) still keeps from the files at the end of a
+// run (ZQBiddingSettingManager::owedSaves(): new messages, a message list cleared or thinned,
+// unread counts and read marks, the service mode, a sign-in or sign-out; the current merchant's,
+// or those of a merchant signed in earlier this run), each stored once a write succeeds again.
+// Closing the window while any is owed asks first (one of the window's close questions,
+// kit::Window::addCloseQuestion()), naming each that would be lost and why: the merchant stays
+// (he frees space, the retry stores them) or quits all the same. At the end of the run, however
+// it came (the window closed, a signal to end), every save still owed (OwedSave) is tried once
+// more, and what is still owed then is named on stderr, since it is lost.
 //
 //   owed_ = std::make_unique<OwedMessagesAtQuit>(window); // asks when the window is closed
 //   … at willTerminate: owed_->lastTry();
@@ -25,13 +26,15 @@ class OwedMessagesAtQuit {
 public:
     explicit OwedMessagesAtQuit(kit::Window *window);
 
-    // Writes what is owed; names the messages that could not be written. For the end of the run.
+    // Writes what is owed; names what could not be written. For the end of the run.
     void lastTry();
 
     static const QString kQuestionTitle;
     static const QString kQuitButton;
     static const QString kStayButton;
-    // The question for `count` owed messages that could not be written for want of room, or
-    // for the reason of the place `failure` names.
-    static QString question(qint64 count, const kit::Paths::WriteFailure &failure = {});
+    // The question for what is owed, and why it could not be written: for want of room, or for
+    // the reason of the place its failure names.
+    static QString question(const ZQBiddingSettingManager::OwedSaves &owed);
+    // The stderr line (without the program's name) for what the end of the run loses.
+    static QString lostLine(const ZQBiddingSettingManager::OwedSaves &owed);
 };

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/DataFileNotices.h"
 #include "app/OwedMessagesAtQuit.h"
 #include "app/ZQBadgeButton.h"
 #include "app/ZQBiddingMainViewController.h"
@@ -76,8 +77,9 @@ public:
 
 } // namespace
 
-// Closing the window while messages are owed asks first, saying how many would be lost. Staying
-// keeps them: once space is back the retry stores them, and the window then closes at once.
+// Closing the window while messages are owed asks first, saying how many would be lost, and their
+// unread counts with them. Staying keeps them: once space is back the retry stores them, and the
+// window then closes at once.
 TEST_F(OwedMessages, ClosingAsksAndStayingKeepsThemForTheRetry)
 {
     kit::test::FullDisk full;
@@ -87,8 +89,8 @@ TEST_F(OwedMessages, ClosingAsksAndStayingKeepsThemForTheRetry)
     EXPECT_FALSE(window()->close());
     EXPECT_TRUE(window()->isVisible());
     ASSERT_EQ(questions().size(), 1);
-    EXPECT_EQ(questions()[0].message, OwedMessagesAtQuit::question(3));
-    EXPECT_TRUE(questions()[0].message.contains(QStringLiteral("3 条新消息")));
+    EXPECT_EQ(questions()[0].message,
+              QStringLiteral("磁盘空间不足，还有 3 条新消息和未读消息数尚未保存，现在退出将会丢失。请清理磁盘空间，空间恢复后会自动保存。"));
     EXPECT_EQ(questions()[0].buttons, (QStringList{"仍然退出", "暂不退出"}));
     EXPECT_FALSE(window()->close()) << "still asking";
     EXPECT_EQ(questions().size(), 1) << "one question at a time";
@@ -117,8 +119,8 @@ TEST_F(OwedMessages, QuittingAllTheSameSaysWhatIsLostAndEveryEndTriesOnceMore)
         kit::test::StderrPipe stderrPipe;
         lifecycle->terminate();
         const QString said = stderrPipe.text();
-        EXPECT_TRUE(said.contains(
-            QStringLiteral("belvix: 2 new message(s) could not be saved (is the disk full?) and are lost")))
+        EXPECT_TRUE(said.contains(QStringLiteral(
+            "belvix: 2 new message(s) and the unread counts could not be saved (is the disk full?) and are lost")))
             << said.toStdString();
     }
     EXPECT_EQ(stored(), 0);
@@ -161,8 +163,9 @@ TEST_F(OwedMessages, ClosingAsksEachOfItsQuestionsOnceThenCloses)
               (QStringList{OwedMessagesAtQuit::kQuestionTitle, unsent, OwedMessagesAtQuit::kQuestionTitle, unsent}));
 }
 
-// Messages owed to a merchant who signed out are counted by the quit question and stored in his
-// folder by the end of the run, though another merchant is signed in by then.
+// Messages owed to a merchant who signed out are counted by the quit question (with his unread
+// counts and the sign-in made meanwhile) and stored in his folder by the end of the run, though
+// another merchant is signed in by then.
 TEST_F(OwedMessages, AnEarlierMerchantsMessagesAreAskedAboutAndStoredInHisFolder)
 {
     {
@@ -172,7 +175,8 @@ TEST_F(OwedMessages, AnEarlierMerchantsMessagesAreAskedAboutAndStoredInHisFolder
         signInMerchant(QStringLiteral("43"));
         EXPECT_FALSE(window()->close());
         ASSERT_EQ(questions().size(), 1);
-        EXPECT_EQ(questions()[0].message, OwedMessagesAtQuit::question(2));
+        EXPECT_TRUE(questions()[0].message.contains(QStringLiteral("还有 2 条新消息、未读消息数和登录状态尚未保存")))
+            << questions()[0].message.toStdString();
         ASSERT_TRUE(dialogs->tap(1)); // 暂不退出
         full.freeUp();                // before the retry's time
         lifecycle->terminate();
@@ -200,4 +204,49 @@ TEST_F(OwedMessages, EveryEndOfTheRunStoresTheSignInAndTheUnreadCountsToo)
     const auto *main = qobject_cast<ZQBiddingMainViewController *>(visiblePage());
     ASSERT_TRUE(main) << "the login page";
     EXPECT_EQ(main->badgeButton()->badgeView()->displayedText(), "2");
+}
+
+// What a full disk keeps back besides new messages is named as well, by the question at closing
+// and by the line at the end of the run: read marks (the unread counts set to 0 as a list is
+// opened) and a cleared list, each of which the next start would otherwise undo without a word.
+// A cleared list is told in the window as it happens, as new messages are.
+TEST_F(OwedMessages, ReadMarksAndAClearedListAreNamedWhenAQuitWouldLoseThem)
+{
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString told; // in the window as it happens
+        QString question;
+        QString line;
+    } rows[] = {
+        {"read marks", [this] { manager->userSetting()->setUserNewMessageSystemCount(0); }, QString(),
+         QStringLiteral("磁盘空间不足，还有未读消息数尚未保存，现在退出将会丢失。请清理磁盘空间，空间恢复后会自动保存。"),
+         QStringLiteral("belvix: the unread counts could not be saved (is the disk full?) and are lost")},
+        {"a cleared list", [this] { manager->messageHistory()->removeMessageHistory(103); },
+         DataFileNotices::kRemovalNotSavedText,
+         QStringLiteral("磁盘空间不足，还有消息的删除尚未保存，现在退出将会丢失。请清理磁盘空间，空间恢复后会自动保存。"),
+         QStringLiteral("belvix: the messages deleted from a list (they come back at the next start) could not be "
+                        "saved (is the disk full?) and are lost")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        kit::test::ManualLifecycle run;
+        launch();
+        receive(3);
+        dialogs->shown.clear();
+        kit::test::FullDisk full;
+        row.act();
+        if (!row.told.isEmpty()) {
+            ASSERT_FALSE(dialogs->shown.isEmpty());
+            EXPECT_EQ(dialogs->shown.last().message, row.told);
+        }
+        EXPECT_FALSE(window()->close());
+        ASSERT_EQ(questions().size(), 1);
+        EXPECT_EQ(questions()[0].message, row.question);
+        ASSERT_TRUE(dialogs->tap(0)); // 仍然退出
+        kit::test::StderrPipe stderrPipe;
+        run->terminate();
+        const QString said = stderrPipe.text();
+        EXPECT_TRUE(said.contains(row.line)) << said.toStdString();
+    }
 }

@@ -17,9 +17,11 @@
 // in the data folder: the device identifier is read from it at every start) and, for the
 // merchant the user history names, his settings, his message history and its journal, his
 // database and its journal files. Nothing is written, renamed or kept aside, and no secret is
-// looked up: the archives are only test-decoded. A damaged archive that can be kept aside, a
-// damaged message journal and a damaged database are left to the start, which keeps them aside
-// or goes on without them. Main thread.
+// looked up. A damaged archive that can be kept aside, a damaged message journal and a damaged
+// database are left to the start, which keeps them aside or goes on without them: an archive is
+// decoded here only where it could not be kept aside (its folder may not be written), so that
+// the start decodes each of the others once (the user history aside, read here for the merchant
+// it names). Main thread.
 class DataFilesCheck {
 public:
     struct File {

@@ -81,7 +81,8 @@ void ZQBiddingSettingManager::prepare(std::shared_ptr<ZQBiddingUserHistory> hist
     // unread counters it raises are kept while either owes a save, and are his again when he signs
     // back in (his files do not hold them yet), so his badge counts every message he got.
     const auto owes = [](const std::shared_ptr<ZQBiddingMessageHistory> &history) {
-        return history->owedMessageCount() > 0 || (history->counters() && history->counters()->isSaveOwed());
+        return history->owedMessageCount() > 0 || history->owesRemoval() ||
+               (history->counters() && history->counters()->isSaveOwed());
     };
     if (messageHistory_ && owes(messageHistory_)) owingHistories_.append(messageHistory_);
     owingHistories_.removeIf([&owes](const auto &owing) { return !owes(owing); });
@@ -140,20 +141,32 @@ void ZQBiddingSettingManager::logout()
     if (userHistory_) userHistory_->logout();
 }
 
-QList<std::shared_ptr<ZQBiddingMessageHistory>> ZQBiddingSettingManager::historiesOwingMessages() const
+ZQBiddingSettingManager::OwedSaves ZQBiddingSettingManager::owedSaves() const
 {
-    QList<std::shared_ptr<ZQBiddingMessageHistory>> owing;
-    if (messageHistory_ && messageHistory_->owedMessageCount() > 0) owing.append(messageHistory_);
-    for (const auto &history : owingHistories_)
-        if (history->owedMessageCount() > 0) owing.append(history);
-    return owing;
-}
-
-qint64 ZQBiddingSettingManager::owedMessageCount() const
-{
-    qint64 count = 0;
-    for (const auto &history : historiesOwingMessages()) count += history->owedMessageCount();
-    return count;
+    OwedSaves owed;
+    const auto because = [&owed](const kit::Paths::WriteFailure &failure) {
+        if (owed.failure.cause == kit::Paths::WriteFailure::Cause::None) owed.failure = failure;
+    };
+    QList<std::shared_ptr<ZQBiddingMessageHistory>> histories = owingHistories_;
+    if (messageHistory_) histories.prepend(messageHistory_);
+    for (const auto &history : std::as_const(histories)) {
+        if (history->owedMessageCount() > 0 || history->owesRemoval()) {
+            owed.messages += history->owedMessageCount();
+            owed.removals = owed.removals || history->owesRemoval();
+            because(history->writeFailure());
+        }
+        const auto &settings = history->counters();
+        if (settings && (settings->owesUnreadCounts() || settings->owesServiceMode())) {
+            owed.unreadCounts = owed.unreadCounts || settings->owesUnreadCounts();
+            owed.serviceMode = owed.serviceMode || settings->owesServiceMode();
+            because(settings->saveFailure());
+        }
+    }
+    if (userHistory_ && userHistory_->isSaveOwed()) {
+        owed.signIn = true;
+        because(userHistory_->saveFailure());
+    }
+    return owed;
 }
 
 void ZQBiddingSettingManager::savePushTokenToServer() { ApplicationHooks::shared()->savePushTokenToServer(globalSetting_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/core/Paths.h"
 #include "kit/core/Service.h"
 
 #include <QList>
@@ -44,14 +45,25 @@ public:
     std::shared_ptr<ZQBiddingUserSetting> userSetting() const { return userSetting_; }
     std::shared_ptr<ZQBiddingUserHistory> userHistory() const { return userHistory_; }
     std::shared_ptr<ZQBiddingMessageHistory> messageHistory() const { return messageHistory_; }
-    // The histories that owe messages (ZQBiddingMessageHistory::owedMessageCount()): the current
-    // one first, then those of merchants no longer signed in. A history that owes messages, or
-    // whose settings owe a save (service mode, unread counters), is kept with those settings,
-    // trying to write into its merchant's folder, until both are written, whoever signs in
-    // meanwhile; when its merchant signs in again they are his history and settings again.
-    QList<std::shared_ptr<ZQBiddingMessageHistory>> historiesOwingMessages() const;
-    // How many messages all of them owe.
-    qint64 owedMessageCount() const;
+    // What the saves owed now (OwedSave) hold that the files lack, which the end of the run would
+    // lose: those of the current merchant, and of merchants no longer signed in. A message history
+    // that owes (messages, a removal), or whose settings owe a save (service mode, unread
+    // counters), is kept with those settings, trying to write into its merchant's folder, until
+    // both are written, whoever signs in meanwhile; when its merchant signs in again they are his
+    // history and settings again.
+    struct OwedSaves {
+        qint64 messages = 0;       // messages on no disk yet
+        bool removals = false;     // a message list cleared or thinned
+        bool unreadCounts = false; // unread counters raised, or set to 0 as messages were read
+        bool serviceMode = false;
+        bool signIn = false;       // a sign-in, a sign-out or an account's details
+        // Why the first of them could not be written.
+        kit::Paths::WriteFailure failure;
+        bool any() const { return messages > 0 || removals || unreadCounts || serviceMode || signIn; }
+    };
+    OwedSaves owedSaves() const;
+    // How many messages all histories owe.
+    qint64 owedMessageCount() const { return owedSaves().messages; }
 
     bool testEnv() const { return testEnv_; }
     bool isTestEnv() const { return testEnv_; }

@@ -101,16 +101,15 @@ bool ZQBiddingUserHistory::saveUserHistory()
             QStringLiteral("user history: could not be saved; the file naming an earlier account is removed"));
         written = kit::Archive::write(path, values);
     }
+    const kit::Paths::WriteFailure failure = written ? kit::Paths::WriteFailure() : kit::Paths::lastWriteFailure();
     publishSession();
     if (written) {
         owedSave_.paid();
         return true;
     }
-    if (!owedSave_.isOwed())
-        OVCommonTools::postNotificationName(QStringLiteral("userHistoryNotSaved"), this,
-                                            kit::Paths::lastWriteFailure());
+    if (!owedSave_.isOwed()) OVCommonTools::postNotificationName(QStringLiteral("userHistoryNotSaved"), this, failure);
     // A file that cannot be read is never written (it has its own notice): nothing to owe.
-    if (kit::UnreadableFiles::mayReplace(path)) owedSave_.owe();
+    if (kit::UnreadableFiles::mayReplace(path)) owedSave_.owe(failure);
     return false;
 }
 

@@ -41,12 +41,12 @@ public:
     // Stores the records' changed secrets in the keychain, writes the archive (atomically) and
     // publishes the session. False when the archive could not be written: the history in memory
     // is what counts for this run, and the save is owed (OwedSave): tried again every
-    // OwedSave::kRetrySeconds and whenever another save succeeds, until the file holds it, so a
-    // sign-in made on a full disk opens at the next start once space is back. The first failure
-    // of a debt posts "userHistoryNotSaved" with the kit::Paths::WriteFailure as object. A file
-    // that names another current account than this history (a sign-out or a change of account
-    // that a full disk refused) is removed first, so that the next start never opens an account
-    // whose session has ended; it then reads as nobody signed in.
+    // OwedSave::kRetrySeconds and, on a full disk, whenever another save succeeds, until the file
+    // holds it, so a sign-in made on a full disk opens at the next start once space is back. The
+    // first failure of a debt posts "userHistoryNotSaved" with the kit::Paths::WriteFailure as
+    // object. A file that names another current account than this history (a sign-out or a
+    // change of account that a full disk refused) is removed first, so that the next start never
+    // opens an account whose session has ended; it then reads as nobody signed in.
     bool saveUserHistory();
     // A record of the current account refreshes its "ppu" and "userLastLogin" and saves,
     // quietly; another valid record becomes current (the previous one is dropped, with its
@@ -68,6 +68,11 @@ public:
     void setAccountChangedHandler(std::function<void(bool saved)> handler) { accountChanged_ = std::move(handler); }
     // The current account (or nobody) onto SessionBoard; saving does it too.
     void publishSession() const;
+
+    // Whether the file lacks a change that could not be saved yet (a sign-in, a sign-out, an
+    // account's details), and why.
+    bool isSaveOwed() const { return owedSave_.isOwed(); }
+    const kit::Paths::WriteFailure &saveFailure() const { return owedSave_.failure(); }
 
     std::shared_ptr<ZQBiddingUser> currentUser() const { return currentUser_; }
     const UserList &userArray() const { return userArray_; }

@@ -5,6 +5,7 @@
 #include "kit/core/UnreadableFiles.h"
 #include "kit/core/Values.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 #include <QtEndian>
@@ -68,20 +69,29 @@ MessageJournal::Contents MessageJournal::read()
 
 bool MessageJournal::append(qint64 type, const QVariantMap &content)
 {
+    appendFailure_ = {};
     if (path_.isEmpty()) return true;
+    // A refusal of the journal's own: its file is in the way, not the disk nor its folder.
+    const auto refused = [this](const char *why) {
+        appendFailure_ = {kit::Paths::WriteFailure::Cause::Other, QDir::cleanPath(path_), QString::fromLatin1(why)};
+        return false;
+    };
     const QByteArray payload = kit::Archive::encode({{QStringLiteral("type"), type}, {QStringLiteral("content"), content}});
-    if (payload.isEmpty()) return false; // nested too deeply to be kept
+    if (payload.isEmpty()) return refused("nested too deeply to be kept");
     QByteArray bytes = framed(payload);
     const bool begins = id_.isEmpty() || finished_ || !QFile::exists(path_);
     QByteArray id = id_;
-    if (!kit::UnreadableFiles::mayReplace(path_)) return false;
+    if (!kit::UnreadableFiles::mayReplace(path_)) return refused("it cannot be read");
     if (begins) {
         id = QUuid::createUuid().toRfc4122();
         bytes.prepend(kMagic + id);
         // A file of another journal (or a leftover) never gets records of this one.
-        if (QFile::exists(path_) && !QFile::remove(path_)) return false;
+        if (QFile::exists(path_) && !QFile::remove(path_)) return refused("an earlier journal cannot be removed");
     }
-    if (!kit::Paths::appendPrivateFile(path_, bytes)) return false;
+    if (!kit::Paths::appendPrivateFile(path_, bytes)) {
+        appendFailure_ = kit::Paths::lastWriteFailure();
+        return false;
+    }
     id_ = id;
     finished_ = false;
     return true;

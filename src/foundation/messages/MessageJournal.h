@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/core/Paths.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,8 +41,11 @@ public:
     // What the file holds; its id becomes this journal's, for the appends that follow.
     Contents read();
     // Appends one record; a journal without a file first gets one, with a new id. False when
-    // it could not be written (the file is as it was).
+    // it could not be written (the file is as it was; appendFailure() says why).
     bool append(qint64 type, const QVariantMap &content);
+    // Why the last append failed: the disk's or its folder's refusal, else (the record could not
+    // be encoded, the file cannot be read or replaced) the journal's own, naming its file.
+    const kit::Paths::WriteFailure &appendFailure() const { return appendFailure_; }
     // Deletes the file; the next append begins a new journal. When the file cannot go (it cannot
     // be read, say), it keeps its id (id()) until it is gone, and the next append that can write
     // replaces it with a new journal.
@@ -57,5 +62,6 @@ public:
 private:
     QString path_;
     QByteArray id_;
+    kit::Paths::WriteFailure appendFailure_;
     bool finished_ = false; // removed in intent: no more records go into the file
 };

@@ -5,8 +5,11 @@
 #include "foundation/storage/ZQBiddingPathManager.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "foundation/tools/OVCommonTools.h"
+#include "kit/core/Archive.h"
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
+
+#include <QDir>
 
 #include <utility>
 
@@ -67,6 +70,7 @@ void ZQBiddingMessageHistory::takeInJournal(const QVariantMap &root)
     for (const MessageJournal::Record &record : journal.records) {
         if (QVariantList *list = listOfType(record.type)) list->prepend(record.content);
     }
+    encodedArchive_.clear();
     // A damaged journal stays where it is until the archive holds its messages; nothing may
     // follow its damage meanwhile.
     journalDamaged_ = journal.damaged;
@@ -93,6 +97,7 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     QVariantList *list = listOfType(model->messageType());
     if (!list) return;
     list->prepend(model->contentDic());
+    encodedArchive_.clear();
     // Owed until a file holds it, behind any message owed before.
     owed_.append({model->messageType(), model->contentDic()});
     writeOwedMessages();
@@ -131,16 +136,31 @@ std::optional<QVariantList> ZQBiddingMessageHistory::getMessageHistory(qint64 ty
 void ZQBiddingMessageHistory::removeMessageHistory(qint64 type)
 {
     if (QVariantList *list = listOfType(type)) list->clear();
-    saveMessageHistory();
+    saveRemoval();
 }
 
 void ZQBiddingMessageHistory::removeMessagesWithoutLatestOne(qint64 type)
 {
     if (QVariantList *list = listOfType(type); list && list->size() > 1) *list = list->mid(0, 1);
-    saveMessageHistory();
+    saveRemoval();
+}
+
+void ZQBiddingMessageHistory::saveRemoval()
+{
+    encodedArchive_.clear();
+    // Until the archive holds the lists as they are now, the journal may take nothing: the
+    // archive before the removal and the journal after it would bring the removed messages back.
+    removalOwed_ = true;
+    writeOwedMessages();
 }
 
 bool ZQBiddingMessageHistory::saveMessageHistory()
+{
+    kit::Paths::WriteFailure failure;
+    return saveMessageHistory(failure);
+}
+
+bool ZQBiddingMessageHistory::saveMessageHistory(kit::Paths::WriteFailure &failure)
 {
     const std::shared_ptr<ZQArchiverStorage> &storage = archive_.storage();
     QVariantMap root = storage->dic();
@@ -156,12 +176,35 @@ bool ZQBiddingMessageHistory::saveMessageHistory()
     }
     storage->setDic(root);
     if (storage->path().isEmpty()) {
-        owed_.clear(); // kept in memory only, as everything is while signed out
+        // Kept in memory only, as everything is while signed out.
+        owed_.clear();
+        removalOwed_ = false;
         return true;
     }
-    if (storage->isUnreadable() || !storage->writeData(root, storage->path())) return false;
-    // Every message is on the disk now.
+    if (storage->isUnreadable()) {
+        failure = {kit::Paths::WriteFailure::Cause::Other, storage->path(), QStringLiteral("it cannot be read")};
+        return false;
+    }
+    // The bytes of lists that did not change since the last try are those it made (a retry of a
+    // large history costs a write, not its encoding again).
+    const QVariant takenJournal = root.value(kTakenJournalKey);
+    if (encodedArchive_.isEmpty() || encodedJournal_ != takenJournal) {
+        encodedArchive_ = kit::Archive::encode(root);
+        encodedJournal_ = takenJournal;
+    }
+    if (encodedArchive_.isEmpty()) {
+        failure = {kit::Paths::WriteFailure::Cause::Other, storage->path(),
+                   QStringLiteral("nested too deeply to be kept")};
+        return false;
+    }
+    if (!kit::Paths::writePrivateFile(storage->path(), encodedArchive_)) {
+        failure = kit::Paths::lastWriteFailure();
+        return false;
+    }
+    encodedArchive_.clear();
+    // Every message is on the disk now, and every removal.
     owed_.clear();
+    removalOwed_ = false;
     if (journalDamaged_) {
         // For whoever looks into it; should that fail, the archive names it as taken in.
         if (journal_.keepAside()) {
@@ -177,27 +220,46 @@ bool ZQBiddingMessageHistory::saveMessageHistory()
 
 bool ZQBiddingMessageHistory::writeOwedMessages()
 {
-    if (owed_.isEmpty()) return true;
+    if (owed_.isEmpty() && !removalOwed_) return true;
     const std::shared_ptr<ZQArchiverStorage> &storage = archive_.storage();
     if (storage->path().isEmpty()) {
         owed_.clear();
+        removalOwed_ = false;
         return true;
     }
     // Nothing of a history whose archive could not be read is written this run: it stays in
     // memory (the app has told of the file).
     if (storage->isUnreadable()) return false;
-    if (journalOpen_ && !journalDamaged_) {
+    if (!removalOwed_ && journalOpen_ && !journalDamaged_) {
         while (!owed_.isEmpty() && journal_.append(owed_.first().type, owed_.first().content)) owed_.removeFirst();
         if (owed_.isEmpty()) {
             owedSave_.paid();
             return true;
         }
+        // Should the journal's file refuse them, the archive takes everything whole. Where the
+        // disk had no room for a record, or the folder refused it, the whole archive would fare
+        // no better, and is not made for nothing.
+        const kit::Paths::WriteFailure &refused = journal_.appendFailure();
+        const QString folder = refused.path + u'/';
+        if (refused.cause == kit::Paths::WriteFailure::Cause::NoRoom ||
+            (refused.isRefusedByPlace() && QDir::cleanPath(storage->path()).startsWith(folder)))
+            return owe(refused);
     }
-    // Should the journal refuse them, the archive takes everything whole.
-    if (saveMessageHistory()) return true;
-    writeFailure_ = kit::Paths::lastWriteFailure();
-    owedSave_.owe();
-    if (!std::exchange(toldNotSaved_, true))
-        OVCommonTools::postNotificationName(QStringLiteral("messageHistoryNotSaved"), this, writeFailure_);
+    kit::Paths::WriteFailure failure;
+    if (saveMessageHistory(failure)) return true;
+    return owe(failure);
+}
+
+bool ZQBiddingMessageHistory::owe(const kit::Paths::WriteFailure &failure)
+{
+    writeFailure_ = failure;
+    owedSave_.owe(failure);
+    // Told once per kind of debt: new messages, a removal.
+    const bool removal = removalOwed_ && owed_.isEmpty();
+    bool &told = removal ? toldRemovalNotSaved_ : toldNotSaved_;
+    if (!std::exchange(told, true))
+        OVCommonTools::postNotificationName(removal ? QStringLiteral("messageRemovalNotSaved")
+                                                    : QStringLiteral("messageHistoryNotSaved"),
+                                            this, writeFailure_);
     return false;
 }

@@ -35,12 +35,15 @@ class ZQBiddingUserSetting;
 //
 // A message that cannot be written (a full disk) is shown all the same and stays owed (OwedSave):
 // the history writes everything it owes as soon as a write succeeds again, with the next message,
-// on a retry every kRetrySeconds, or when another save succeeds (the history of a merchant who is
-// no longer signed in keeps owing to his own folder), and posts "messageHistoryNotSaved" the
-// first time it owes, with the kit::Paths::WriteFailure as object, for the app to tell the
-// merchant why. The unread counters it raises are owed the same way, by their settings. An
-// archive that exists but cannot be read (kit::UnreadableFiles) is never written, and neither is
-// its journal: the history then lives in memory. Main thread only.
+// on a retry every kRetrySeconds, or, on a full disk, when another save succeeds (the history of
+// a merchant who is no longer signed in keeps owing to his own folder), and posts
+// "messageHistoryNotSaved" the first time it owes, with the kit::Paths::WriteFailure as object,
+// for the app to tell the merchant why. A list cleared or thinned that cannot be written is owed
+// the same way ("messageRemovalNotSaved"): until the archive holds it, messages go into the
+// archive whole, never the journal, so that the removed ones never come back. The unread counters
+// it raises are owed the same way, by their settings. An archive that exists but cannot be read
+// (kit::UnreadableFiles) is never written, and neither is its journal: the history then lives in
+// memory. Main thread only.
 class ZQBiddingMessageHistory : public ZQBaseModel {
 public:
     // The current user's history (nobody's while signed out), raising the counters of `counters`
@@ -59,18 +62,20 @@ public:
     void addNewMessageWithModel(const std::shared_ptr<ZQMessageModel> &model);
     // The list of kind 101, 102 or 103; nullopt for any other kind.
     std::optional<QVariantList> getMessageHistory(qint64 type) const;
-    // Empties the kind's list, then saves.
+    // Empties the kind's list, then saves (owed when it cannot).
     void removeMessageHistory(qint64 type);
-    // Keeps only the newest entry of the kind's list, then saves.
+    // Keeps only the newest entry of the kind's list, then saves (owed when it cannot).
     void removeMessagesWithoutLatestOne(qint64 type);
     // Writes the archive whole (taking in the journal); false when it could not be written.
     bool saveMessageHistory();
-    // Writes the messages it owes: to the journal, else the archive whole. True when it owes
-    // none afterwards.
+    // Writes what it owes: the messages to the journal, else (and after a removal) the archive
+    // whole. True when it owes nothing afterwards.
     bool writeOwedMessages();
     // How many messages it holds that are on no disk yet.
     qsizetype owedMessageCount() const { return owed_.size(); }
-    // Why the last write that left messages owed failed.
+    // Whether a list was cleared or thinned that the disk does not show so yet.
+    bool owesRemoval() const { return removalOwed_; }
+    // Why the last write that left something owed failed.
     const kit::Paths::WriteFailure &writeFailure() const { return writeFailure_; }
 
     // The settings whose unread counters it raises.
@@ -86,6 +91,12 @@ private:
     // Reads the journal after the archive: its records join the lists unless the archive
     // took that journal in already; then the archive is written whole.
     void takeInJournal(const QVariantMap &root);
+    // Writes the lists after a removal, or owes them.
+    void saveRemoval();
+    // saveMessageHistory(), telling why it failed.
+    bool saveMessageHistory(kit::Paths::WriteFailure &failure);
+    // The write failed for `failure`: owed from now on, told once. Always false.
+    bool owe(const kit::Paths::WriteFailure &failure);
 
     QVariantList detainArray_;
     QVariantList countDownArray_;
@@ -98,8 +109,15 @@ private:
     bool journalDamaged_ = false;
     // Filed, but on no disk yet; oldest first.
     QList<MessageJournal::Record> owed_;
+    // A list was cleared or thinned since the archive was last written whole.
+    bool removalOwed_ = false;
+    // The archive as last encoded for a write that failed, kept while the lists stay as they are
+    // (empty when it has to be made again), and the journal it named.
+    QByteArray encodedArchive_;
+    QVariant encodedJournal_;
     OwedSave owedSave_{[this] { writeOwedMessages(); }};
     bool toldNotSaved_ = false;
+    bool toldRemovalNotSaved_ = false;
     kit::Paths::WriteFailure writeFailure_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

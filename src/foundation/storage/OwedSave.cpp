@@ -22,8 +22,9 @@ OwedSave::~OwedSave()
     if (owed_) owing().removeOne(this);
 }
 
-void OwedSave::owe()
+void OwedSave::owe(const kit::Paths::WriteFailure &failure)
 {
+    failure_ = failure;
     if (std::exchange(owed_, true)) return;
     owing().append(this);
     timer_.startRepeating(kRetrySeconds, [this] { retry_(); });
@@ -34,18 +35,19 @@ void OwedSave::paid()
     if (std::exchange(owed_, false)) {
         owing().removeOne(this);
         timer_.stop();
+        failure_ = {};
     }
-    retryOthers(this);
+    retryOthers(this, true);
 }
 
-void OwedSave::retryAll() { retryOthers(nullptr); }
+void OwedSave::retryAll() { retryOthers(nullptr, false); }
 
-void OwedSave::retryOthers(const OwedSave *except)
+void OwedSave::retryOthers(const OwedSave *except, bool roomOnly)
 {
     if (owing().isEmpty() || g_retrying) return;
     g_retrying = true;
     // A retry may end an owner (and with it its debt): each is looked up again before it runs.
     for (OwedSave *save : QList(owing()))
-        if (save != except && owing().contains(save)) save->retry_();
+        if (save != except && owing().contains(save) && (!roomOnly || save->waitsForRoom())) save->retry_();
     g_retrying = false;
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "kit/core/Paths.h"
 #include "kit/core/Timer.h"
 
 #include <functional>
 
 // A save that could not be made (a full disk, a folder this user may not write to), owed by the
-// object that holds what it would have written, until a save succeeds again: it is tried again
-// every kRetrySeconds, and at once whenever a save of another owner succeeds, since that shows
-// there is room again. The message history owes its messages this way, the per-user settings
-// their service mode and unread counters, the user history a sign-in or a sign-out; each writes
-// into its own file, whoever is signed in by then.
+// object that holds what it would have written, until a save succeeds again. It is tried again
+// when what refused it can have changed: every kRetrySeconds, and, for a save the disk had no room
+// for, at once whenever a save of another owner succeeds, since that shows there may be room
+// again. A place that refused it for a reason of its own (its mode or owner, a read-only disk) is
+// not changed by another owner's save: it waits for the timer. The message history owes its
+// messages (and a cleared list) this way, the per-user settings their service mode and unread
+// counters, the user history a sign-in or a sign-out; each writes into its own file, whoever is
+// signed in by then.
 //
 //   OwedSave owed_{[this] { save(); }};   // the owner's save, which reports how it went:
-//   if (written) owed_.paid(); else owed_.owe();
+//   if (written) owed_.paid(); else owed_.owe(kit::Paths::lastWriteFailure());
 //
 // The owner decides how long it owes: the retries end with it. Main thread only.
 class OwedSave {
@@ -25,20 +29,27 @@ public:
     OwedSave(const OwedSave &) = delete;
     OwedSave &operator=(const OwedSave &) = delete;
 
-    // The owner's save failed: retried from now on until one succeeds.
-    void owe();
-    // The owner's save succeeded: it owes nothing, and the others that owe try at once.
+    // The owner's save failed, for `failure`: retried from now on until one succeeds.
+    void owe(const kit::Paths::WriteFailure &failure);
+    // The owner's save succeeded: it owes nothing, and the others that owe for want of room try at
+    // once.
     void paid();
     bool isOwed() const { return owed_; }
+    // Why the last save of a debt failed.
+    const kit::Paths::WriteFailure &failure() const { return failure_; }
 
     // Every owed save tries once more, oldest debt first (for the end of the run).
     static void retryAll();
 
 private:
-    // The owed saves but `except` try once, oldest debt first; not again from within one of them.
-    static void retryOthers(const OwedSave *except);
+    // Whether a save of another owner that succeeds may have made room for this one.
+    bool waitsForRoom() const { return !failure_.isRefusedByPlace(); }
+    // The owed saves but `except` try once, oldest debt first (with `roomOnly`, those that wait
+    // for room alone); not again from within one of them.
+    static void retryOthers(const OwedSave *except, bool roomOnly);
 
     std::function<void()> retry_;
     kit::Timer timer_;
     bool owed_ = false;
+    kit::Paths::WriteFailure failure_;
 };

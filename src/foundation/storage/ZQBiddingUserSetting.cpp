@@ -32,12 +32,14 @@ void ZQBiddingUserSetting::initSubObjects()
     ZQBaseSetting::initSubObjects();
     archive_ = ArchivedDictionary(settingFilePath(), QStringLiteral("ZQUserSettingDictionaryKey"));
     const QVariantMap stored = archive_.values();
-    if (stored.isEmpty()) return;
-    userRecordServiceType_ = kit::boolValue(stored.value(kRecordKey));
-    userServiceType_ = ZQUserServiceType(kit::integerValue(stored.value(kServiceTypeKey)));
-    detainCount_ = kit::integerValue(stored.value(kSettingDetainKey));
-    countDownCount_ = kit::integerValue(stored.value(kSettingCountDownKey));
-    systemCount_ = kit::integerValue(stored.value(kSettingSystemKey));
+    if (!stored.isEmpty()) {
+        userRecordServiceType_ = kit::boolValue(stored.value(kRecordKey));
+        userServiceType_ = ZQUserServiceType(kit::integerValue(stored.value(kServiceTypeKey)));
+        detainCount_ = kit::integerValue(stored.value(kSettingDetainKey));
+        countDownCount_ = kit::integerValue(stored.value(kSettingCountDownKey));
+        systemCount_ = kit::integerValue(stored.value(kSettingSystemKey));
+    }
+    written_ = theDictionary();
 }
 
 QVariantMap ZQBiddingUserSetting::theDictionary() const
@@ -53,13 +55,32 @@ QVariantMap ZQBiddingUserSetting::theDictionary() const
 
 bool ZQBiddingUserSetting::saveSetting()
 {
-    if (!archive_.save(theDictionary())) {
+    const QVariantMap values = theDictionary();
+    if (!archive_.save(values)) {
         // A file that cannot be read is never written (it has its own notice): nothing to owe.
-        if (!storage()->isUnreadable()) owedSave_.owe();
+        if (!storage()->isUnreadable()) owedSave_.owe(kit::Paths::lastWriteFailure());
         return false;
     }
+    written_ = values;
     if (!storage()->path().isEmpty()) owedSave_.paid();
     return true;
+}
+
+bool ZQBiddingUserSetting::owesUnreadCounts() const
+{
+    if (!isSaveOwed()) return false;
+    const QVariantMap values = theDictionary();
+    for (const QString &key : {kSettingDetainKey, kSettingCountDownKey, kSettingSystemKey})
+        if (values.value(key) != written_.value(key)) return true;
+    return false;
+}
+
+bool ZQBiddingUserSetting::owesServiceMode() const
+{
+    if (!isSaveOwed()) return false;
+    const QVariantMap values = theDictionary();
+    return values.value(kServiceTypeKey) != written_.value(kServiceTypeKey) ||
+           values.value(kRecordKey) != written_.value(kRecordKey);
 }
 
 void ZQBiddingUserSetting::setUserRecordServiceType(bool on)

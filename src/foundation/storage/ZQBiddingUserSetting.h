@@ -36,8 +36,13 @@ public:
     QVariantMap theDictionary() const override;
     // False when the file could not be written: the save is owed from then on (isSaveOwed()).
     bool saveSetting() override;
-    // Whether the file lacks a change that could not be saved yet.
+    // Whether the file lacks a change that could not be saved yet, and which: unread counters
+    // (raised by messages, or set to 0 as they are read), or the service mode.
     bool isSaveOwed() const { return owedSave_.isOwed(); }
+    bool owesUnreadCounts() const;
+    bool owesServiceMode() const;
+    // Why the owed save could not be made.
+    const kit::Paths::WriteFailure &saveFailure() const { return owedSave_.failure(); }
 
     bool userRecordServiceType() const { return userRecordServiceType_; }
     void setUserRecordServiceType(bool on);
@@ -62,6 +67,8 @@ private:
     void setCounter(qint64 &field, qint64 count);
 
     ArchivedDictionary archive_;
+    // The fields as the file holds them (loaded, or last saved).
+    QVariantMap written_;
     OwedSave owedSave_{[this] { saveSetting(); }};
     bool userRecordServiceType_ = true;
     ZQUserServiceType userServiceType_ = ZQUserServiceTypeService;

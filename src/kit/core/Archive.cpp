@@ -8,62 +8,79 @@
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+
 namespace kit::Archive {
 
 namespace {
 
+// Files are written and read item by item, straight between the values and the bytes: no tree
+// of CBOR values is built between them, which cost as much again as the values themselves (a
+// start reads a message history of tens of thousands of entries). The bytes are those the tree
+// would give.
+
 // False when the value nests deeper than kMaxNestingDepth.
-bool toCbor(const QVariant &v, int depth, QCborValue &out)
+bool writeValue(QCborStreamWriter &w, const QVariant &v, int depth)
 {
     if (!v.isValid()) {
-        out = QCborValue(QCborValue::Undefined);
+        w.append(QCborSimpleType::Undefined);
         return true;
     }
     if (isNull(v)) {
-        out = QCborValue(QCborValue::Null);
+        w.append(nullptr);
         return true;
     }
     switch (v.typeId()) {
     case QMetaType::QVariantMap: case QMetaType::QVariantHash: {
         if (depth >= kMaxNestingDepth) return false;
-        QCborMap m;
         const QVariantMap map = toMap(v);
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            QCborValue e;
-            if (!toCbor(it.value(), depth + 1, e)) return false;
-            m.insert(it.key(), e);
+        w.startMap(map.size());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            w.append(it.key());
+            if (!writeValue(w, it.value(), depth + 1)) return false;
         }
-        out = m;
+        w.endMap();
         return true;
     }
     case QMetaType::QVariantList: case QMetaType::QStringList: {
         if (depth >= kMaxNestingDepth) return false;
-        QCborArray a;
-        for (const QVariant &item : v.toList()) {
-            QCborValue e;
-            if (!toCbor(item, depth + 1, e)) return false;
-            a.append(e);
-        }
-        out = a;
+        const QVariantList list = v.toList();
+        w.startArray(list.size());
+        for (const QVariant &item : list)
+            if (!writeValue(w, item, depth + 1)) return false;
+        w.endArray();
         return true;
     }
-    case QMetaType::QDateTime: out = QCborValue(v.toDateTime().toUTC()); return true;
-    case QMetaType::QByteArray: out = QCborValue(v.toByteArray()); return true;
-    case QMetaType::QString: out = QCborValue(v.toString()); return true;
-    case QMetaType::Bool: out = QCborValue(v.toBool()); return true;
-    case QMetaType::Double: case QMetaType::Float: out = QCborValue(v.toDouble()); return true;
+    case QMetaType::QDateTime:
+        // As a CBOR date value keeps it: the standard's tag with the ISO text, in UTC.
+        w.append(QCborKnownTags::DateTimeString);
+        w.append(QLatin1StringView(v.toDateTime().toUTC().toString(Qt::ISODateWithMs).toLatin1()));
+        return true;
+    case QMetaType::QByteArray: w.append(v.toByteArray()); return true;
+    case QMetaType::QString: w.append(v.toString()); return true;
+    case QMetaType::Bool: w.append(v.toBool()); return true;
+    case QMetaType::Double: case QMetaType::Float: {
+        // Every NaN as the one quiet NaN, as a CBOR value stores it.
+        const double d = v.toDouble();
+        w.append(std::isnan(d) ? std::numeric_limits<double>::quiet_NaN() : d);
+        return true;
+    }
     default: break;
     }
-    out = isNumber(v) ? QCborValue(integerValue(v)) : QCborValue::fromVariant(v);
+    if (isNumber(v)) w.append(integerValue(v));
+    else QCborValue::fromVariant(v).toCbor(w);
     return true;
 }
 
-// False when the value nests deeper than kMaxNestingDepth.
+// The value of a whole CBOR item (for what the reader below hands over: tags and the rarer
+// kinds of item). False when it nests deeper than kMaxNestingDepth.
 bool fromCbor(const QCborValue &c, int depth, QVariant &out)
 {
     switch (c.type()) {
@@ -110,6 +127,109 @@ bool fromCbor(const QCborValue &c, int depth, QVariant &out)
     }
 }
 
+// The whole item at the reader, as a CBOR value reads it; the reader moves past it.
+bool readWhole(QCborStreamReader &r, int depth, QVariant &out)
+{
+    const QCborValue c = QCborValue::fromCbor(r);
+    return r.lastError() == QCborError::NoError && fromCbor(c, depth, out);
+}
+
+bool readText(QCborStreamReader &r, QString &out)
+{
+    auto chunk = r.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        out += chunk.data;
+        chunk = r.readString();
+    }
+    return chunk.status == QCborStreamReader::EndOfString;
+}
+
+bool readBytes(QCborStreamReader &r, QByteArray &out)
+{
+    auto chunk = r.readByteArray();
+    while (chunk.status == QCborStreamReader::Ok) {
+        out += chunk.data;
+        chunk = r.readByteArray();
+    }
+    return chunk.status == QCborStreamReader::EndOfString;
+}
+
+// Reads the item at the reader into `out`, as fromCbor() would take it from a CBOR value, and
+// moves past it. False for damaged data, and for values nested deeper than kMaxNestingDepth.
+bool readValue(QCborStreamReader &r, int depth, QVariant &out)
+{
+    switch (r.type()) {
+    case QCborStreamReader::Map: {
+        if (depth >= kMaxNestingDepth || !r.enterContainer()) return false;
+        QVariantMap m;
+        while (r.lastError() == QCborError::NoError && r.hasNext()) {
+            QString key;
+            if (r.isString()) {
+                if (!readText(r, key)) return false;
+            } else {
+                // A key of another kind reads as the empty text, as a CBOR value's toString() gives.
+                const QCborValue other = QCborValue::fromCbor(r);
+                if (r.lastError() != QCborError::NoError) return false;
+                key = other.toString();
+            }
+            QVariant e;
+            if (!readValue(r, depth + 1, e)) return false;
+            m.insert(key, e);
+        }
+        if (r.lastError() != QCborError::NoError || !r.leaveContainer()) return false;
+        out = m;
+        return true;
+    }
+    case QCborStreamReader::Array: {
+        if (depth >= kMaxNestingDepth) return false;
+        QVariantList l;
+        // Room for what the array says it holds, within what a damaged length may ask for.
+        if (r.isLengthKnown()) l.reserve(qsizetype(qMin<quint64>(r.length(), 1u << 16)));
+        if (!r.enterContainer()) return false;
+        while (r.lastError() == QCborError::NoError && r.hasNext()) {
+            QVariant e;
+            if (!readValue(r, depth + 1, e)) return false;
+            l.append(e);
+        }
+        if (r.lastError() != QCborError::NoError || !r.leaveContainer()) return false;
+        out = l;
+        return true;
+    }
+    case QCborStreamReader::String: {
+        QString text;
+        if (!readText(r, text)) return false;
+        out = text;
+        return true;
+    }
+    case QCborStreamReader::ByteArray: {
+        QByteArray bytes;
+        if (!readBytes(r, bytes)) return false;
+        out = bytes;
+        return true;
+    }
+    case QCborStreamReader::UnsignedInteger:
+        // One past the range of qint64 is a CBOR value's to read (it makes a double of it).
+        if (r.toUnsignedInteger() > quint64(std::numeric_limits<qint64>::max())) break;
+        out = qint64(r.toUnsignedInteger());
+        return r.next();
+    case QCborStreamReader::Float16: out = double(r.toFloat16()); return r.next();
+    case QCborStreamReader::Float: out = double(r.toFloat()); return r.next();
+    case QCborStreamReader::Double: out = r.toDouble(); return r.next();
+    case QCborStreamReader::SimpleType:
+        switch (r.toSimpleType()) {
+        case QCborSimpleType::False: out = false; return r.next();
+        case QCborSimpleType::True: out = true; return r.next();
+        case QCborSimpleType::Null: out = nullValue(); return r.next();
+        case QCborSimpleType::Undefined: out = QVariant(); return r.next();
+        default: break;
+        }
+        break;
+    case QCborStreamReader::Invalid: return false;
+    default: break; // negative integers, tags: rare, and read as a CBOR value reads them
+    }
+    return readWhole(r, depth, out);
+}
+
 // A damaged file that stays in place: it must not be written over either.
 void noteNotKeptAside(const QString &path)
 {
@@ -119,20 +239,20 @@ void noteNotKeptAside(const QString &path)
 
 QByteArray encode(const QVariantMap &values)
 {
-    QCborValue c;
-    if (!toCbor(values, 0, c)) return QByteArray();
-    return c.toCbor();
+    QByteArray bytes;
+    QCborStreamWriter writer(&bytes);
+    if (!writeValue(writer, values, 0)) return QByteArray();
+    return bytes;
 }
 
 std::optional<QVariantMap> decode(const QByteArray &data)
 {
     QCborStreamReader reader(data);
-    const QCborValue c = QCborValue::fromCbor(reader);
-    if (reader.lastError() != QCborError::NoError || !c.isMap()) return std::nullopt;
+    if (!reader.isMap()) return std::nullopt;
+    QVariant values;
+    if (!readValue(reader, 0, values) || reader.lastError() != QCborError::NoError) return std::nullopt;
     // Reading stops after the first item: trailing bytes mean a damaged file.
     if (reader.currentOffset() != data.size()) return std::nullopt;
-    QVariant values;
-    if (!fromCbor(c, 0, values)) return std::nullopt;
     return values.toMap();
 }
 
@@ -155,9 +275,12 @@ Loaded load(const QString &path)
 
 bool checkLoadable(const QString &path)
 {
+    if (UnreadableFiles::shared()->contains(path) || !UnreadableFiles::checkReadable(path)) return false;
+    // Where a damaged file can be kept aside, load() does it: the file is decoded there, once.
+    if (Paths::mayKeepAside(path)) return true;
     const Paths::FileContent file = Paths::readFile(path);
     if (file.status == Paths::FileContent::Status::Unreadable) return false;
-    if (file.status == Paths::FileContent::Status::Absent || decode(file.bytes) || Paths::mayKeepAside(path)) return true;
+    if (file.status == Paths::FileContent::Status::Absent || decode(file.bytes)) return true;
     noteNotKeptAside(path);
     return false;
 }

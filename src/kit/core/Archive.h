@@ -33,9 +33,10 @@ struct Loaded {
 
 Loaded load(const QString &path);
 // Whether load(path) can take the file as it finds it, changing nothing: true when nothing is
-// there, when it decodes, or when it does not but may be kept aside (Paths::mayKeepAside);
-// otherwise false, with the file noted in kit::UnreadableFiles as load() notes it. Nothing is
-// renamed or written, and the values read are not kept.
+// there, when it can be read and may be kept aside should it not decode (Paths::mayKeepAside),
+// or, where it could not be kept aside, when it decodes; otherwise false, with the file noted in
+// kit::UnreadableFiles as load() notes it. Only a file that could not be kept aside is decoded
+// here (load() decodes the others, once). Nothing is renamed or written.
 bool checkLoadable(const QString &path);
 // load(path).values: for a reader that takes every other outcome for "nothing stored".
 QVariantMap read(const QString &path);

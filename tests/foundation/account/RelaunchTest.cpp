@@ -1,4 +1,5 @@
 #include "../FoundationFixture.h"
+#include "foundation/account/DataFilesCheck.h"
 #include "foundation/messages/ZQBiddingMessageHistory.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
@@ -7,7 +8,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using Relaunch = FoundationTest;
 
@@ -26,6 +32,39 @@ QStringList layout(const QString &dir)
     entries.sort();
     return entries;
 }
+
+// Counts the openings of the files in the folders it watches, by path, until it goes.
+class FileOpenings {
+public:
+    explicit FileOpenings(const QStringList &folders) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString &folder : folders)
+            folders_.insert(::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_OPEN), folder);
+    }
+    ~FileOpenings() { ::close(fd_); }
+    FileOpenings(const FileOpenings &) = delete;
+    FileOpenings &operator=(const FileOpenings &) = delete;
+
+    bool watches() const { return fd_ >= 0 && !folders_.contains(-1); }
+    // The openings since the last call, by path.
+    QHash<QString, int> take()
+    {
+        QHash<QString, int> opened;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if (event->len > 0) ++opened[folders_.value(event->wd) + u'/' + QFile::decodeName(event->name)];
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opened;
+    }
+
+private:
+    int fd_;
+    QHash<int, QString> folders_;
+};
 
 std::shared_ptr<ZQMessageModel> grabResult(const QString &orderId)
 {
@@ -126,4 +165,29 @@ TEST_F(Relaunch, StateWrittenByOneLaunchIsReadByTheNext)
         for (const char *secret : {"pw-42", "pw-earlier", "ppu-42", "token-42"})
             EXPECT_FALSE(bytes.contains(secret)) << f.fileName().toStdString() << ": " << secret;
     }
+}
+
+// A start reads each archive of the merchant once: the check before it changes anything only looks
+// whether a file can be read (and, where it could not be kept aside, whether it decodes), and the
+// load decodes it. A history of tens of thousands of messages costs its decoding once.
+TEST_F(Relaunch, AStartReadsEachArchiveOnce)
+{
+    launch();
+    manager->isNewVersion();
+    signIn("42");
+    manager->userSetting()->setUserServiceType(ZQUserServiceTypeRelax);
+    manager->messageHistory()->addNewMessageWithModel(grabResult("O-1"));
+    launch(); // the message in the archive, no journal beside it
+    const QString archives[] = {ZQBiddingMessageHistory::messageHistoryPath(), ZQBiddingUserSetting::settingFilePath(),
+                                ZQBiddingGlobalSetting::settingFilePath()};
+    QStringList folders;
+    for (const QString &archive : archives) folders << QFileInfo(archive).path();
+    FileOpenings openings(folders);
+    ASSERT_TRUE(openings.watches());
+
+    DataFilesCheck::run();
+    launch();
+    const QHash<QString, int> opened = openings.take();
+    for (const QString &archive : archives) EXPECT_EQ(opened.value(archive), 1) << archive.toStdString();
+    EXPECT_EQ(manager->messageHistory()->getMessageHistory(101)->size(), 1);
 }

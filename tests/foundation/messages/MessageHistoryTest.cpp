@@ -455,3 +455,82 @@ TEST_F(MessageHistory, UnreadCountsAreOwedWithTheirMessages)
         }
     }
 }
+
+// A list cleared (or thinned to its newest entry) while the disk is full is owed like a message:
+// once space is back it is stored, at the retry or with the next message, which then goes into
+// the archive whole, not the journal (an archive from before the removal and a journal after it
+// would bring the removed messages back). The removed messages, from the archive and from its
+// journal, never come back; the merchant is told once.
+TEST_F(MessageHistory, ARemovalTheDiskRefusedIsStoredOnceSpaceIsBack)
+{
+    kit::test::ManualTime time;
+    const struct {
+        const char *name;
+        bool thin;  // else the list is cleared
+        bool retry; // else the next message
+        QStringList kept;
+    } cases[] = {
+        {"cleared, stored at the retry", false, true, {}},
+        {"cleared, stored with the next message", false, false, {"after"}},
+        {"thinned, stored with the next message", true, false, {"after", "g"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        launchAfreshSignedIn("A");
+        for (const QString text : {"a", "b", "c", "d", "e"})
+            manager->messageHistory()->addNewMessageWithModel(message(101, text));
+        launch(); // those in the archive, the next two in its journal
+        for (const QString text : {"f", "g"}) manager->messageHistory()->addNewMessageWithModel(message(101, text));
+        NotificationLog log;
+        {
+            kit::test::FullDisk full;
+            if (c.thin) manager->messageHistory()->removeMessagesWithoutLatestOne(101);
+            else manager->messageHistory()->removeMessageHistory(101);
+            time.advance(2 * ZQBiddingMessageHistory::kRetrySeconds);
+            EXPECT_TRUE(manager->messageHistory()->owesRemoval());
+            full.freeUp();
+            if (c.retry) time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+            else manager->messageHistory()->addNewMessageWithModel(message(101, "after"));
+            EXPECT_FALSE(manager->messageHistory()->owesRemoval());
+        }
+        EXPECT_EQ(log.names.count("messageRemovalNotSaved"), 1);
+        for (const char *when : {"the next start", "the one after"}) {
+            SCOPED_TRACE(when);
+            launch();
+            EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), c.kept);
+        }
+    }
+}
+
+// Messages owed to a merchant whose folder refuses writes (another user's, as a start under
+// another account may leave it) wait for the retry: no save of the merchant signed in meanwhile
+// tries anything in that folder, and once it takes writes again, the retry stores them there.
+TEST_F(MessageHistory, MessagesAFolderRefusedWaitForTheRetryNotForEveryOtherSave)
+{
+    kit::test::ManualTime time;
+    launchAfreshSignedIn("A");
+    manager->messageHistory()->addNewMessageWithModel(message(102, "kept"));
+    launch(); // in the archive, no journal beside it
+    const QString folder = QFileInfo(ZQBiddingMessageHistory::messageHistoryPath()).path();
+    {
+        kit::test::ForeignFolder foreign(folder);
+        if (!foreign.skipReason().isEmpty()) GTEST_SKIP() << foreign.skipReason().toStdString();
+        manager->messageHistory()->addNewMessageWithModel(message(102, "owed"));
+        ASSERT_EQ(manager->owedMessageCount(), 1);
+        manager->logout();
+        signIn("B");
+        for (const QString text : {"1", "2", "3"}) {
+            manager->messageHistory()->addNewMessageWithModel(message(101, text));
+            EXPECT_EQ(kit::Paths::lastWriteFailure().cause, kit::Paths::WriteFailure::Cause::None)
+                << "a write into " << folder.toStdString() << " was tried after B's message";
+        }
+        time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+        EXPECT_EQ(kit::Paths::lastWriteFailure().path, QDir::cleanPath(folder)) << "the retry";
+        EXPECT_EQ(manager->owedMessageCount(), 1);
+    }
+    time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+    EXPECT_EQ(manager->owedMessageCount(), 0);
+    manager->logout();
+    signIn("A");
+    EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(102)), (QStringList{"owed", "kept"}));
+}
