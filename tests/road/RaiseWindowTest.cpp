@@ -74,8 +74,13 @@ protected:
         ASSERT_TRUE(kit::test::waitFor([&] {
             return openboxOnTheScreen() == windowManager.processId() && !ask({QStringLiteral("get_num_desktops")}).isEmpty();
         }, 30000));
-        ASSERT_TRUE(xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")}));
-        ASSERT_TRUE(kit::test::waitFor([] { return ask({QStringLiteral("get_num_desktops")}) == QLatin1String("2"); }));
+        // Asked again until it holds: a manager still starting sets the number its settings give
+        // after an early request (seen on a busy machine: the number stayed as it was for 15 s).
+        ASSERT_TRUE(kit::test::waitFor([] {
+            if (ask({QStringLiteral("get_num_desktops")}) == QLatin1String("2")) return true;
+            xdotool({QStringLiteral("set_num_desktops"), QStringLiteral("2")});
+            return false;
+        }, 30000));
 
         recordBuild();
         signInMerchant(QStringLiteral("10001"));
