@@ -77,11 +77,17 @@ function(belvix_test name dir)
     # with (new-delete-type-mismatch, wholly inside libQt6WebEngineCore). The address
     # sanitizer cannot suppress that report by library, so the check is off in the programs
     # that load the engine, and only there; every other check stays on in them.
-    set(_asan "new_delete_type_mismatch=0")
+    # Their leak check unwinds whole stacks: Qt is built without frame pointers, so with the
+    # fast unwinder a block that Qt's core makes (for the engine's threads as for ours) shows
+    # two frames only, names no library of the suppressions and fails a run now and then.
+    # Whole, the stack says whose it is: the engine's is matched by its library, and one of
+    # ours fails with where it was made.
+    set(_asan new_delete_type_mismatch=0 fast_unwind_on_malloc=0)
   endif()
   set(_more)
   if(_asan)
-    set(_more ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:${_asan}")
+    list(JOIN _asan ":" _asan_joined)
+    set(_more ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:${_asan_joined}")
   endif()
   # Each test is discovered once: the special groups are left out of the ones after them.
   set(_excluded)
