@@ -252,7 +252,6 @@ bool ZQBiddingMessageHistory::writeOwedMessages()
 
 bool ZQBiddingMessageHistory::owe(const kit::Paths::WriteFailure &failure)
 {
-    writeFailure_ = failure;
     owedSave_.owe(failure);
     // Told once per kind of debt: new messages, a removal.
     const bool removal = removalOwed_ && owed_.isEmpty();
@@ -260,6 +259,6 @@ bool ZQBiddingMessageHistory::owe(const kit::Paths::WriteFailure &failure)
     if (!std::exchange(told, true))
         OVCommonTools::postNotificationName(removal ? QStringLiteral("messageRemovalNotSaved")
                                                     : QStringLiteral("messageHistoryNotSaved"),
-                                            this, writeFailure_);
+                                            this, failure);
     return false;
 }

@@ -76,7 +76,7 @@ public:
     // Whether a list was cleared or thinned that the disk does not show so yet.
     bool owesRemoval() const { return removalOwed_; }
     // Why the last write that left something owed failed.
-    const kit::Paths::WriteFailure &writeFailure() const { return writeFailure_; }
+    const kit::Paths::WriteFailure &writeFailure() const { return owedSave_.failure(); }
 
     // The settings whose unread counters it raises.
     const std::shared_ptr<ZQBiddingUserSetting> &counters() const { return counters_; }
@@ -118,6 +118,5 @@ private:
     OwedSave owedSave_{[this] { writeOwedMessages(); }};
     bool toldNotSaved_ = false;
     bool toldRemovalNotSaved_ = false;
-    kit::Paths::WriteFailure writeFailure_;
     std::shared_ptr<ZQBiddingUserSetting> counters_;
 };

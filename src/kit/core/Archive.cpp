@@ -134,24 +134,21 @@ bool readWhole(QCborStreamReader &r, int depth, QVariant &out)
     return r.lastError() == QCborError::NoError && fromCbor(c, depth, out);
 }
 
-bool readText(QCborStreamReader &r, QString &out)
+// A text or byte string at the reader, chunk by chunk (`next` reads the next chunk).
+template <typename Out, typename Next>
+bool readChunks(Out &out, Next next)
 {
-    auto chunk = r.readString();
+    auto chunk = next();
     while (chunk.status == QCborStreamReader::Ok) {
         out += chunk.data;
-        chunk = r.readString();
+        chunk = next();
     }
     return chunk.status == QCborStreamReader::EndOfString;
 }
 
-bool readBytes(QCborStreamReader &r, QByteArray &out)
+bool readText(QCborStreamReader &r, QString &out)
 {
-    auto chunk = r.readByteArray();
-    while (chunk.status == QCborStreamReader::Ok) {
-        out += chunk.data;
-        chunk = r.readByteArray();
-    }
-    return chunk.status == QCborStreamReader::EndOfString;
+    return readChunks(out, [&r] { return r.readString(); });
 }
 
 // Reads the item at the reader into `out`, as fromCbor() would take it from a CBOR value, and
@@ -203,7 +200,7 @@ bool readValue(QCborStreamReader &r, int depth, QVariant &out)
     }
     case QCborStreamReader::ByteArray: {
         QByteArray bytes;
-        if (!readBytes(r, bytes)) return false;
+        if (!readChunks(bytes, [&r] { return r.readByteArray(); })) return false;
         out = bytes;
         return true;
     }
