@@ -1,9 +1,7 @@
 #include "kit/system/NotificationSettings.h"
 #include "support/RecordingUrlOpener.h"
+#include "support/SchemeHandlerFolder.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -25,15 +23,10 @@ TEST(DesktopNotificationSettings, OpensTheSettingsOnlyWhereAHandlerIsDeclared)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(QDir(dir.path()).mkpath("applications"));
-        if (c.file) {
-            QFile f(dir.filePath(c.file));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-        }
+        const test::SchemeHandlerFolder folder(c.file, c.content);
+        ASSERT_TRUE(folder.made);
         test::RecordingUrlOpener opener;
-        DesktopNotificationSettings settings({dir.path(), dir.filePath("applications")});
+        DesktopNotificationSettings settings(folder.searchDirs());
         EXPECT_EQ(settings.openSettings(), c.opened);
         EXPECT_EQ(opener->opened, c.opened ? QList<QUrl>{QUrl("settings://notifications")} : QList<QUrl>{});
         // The app's own alerts, badges and sounds are never the desktop's to withhold.

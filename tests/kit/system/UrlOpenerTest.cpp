@@ -1,7 +1,6 @@
 #include "kit/system/UrlOpener.h"
+#include "support/SchemeHandlerFolder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,15 +34,10 @@ TEST(DesktopUrlOpener, HandsAnAddressOnOnlyWhereTheDesktopHasAnApplicationForIts
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(QDir(dir.path()).mkpath("applications"));
-        if (c.file) {
-            QFile f(dir.filePath(c.file));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
-        }
+        const test::SchemeHandlerFolder folder(c.file, c.content);
+        ASSERT_TRUE(folder.made);
         QList<QUrl> handed;
-        DesktopUrlOpener opener({dir.path(), dir.filePath("applications")}, [&](const QUrl &url) {
+        DesktopUrlOpener opener(folder.searchDirs(), [&](const QUrl &url) {
             handed.append(url);
             return true;
         });
