@@ -43,6 +43,7 @@
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/windows/Window.h"
 #include "kit/ui/windows/WindowActivation.h"
+#include "kit/ui/windows/WindowSight.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -301,7 +302,8 @@ qint64 AppDelegate::pushApplicationState(kit::ApplicationState state)
 {
     // A merchant watching the app beside another program still gets the pop-ups: only an app
     // none of whose windows is in sight (minimised, hidden, on a desktop not shown, wholly
-    // covered by other windows) is in the background.
+    // covered by other windows as the window system says) is in the background. Under a
+    // compositor, which cannot say, a window beside the one with the focus is in sight.
     return state == kit::ApplicationState::Background ? 2 : 0;
 }
 
@@ -330,25 +332,31 @@ void AppDelegate::didFailToRegisterForRemoteNotifications(const kit::Error &) {}
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, kit::ApplicationState state)
 {
     if (!root_) return;
-    if (state == kit::ApplicationState::Background && BackgroundPushNotice::isNewBid(payload)) {
-        notifyInTheBackground(payload);
+    const bool newBid = BackgroundPushNotice::isNewBid(payload);
+    if (state == kit::ApplicationState::Background && newBid) {
+        // Where no notification can be shown, the bid is handed on at once as one that came in
+        // the background.
+        notifyOnTheDesktop(payload, kit::guard(this, [this, payload] {
+            if (root_) root_->didReceivePush(payload, pushApplicationState(kit::ApplicationState::Background));
+        }));
         return;
     }
     root_->didReceivePush(payload, pushApplicationState(state));
+    // Where the window system cannot say whether the window is covered, one that is not the
+    // active one may be: the card pops up as ever, and the desktop tells of the bid too (where
+    // it cannot, the card is all).
+    if (newBid && window_ && kit::WindowSight::shared()->mayBeCovered(window_.get())) notifyOnTheDesktop(payload, [] {});
 }
 
-void AppDelegate::notifyInTheBackground(const QVariantMap &payload)
+void AppDelegate::notifyOnTheDesktop(const QVariantMap &payload, std::function<void()> failed)
 {
-    // A click brings the window back and hands the bid on as a tapped notification; where no
-    // notification can be shown, it is handed on at once as one that came in the background.
+    // A click brings the window forward and hands the bid on as a tapped notification.
     bidNotifications_->notify(
         payload, kit::guard(this, [this, payload] {
             raiseWindow();
             if (root_) root_->didReceivePush(payload, kDelegateTappedState);
         }),
-        kit::guard(this, [this, payload] {
-            if (root_) root_->didReceivePush(payload, pushApplicationState(kit::ApplicationState::Background));
-        }));
+        std::move(failed));
 }
 
 void AppDelegate::raiseWindow()

@@ -152,7 +152,9 @@ private slots:
     void pushChannelStateChanged(kit::PushChannel::State state);
 
 private:
-    void notifyInTheBackground(const QVariantMap &payload);
+    // Tells of the new bid in `payload` by a desktop notification; `failed` runs where none can
+    // be shown.
+    void notifyOnTheDesktop(const QVariantMap &payload, std::function<void()> failed);
     void warmUp();
     void runWarmUpSteps(std::shared_ptr<QList<std::function<void()>>> steps);
 

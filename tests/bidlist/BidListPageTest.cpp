@@ -12,10 +12,12 @@
 #include "kit/ui/UiTestSupport.h"
 #include "kit/ui/constraints/Layout.h"
 #include "kit/ui/dialogs/Hud.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/views/Button.h"
 #include "kit/ui/views/ImageView.h"
 #include "kit/ui/table/RefreshControl.h"
 #include "kit/ui/views/Label.h"
+#include "support/WindowInput.h"
 
 using namespace bidlisttest;
 
@@ -310,6 +312,67 @@ TEST_P(BidListPages, TheWindowComingBackRefreshesTheListShownInPlaceAndTellsTheR
     kit::test::drainEvents();
     EXPECT_EQ(requestsTo("/api/getBids").size(), 4);
     EXPECT_TRUE(inSight.ids.isEmpty());
+}
+
+// Back in sight, a list whose refresh leaves the rows on screen where they stood takes the
+// merchant's click at once: he saw them before he left. One whose refresh moved them (a bid that
+// came meanwhile stands above them) holds it half a second, as a card that came by itself does.
+TEST_P(BidListPages, BackInSightOnlyRowsThatMovedHoldTheClick)
+{
+    testhooks::BidsInSight inSight;
+    rows = mixedRows(15);
+    auto page = openPage();
+    waitForList(page.get());
+    page->refreshViewBeginLoadMore();
+    waitForList(page.get(), 2);
+    kit::TableView *table = page->tableView();
+    ASSERT_EQ(table->numberOfRows(0), 15);
+    struct Case {
+        const char *what;
+        int topRow; // the row at the top of the screen
+        bool held;
+    } cases[] = {
+        {"scrolled down: the rows stay where they stood", 11, false},
+        {"at the top: the new bid pushes them down", 0, true},
+    };
+    int newBid = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.topRow > 0) table->scrollToRow({0, c.topRow}, kit::ScrollPosition::Top, false);
+        else table->setContentOffset(table->minimumContentOffset());
+        kit::layoutIfNeeded(page->view());
+        look();
+        const QString aimedAt = rows.value(c.topRow).toMap().value("bidId").toString();
+
+        inSight.life.moveTo(kit::ApplicationState::Background);
+        rows.prepend(fullRow(1, QString::number(++newBid), 0));
+        const qsizetype calls = requestsTo("/api/getBids").size();
+        inSight.life.moveTo(kit::ApplicationState::Active);
+        // Down to the rows in sight when scrolled (two pages), else the first page.
+        const int shown = c.topRow > 0 ? int(rows.size()) : 10;
+        waitForList(page.get(), int(calls) + 1);
+        ASSERT_TRUE(kit::test::waitFor(
+            [&] { return !page->tableViewSource()->isLoading() && table->numberOfRows(0) == shown; }));
+        kit::test::drainEvents();
+
+        // On the title of the row at the top of the screen, beside no button.
+        const kit::IndexPath top = table->indexPathsForVisibleRows().value(0);
+        const QPointF aim(40, table->rectForRow(top).top() - table->contentOffset().y() + 30);
+        time.advance(0.1);
+        kit::test::windowClick(table, aim);
+        if (c.held) {
+            EXPECT_EQ(nav->topPage(), page.get()) << "0.1 s after the rows moved";
+            time.advance(kit::InputFence::kUnaskedSettleSeconds);
+            kit::test::windowClick(table, aim);
+        }
+        auto *detail = dynamic_cast<DetailStandIn *>(nav->topPage());
+        ASSERT_NE(detail, nullptr) << (c.held ? "0.6 s after the rows moved" : "0.1 s after it came back");
+        EXPECT_EQ(detail->context.value("bidId"), c.held ? QString::number(newBid) : aimedAt);
+        nav->popPage(false); // the list refreshes as it shows again, as far down as before
+        ASSERT_TRUE(kit::test::waitFor(
+            [&] { return !page->tableViewSource()->isLoading() && table->numberOfRows(0) == (c.topRow > 0 ? rows.size() : 10); }));
+        kit::test::drainEvents();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BidListPages,

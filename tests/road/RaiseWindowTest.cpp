@@ -1,11 +1,14 @@
 #include "app/AppFixture.h"
 #include "road/RoadDisplay.h"
+#include "grab/GrabRegistration.h"
+#include "grab/PopUpParts.h"
 
 #include "support/RecordingDesktopNotifier.h"
 
 #include "kit/core/Values.h"
 #include "kit/system/WindowLifecycleDriver.h"
 #include "kit/ui/pages/InputFence.h"
+#include "kit/ui/windows/WindowSight.h"
 #include "kit/ui/views/Button.h"
 #include "support/WindowInput.h"
 
@@ -270,7 +273,9 @@ protected:
         time.advance(1);
     }
     // Another program's window over the whole screen, in front and holding the focus.
-    void coverWithAnotherProgram()
+    void coverWithAnotherProgram() { startAnotherProgram(QRect(0, 0, 1600, 1200)); }
+    // Another program's window at `place`, in front and holding the focus.
+    void startAnotherProgram(const QRect &place)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -278,14 +283,13 @@ protected:
         other.start(QStringLiteral(BELVIX_BARE_WINDOW), QStringList());
         ASSERT_TRUE(other.waitForStarted());
         const QString otherPid = QString::number(other.processId());
-        QString otherId;
         ASSERT_TRUE(kit::test::waitFor([&] {
             otherId = ask({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"), otherPid, QStringLiteral("--name"), QStringLiteral("^bare$")});
             return !otherId.isEmpty() && ask({QStringLiteral("getactivewindow"), QStringLiteral("getwindowpid")}) == otherPid;
         }, 30000));
         otherId = otherId.section(u'\n', 0, 0);
-        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), otherId, QStringLiteral("0"), QStringLiteral("0")}));
-        ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), otherId, QStringLiteral("1600"), QStringLiteral("1200")}));
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), otherId, QString::number(place.x()), QString::number(place.y())}));
+        ASSERT_TRUE(xdotool({QStringLiteral("windowsize"), otherId, QString::number(place.width()), QString::number(place.height())}));
     }
     void uncover()
     {
@@ -303,42 +307,52 @@ protected:
     kit::Button *control = nullptr;
     int taps = 0;
     QProcess other;
+    QString otherId; // its window's X id
 };
 
 } // namespace
 
 // Wholly covered by another program's window, the window is out of the merchant's sight: a bid
 // that comes then raises a desktop notification, as it does for a window on another desktop.
-// Uncovered, all it shows is new to him: it holds his clicks half a second, as a card that came
-// by itself does, and then takes them.
-TEST_F(WindowInSight, CoveredByAnotherProgramsWindowItIsAwayAndUncoveredItHoldsClicksHalfASecond)
+// Uncovered, what he saw before takes his clicks at once; what came meanwhile (a card) holds them
+// half a second, as a card that came by itself does, and then takes them.
+TEST_F(WindowInSight, CoveredByAnotherProgramsWindowItIsAwayAndUncoveredOnlyWhatCameMeanwhileHoldsClicks)
 {
     apptest::ProgramNotifications program([this] { return delegate->currentPage(); });
     ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
     click();
     ASSERT_EQ(taps, 1) << "in sight, a click acts";
 
-    coverWithAnotherProgram();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }))
-        << "covered; the life cycle says " << int(life->state());
-    screenshot(QStringLiteral("covered"));
-    delegate->didReceiveRemoteNotification(kit::toMap(kit::json::parse(kBid)), life->state());
-    EXPECT_TRUE(kit::test::waitFor([&] { return program.service->calls.size() == 1; })) << "a desktop notification";
+    for (const bool cardCame : {false, true}) {
+        SCOPED_TRACE(cardCame ? "a card came meanwhile" : "nothing changed");
+        const int before = taps;
+        coverWithAnotherProgram();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }))
+            << "covered; the life cycle says " << int(life->state());
+        screenshot(QStringLiteral("covered"));
+        if (cardCame) {
+            delegate->didReceiveRemoteNotification(kit::toMap(kit::json::parse(kBid)), life->state());
+            EXPECT_TRUE(kit::test::waitFor([&] { return program.service->calls.size() == 1; })) << "a desktop notification";
+            kit::InputFence::shared()->pageChanging(nullptr, control, kit::InputFence::Coming::ByItself);
+        }
 
-    time.advance(5);
-    uncover();
-    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
-    time.advance(0.1);
-    click();
-    EXPECT_EQ(taps, 1) << "0.1 s after it came back into sight";
-    time.advance(kit::InputFence::kUnaskedSettleSeconds);
-    click();
-    EXPECT_EQ(taps, 2) << "0.6 s after";
+        time.advance(5);
+        uncover();
+        ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
+        time.advance(0.1);
+        click();
+        EXPECT_EQ(taps, before + (cardCame ? 0 : 1)) << "0.1 s after it came back into sight";
+        time.advance(kit::InputFence::kUnaskedSettleSeconds);
+        click();
+        EXPECT_EQ(taps, before + (cardCame ? 1 : 2)) << "0.6 s after";
+        time.advance(1);
+    }
 }
 
-// Back from another desktop, the window holds the merchant's clicks half a second.
-TEST_F(WindowInSight, BackFromAnotherDesktopItHoldsClicksHalfASecond)
+// Back from another desktop, the window takes the merchant's click at once on what he saw before
+// he left; what came meanwhile holds his clicks half a second.
+TEST_F(WindowInSight, BackFromAnotherDesktopOnlyWhatCameMeanwhileHoldsClicks)
 {
     QString its;
     ASSERT_TRUE(kit::test::waitFor([&] {
@@ -346,15 +360,132 @@ TEST_F(WindowInSight, BackFromAnotherDesktopItHoldsClicksHalfASecond)
         return its == QLatin1String("0") || its == QLatin1String("1");
     }));
     const QString other = its == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
-    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), other}));
-    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }));
+    for (const bool cardCame : {false, true}) {
+        SCOPED_TRACE(cardCame ? "a card came meanwhile" : "nothing changed");
+        const int before = taps;
+        ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), other}));
+        ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Background; }));
+        if (cardCame) kit::InputFence::shared()->pageChanging(nullptr, control, kit::InputFence::Coming::ByItself);
+        time.advance(5);
+        ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), its}));
+        ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
+        time.advance(0.1);
+        click();
+        EXPECT_EQ(taps, before + (cardCame ? 0 : 1)) << "0.1 s after it came back into sight";
+        time.advance(kit::InputFence::kUnaskedSettleSeconds);
+        click();
+        EXPECT_EQ(taps, before + (cardCame ? 1 : 2)) << "0.6 s after";
+        time.advance(1);
+    }
+}
+
+namespace {
+
+// The same windows under a compositing manager (picom), which draws every window off screen: the
+// X server never says that a window is covered, and only the window with the focus is surely
+// before the merchant. Ours stands at the right, another program's beside it holds the focus.
+class UnderACompositor : public WindowInSight {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("picom")).isEmpty())
+            GTEST_SKIP() << "picom is not installed: no compositing manager";
+        WindowInSight::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        compositor.start(QStringLiteral("picom"), {QStringLiteral("--backend"), QStringLiteral("xrender"),
+                                                   QStringLiteral("--config"), QStringLiteral("/dev/null")});
+        ASSERT_TRUE(compositor.waitForStarted());
+        ASSERT_TRUE(kit::test::waitFor([] { return kit::WindowSight::shared()->guessesCover(); }, 30000))
+            << "picom composites the screen";
+        ASSERT_TRUE(xdotool({QStringLiteral("windowmove"), id, QStringLiteral("700"), QStringLiteral("0")}));
+        startAnotherProgram(QRect(0, 0, 600, 700));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    void TearDown() override
+    {
+        if (compositor.state() != QProcess::NotRunning) {
+            compositor.terminate();
+            if (!compositor.waitForFinished(10000)) {
+                compositor.kill();
+                compositor.waitForFinished();
+            }
+        }
+        WindowInSight::TearDown();
+    }
+    // The merchant brings our window forward (from the keyboard or the task bar).
+    void bringForward()
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), id}));
+        ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Active; }));
+    }
+    // And goes back to the other program.
+    void backToTheOther()
+    {
+        ASSERT_TRUE(xdotool({QStringLiteral("windowactivate"), otherId}));
+        ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Inactive; }));
+    }
+
+    QProcess compositor;
+};
+
+} // namespace
+
+// Beside the program that has the focus, the window is in sight for all the app does: it stays in
+// the foreground, and a new bid pops up as its card. Since the window may be covered, the desktop
+// tells of the bid too; the notification goes once the window comes forward with the card up.
+TEST_F(UnderACompositor, BesideTheFocusedProgramABidPopsUpAndTheDesktopTellsOfItToo)
+{
+    registerGrab(); // the pop-up's cards
+    apptest::ProgramNotifications program([this] { return delegate->currentPage(); });
+    ASSERT_TRUE(program.start()) << qPrintable(program.bus.errorText());
+    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Inactive; }))
+        << "beside the other program; the life cycle says " << int(life->state());
+    kit::test::waitFor([] { return false; }, 500); // what the window manager and picom do next
+    EXPECT_EQ(life->state(), kit::ApplicationState::Inactive) << "still in the foreground";
+    screenshot(QStringLiteral("beside"));
+
+    delegate->didReceiveRemoteNotification(kit::toMap(kit::json::parse(kBid)), life->state());
+    ASSERT_TRUE(kit::test::waitFor([] { return grabtest::popUpCard() && grabtest::popUpCard()->isVisible(); }))
+        << "its card pops up";
+    ASSERT_TRUE(kit::test::waitFor([&] { return program.service->calls.size() == 1; })) << "and a desktop notification";
+    EXPECT_EQ(program.service->calls[0].summary, "新订单！装修");
+    kit::test::drainEvents();
+    screenshot(QStringLiteral("card"));
+    EXPECT_TRUE(program.service->closedByCall.isEmpty()) << "not before the merchant brings the window forward";
+
+    bringForward();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(kit::test::waitFor([&] { return program.service->closedByCall.size() == 1; }))
+        << "the card was before him";
+}
+
+// What came while another program had the focus (a card) holds the clicks made once the window
+// comes forward, half a second; a click made on the window before (the merchant watching it
+// beside his other work) acts, and so do those after it.
+TEST_F(UnderACompositor, WhatCameWhileTheWindowWasNotActiveHoldsClicksOnceItComesForward)
+{
+    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() == kit::ApplicationState::Inactive; }));
+    kit::InputFence::shared()->pageChanging(nullptr, control, kit::InputFence::Coming::ByItself);
     time.advance(5);
-    ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), its}));
-    ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
+    bringForward();
+    ASSERT_FALSE(HasFatalFailure());
     time.advance(0.1);
     click();
-    EXPECT_EQ(taps, 0) << "0.1 s after it came back into sight";
+    EXPECT_EQ(taps, 0) << "0.1 s after it came forward";
     time.advance(kit::InputFence::kUnaskedSettleSeconds);
     click();
     EXPECT_EQ(taps, 1) << "0.6 s after";
+
+    time.advance(1);
+    backToTheOther();
+    ASSERT_FALSE(HasFatalFailure());
+    kit::InputFence::shared()->pageChanging(nullptr, control, kit::InputFence::Coming::ByItself);
+    time.advance(1);
+    click();
+    EXPECT_EQ(taps, 2) << "a click on the card beside the other program";
+    bringForward();
+    ASSERT_FALSE(HasFatalFailure());
+    time.advance(0.1);
+    click();
+    EXPECT_EQ(taps, 3) << "0.1 s after it came forward: he was looking at it";
 }

@@ -23,6 +23,7 @@
 #include "kit/system/Reporters.h"
 #include "kit/ui/Style.h"
 #include "kit/ui/dialogs/DialogPresenter.h"
+#include "kit/ui/pages/InputFence.h"
 #include "kit/ui/pages/NavigationController.h"
 #include "kit/ui/table/RefreshControl.h"
 #include "kit/ui/views/View.h"
@@ -126,7 +127,22 @@ void BidListPage::windowCameBack()
 {
     if (!isShown()) return; // a page over it has the merchant's eyes; the list refreshes when it shows
     rememberPlace();
+    seenAtReturn_ = rowsInSight();
     refreshInPlace();
+}
+
+BidListPage::RowsInSight BidListPage::rowsInSight() const
+{
+    RowsInSight rows;
+    kit::TableView *table = tableView();
+    const auto source = tableViewSource();
+    if (!table || !source) return rows;
+    const double top = table->contentOffset().y();
+    for (const kit::IndexPath &row : table->indexPathsForVisibleRows()) {
+        const auto bid = std::dynamic_pointer_cast<ZQBidModel>(source->modelAt(row));
+        rows.append({bid ? bid->bidId() : QString(), qRound(table->rectForRow(row).top() - top)});
+    }
+    return rows;
 }
 
 bool BidListPage::isShown() const
@@ -159,8 +175,12 @@ void BidListPage::tableSourceDidFinishRefresh(ZQBaseTableViewSource *source)
     ZQListBaseViewController::tableSourceDidFinishRefresh(source);
     if (const std::optional<Place> place = std::exchange(leftAt_, std::nullopt)) returnTo(*place);
     placingRows_ = false;
-    if (kit::TableView *table = tableView())
+    if (kit::TableView *table = tableView()) {
         for (const kit::IndexPath &row : table->indexPathsForVisibleRows()) reportInSight(row);
+        // Rows that took the place of those the merchant saw as he came back, he has not seen.
+        if (const std::optional<RowsInSight> seen = std::exchange(seenAtReturn_, std::nullopt); seen && *seen != rowsInSight())
+            kit::InputFence::shared()->pageChanging(nullptr, table, kit::InputFence::Coming::ByItself);
+    }
 }
 
 void BidListPage::willDisplayCell(kit::TableView *, kit::TableViewCell *, const kit::IndexPath &indexPath)
@@ -172,12 +192,13 @@ void BidListPage::reportInSight(const kit::IndexPath &row) const
 {
     const auto source = tableViewSource();
     const auto bid = source && isShown() ? std::dynamic_pointer_cast<ZQBidModel>(source->modelAt(row)) : nullptr;
-    if (bid) BidInSight::report(bid->bidId());
+    if (bid) BidInSight::report(bid->bidId(), tableView());
 }
 
 void BidListPage::tableSourceRefreshError(ZQBaseTableViewSource *source, const kit::Error &error)
 {
     leftAt_.reset(); // the rows shown stay, where they are
+    seenAtReturn_.reset();
     ZQListBaseViewController::tableSourceRefreshError(source, error);
 }
 

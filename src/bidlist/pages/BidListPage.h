@@ -33,7 +33,8 @@ class ZQBiddingRobOrderWrapper;
 // first page), and once it is in, the row that stood at the top of the screen stands there
 // again, where it stood, should it still be on offer. A window that comes back into sight
 // (from another desktop, minimised or hidden) with the list shown refreshes it the same way, so
-// that the bids that came meanwhile show. Each row that comes into sight while the list is
+// that the bids that came meanwhile show; should the rows on screen differ once it is in, they
+// hold the merchant's presses as a card that came by itself does (kit::InputFence). Each row that comes into sight while the list is
 // shown tells its bid in sight (BidInSight), the rows standing after a refresh once it is in
 // place. Main thread only.
 class BidListPage : public ZQListBaseViewController {
@@ -93,6 +94,9 @@ private:
     void refreshInPlace();
     // The window is in sight again: a list shown refreshes.
     void windowCameBack();
+    // The rows on screen: each one's bid and where its top stands below the table's top edge.
+    using RowsInSight = QList<std::pair<QString, int>>;
+    RowsInSight rowsInSight() const;
     // The row of `place`'s bid back where it stood, if the list still holds it.
     void returnTo(const Place &place);
     // Shown on screen now, the window in sight or not.
@@ -102,6 +106,9 @@ private:
     const qint64 userState_;
     const Texts texts_;
     std::optional<Place> leftAt_;
+    // What the merchant saw when the window came back, until the refresh that brings: rows that
+    // moved by that are new to him.
+    std::optional<RowsInSight> seenAtReturn_;
     bool bannerRefreshDue_ = false;
     // A refresh's rows are being put in place: what shows meanwhile is not seen.
     bool placingRows_ = false;

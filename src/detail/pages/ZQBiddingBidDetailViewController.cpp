@@ -41,7 +41,7 @@ void ZQBiddingBidDetailViewController::viewDidLoad()
 void ZQBiddingBidDetailViewController::viewDidAppear(bool animated)
 {
     ZQDetailBaseViewController::viewDidAppear(animated);
-    BidInSight::report(context() ? contextValue(ZQDetailContextKey::bidId) : orderID());
+    BidInSight::report(context() ? contextValue(ZQDetailContextKey::bidId) : orderID(), view());
 }
 
 std::shared_ptr<ZQDetailViewSource> ZQBiddingBidDetailViewController::detailViewSource()

@@ -122,7 +122,7 @@ bool ZQRobOrderWindowImediator::updateView()
     // One pass places the card and the close button together; both show after it.
     kit::layoutIfNeeded(w);
     card->show();
-    BidInSight::report(model->bidID());
+    BidInSight::report(model->bidID(), card);
     // A new bid's card in the place of the one under the pointer (the last one's time ran out)
     // takes no click meant for that one: no bid is grabbed that the merchant has not seen. One
     // that came by itself holds his clicks a little longer than one he asked for.

@@ -59,7 +59,7 @@ bool WindowLifecycleDriver::eventFilter(QObject *watched, QEvent *event)
 WindowLifecycleDriver::Sight WindowLifecycleDriver::sightOf(const QWidget *w)
 {
     if (!WindowSight::countsAsAppWindow(w) || !w->isVisible() || w->isMinimized()) return Sight::Out;
-    if (!DesktopPlacement::shared()->isOnShownDesktop(w) || WindowSight::shared()->mayBeCovered(w)) return Sight::Out;
+    if (!DesktopPlacement::shared()->isOnShownDesktop(w) || WindowSight::shared()->isCovered(w)) return Sight::Out;
     const QWindow *system = w->windowHandle();
     // A window not drawn on screen yet is taken at its word (shown) until it has been.
     if (!system || system->isExposed() || !system->property(kDrawnProperty).toBool()) return Sight::In;

@@ -14,8 +14,9 @@ namespace kit {
 //  - after a window was in sight, none is: Background;
 //  - the event loop about to end (QCoreApplication::aboutToQuit): terminate().
 // A window is in sight when it is shown, not minimised, on the virtual desktop the screen shows
-// (kit::DesktopPlacement), not wholly covered by other windows (kit::WindowSight::mayBeCovered:
-// as the window system says, else while another window is the active one) and drawn on screen:
+// (kit::DesktopPlacement), not wholly covered by other windows (kit::WindowSight::isCovered: as
+// the window system says; where it cannot say, under a compositor, a window beside the one with
+// the focus is in sight, and only a new bid's notification follows the guess) and drawn on screen:
 // one the window system drew and then unmapped (as a window manager keeps the windows of the
 // desktops not shown) is out of sight once that lasted kUnmappedGrace, since a window made anew
 // on screen is unmapped for a moment. A window partly covered is in sight: the merchant may be

@@ -45,19 +45,24 @@ bool isSecondClick(const QEvent *event)
            static_cast<const QMouseEvent *>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
 }
 
+// Whether `widget` takes typed text.
+bool takesText(const QWidget *widget) { return widget->testAttribute(Qt::WA_InputMethodEnabled); }
+
 // Whether `event` acts on what has the focus, as a click would: presses a control (Space, Return,
-// Enter, Select), sends a form (Return in a field) or closes what shows (Escape). Space typed
-// into a text only types; keys that move the focus or type act on nothing.
+// Enter, Select), sends a form (Return in a one-line field) or closes what shows (Escape). Space
+// typed into a text, and Return into a text of many lines, only type; keys that move the focus or
+// type act on nothing.
 bool keyActs(const QWidget *widget, const QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        return !(takesText(widget) && widget->inputMethodHints().testFlag(Qt::ImhMultiLine));
     case Qt::Key_Select:
     case Qt::Key_Escape:
         return true;
     case Qt::Key_Space:
-        return !widget->testAttribute(Qt::WA_InputMethodEnabled);
+        return !takesText(widget);
     default:
         return false;
     }
@@ -102,12 +107,60 @@ InputFence *InputFence::shared()
 
 InputFence::InputFence()
 {
-    // What a window shows when it comes back into the merchant's sight, he has not seen yet: it
-    // holds his presses and keys as a card that came by itself does.
-    connect(WindowSight::shared(), &WindowSight::cameIntoSight, this, [this](QWidget *window) {
-        forget(now());
-        arrive(window, Coming::ByItself);
-    });
+    // What came while a window was away, the merchant sees when it is back: it holds his presses
+    // and keys from then on, as a card that came by itself does. What he saw before he left takes
+    // them at once.
+    WindowSight *sight = WindowSight::shared();
+    connect(sight, &WindowSight::cameIntoSight, this, [this](QWidget *window) { showUnseen(window, 0); });
+    // Where the window system cannot say whether a window was covered, it becoming the active
+    // one is the sign that what came meanwhile may be seen only now. Not for a press made before
+    // that (the click that brought the window forward): it was aimed at what the merchant saw of
+    // the window beside his other work, and it acts as it would have there.
+    connect(sight, &WindowSight::cameForward, this, [this](QWidget *window) { showUnseen(window, kForwardSlack); });
+    // The release of a key held off goes elsewhere once another program has the focus.
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) droppedKeys_.clear();
+        });
+    }
+}
+
+void InputFence::noteUnseen(const Arrival &arrival, QWidget *from)
+{
+    // A page announced before it is put in its window comes where the view it replaces was.
+    QWidget *view = arrival.view;
+    QWidget *window = view && !view->parentWidget() && from ? from->window() : windowOf(arrival);
+    WindowSight *sight = WindowSight::shared();
+    // Away from his sight (as the window system says), or perhaps covered though in sight (as
+    // activation guesses where it cannot say); a window not shown yet is neither.
+    if (!window || !(sight->isAway(window) || (sight->isInSight(window) && sight->mayBeCovered(window)))) return;
+    unseen_.push_back({view, window});
+    if (unseen_.size() > kMostArrivals) unseen_.erase(unseen_.begin());
+}
+
+void InputFence::showUnseen(QWidget *window, double slack)
+{
+    const double t = now();
+    forget(t);
+    QList<QWidget *> views;
+    bool whole = false;
+    for (auto it = unseen_.begin(); it != unseen_.end();) {
+        if (it->window && it->window != window) {
+            ++it;
+            continue;
+        }
+        // A view that went (a dialog that closed, a page that left) uncovered what lay beneath:
+        // the whole window is new to him then.
+        QWidget *view = it->window ? it->view.data() : nullptr;
+        if (it->window && (!view || !view->isVisible())) whole = true;
+        else if (view && !views.contains(view)) views.append(view);
+        it = unseen_.erase(it);
+    }
+    if (whole) views = {window};
+    for (QWidget *view : std::as_const(views)) {
+        arrive(view, Coming::ByItself);
+        arrivals_.back().heldFrom = t + slack;
+    }
 }
 
 double InputFence::now()
@@ -157,10 +210,10 @@ void InputFence::pageChanging(QWidget *leaving, QWidget *arriving, Coming coming
     changed_ = arriving ? arriving : leaving;
     changedWindow_ = changed_ ? changed_->window() : nullptr;
     forget(now());
-    arrive(changed_, coming);
+    arrive(changed_, coming, leaving);
 }
 
-void InputFence::arrive(QWidget *view, Coming coming)
+void InputFence::arrive(QWidget *view, Coming coming, QWidget *from)
 {
     if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
     Arrival arrival;
@@ -170,6 +223,7 @@ void InputFence::arrive(QWidget *view, Coming coming)
     arrival.above = viewsAbove(view);
     arrival.settle = coming == Coming::ByItself ? kUnaskedSettleSeconds : kSettleSeconds;
     awaitFrame(arrival);
+    noteUnseen(arrival, from);
     arrivals_.push_back(std::move(arrival));
 }
 
@@ -281,7 +335,7 @@ bool InputFence::heldByArrival(const QWidget *widget, double made)
     const double t = now();
     for (const Arrival &arrival : arrivals_) {
         QWidget *window = windowOf(arrival);
-        if (widget->window() != window) continue;
+        if (widget->window() != window || made < arrival.heldFrom) continue;
         // Seen from the first frame that showed it since it came (or stood); not while it slides.
         // A window the window system does not show draws no frame (nor gets the merchant's
         // presses): what came there counts from when it came.
@@ -374,6 +428,7 @@ bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event, double ma
         buttons_ = Qt::NoButton; // what follows of this press is dropped with it
         return true;
     }
+    lookedAt(widget->window(), made);
     if (!second) {
         // A press of its own: a new gesture.
         firstHeld_ = false;
@@ -387,6 +442,19 @@ bool InputFence::pressEvent(QWidget *widget, const QMouseEvent *event, double ma
     }
     buttons_ = event->buttons();
     return false;
+}
+
+void InputFence::lookedAt(const QWidget *window, double made)
+{
+    // A press on a window that may have been covered shows that the merchant sees it: what came
+    // there before is no longer new to him when it comes forward, nor after.
+    unseen_.erase(std::remove_if(unseen_.begin(), unseen_.end(),
+                                 [window](const Unseen &u) { return !u.window || u.window == window; }),
+                  unseen_.end());
+    arrivals_.erase(std::remove_if(arrivals_.begin(), arrivals_.end(),
+                                   [&](const Arrival &a) { return windowOf(a) == window && made < a.heldFrom; }),
+                    arrivals_.end());
+    updateAwaitingFrame();
 }
 
 const InputFence::Press *InputFence::decided(const QWidget *widget, const QMouseEvent *event) const
@@ -449,6 +517,9 @@ bool InputFence::windowMouseEvent(QWindow *window, QMouseEvent *event)
 
 bool InputFence::keyEvent(QWidget *widget, QKeyEvent *event)
 {
+    // A press of a key whose press was held off, not a repeat of it: its release went elsewhere
+    // (another program had the focus meanwhile), and this press is one of its own.
+    if (event->type() == QEvent::KeyPress && !event->isAutoRepeat()) droppedKeys_.remove(event->key());
     if (event->type() == QEvent::KeyRelease && droppedKeys_.contains(event->key())) {
         // The release of a key whose press was held off (a control that acts on the release).
         if (!event->isAutoRepeat()) droppedKeys_.remove(event->key());

@@ -35,9 +35,13 @@ class Clock;
 //   frame that showed it (after its slide, if it slid in), or kUnaskedSettleSeconds for what came
 //   by itself, such as a new bid's card: the merchant had not seen it yet, the press was aimed at
 //   what was there before. Each change keeps its own hold: a card that came by itself is held
-//   its half second even when something changes beneath it. A window that comes back into the
-//   merchant's sight (uncovered, raised, restored, back from another desktop: kit::WindowSight)
-//   holds all it shows as a card that came by itself does: he has not seen it;
+//   its half second even when something changes beneath it. What came while its window was out
+//   of the merchant's sight (covered, minimised, on another desktop: kit::WindowSight) holds
+//   presses as a card that came by itself does from when the window is back in his sight: he
+//   has not seen it; what he saw before he left takes them at once. Where the window system
+//   cannot say whether a window is covered (a compositor), what came while the window was not
+//   the active one holds the presses made once it has become the active one, not the press that
+//   made it so (aimed at what he saw of it), and not after a press on it (he was looking at it);
 // - the second press of a double click, whatever came in between: a press within the desktop's
 //   double-click distance of the press that made the change and within kGestureSeconds of it.
 // Every other press acts at once: a deliberate click on a page that has stood a moment, any click
@@ -81,6 +85,9 @@ public:
     static constexpr double kUnaskedSettleSeconds = 0.5;
     // How long after a press a press at its place is still the second click of a double click.
     static constexpr double kGestureSeconds = 0.75;
+    // A window coming forward holds no press made up to this long after it did: the press that
+    // brought it forward may be read as made a moment late.
+    static constexpr double kForwardSlack = 0.05;
 
     enum class Coming {
         Asked,    // the merchant's input or what it started brought it
@@ -116,6 +123,12 @@ private:
         double shownAt = 0;             // when the first frame showed it (valid when shown)
         bool shown = false;
         bool sliding = false;           // it slides in (or out); shown after the slide
+        double heldFrom = -1e12;        // it holds no press made before this
+    };
+    // What came while its window was away or perhaps covered: new to the merchant once it is back.
+    struct Unseen {
+        QPointer<QWidget> view; // what came (else what went)
+        QPointer<QWidget> window;
     };
     // A press, as Qt hands it to its window, then to a widget and up to the parents that ignore it.
     struct Press {
@@ -149,8 +162,16 @@ private:
     void awaitFrame(Arrival &arrival);
     // Drops the changes that no press can be held by any more.
     void forget(double t);
-    // A change of what `view` shows (a window: all it shows), coming as `coming` says.
-    void arrive(QWidget *view, Coming coming);
+    // A change of what `view` shows (a window: all it shows), coming as `coming` says, in the
+    // place of `from` (may be null).
+    void arrive(QWidget *view, Coming coming, QWidget *from = nullptr);
+    // Keeps `arrival` in mind when its window is away or perhaps covered.
+    void noteUnseen(const Arrival &arrival, QWidget *from);
+    // `window` is back in the merchant's sight: what came there meanwhile holds presses made from
+    // `slack` on, from the frame that shows it.
+    void showUnseen(QWidget *window, double slack);
+    // A press made at `made` on `window` was let through: the merchant is looking at it.
+    void lookedAt(const QWidget *window, double made);
     // Takes awaitsFrame() in: the frames drawn are looked at while it holds.
     void updateAwaitingFrame();
     // Reads the window system's time unless it was read a moment ago.
@@ -192,6 +213,7 @@ private:
     QSet<int> droppedKeys_;        // keys whose press was held off: their repeats and release go too
     Press press_;                  // the last press decided
     std::vector<Arrival> arrivals_; // oldest first
+    std::vector<Unseen> unseen_;    // oldest first
     bool awaitingFrame_ = false;    // awaitsFrame(), as last taken in
     QPointer<QWidget> arriving_;      // the view that came in the last change
     QPointer<QWidget> changed_;       // the view that came (else went) in the last change

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -109,8 +110,13 @@ WindowSight::WindowSight() : watch_(Watch::make(this))
     if (!app) return;
     if (watch_) app->installNativeEventFilter(watch_);
     app->installEventFilter(this);
-    connect(app, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (guessesCover()) update();
+    connect(app, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        if (!guessesCover()) return;
+        update();
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focused && countsAsAppWindow(w)) window = w;
+        if (window && isInSight(window)) emit cameForward(window);
     });
     connect(DesktopPlacement::shared(), &DesktopPlacement::changed, this, &WindowSight::update);
     update();
@@ -136,6 +142,11 @@ bool WindowSight::isInSight(const QWidget *window) const
     if (!window || !window->isVisible() || window->isMinimized()) return false;
     const QWindow *system = window->windowHandle();
     return system && system->isExposed() && DesktopPlacement::shared()->isOnShownDesktop(window) && !isCovered(window);
+}
+
+bool WindowSight::isAway(const QWidget *window) const
+{
+    return window && std::any_of(away_.cbegin(), away_.cend(), [window](const QPointer<QWidget> &w) { return w == window; });
 }
 
 bool WindowSight::eventFilter(QObject *watched, QEvent *event)

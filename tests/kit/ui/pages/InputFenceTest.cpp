@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -651,6 +653,103 @@ TEST_F(InputFenceTest, AKeyActsOnACardNoSoonerThanAClickWould)
     time.advance(kLook);
     kit::test::windowKey(&window, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(sent, 1);
+}
+
+// Text keys are text: Return typed into a text of many lines makes a new line however soon after a
+// card came, as Space typed into any text is a blank. And a key held off whose release went to
+// another program (the focus left before it) takes nothing of that key's next press with it: a
+// button pressed by Space is let go by its release and clicked.
+TEST_F(InputFenceTest, TextKeysAreTextAndAKeyHeldOffLeavesTheNextPressOfItWhole)
+{
+    QApplication::setActiveWindow(&window);
+    auto page = wholePage();
+    window.setRootPage(page);
+    auto *text = new QPlainTextEdit(page->view());
+    text->setGeometry(20, 100, 300, 120);
+    text->show();
+    auto *button = new QPushButton(QStringLiteral("确定"), page->view());
+    button->setGeometry(20, 240, 300, 40);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    kit::test::drainEvents();
+    time.advance(kLook);
+
+    text->setFocus();
+    kit::InputFence::shared()->pageChanging(nullptr, page->view(), kit::InputFence::Coming::ByItself);
+    time.advance(0.1);
+    for (const auto &[key, typed] : {std::pair{int(Qt::Key_A), "a"}, std::pair{int(Qt::Key_Return), "\r"},
+                                     std::pair{int(Qt::Key_Space), " "}})
+        kit::test::windowKey(&window, key, QString::fromLatin1(typed));
+    EXPECT_EQ(text->toPlainText(), "a\n ");
+
+    button->setFocus();
+    time.advance(kLook);
+    kit::InputFence::shared()->pageChanging(nullptr, page->view(), kit::InputFence::Coming::ByItself);
+    time.advance(0.1);
+    const auto key = [&](QEvent::Type type) {
+        QKeyEvent e(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        e.setTimestamp(quint64(kit::test::WindowPointer::stampNow()));
+        QApplication::sendEvent(button, &e);
+    };
+    key(QEvent::KeyPress); // held off; its release goes to another program
+    EXPECT_FALSE(button->isDown());
+    time.advance(kLook);
+    key(QEvent::KeyPress);
+    key(QEvent::KeyRelease);
+    EXPECT_FALSE(button->isDown()) << "let go by its release";
+    EXPECT_EQ(clicks, 1);
+}
+
+// Back in the merchant's sight (here restored after it was minimised), the window takes his click
+// at once on what he saw before he left; what came while it was away (a page, a card) holds his
+// clicks half a second from when it shows, as a card that came by itself does.
+TEST_F(InputFenceTest, BackInSightOnlyWhatCameWhileTheWindowWasAwayHoldsClicks)
+{
+    auto page = wholePage();
+    window.setRootPage(page);
+    kit::Window over(&window);
+    auto card = std::make_shared<ButtonPage>(std::function<void()>(), QRect(40, 300, 240, 60));
+    over.setRootPage(card);
+    kit::test::drainEvents();
+    time.advance(kLook);
+    struct Case {
+        const char *what;
+        std::function<kit::Button *()> whileAway; // what changes; the button then in sight
+        bool held;
+    } cases[] = {
+        {"nothing changed", [&] { return page->button; }, false},
+        {"a page came", [&] {
+             page = wholePage();
+             window.setRootPage(page);
+             return page->button;
+         }, true},
+        {"a card came by itself", [&] {
+             over.makeKeyAndVisible();
+             kit::InputFence::shared()->pageChanging(nullptr, card->view(), kit::InputFence::Coming::ByItself);
+             return card->button;
+         }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.showMinimized();
+        kit::test::drainEvents();
+        kit::Button *button = c.whileAway();
+        time.advance(5);
+        window.showNormal();
+        kit::test::drainEvents();
+        int taps = 0;
+        const auto connection = QObject::connect(button, &kit::Control::touchUpInside, [&] { ++taps; });
+        time.advance(0.1);
+        kit::test::windowClick(button);
+        EXPECT_EQ(taps, c.held ? 0 : 1) << "0.1 s after it came back";
+        time.advance(kit::InputFence::kUnaskedSettleSeconds);
+        kit::test::windowClick(button);
+        EXPECT_EQ(taps, c.held ? 1 : 2) << "0.6 s after";
+        QObject::disconnect(connection);
+        over.hide();
+        time.advance(kLook);
+    }
 }
 
 // Each change keeps its own hold: a card that came by itself holds the merchant's clicks half a
