@@ -1,6 +1,5 @@
 #include "kit/system/NotificationSettings.h"
 
-#include "kit/system/SchemeHandlers.h"
 #include "kit/system/UrlOpener.h"
 
 namespace kit {
@@ -11,14 +10,14 @@ const QString kScheme = QStringLiteral("settings");
 
 } // namespace
 
-DesktopNotificationSettings::DesktopNotificationSettings(QStringList searchDirs)
-    : searchDirs_(searchDirs.isEmpty() ? SchemeHandlers::searchDirs() : std::move(searchDirs))
+DesktopNotificationSettings::DesktopNotificationSettings(SchemeHandlers::Places places)
+    : places_(std::move(places))
 {
 }
 
 QUrl DesktopNotificationSettings::settingsUrl() { return QUrl(kScheme + QStringLiteral("://notifications")); }
 
-bool DesktopNotificationSettings::hasSettingsHandler() const { return SchemeHandlers::isDeclared(kScheme, searchDirs_); }
+bool DesktopNotificationSettings::hasSettingsHandler() const { return SchemeHandlers::isDeclared(kScheme, places_); }
 
 bool DesktopNotificationSettings::openSettings()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/core/Service.h"
+#include "kit/system/SchemeHandlers.h"
 
-#include <QStringList>
 #include <QUrl>
 
 #include <memory>
@@ -38,8 +38,8 @@ public:
 // handing the address to a desktop without one would fail out of the app's sight.
 class DesktopNotificationSettings final : public NotificationSettings {
 public:
-    // Folders searched for handler declarations; the XDG data and config folders when empty.
-    explicit DesktopNotificationSettings(QStringList searchDirs = {});
+    // `places`: where the desktop's applications and choices are read.
+    explicit DesktopNotificationSettings(SchemeHandlers::Places places = SchemeHandlers::desktopPlaces());
 
     int allowedKinds() const override { return AllKinds; }
     bool openSettings() override;
@@ -49,7 +49,7 @@ public:
 private:
     bool hasSettingsHandler() const;
 
-    QStringList searchDirs_;
+    const SchemeHandlers::Places places_;
 };
 
 template <>

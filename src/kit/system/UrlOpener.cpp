@@ -1,7 +1,6 @@
 #include "kit/system/UrlOpener.h"
 
 #include "kit/core/Debug.h"
-#include "kit/system/SchemeHandlers.h"
 
 #include <QDesktopServices>
 
@@ -24,8 +23,8 @@ std::shared_ptr<UrlOpener> Service<UrlOpener>::makeDefault()
     return std::make_shared<DesktopUrlOpener>();
 }
 
-DesktopUrlOpener::DesktopUrlOpener(QStringList searchDirs, HandOver handOver)
-    : searchDirs_(std::move(searchDirs)),
+DesktopUrlOpener::DesktopUrlOpener(SchemeHandlers::Places places, HandOver handOver)
+    : places_(std::move(places)),
       handOver_(handOver ? std::move(handOver) : HandOver([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
 {
 }
@@ -33,10 +32,14 @@ DesktopUrlOpener::DesktopUrlOpener(QStringList searchDirs, HandOver handOver)
 bool DesktopUrlOpener::openUrl(const QUrl &url)
 {
     if (url.isEmpty() || !url.isValid()) return false;
-    if (!isWebOrFile(url) && !SchemeHandlers::isDeclared(url.scheme(), searchDirs_)) {
+    if (!isWebOrFile(url)) {
         // The scheme alone: the rest of the address may be a person's number.
-        debugLine(QStringLiteral("openUrl: no application of the desktop takes \"%1\" addresses").arg(url.scheme()));
-        return false;
+        const QString handler = SchemeHandlers::handlerOf(url.scheme(), places_);
+        if (handler.isEmpty()) {
+            debugLine(QStringLiteral("openUrl: no application of the desktop takes \"%1\" addresses").arg(url.scheme()));
+            return false;
+        }
+        debugLine(QStringLiteral("openUrl: \"%1\" addresses go to %2").arg(url.scheme(), handler));
     }
     return handOver_(url);
 }

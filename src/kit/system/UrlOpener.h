@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kit/core/Service.h"
+#include "kit/system/SchemeHandlers.h"
 
-#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -32,14 +32,15 @@ class DesktopUrlOpener final : public UrlOpener {
 public:
     using HandOver = std::function<bool(const QUrl &)>;
 
-    // `searchDirs`: where the handlers' declarations are read (the XDG folders when empty);
-    // `handOver`: what gives an address to the desktop (QDesktopServices::openUrl when empty).
-    explicit DesktopUrlOpener(QStringList searchDirs = {}, HandOver handOver = {});
+    // `places`: where the desktop's applications and choices are read (read afresh at every
+    // call); `handOver`: what gives an address to the desktop (QDesktopServices::openUrl when
+    // empty).
+    explicit DesktopUrlOpener(SchemeHandlers::Places places = SchemeHandlers::desktopPlaces(), HandOver handOver = {});
 
     bool openUrl(const QUrl &url) override;
 
 private:
-    const QStringList searchDirs_;
+    const SchemeHandlers::Places places_;
     const HandOver handOver_;
 };
 

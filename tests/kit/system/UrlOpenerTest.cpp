@@ -1,7 +1,6 @@
 #include "kit/system/UrlOpener.h"
 #include "support/SchemeHandlerFolder.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kit;
@@ -13,31 +12,47 @@ TEST(DesktopUrlOpener, HandsAnAddressOnOnlyWhereTheDesktopHasAnApplicationForIts
     struct Case {
         const char *name;
         const char *url;
-        const char *file; // relative to the searched folder, or null for none
-        const char *content;
+        test::SchemeHandlerFolder::Files files;
         bool handedOn;
     } cases[] = {
-        {"a call, nothing declared", "tel:13800138000", nullptr, nullptr, false},
-        {"a call, a dialler installed", "tel:13800138000", "applications/mimeinfo.cache",
-         "[MIME Cache]\nx-scheme-handler/https=browser.desktop;\nx-scheme-handler/tel=io.example.Dialer.desktop;\n", true},
-        {"a call, a dialler chosen", "tel:13800138000", "mimeapps.list",
-         "[Default Applications]\nx-scheme-handler/tel=io.example.Dialer.desktop\n", true},
-        {"a call, a dialler in the older list", "tel:13800138000", "applications/defaults.list",
-         "[Default Applications]\nx-scheme-handler/tel=io.example.Dialer.desktop\n", true},
-        {"a call, the dialler removed", "tel:13800138000", "mimeapps.list",
-         "[Removed Associations]\nx-scheme-handler/tel=io.example.Dialer.desktop;\n", false},
-        {"a call, only a chat scheme of a like name", "tel:13800138000", "applications/mimeinfo.cache",
-         "[MIME Cache]\nx-scheme-handler/telegram=io.example.Chat.desktop;\n", false},
-        {"a web page", "https://example.com/update", nullptr, nullptr, true},
-        {"a file", "file:///tmp/photo.jpg", nullptr, nullptr, true},
-        {"no address", "", nullptr, nullptr, false},
+        {"a call, nothing declared", "tel:13800138000", {}, false},
+        {"a call, a dialler installed", "tel:13800138000",
+         {{"data/applications/io.example.Dialer.desktop", test::kTelDialer},
+          {"data/applications/mimeinfo.cache",
+           "[MIME Cache]\nx-scheme-handler/https=browser.desktop;\nx-scheme-handler/tel=io.example.Dialer.desktop;\n"}},
+         true},
+        {"a call, a dialler declared by its own file only", "tel:13800138000",
+         {{"data/applications/io.example.Dialer.desktop", test::kTelDialer}}, true},
+        {"a call, a dialler chosen", "tel:13800138000",
+         {{"share/applications/io.example.Dialer.desktop", test::kPlainApp},
+          {"config/mimeapps.list", "[Default Applications]\nx-scheme-handler/tel=io.example.Dialer.desktop\n"}},
+         true},
+        {"a call, a dialler in the older list", "tel:13800138000",
+         {{"share/applications/io.example.Dialer.desktop", test::kPlainApp},
+          {"data/applications/defaults.list", "[Default Applications]\nx-scheme-handler/tel=io.example.Dialer.desktop\n"}},
+         true},
+        {"a call, the dialler removed", "tel:13800138000",
+         {{"data/applications/io.example.Dialer.desktop", test::kTelDialer},
+          {"config/mimeapps.list", "[Removed Associations]\nx-scheme-handler/tel=io.example.Dialer.desktop;\n"}},
+         false},
+        {"a call, the chosen dialler uninstalled", "tel:13800138000",
+         {{"config/mimeapps.list", "[Default Applications]\nx-scheme-handler/tel=io.example.Dialer.desktop\n"},
+          {"data/applications/mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/tel=io.example.Dialer.desktop;\n"}},
+         false},
+        {"a call, only a chat scheme of a like name", "tel:13800138000",
+         {{"data/applications/io.example.Chat.desktop",
+           "[Desktop Entry]\nType=Application\nName=Chat\nExec=true %u\nMimeType=x-scheme-handler/telegram;\n"}},
+         false},
+        {"a web page", "https://example.com/update", {}, true},
+        {"a file", "file:///tmp/photo.jpg", {}, true},
+        {"no address", "", {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const test::SchemeHandlerFolder folder(c.file, c.content);
+        const test::SchemeHandlerFolder folder(c.files);
         ASSERT_TRUE(folder.made);
         QList<QUrl> handed;
-        DesktopUrlOpener opener(folder.searchDirs(), [&](const QUrl &url) {
+        DesktopUrlOpener opener(folder.places(), [&](const QUrl &url) {
             handed.append(url);
             return true;
         });
@@ -46,7 +61,7 @@ TEST(DesktopUrlOpener, HandsAnAddressOnOnlyWhereTheDesktopHasAnApplicationForIts
     }
 
     // A desktop that refuses what it was given: not opened.
-    QTemporaryDir dir;
-    DesktopUrlOpener refusing({dir.path()}, [](const QUrl &) { return false; });
+    const test::SchemeHandlerFolder nothing;
+    DesktopUrlOpener refusing(nothing.places(), [](const QUrl &) { return false; });
     EXPECT_FALSE(refusing.openUrl(QUrl("https://example.com")));
 }
