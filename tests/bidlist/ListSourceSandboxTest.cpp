@@ -6,6 +6,7 @@
 #include "bidlist/list/ZQBidServiceListDataSource.h"
 #include "bidlist/list/ZQBidServiceListTableViewSource.h"
 
+#include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
@@ -241,14 +242,16 @@ protected:
     }
     QDateTime stamp() const { return manager->userHistory()->currentUser()->userBidListFreshTimestamp(); }
     // A refresh that ends well, and the time stamp it leaves: when the sandbox read the call, by
-    // the sandbox's clock (the real one), from the date of its answer: whole seconds, less one.
+    // the sandbox's clock (the real one), from the date of its answer: whole seconds, less the
+    // margin for a server whose clock runs ahead of the one that stamps rows.
     QDateTime syncedRefresh()
     {
+        const qint64 margin = OVBaseRequest::kServerClocksMargin;
         const QDateTime before = QDateTime::currentDateTimeUtc();
         refresh();
         const QDateTime after = QDateTime::currentDateTimeUtc();
-        EXPECT_GE(stamp(), before.addSecs(-2));
-        EXPECT_LE(stamp(), after.addSecs(-1));
+        EXPECT_GE(stamp(), before.addSecs(-margin - 2));
+        EXPECT_LE(stamp(), after.addSecs(-margin));
         return stamp();
     }
     static QJsonObject since(const QDateTime &stamp)
@@ -323,6 +326,24 @@ TEST_F(IncrementalMode, BidsOfferedAfterASyncComeWithTheNextWhateverThisMachines
         for (const QVariant &row : *stored) storedIds << row.toMap().value("bidId").toString();
         EXPECT_EQ(storedIds, offered);
     }
+}
+
+// The server that dates the answers may run ahead of the one that stamps the rows: a bid stamped
+// most of a minute before the date of the answer it missed comes with the next sync.
+TEST_F(IncrementalMode, ABidStampedUpToAMinuteBeforeTheAnswersDateComesWithTheNextSync)
+{
+    ASSERT_GT(sandbox->injectFault("dateAhead", "55", "/api/getBids", 0), 0);
+    refresh();
+    ASSERT_EQ(ids().size(), 10);
+    const QString added = sandbox->controlPost("/bids", {{"displayType", 2}}).body.value("bidId").toString();
+    ASSERT_FALSE(added.isEmpty());
+    time.advance(1);
+    refresh();
+    ASSERT_FALSE(ids().isEmpty());
+    EXPECT_EQ(ids().first(), added);
+    const auto stored = ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 1);
+    ASSERT_TRUE(stored && !stored->isEmpty());
+    EXPECT_EQ(stored->first().toMap().value("bidId").toString(), added);
 }
 
 TEST_F(IncrementalMode, NothingChangedAndNothingStoredIsAnEmptyList)
