@@ -6,6 +6,7 @@
 #include "ui/pages/ShellRouting.h"
 #include "ui/pages/ZQListBaseViewController.h"
 #include "ui/statistics/UsageEventRecord.h"
+#include "ui/table/ZQBaseTableViewSource.h"
 
 #include "foundation/account/ZQBiddingSettingManager.h"
 #include "foundation/account/ZQBiddingUser.h"
@@ -183,8 +184,14 @@ void ZQBiddingMainViewController::segmentControlValueChanged()
     const int index = segmentControl_->selectedIndex();
     if (const auto setting = ZQBiddingSettingManager::sharedManager()->userSetting())
         setting->setUserServiceType(index == 0 ? ZQUserServiceTypeService : ZQUserServiceTypeRelax);
+    // A new mode has just shown its list, and a list page refreshes as it comes into view: asked
+    // again, the server would be asked twice for the same page (the second call ending the
+    // first). The list refreshes here only where nothing asked for it yet.
     const auto &list = index == 0 ? serviceController_ : relaxController_;
-    if (auto *listPage = dynamic_cast<ZQListBaseViewController *>(list.get())) listPage->refreshWithoutDrag();
+    if (auto *listPage = dynamic_cast<ZQListBaseViewController *>(list.get())) {
+        const auto source = listPage->tableViewSource();
+        if (!source || !source->isRefreshing()) listPage->refreshWithoutDrag();
+    }
     QVariantMap record = UsageEventRecord::withUser(QStringLiteral("300"));
     record.insert(QStringLiteral("modelState"), index == 0 ? QStringLiteral("0") : QStringLiteral("1"));
     ZQLogEventManager::trackLogEventWithEventType(kModeSwitchEventType, record);

@@ -41,6 +41,8 @@ public:
     void appearanceCallbacks() override;
 
     // --- actions and notifications ---
+    // The merchant's toggle: the mode stored (its list shows), the list of the mode refreshed
+    // once (by its appearance, or here where nothing refreshes it yet), event "300".
     void segmentControlValueChanged();
     void serviceTypeChangedNotification();
     void leftButtonClick();

@@ -12,6 +12,7 @@
 #include "foundation/storage/ZQContext.h"
 
 #include "kit/core/Values.h"
+#include "kit/ui/table/RefreshControl.h"
 #include "support/RecordingDesktopNotifier.h"
 #include "support/RecordingNotificationService.h"
 #include "support/Screenshots.h"
@@ -54,12 +55,16 @@ protected:
     }
 
     // The business server gives `listRows` as the bid list (newest first: in keyset pages after
-    // the row named, nothing after a row it does not list; whole to an incremental sync),
-    // `detailAnswer` for a bid's detail and `incrementalPull` in the initial configuration.
+    // the row named, nothing after a row it does not list; whole to an incremental sync; a
+    // failure for the page after `failAfter`), `detailAnswer` for a bid's detail and
+    // `incrementalPull` in the initial configuration.
     void serveList()
     {
         server.setHandler([this](const kit::test::TestHttpRequest &r) {
             if (r.path == "/api/getBidDetail") return kit::test::TestHttpResponse::json(kit::json::write(detailAnswer));
+            if (r.path == "/api/getBids" && !failAfter.isEmpty() &&
+                QUrlQuery(QString::fromUtf8(r.query)).queryItemValue(QStringLiteral("bidId")) == failAfter)
+                return kit::test::TestHttpResponse::json(R"({"status":"500","msg":"服务器内部错误"})", 500);
             QVariant data = QVariantMap();
             if (r.path == "/api/getBids") data = listAnswer(QUrlQuery(QString::fromUtf8(r.query)));
             if (r.path == "/app/global/params") data = QVariantMap{{"isIncrementalPull", incrementalPull ? 1 : 0}};
@@ -99,6 +104,20 @@ protected:
             time.advance(60);
         }
     }
+    // The window back in sight: the list refreshes (its second call), then loads `pages` more.
+    void backWithPages(int pages)
+    {
+        window()->showNormal();
+        lifecycle.moveTo(kit::ApplicationState::Active);
+        listed(2);
+        for (int page = 1; page <= pages; ++page) loadMore(2 + page);
+    }
+    // Loads more, until the list has been asked for `calls` times in all.
+    void loadMore(int calls)
+    {
+        listPage()->tableViewSource()->loadMoreDataSource();
+        listed(calls);
+    }
     // A full page of the list (kPageSize rows): the bids `ids`, then others (`others` 0, 1 …).
     static QVariantList fullPage(const QStringList &ids, const QString &others = QStringLiteral("A"))
     {
@@ -109,8 +128,24 @@ protected:
         return rows;
     }
 
+    // The bid ids the list calls named as the row to go on after, oldest first.
+    QStringList listCallsAfter()
+    {
+        QStringList after;
+        for (const auto &r : requestsTo("/api/getBids"))
+            after << QUrlQuery(QString::fromUtf8(r.query)).queryItemValue(QStringLiteral("bidId"));
+        return after;
+    }
+    QStringList listedIds() const
+    {
+        QStringList ids;
+        for (const QVariant &row : listPage()->tableViewSource()->rows()) ids << row.toMap().value("bidId").toString();
+        return ids;
+    }
+
     kit::test::RecordingDesktopNotifier notifier;
     QVariantList listRows;
+    QString failAfter;
     QVariantMap detailAnswer{{"status", "0"}, {"msg", ""}, {"result", QVariantMap{{"data", QVariantList()}}}};
     bool incrementalPull = false;
 };
@@ -272,18 +307,63 @@ TEST_F(BackgroundBid, ANotificationGoesOnceThePagesLoadedReachTheListsEnd)
     // C2 is withdrawn; C1, on the second page, is still on offer.
     listRows = fullPage({"C3"}) + fullPage({"C1"}, QStringLiteral("F")) + QVariantList{bidlisttest::fullRow(1, "G0")};
     away({"C1", "C2", "C3"});
-    window()->showNormal();
-    lifecycle.moveTo(kit::ApplicationState::Active);
-    listed(2);
-    listPage()->tableViewSource()->loadMoreDataSource();
-    listed(3);
+    backWithPages(1);
     ASSERT_EQ(notifier->showingTags(), (QStringList{"C1", "C2"})) << "two pages are not the whole list";
 
     time.advance(60);
     delegate->didReceiveRemoteNotification(bidPayloadFor("C5"), kit::ApplicationState::Background);
-    listPage()->tableViewSource()->loadMoreDataSource();
-    listed(4);
+    loadMore(4);
     EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "C5"}));
+}
+
+// A list whose length is a multiple of a page ends in an empty page, which is asked again from the
+// row before the last: the last row alone after it is the list's true end, so the bids told of
+// without a row are gone, and the footer says that all is loaded.
+TEST_F(BackgroundBid, AnEmptyLastPageConfirmedProvesTheBidsWithoutARowGone)
+{
+    serveList();
+    // C2 is withdrawn; C1, on the second and last full page, is still on offer.
+    listRows = fullPage({"C3"}) + fullPage({"C1"}, QStringLiteral("F"));
+    away({"C1", "C2", "C3"});
+    backWithPages(1);
+    ASSERT_EQ(notifier->showingTags(), (QStringList{"C1", "C2"}));
+
+    loadMore(5);
+    EXPECT_EQ(listCallsAfter().mid(3), (QStringList{"F8", "F7"})) << "the empty page, then from the row before";
+    EXPECT_EQ(listedIds().size(), 20);
+    EXPECT_EQ(notifier->showingTags(), QStringList{"C1"});
+    EXPECT_FALSE(listPage()->tableViewSource()->canLoadMore());
+    ASSERT_NE(listPage()->refreshFooter(), nullptr);
+    EXPECT_EQ(listPage()->refreshFooter()->currentTitle(), "已经全部加载完毕");
+}
+
+// An empty page because the last row shown has left the list proves nothing by itself: asked
+// again from the row before, the rows that followed come, and bids still on offer keep their
+// notifications. A confirmation that fails proves nothing and shows nothing new.
+TEST_F(BackgroundBid, AnEmptyPageAfterARowThatWentWithdrawsNoBidOnOffer)
+{
+    serveList();
+    listRows = fullPage({"C3"}) + fullPage({}, QStringLiteral("F"));
+    listRows << bidlisttest::fullRow(1, "C1") << bidlisttest::fullRow(1, "G0");
+    away({"C1", "C2", "C3"});
+    backWithPages(1);
+    ASSERT_EQ(listedIds().last(), "F9");
+    ASSERT_EQ(notifier->showingTags(), (QStringList{"C1", "C2"}));
+
+    // F9 leaves the list; the first confirmation fails.
+    listRows.removeAt(19);
+    failAfter = QStringLiteral("F8");
+    loadMore(5);
+    EXPECT_EQ(listedIds().size(), 20);
+    EXPECT_EQ(notifier->showingTags(), (QStringList{"C1", "C2"}));
+    EXPECT_TRUE(listPage()->tableViewSource()->canLoadMore());
+
+    failAfter.clear();
+    loadMore(7);
+    EXPECT_EQ(listCallsAfter().mid(3), (QStringList{"F9", "F8", "F9", "F8"}));
+    const QStringList ids = listedIds();
+    EXPECT_EQ(ids.mid(18), (QStringList{"F8", "F9", "C1", "G0"})) << "what followed F9, once";
+    EXPECT_EQ(notifier->showingTags(), QStringList{"C1"}) << "C1 is on offer; the list after F8 is whole";
 }
 
 // A bid still on offer keeps its notification wherever it stands on the list, whenever the

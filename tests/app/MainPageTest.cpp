@@ -197,3 +197,44 @@ TEST_F(MainPage, AfterAFreshInstallationOnlyTheConditionReminderComes)
     ASSERT_EQ(dialogs->shown.size(), 1);
     EXPECT_TRUE(dialogs->shown[0].message.startsWith("是否现在进行"));
 }
+
+namespace {
+
+// The main page as the program makes it, with the two bid lists, against the recording business
+// server.
+using MainPageWithLists = AppTest;
+
+// Each toggle of 服务/休息 asks the server once for the list of the mode chosen: its first page.
+TEST_F(MainPageWithLists, EachToggleAsksForTheListOfTheModeOnce)
+{
+    recordBuild();
+    signInMerchant(QStringLiteral("10001"));
+    launch();
+    const auto main = delegate->root()->mainViewController();
+    ASSERT_TRUE(main);
+    auto listOf = [&](int index) {
+        const auto page = index == 0 ? main->serviceController() : main->relaxController();
+        return std::dynamic_pointer_cast<ZQListBaseViewController>(page);
+    };
+    auto settled = [&](int index) {
+        EXPECT_TRUE(kit::test::waitFor([&] { return !listOf(index)->tableViewSource()->isLoading(); }));
+        kit::test::drainEvents();
+    };
+    ASSERT_EQ(requestsTo("/api/getBids", 1).size(), 1) << "the service list as the main page shows";
+    settled(0);
+    ASSERT_EQ(requestsTo("/api/getBids").size(), 1);
+
+    for (int toggle = 1; toggle <= 4; ++toggle) {
+        SCOPED_TRACE(toggle);
+        const int index = toggle % 2;
+        time.advance(1); // past the hold of what came last
+        kit::test::tap(main->segmentControl(), main->segmentControl()->segmentRect(index).center());
+        ASSERT_EQ(manager->userSetting()->userServiceType(), index);
+        settled(index);
+        const auto calls = requestsTo("/api/getBids");
+        ASSERT_EQ(calls.size(), 1 + toggle) << "one call per toggle";
+        EXPECT_EQ(QUrlQuery(QString::fromLatin1(calls.last().query)).queryItemValue("bidId"), "-1");
+    }
+}
+
+} // namespace

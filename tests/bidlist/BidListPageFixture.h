@@ -103,8 +103,9 @@ private:
         if (r.path == "/api/getBids" && listStatus != 200)
             return kit::test::TestHttpResponse::json(R"({"status":"500","msg":"服务器内部错误"})", listStatus);
         if (r.path == "/api/getBids") {
+            // As the business server does: nothing after a row it does not list.
             const QString after = QUrlQuery(QString::fromLatin1(r.query)).queryItemValue("bidId");
-            qsizetype from = 0;
+            qsizetype from = after == QLatin1String("-1") ? 0 : rows.size();
             for (qsizetype i = 0; i < rows.size(); ++i)
                 if (rows.at(i).toMap().value("bidId").toString() == after) from = i + 1;
             data = rows.mid(from, 10);

@@ -6,9 +6,12 @@
 #include "bidlist/list/ZQBidServiceListDataSource.h"
 #include "bidlist/list/ZQBidServiceListTableViewSource.h"
 
+#include "foundation/messages/BidsGone.h"
+#include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/ServerSettings.h"
 #include "foundation/storage/ZQBidDBManager.h"
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
+#include "kit/core/NotificationCenter.h"
 #include "kit/net/HttpTransport.h"
 #include "support/ProcessEvents.h"
 #include "support/SandboxProcess.h"
@@ -72,11 +75,14 @@ protected:
         source->loadMoreDataSource();
         settle();
     }
-    // Until the call ended and its end was heard (a time-out is heard a turn after it ends).
+    // Until the call ended and its end was heard (a time-out is heard a turn after it ends), and
+    // any call it led to on the next turn.
     void settle()
     {
-        EXPECT_TRUE(kit::test::waitFor([&] { return !source->isLoading(); }));
-        kit::test::drainEvents();
+        do {
+            EXPECT_TRUE(kit::test::waitFor([&] { return !source->isLoading(); }));
+            kit::test::drainEvents();
+        } while (source->isLoading());
     }
 
     QStringList ids() const
@@ -138,6 +144,71 @@ TEST_F(KeysetMode, PagesThroughEveryListedBidAfterTheLastRowShown)
     for (const auto &m : source->modelArray()) types << m->cellType();
     EXPECT_EQ(types.first(), 1);
     EXPECT_EQ(types.last(), 3);
+}
+
+// The sandbox lists nothing after a row it no longer lists, so an empty page after a row may be
+// the list's end or not: it is asked again, once, from the row before the last one, as one load
+// more. After a last row that went, the rows that followed it come (a full page: the list goes
+// on); at the true end, the last row alone, and the list shows itself whole and offers no more.
+// (A sandbox of its own: the bids change.)
+class KeysetEnd : public BidListSandbox {};
+
+TEST_F(KeysetEnd, AnEmptyPageIsAskedAgainFromTheRowBeforeTheLast)
+{
+    for (const int kind : {1, 2, 3, 4, 5}) ASSERT_TRUE(sandbox->controlPost("/bids", {{"displayType", kind}}).ok());
+    std::optional<BidsGone::ListTop> top;
+    const kit::Observation watch = kit::NotificationCenter::defaultCenter().observe(
+        BidsGone::kListTopNotification,
+        [&](const kit::Notification &n) { top = BidsGone::ListTop::fromInfo(n.userInfo); });
+    refresh();
+    loadMore();
+    loadMore();
+    ASSERT_EQ(ids().size(), 30);
+    const QStringList shown = ids();
+    ASSERT_TRUE(sandbox->controlPost("/bids/withdraw", {{"bidId", shown.last()}}).ok());
+
+    const struct {
+        qsizetype rows; // shown then
+        bool whole;
+    } steps[] = {{40, false}, {40, true}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.whole ? "the true end" : "after a row that went");
+        const QStringList before = ids();
+        const qsizetype asked = listQueries().size();
+        page.heard.clear();
+        loadMore();
+        EXPECT_EQ(page.heard, (QStringList{"startLoadMore", "finishLoadMore"}));
+        const QList<QJsonObject> queries = listQueries().mid(asked);
+        ASSERT_EQ(queries.size(), 2);
+        EXPECT_EQ(queries.at(0).value("bidId").toString(), before.last());
+        EXPECT_EQ(queries.at(1).value("bidId").toString(), before.at(before.size() - 2));
+        const QStringList all = ids();
+        EXPECT_EQ(all.size(), s.rows);
+        EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), s.rows) << "no bid twice";
+        EXPECT_EQ(all.mid(0, before.size()), before) << "the rows shown stay";
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->rows, all);
+        EXPECT_EQ(top->whole, s.whole);
+        EXPECT_EQ(source->canLoadMore(), !s.whole);
+    }
+
+    // A refresh bringing back the rows shown meets an empty page the same way: nine more go, so
+    // the 30 listed end in an empty page after the last of them.
+    const QStringList before = ids();
+    for (const QString &bid : before.mid(30, 9))
+        ASSERT_TRUE(sandbox->controlPost("/bids/withdraw", {{"bidId", bid}}).ok());
+    const qsizetype asked = listQueries().size();
+    page.heard.clear();
+    source->keepRowsAtNextRefresh(40);
+    refresh();
+    EXPECT_EQ(page.heard, (QStringList{"startRefresh", "finishRefresh"}));
+    QStringList after;
+    for (const QJsonObject &q : listQueries().mid(asked)) after << q.value("bidId").toString();
+    EXPECT_EQ(after, (QStringList{"-1", before.at(9), before.at(19), before.at(39), before.at(28)}));
+    EXPECT_EQ(ids(), before.mid(0, 29) << before.at(39));
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top->whole);
+    EXPECT_FALSE(source->canLoadMore());
 }
 
 // Every kind of failure ends the call with the rows shown and their paging, so the next load
@@ -241,14 +312,16 @@ protected:
     }
     QDateTime stamp() const { return manager->userHistory()->currentUser()->userBidListFreshTimestamp(); }
     // A refresh that ends well, and the time stamp it leaves: when the sandbox read the call, by
-    // the sandbox's clock (the real one), from the date of its answer: whole seconds, less one.
+    // the sandbox's clock (the real one), from the date of its answer: whole seconds, less the
+    // margin for a server whose clock runs ahead of the one that stamps rows.
     QDateTime syncedRefresh()
     {
+        const qint64 margin = OVBaseRequest::kServerClocksMargin;
         const QDateTime before = QDateTime::currentDateTimeUtc();
         refresh();
         const QDateTime after = QDateTime::currentDateTimeUtc();
-        EXPECT_GE(stamp(), before.addSecs(-2));
-        EXPECT_LE(stamp(), after.addSecs(-1));
+        EXPECT_GE(stamp(), before.addSecs(-margin - 2));
+        EXPECT_LE(stamp(), after.addSecs(-margin));
         return stamp();
     }
     static QJsonObject since(const QDateTime &stamp)
@@ -323,6 +396,24 @@ TEST_F(IncrementalMode, BidsOfferedAfterASyncComeWithTheNextWhateverThisMachines
         for (const QVariant &row : *stored) storedIds << row.toMap().value("bidId").toString();
         EXPECT_EQ(storedIds, offered);
     }
+}
+
+// The server that dates the answers may run ahead of the one that stamps the rows: a bid stamped
+// most of a minute before the date of the answer it missed comes with the next sync.
+TEST_F(IncrementalMode, ABidStampedUpToAMinuteBeforeTheAnswersDateComesWithTheNextSync)
+{
+    ASSERT_GT(sandbox->injectFault("dateAhead", "55", "/api/getBids", 0), 0);
+    refresh();
+    ASSERT_EQ(ids().size(), 10);
+    const QString added = sandbox->controlPost("/bids", {{"displayType", 2}}).body.value("bidId").toString();
+    ASSERT_FALSE(added.isEmpty());
+    time.advance(1);
+    refresh();
+    ASSERT_FALSE(ids().isEmpty());
+    EXPECT_EQ(ids().first(), added);
+    const auto stored = ZQBidDBManager::shareDBManager()->objectsForModel(ZQBidDBModelBid, 1, 1);
+    ASSERT_TRUE(stored && !stored->isEmpty());
+    EXPECT_EQ(stored->first().toMap().value("bidId").toString(), added);
 }
 
 TEST_F(IncrementalMode, NothingChangedAndNothingStoredIsAnEmptyList)

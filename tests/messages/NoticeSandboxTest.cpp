@@ -9,6 +9,7 @@
 #include "ui/empty/ZQEmptyIndicatorView.h"
 
 #include "foundation/account/ZQBiddingUser.h"
+#include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
 #include "kit/ui/views/Label.h"
 #include "kit/ui/views/ScrollView.h"
@@ -88,10 +89,12 @@ TEST_F(NoticeSandbox, IncrementalModeStoresTheDeltaAndPagesTheStoredNotices)
     EXPECT_EQ(first[0].value("timestamp").toString(), "0001-01-01 00:00:00 +0000");
     EXPECT_FALSE(first[0].contains("pageNum"));
     // The mark is when the sandbox read the call, by its clock (the real one, whole seconds, less
-    // one), once the notices are stored.
+    // the margin for a server whose clock runs ahead of the one that stamps rows), once the
+    // notices are stored.
+    const qint64 margin = OVBaseRequest::kServerClocksMargin;
     const QDateTime mark = manager->userHistory()->currentUser()->userSysInfoListFreshTimestamp();
-    EXPECT_GE(mark, before.addSecs(-2));
-    EXPECT_LE(mark, after.addSecs(-1));
+    EXPECT_GE(mark, before.addSecs(-margin - 2));
+    EXPECT_LE(mark, after.addSecs(-margin));
     const struct {
         int rows;
         bool more;

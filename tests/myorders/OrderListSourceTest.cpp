@@ -8,6 +8,7 @@
 #include "ui/cells/ZQBaseCell.h"
 
 #include "foundation/account/ZQBiddingUser.h"
+#include "foundation/network/OVBaseRequest.h"
 #include "foundation/network/OVListDataSource.h"
 #include "foundation/network/OVNetworkTag.h"
 #include "foundation/network/ZQBiddingURLProxy.h"
@@ -278,10 +279,12 @@ TEST_P(MovingOrders, AnOrderMovesBetweenTabsAfterARefresh)
 
     if (incremental) {
         // The second sync asked for what changed since the first reached the sandbox, and the
-        // time stamp moved to when the last one did (by the sandbox's clock, less a second).
+        // time stamp moved to when the last one did (by the sandbox's clock, less the margin for
+        // a server whose clock runs ahead of the one that stamps rows).
         const QString since = ZQBiddingURLProxy::timestampText(firstSync);
         EXPECT_EQ(orderListRequests().first(), "/app/order/orderList?timestamp=" + since);
-        EXPECT_GE(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(), secondSent.addSecs(-2));
+        EXPECT_GE(manager->userHistory()->currentUser()->userOrderListFreshTimestamp(),
+                  secondSent.addSecs(-OVBaseRequest::kServerClocksMargin - 2));
     }
 }
 

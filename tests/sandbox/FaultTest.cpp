@@ -1,5 +1,8 @@
 #include "SandboxClient.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -59,6 +62,15 @@ TEST_F(Faults, EachInjectedFaultArrivesAsInjected)
          }},
         {"version", "7F", [](const Answer &a) {
              EXPECT_EQ(a.headers.value("version"), "7F");
+             EXPECT_EQ(a.json().value("status").toString(), "0");
+         }},
+        {"dateAhead", "45", [](const Answer &a) {
+             const QDateTime date = QLocale::c().toDateTime(QString::fromLatin1(a.headers.value("date")),
+                                                            QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
+             ASSERT_TRUE(date.isValid()) << a.headers.value("date").constData();
+             const qint64 ahead = QDateTime(date.date(), date.time(), Qt::UTC).secsTo(QDateTime::currentDateTimeUtc());
+             EXPECT_GE(ahead, -46);
+             EXPECT_LE(ahead, -43);
              EXPECT_EQ(a.json().value("status").toString(), "0");
          }},
         {"slow", "300", [](const Answer &a) {

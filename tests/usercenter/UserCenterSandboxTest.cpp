@@ -266,10 +266,12 @@ TEST_F(UserCenterSandbox, RecordsInBothModesPageToTheEnd)
             const QList<QJsonObject> q = queriesTo("/app/costRecords");
             ASSERT_EQ(q.size(), 1);
             EXPECT_EQ(q[0].value("timestamp").toString(), "0001-01-01 00:00:00 +0000");
-            // When the sandbox read the call, by its clock (the real one): whole seconds, less one.
+            // When the sandbox read the call, by its clock (the real one): whole seconds, less the
+            // margin for a server whose clock runs ahead of the one that stamps rows.
+            const qint64 margin = OVBaseRequest::kServerClocksMargin;
             const QDateTime mark = manager->userHistory()->currentUser()->userCostRecordListFreshTimestamp();
-            EXPECT_GE(mark, before.addSecs(-2));
-            EXPECT_LE(mark, after.addSecs(-1));
+            EXPECT_GE(mark, before.addSecs(-margin - 2));
+            EXPECT_LE(mark, after.addSecs(-margin));
         } else {
             QStringList pages;
             for (const QJsonObject &q : queriesTo("/app/costRecord")) pages << q.value("pageNum").toString();

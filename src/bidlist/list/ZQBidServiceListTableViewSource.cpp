@@ -11,6 +11,8 @@
 #include "kit/core/Registry.h"
 #include "kit/core/Values.h"
 
+#include <QSet>
+
 namespace {
 
 const QString kBidListNoKey = QStringLiteral("-1");
@@ -77,6 +79,7 @@ ZQBidServiceListDataSource *ZQBidServiceListTableViewSource::listDataSource() co
 
 void ZQBidServiceListTableViewSource::refreshDataSource()
 {
+    confirming_ = false;
     keepRows_ = std::exchange(keepAsked_, 0);
     gathered_ = {};
     gatheredPages_ = 0;
@@ -95,8 +98,9 @@ void ZQBidServiceListTableViewSource::refreshDataSource()
 void ZQBidServiceListTableViewSource::loadMoreDataSource()
 {
     ZQBidServiceListDataSource *call = listDataSource();
-    // A refresh bringing back the rows shown asks for its pages itself, between its calls too.
-    if (!call || isLoading() || keepRows_ > 0) return;
+    // A refresh bringing back the rows shown asks for its pages itself, between its calls too, and
+    // so does a load more confirming an empty page.
+    if (!call || isLoading() || keepRows_ > 0 || confirming_) return;
     if (!ZQBidServiceListDataSource::isIncremental()) {
         const auto last = modelArray().isEmpty() ? nullptr : std::dynamic_pointer_cast<ZQBidModel>(modelArray().last());
         if (last) {
@@ -170,7 +174,7 @@ void ZQBidServiceListTableViewSource::finishKeptRefresh(OVDataSource *dataSource
 
 void ZQBidServiceListTableViewSource::dataSourceWillStart(OVDataSource *dataSource)
 {
-    if (keepRows_ > 0 && gatheredPages_ > 0) return;
+    if ((keepRows_ > 0 && gatheredPages_ > 0) || confirming_) return;
     ZQBaseTableViewSource::dataSourceWillStart(dataSource);
 }
 
@@ -178,6 +182,7 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
 {
     const QVariant rows = kit::lookup(dataSource ? dataSource->data() : QVariant(), QStringLiteral("data"));
     const bool gathering = keepRows_ > 0 && gatheredPages_ > 0;
+    const bool confirmation = std::exchange(confirming_, false);
     if (!kit::isList(rows) || (gathering && ZQBidServiceListDataSource::isIncremental())) {
         endKeptRefresh(dataSource);
         rejectAnswer(dataSource);
@@ -187,8 +192,21 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
         takeIncrementalAnswer(dataSource, kit::toList(rows));
         return;
     }
-    noteKeysetRows(dataSource, kit::toList(rows));
-    const ParsedRows parsed = parseBidCellModelArray(kit::toList(rows));
+    QVariantList page = kit::toList(rows);
+    BidsGone::report(bidListTakenIds(page));
+    // The rows down to this page are the whole list when it is shorter than a page and was asked
+    // for from the top, or after a row the server still lists: it lists nothing after a row it no
+    // longer lists, so an empty page after a row proves nothing, and is asked again from the row
+    // before that one.
+    const bool fromTop = dataSource->networkTag() == EZQNetworkRefreshTag && gatheredPages_ == 0;
+    const bool whole = page.size() < kPageSize && (fromTop || !page.isEmpty());
+    if (confirmation) {
+        page = rowsNotHeld(page);
+    } else if (page.isEmpty() && !fromTop && confirmEmptyPage()) {
+        return;
+    }
+    noteKeysetRows(dataSource, page, whole);
+    const ParsedRows parsed = parseBidCellModelArray(page);
     if (keepRows_ > 0 && (dataSource->networkTag() == EZQNetworkRefreshTag || gatheredPages_ > 0)) {
         gatherKeptRows(dataSource, parsed);
         return;
@@ -205,9 +223,37 @@ void ZQBidServiceListTableViewSource::dataSourceDidFinish(OVDataSource *dataSour
     ZQBaseTableViewSource::dataSourceDidFinish(dataSource);
 }
 
-void ZQBidServiceListTableViewSource::noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows)
+bool ZQBidServiceListTableViewSource::confirmEmptyPage()
 {
-    BidsGone::report(bidListTakenIds(rows));
+    const ModelList &held = keepRows_ > 0 ? gathered_.models : modelArray();
+    const auto before = held.size() < 2 ? nullptr : std::dynamic_pointer_cast<ZQBidModel>(held.at(held.size() - 2));
+    if (!before) return false;
+    confirming_ = true;
+    // On the next turn: this call is still ending.
+    kit::dispatchMain(kit::guard(weak_from_this(), [this, refresh = refreshes_, bidId = before->bidId(),
+                                                    pushId = before->pushId(), state = before->bidStatus()] {
+        ZQBidServiceListDataSource *call = listDataSource();
+        if (refresh != refreshes_ || !confirming_ || !call) return; // a refresh of its own since
+        call->setBidId(bidId);
+        call->setPushId(pushId);
+        call->setBidState(QString::number(state));
+        call->loadMore();
+    }));
+    return true;
+}
+
+QVariantList ZQBidServiceListTableViewSource::rowsNotHeld(const QVariantList &rows) const
+{
+    const QStringList heldIds = bidListIds(keepRows_ > 0 ? gathered_.rows : this->rows());
+    const QSet<QString> held(heldIds.cbegin(), heldIds.cend());
+    QVariantList fresh;
+    for (const QVariant &row : rows)
+        if (!held.contains(bidListIdOf(row))) fresh << row;
+    return fresh;
+}
+
+void ZQBidServiceListTableViewSource::noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows, bool whole)
+{
     // Keyset pages go on after the last row shown, whatever came or went above it since the
     // refresh: a load more's rows go on from those shown (under the refresh's time).
     const bool firstPage = dataSource->networkTag() == EZQNetworkRefreshTag && gatheredPages_ == 0;
@@ -217,7 +263,7 @@ void ZQBidServiceListTableViewSource::noteKeysetRows(OVDataSource *dataSource, c
         top = &*shown_;
     if (!top) return;
     top->rows << bidListIds(rows);
-    top->whole = rows.size() < kPageSize && (firstPage || !rows.isEmpty());
+    top->whole = whole;
 }
 
 void ZQBidServiceListTableViewSource::showListTop(const BidsGone::ListTop &top, bool fromDatabase)
@@ -261,8 +307,17 @@ void ZQBidServiceListTableViewSource::takeIncrementalAnswer(OVDataSource *dataSo
 
 void ZQBidServiceListTableViewSource::dataSourceFailed(OVDataSource *dataSource, const kit::Error &error)
 {
+    // A confirmation that failed proves nothing: its call fails, and the next load more asks after
+    // the last row shown again.
+    confirming_ = false;
     endKeptRefresh(dataSource);
     ZQBaseTableViewSource::dataSourceFailed(dataSource, error);
+}
+
+void ZQBidServiceListTableViewSource::dataSourceCancelled(OVDataSource *dataSource)
+{
+    confirming_ = false;
+    ZQBaseTableViewSource::dataSourceCancelled(dataSource);
 }
 
 void ZQBidServiceListTableViewSource::endKeptRefresh(OVDataSource *dataSource)
@@ -284,5 +339,8 @@ ZQBidServiceListTableViewSource::parseBidCellModelArray(const QVariantList &rows
 void ZQBidServiceListTableViewSource::updateLoadMore()
 {
     const qsizetype count = modelArray().size();
-    setLoadMore(count > 0 && count % kPageSize == 0);
+    // A keyset list shown down to its proven end has nothing after it, also when its length is a
+    // multiple of a page.
+    const bool ended = shown_ && !shownFromDatabase_ && shown_->whole && !ZQBidServiceListDataSource::isIncremental();
+    setLoadMore(count > 0 && count % kPageSize == 0 && !ended);
 }

@@ -29,12 +29,13 @@ class ZQBidServiceListDataSource;
 //   };
 //
 // Rows whose "displayType" is not "1" to "7" are dropped (rows and models stay index-aligned).
-// More can be loaded while the row count is a positive multiple of 10. An answer without a row
-// list, and an answer of a load-more request in incremental mode (sent before the switch went
-// on), are rejected: they end as failures, so the page ends its header and footer and keeps its
-// rows. So does an incremental refresh whose bids could not be stored, or a database page that
-// could not be read (no database open, a busy file): the failure is the database's, and the
-// time stamp stays, so the next refresh asks for those bids again.
+// More can be loaded while the row count is a positive multiple of 10, unless a keyset list is
+// known to end there (below). An answer without a row list, and an answer of a load-more request
+// in incremental mode (sent before the switch went on), are rejected: they end as failures, so
+// the page ends its header and footer and keeps its rows. So does an incremental refresh whose
+// bids could not be stored, or a database page that could not be read (no database open, a busy
+// file): the failure is the database's, and the time stamp stays, so the next refresh asks for
+// those bids again.
 //
 // A refresh may be asked to bring back as many rows as the list shows (keepRowsAtNextRefresh,
 // when the page comes back to a list scrolled past its first page): in keyset mode the pages
@@ -47,8 +48,15 @@ class ZQBidServiceListDataSource;
 // at the end of each refresh that ends well and after each page loaded, the rows shown from the
 // top of the list with the time that refresh was asked for and whether they are the whole list.
 // In keyset mode they are the pages the server gave, the whole list once it gave fewer rows
-// than a page (an empty page after a row proves nothing: the server answers one after a row
-// that went meanwhile); a failed refresh leaves those of the rows shown. In incremental mode
+// than a page, from the top or after a row it still lists; a failed refresh leaves those of the
+// rows shown. The server lists nothing after a row that has left the list meanwhile, so an empty
+// page after a row may be the list's end or not: it is asked for again, once, after the row
+// before the last one, within the same load more or refresh (the page hears of one). Of that
+// answer, the rows the list does not hold yet join it: none at the true end (the last row comes
+// back alone), the rows that followed it where the last row went. Holding rows and fewer than a
+// page, it shows the list whole (the row before the last is listed still); empty, it proves
+// nothing, and a failure fails the call. A keyset list shown down to its proven end offers no
+// more to load, whatever its length. In incremental mode
 // they are the database's rows down to the pages shown, read afresh at each page, with the time
 // of the last sync that ended well: the database then holds every bid on offer that was offered
 // before that sync was asked for, since each sync asks from a time no later than when the server
@@ -80,10 +88,12 @@ public:
     void dataSourceWillStart(OVDataSource *dataSource) override;
     void dataSourceDidFinish(OVDataSource *dataSource) override;
     void dataSourceFailed(OVDataSource *dataSource, const kit::Error &error) override;
+    void dataSourceCancelled(OVDataSource *dataSource) override;
 
     // The rows of a known displayType, each with its model (setDic() given the row).
     ParsedRows parseBidCellModelArray(const QVariantList &rows) const;
-    // loadMore() := at least one row and a multiple of kPageSize rows.
+    // loadMore() := at least one row and a multiple of kPageSize rows, unless a keyset list is
+    // shown down to its proven end.
     void updateLoadMore();
 
     ZQBidServiceListDataSource *listDataSource() const;
@@ -100,9 +110,15 @@ private:
     void finishKeptRefresh(OVDataSource *dataSource, qint64 pages);
     // Drops what a refresh keeping rows gathered; a failure on its way is the refresh's.
     void endKeptRefresh(OVDataSource *dataSource);
-    // Tells the taken rows of a server's answer gone and adds the rows of a keyset page to the
-    // top of the list: a refresh's page to the refresh's, a load more's to those shown.
-    void noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows);
+    // Keyset mode, an empty page after a row: asks once more, from the row before that one (on
+    // the next turn); false where there is none.
+    bool confirmEmptyPage();
+    // The rows of `rows` the list does not hold yet (the rows shown, or those a refresh keeping
+    // rows gathered so far).
+    QVariantList rowsNotHeld(const QVariantList &rows) const;
+    // Adds the rows of a keyset page to the top of the list, which `whole` says whether they end:
+    // a refresh's page to the refresh's, a load more's to those shown.
+    void noteKeysetRows(OVDataSource *dataSource, const QVariantList &rows, bool whole);
     // The rows shown from the top now (the server's, or the database's after a sync): told.
     void showListTop(const BidsGone::ListTop &top, bool fromDatabase);
     // Incremental mode: the database's first `pages` pages are shown now: told.
@@ -119,4 +135,5 @@ private:
     ParsedRows gathered_;        // its pages so far
     qint64 gatheredPages_ = 0;
     quint64 refreshes_ = 0;      // counts refreshes: a page due for an earlier one is not asked for
+    bool confirming_ = false;    // an empty page is being asked again from the row before
 };

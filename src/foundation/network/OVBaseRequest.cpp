@@ -110,7 +110,7 @@ QDateTime OVBaseRequest::serverTimeAtSend() const
     if (answeredSeconds_ < 0) return {};
     if (responseDate_.isValid()) {
         const qint64 trip = qint64(std::ceil(std::max(0.0, answeredSeconds_ - sentSeconds_)));
-        return responseDate_.addSecs(-trip - 1);
+        return responseDate_.addSecs(-trip - kServerClocksMargin);
     }
     return sentAt_.addSecs(-kUnknownServerClockMargin);
 }

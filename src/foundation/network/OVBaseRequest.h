@@ -109,13 +109,19 @@ public:
     // Without the server's own time, how far this machine's clock may be taken to run ahead of
     // the server's (seconds).
     static constexpr qint64 kUnknownServerClockMargin = 600;
+    // How far the clock that dates an answer (the front server's) may be taken to run ahead of
+    // the one that stamps the rows (the server behind it), rounding of whole seconds included
+    // (seconds). Asking from a minute earlier costs little: rows come again and are stored by
+    // their key.
+    static constexpr qint64 kServerClocksMargin = 60;
     // A time, by the server's clock, no later than when the server read the last call that was
     // answered: what an incremental sync asks from next time, so that no change the answer
     // could not hold is missed, whatever this machine's clock says. It is the answer's "Date"
     // less the whole time from sending to the answer (the server read the call no earlier) and
-    // a second (the date has whole seconds, and a server may round). Without a "Date" it is the
-    // time the call was sent by this machine's clock less kUnknownServerClockMargin, which
-    // holds for a clock no further ahead than that. Invalid before an answer.
+    // kServerClocksMargin (the date has whole seconds, and the server that dates answers need
+    // not be the one that stamps rows). Without a "Date" it is the time the call was sent by
+    // this machine's clock less kUnknownServerClockMargin, which holds for a clock no further
+    // ahead than that. Invalid before an answer.
     QDateTime serverTimeAtSend() const;
 
     // Set by the delegate while it handles requestDidFinish(): the answer passed its checks and

@@ -78,6 +78,11 @@ void ZQBaseTableViewSource::loadMoreDataSource()
 
 bool ZQBaseTableViewSource::isLoading() const { return dataSource_ && dataSource_->isExecuting(); }
 
+bool ZQBaseTableViewSource::isRefreshing() const
+{
+    return isLoading() && dataSource_->networkTag() == EZQNetworkRefreshTag;
+}
+
 bool ZQBaseTableViewSource::loadCache() { return dataSource_ && dataSource_->loadCache(); }
 
 void ZQBaseTableViewSource::cancel()

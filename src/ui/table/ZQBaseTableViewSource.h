@@ -93,6 +93,8 @@ public:
     bool canLoadMore() const { return loadMore_; }
     // Whether a call of the data source is on its way.
     bool isLoading() const;
+    // Whether that call is a refresh (the list's first page).
+    bool isRefreshing() const;
     virtual bool loadCache();
     virtual void cancel();
     qint64 pageNumber() const { return pageNumber_; }

@@ -112,12 +112,13 @@ TEST_F(Request, AGetCarriesTheCommonHeaderFieldsAndTimesOutAfterThirtySeconds)
 }
 
 // What an incremental sync asks from next: when the server read the call, by the server's clock,
-// from the answer's date (in any of its three forms) less the time the answer took and a second;
-// without a date it can read, the time the call was sent by this machine's clock less a margin.
-TEST_F(Request, TheServersTimeAtSendIsTheAnswersDateLessTheTripAndASecond)
+// from the answer's date (in any of its three forms) less the time the answer took and a minute
+// (the clock that dates answers may run ahead of the one that stamps rows); without a date it
+// can read, the time the call was sent by this machine's clock less ten minutes.
+TEST_F(Request, TheServersTimeAtSendIsTheAnswersDateLessTheTripAndAMinute)
 {
     kit::test::ManualTime time;
-    const QDateTime read(QDate(2026, 12, 17), QTime(6, 14, 28), Qt::UTC); // 06:14:32 less 3 s and 1
+    const QDateTime read(QDate(2026, 12, 17), QTime(6, 13, 29), Qt::UTC); // 06:14:32 less 3 s and 60
     const struct {
         const char *name;
         QByteArray date; // empty: none

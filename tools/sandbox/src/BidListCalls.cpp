@@ -7,8 +7,9 @@
 // The grabbable-bid list, "/api/getBids", in its two modes:
 //
 //   GET /api/getBids?bidId=…&pushId=…&bidState=…   keyset paging: the 10 listed bids after the
-//        one named ("-1" three times: the first 10), newest offer first; an unknown bid has
-//        nothing after it
+//        one named ("-1" three times: the first 10), newest offer first; an unknown bid (one
+//        withdrawn meanwhile) has nothing after it, as at the list's end, so the app asks an
+//        empty page again from the row before the one it named
 //   GET /api/getBids?timestamp=yyyy-MM-dd HH:mm:ss +0000   every listed bid offered or taken at
 //        or after that time (UTC), each with its "bidTime"
 //

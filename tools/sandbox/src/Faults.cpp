@@ -14,6 +14,7 @@ constexpr KindName kKinds[] = {
     {Fault::Kind::Slow, "slow"},       {Fault::Kind::Drop, "drop"},           {Fault::Kind::Lost, "lost"},
     {Fault::Kind::Status, "status"},
     {Fault::Kind::Expired, "expired"}, {Fault::Kind::OtherDevice, "otherDevice"}, {Fault::Kind::Version, "version"},
+    {Fault::Kind::DateAhead, "dateAhead"},
 };
 
 bool checkPath(const QString &path, QString *error)

@@ -21,8 +21,10 @@ namespace sandbox {
 //   expired     answer status "0" with result.data.status 2001 (the sign-in has expired)
 //   otherDevice answer normally but with another device's single-device token
 //   version     answer normally with the response header "version" = value (e.g. "9", "9F")
+//   dateAhead   answer normally with a "Date" `value` seconds ahead of the clock that stamps
+//               the rows (default 30; negative: behind), as a front server whose clock runs ahead
 struct Fault {
-    enum class Kind { Http, Malformed, Empty, Slow, Drop, Lost, Status, Expired, OtherDevice, Version };
+    enum class Kind { Http, Malformed, Empty, Slow, Drop, Lost, Status, Expired, OtherDevice, Version, DateAhead };
 
     int id = 0;
     Kind kind = Kind::Http;

@@ -11,7 +11,14 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace sandbox {
+
+QByteArray httpDate(const QDateTime &utc)
+{
+    return QLocale::c().toString(utc, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
+}
 
 namespace {
 
@@ -31,20 +38,17 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-// "Sun, 06 Nov 1994 08:49:37 GMT", whatever the locale.
-QByteArray httpDate(const QDateTime &utc)
-{
-    return QLocale::c().toString(utc, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'")).toLatin1();
-}
-
 QByteArray serialize(const HttpResponse &r, bool close)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + ' ' + reasonPhrase(r.status) + "\r\n";
     out += "Content-Type: " + r.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-    // As every server with a clock does: the app takes its incremental marks from it.
-    out += "Date: " + httpDate(QDateTime::currentDateTimeUtc()) + "\r\n";
+    // As every server with a clock does: the app takes its incremental marks from it. An answer
+    // may carry a date of its own (a front server whose clock runs ahead, as a fault).
+    const bool dated = std::any_of(r.headers.cbegin(), r.headers.cend(),
+                                   [](const auto &h) { return h.first.toLower() == "date"; });
+    if (!dated) out += "Date: " + httpDate(QDateTime::currentDateTimeUtc()) + "\r\n";
     for (const auto &[name, value] : r.headers) out += name + ": " + value + "\r\n";
     out += "\r\n";
     out += r.body;

@@ -2,6 +2,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
@@ -89,6 +90,9 @@ private:
 // form of a URL-encoded body.
 HttpRequest readRequest(const QString &server, const QByteArray &method, const QUrl &url,
                         const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &body);
+
+// `utc` as an HTTP date: "Sun, 06 Nov 1994 08:49:37 GMT", whatever the locale.
+QByteArray httpDate(const QDateTime &utc);
 
 // Decodes an application/x-www-form-urlencoded body ("+" is a blank, %XX a byte).
 QMap<QString, QString> parseForm(const QByteArray &body);

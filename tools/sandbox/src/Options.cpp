@@ -34,9 +34,10 @@ Demo account (the same for every seed): user name "demo", password "demo1234".
 Faults (--fault, repeatable): KIND[=VALUE][,path=PATH][,times=N][,msg=TEXT]
   KIND is http (VALUE: status, default 500), malformed, empty, slow (VALUE: ms,
   default 2000), drop (close without serving), lost (serve, then close without
-  the answer), status (VALUE: envelope status, default 1), expired, otherDevice
-  or version (VALUE: header text, e.g. 9 or 9F). PATH is one path or
-  "*" (default); times=0 (default) keeps the fault until cleared.)";
+  the answer), status (VALUE: envelope status, default 1), expired, otherDevice,
+  version (VALUE: header text, e.g. 9 or 9F) or dateAhead (VALUE: seconds the
+  answer's Date runs ahead of the clock that stamps rows, default 30). PATH is
+  one path or "*" (default); times=0 (default) keeps the fault until cleared.)";
 
 bool parsePort(const QString &text, quint16 *out)
 {

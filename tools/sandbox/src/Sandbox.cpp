@@ -310,6 +310,11 @@ HttpOutcome Sandbox::serve(const HttpRequest &r, const std::function<HttpOutcome
         o.response.headers.append({"version", fault->value.toLatin1()});
         return o;
     }
+    case Fault::Kind::DateAhead: {
+        HttpOutcome o = normal(r);
+        o.response.headers.append({"Date", httpDate(QDateTime::currentDateTimeUtc().addSecs(fault->intValue(30)))});
+        return o;
+    }
     }
     return normal(r);
 }
