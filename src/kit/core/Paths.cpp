@@ -1,5 +1,6 @@
 #include "kit/core/Paths.h"
 
+#include "kit/core/FileReading.h"
 #include "kit/core/Integration.h"
 #include "kit/core/UnreadableFiles.h"
 
@@ -263,9 +264,10 @@ FileContent readFile(const QString &path)
         return {Status::Unreadable, {}};
     }
     QByteArray bytes;
+    const auto reading = FileReading::shared();
     std::array<char, 16384> chunk;
     for (;;) {
-        const ssize_t n = ::read(file.fd, chunk.data(), chunk.size());
+        const ssize_t n = reading->read(path, file.fd, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             unreadable->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
