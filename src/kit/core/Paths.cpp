@@ -247,23 +247,25 @@ bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush)
     return failed(error, existed ? path : info.path());
 }
 
-FileContent readFile(const QString &path)
+namespace {
+// Reads the file at `path` to its end, into `bytes` when given (else keeping nothing); a file that
+// is there but cannot be read, or fails part-way, is noted in kit::UnreadableFiles.
+FileContent::Status readThrough(const QString &path, QByteArray *bytes)
 {
     using Status = FileContent::Status;
     auto unreadable = UnreadableFiles::shared();
-    if (unreadable->contains(path)) return {Status::Unreadable, {}};
+    if (unreadable->contains(path)) return Status::Unreadable;
     if (const auto problem = UnreadableFiles::inspect(path)) {
         unreadable->note(*problem);
-        return {Status::Unreadable, {}};
+        return Status::Unreadable;
     }
     Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         const auto problem = UnreadableFiles::problemOpening(path, errno);
-        if (!problem) return {};
+        if (!problem) return Status::Absent;
         unreadable->note(*problem);
-        return {Status::Unreadable, {}};
+        return Status::Unreadable;
     }
-    QByteArray bytes;
     const auto reading = FileReading::shared();
     std::array<char, 16384> chunk;
     for (;;) {
@@ -271,13 +273,23 @@ FileContent readFile(const QString &path)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             unreadable->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
-            return {Status::Unreadable, {}};
+            if (bytes) bytes->clear();
+            return Status::Unreadable;
         }
-        if (n == 0) break;
-        bytes.append(chunk.data(), n);
+        if (n == 0) return Status::Read;
+        if (bytes) bytes->append(chunk.data(), n);
     }
-    return {Status::Read, bytes};
 }
+} // namespace
+
+FileContent readFile(const QString &path)
+{
+    FileContent content;
+    content.status = readThrough(path, &content.bytes);
+    return content;
+}
+
+bool checkReadsWhole(const QString &path) { return readThrough(path, nullptr) != FileContent::Status::Unreadable; }
 
 QString keepAside(const QString &path)
 {
