@@ -123,28 +123,36 @@ bool finish(int fd, const QByteArray &data, Flush flush)
     return flush == Flush::Lazily || ::fdatasync(fd) == 0;
 }
 
-// The bytes in an unnamed file of `dir`, given the staging name once complete. False (and
-// nothing left behind) when the file system or /proc does not allow it; `error` says why.
-bool writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush, int &error)
+enum class Unnamed { Written, NotHere, Failed };
+
+// The bytes in an unnamed file of `dir`, given the staging name once complete. NotHere (and
+// nothing left behind) when the file system or /proc does not allow it; Failed when the bytes
+// could not be written (a full disk, an I/O error), which a named file would fare no better
+// with. `error` says why.
+Unnamed writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush, int &error)
 {
 #ifdef O_TMPFILE
     Fd file{::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
-    if (file.fd < 0 || ::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) {
+    if (file.fd < 0 || ::fchmod(file.fd, 0600) != 0) {
         error = errno;
-        return false;
+        return Unnamed::NotHere;
+    }
+    if (!finish(file.fd, data, flush)) {
+        error = errno;
+        return Unnamed::Failed;
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
     ::unlink(staging.constData());
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0) return Unnamed::Written;
     error = errno;
-    return false;
+    return Unnamed::NotHere;
 #else
     Q_UNUSED(dir);
     Q_UNUSED(staging);
     Q_UNUSED(data);
     Q_UNUSED(flush);
     error = EOPNOTSUPP;
-    return false;
+    return Unnamed::NotHere;
 #endif
 }
 
@@ -214,8 +222,9 @@ bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
     const QByteArray staging = QFile::encodeName(stagingPath(path));
     QMutexLocker lock(&writeLock(path));
     int error = 0;
-    if (!writeUnnamed(QFile::encodeName(info.path()), staging, data, flush, error) &&
-        !writeNamed(staging, data, flush, error))
+    // Where the disk took no unnamed file's bytes, it takes no named one's either: tried once.
+    const Unnamed unnamed = writeUnnamed(QFile::encodeName(info.path()), staging, data, flush, error);
+    if (unnamed == Unnamed::Failed || (unnamed == Unnamed::NotHere && !writeNamed(staging, data, flush, error)))
         return failed(error, info.path());
     if (::rename(staging.constData(), target.constData()) != 0) {
         error = errno;
