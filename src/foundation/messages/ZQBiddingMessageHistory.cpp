@@ -253,12 +253,16 @@ bool ZQBiddingMessageHistory::writeOwedMessages()
 bool ZQBiddingMessageHistory::owe(const kit::Paths::WriteFailure &failure)
 {
     owedSave_.owe(failure);
-    // Told once per kind of debt: new messages, a removal.
-    const bool removal = removalOwed_ && owed_.isEmpty();
-    bool &told = removal ? toldRemovalNotSaved_ : toldNotSaved_;
-    if (!std::exchange(told, true))
-        OVCommonTools::postNotificationName(removal ? QStringLiteral("messageRemovalNotSaved")
-                                                    : QStringLiteral("messageHistoryNotSaved"),
-                                            this, failure);
+    tellOwed(failure);
     return false;
+}
+
+void ZQBiddingMessageHistory::tellOwed(const kit::Paths::WriteFailure &failure)
+{
+    // Told once per kind of debt, whichever came first: each costs the merchant something else
+    // (new messages lost, deleted ones back).
+    if (removalOwed_ && !std::exchange(toldRemovalNotSaved_, true))
+        OVCommonTools::postNotificationName(QStringLiteral("messageRemovalNotSaved"), this, failure);
+    if (!owed_.isEmpty() && !std::exchange(toldNotSaved_, true))
+        OVCommonTools::postNotificationName(QStringLiteral("messageHistoryNotSaved"), this, failure);
 }

@@ -37,10 +37,11 @@ class ZQBiddingUserSetting;
 // the history writes everything it owes as soon as a write succeeds again, with the next message,
 // on a retry every kRetrySeconds, or, on a full disk, when another save succeeds (the history of
 // a merchant who is no longer signed in keeps owing to his own folder), and posts
-// "messageHistoryNotSaved" the first time it owes, with the kit::Paths::WriteFailure as object,
-// for the app to tell the merchant why. A list cleared or thinned that cannot be written is owed
-// the same way ("messageRemovalNotSaved"): until the archive holds it, messages go into the
-// archive whole, never the journal, so that the removed ones never come back. The unread counters
+// "messageHistoryNotSaved" the first time it owes messages, with the kit::Paths::WriteFailure as
+// object, for the app to tell the merchant why. A list cleared or thinned that cannot be written
+// is owed the same way and told the first time it is owed, whatever was owed before
+// ("messageRemovalNotSaved"): until the archive holds it, messages go into the archive whole,
+// never the journal, so that the removed ones never come back. The unread counters
 // it raises are owed the same way, by their settings. An archive that exists but cannot be read
 // (kit::UnreadableFiles) is never written, and neither is its journal: the history then lives in
 // memory. Main thread only.
@@ -97,6 +98,8 @@ private:
     bool saveMessageHistory(kit::Paths::WriteFailure &failure);
     // The write failed for `failure`: owed from now on, told once. Always false.
     bool owe(const kit::Paths::WriteFailure &failure);
+    // Posts, once each, that new messages or a removal cannot be written yet, for `failure`.
+    void tellOwed(const kit::Paths::WriteFailure &failure);
 
     QVariantList detainArray_;
     QVariantList countDownArray_;
