@@ -100,7 +100,10 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     encodedArchive_.clear();
     // Owed until a file holds it, behind any message owed before.
     owed_.append({model->messageType(), model->contentDic()});
-    writeOwedMessages();
+    // Where it would go into the archive whole, whose last try failed less than a retry time
+    // ago, it waits for the retry: on a nearly full disk each try writes until the disk is full.
+    if (writesArchiveWhole() && !owedSave_.mayTryNow()) tellOwed(owedSave_.failure());
+    else writeOwedMessages();
 
     const auto &settings = counters_;
     const char *countChanged = nullptr;
@@ -230,7 +233,7 @@ bool ZQBiddingMessageHistory::writeOwedMessages()
     // Nothing of a history whose archive could not be read is written this run: it stays in
     // memory (the app has told of the file).
     if (storage->isUnreadable()) return false;
-    if (!removalOwed_ && journalOpen_ && !journalDamaged_) {
+    if (!writesArchiveWhole()) {
         while (!owed_.isEmpty() && journal_.append(owed_.first().type, owed_.first().content)) owed_.removeFirst();
         if (owed_.isEmpty()) {
             owedSave_.paid();
