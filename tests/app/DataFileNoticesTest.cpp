@@ -85,17 +85,6 @@ protected:
                && !leaveReturnPhotoAndOpenFolder(root.path()).isEmpty();
     }
 };
-
-// The lines of `before` and `after` (tree fingerprints) that differ, each marked by its side.
-QStringList changedLines(const QStringList &before, const QStringList &after)
-{
-    QStringList changed;
-    for (const QString &line : before)
-        if (!after.contains(line)) changed << QStringLiteral("was ") + line;
-    for (const QString &line : after)
-        if (!before.contains(line)) changed << QStringLiteral("now ") + line;
-    return changed;
-}
 } // namespace
 
 // A data file that is there but cannot be read stops the launch before any page is shown or any
@@ -259,7 +248,7 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
             << delegate->launchRefusal().toStdString();
         EXPECT_FALSE(delegate->launchRefusal().contains(QStringLiteral("more"))) << "one path: the outermost";
         EXPECT_FALSE(window()->isVisible());
-        const QStringList changed = changedLines(before, kit::test::treeFingerprint(root.path()));
+        const QStringList changed = kit::test::treeChanges(before, kit::test::treeFingerprint(root.path()));
         EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
         kit::test::makeReadable(row.path);
     }
@@ -299,7 +288,7 @@ TEST_F(DataFiles, AReadErrorPartWayThroughADataFileStopsTheLaunchBeforeItChanges
         EXPECT_EQ(delegate->launchRefusal(), DataFileNotices::line({path, kit::UnreadableFiles::Kind::CannotOpen,
                                                                      QString::fromLocal8Bit(std::strerror(EIO))}));
         EXPECT_FALSE(window()->isVisible());
-        const QStringList changed = changedLines(before, kit::test::treeFingerprint(root.path()));
+        const QStringList changed = kit::test::treeChanges(before, kit::test::treeFingerprint(root.path()));
         EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
     }
 }
