@@ -101,11 +101,12 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
 
     auto manager = ZQBiddingSettingManager::sharedManager();
     manager->setTestEnv(false);
-    // A data file that is there but cannot be read, or is damaged where it cannot be kept aside,
-    // stops the launch before any page is shown: run on, the program would show the merchant
-    // signed out or without his messages, and could keep nothing he changes. It stops before
-    // anything is written (the usage log, the messages taken into their archive, a new
-    // database), so that the folder is as the merchant left it.
+    // A data file that is there but cannot be read (also one that fails part-way through: each
+    // is read to its end here), or is damaged where it cannot be kept aside, stops the launch
+    // before any page is shown: run on, the program would show the merchant signed out or
+    // without his messages, and could keep nothing he changes. It stops before anything is
+    // changed (the folder's mode, the photos below, the usage log, the messages taken into their
+    // archive, a new database), so that the folder is as the merchant left it.
     DataFilesCheck::run();
     launchRefusal_ = DataFileNotices::launchRefusal();
     if (!launchRefusal_.isEmpty()) return false;
@@ -115,8 +116,8 @@ bool AppDelegate::didFinishLaunching(const QVariantMap &launchOptions)
     EvidencePhotoFiles::purge();
     manager->startUsageStatistics();
     manager->prepareApplication();
-    // One that failed only as it was read, or as it was to be kept aside, stops it all the same
-    // (nothing has written over it: kit refuses to).
+    // One that failed only as it was read again (a disk failing meanwhile), or as it was to be
+    // kept aside, stops it all the same (nothing has written over it: kit refuses to).
     launchRefusal_ = DataFileNotices::launchRefusal();
     if (!launchRefusal_.isEmpty()) return false;
     dataFileNotices_ = std::make_unique<DataFileNotices>();

@@ -9,17 +9,19 @@
 #include "kit/core/UnreadableFiles.h"
 #include "kit/security/Keychain.h"
 #include "kit/system/Reporters.h"
+#include "support/FailingReads.h"
 #include "support/FullDisk.h"
 #include "support/StderrPipe.h"
 #include "support/UnreadableFile.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
 using namespace apptest;
 
 namespace {
-class DataFiles : public AppTest {};
-
 // The launch's usage statistics and crash reporter as the program has them: written to the
 // usage log of the data folder.
 class UsageLogHooks : public AppTestHooks {
@@ -51,6 +53,38 @@ std::shared_ptr<ZQMessageModel> message(const QString &text)
     m->setContentDic({{"message", text}});
     return m;
 }
+
+class DataFiles : public AppTest {
+protected:
+    // The merchant's folder and his message history.
+    QString merchantFolder() const { return kit::Paths::library() + QStringLiteral("/ZQAdminUsers/42"); }
+    QString messageHistory() const { return merchantFolder() + QStringLiteral("/ZQUserMessageHistroyZQUserMessageHistroy"); }
+
+    // A data folder afresh, left by a run of merchant 42 with his password in the keychain,
+    // settings, a database, messages in the archive and one more in its journal, a usage log, a
+    // picture a return form left behind, and the folder open to its owner's group; no program
+    // running. False when it could not be made.
+    bool leaveMerchantWithEverything()
+    {
+        if (!QDir(root.path()).removeRecursively()) return false;
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        launch();
+        recordBuild();
+        signInMerchant(QStringLiteral("42"));
+        manager->userHistory()->updateUserInfo(QStringLiteral("pw-42"), QStringLiteral("userPassword"));
+        setServiceType(ZQUserServiceTypeRelax);
+        manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("a")));
+        launch();
+        manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("b")));
+        delegate.reset();
+        manager.reset();
+        ZQBidDBManager::replace(nullptr);
+        kit::test::drainEvents();
+        return QFileInfo::exists(messageHistory() + QStringLiteral(".journal"))
+               && QFileInfo(kit::Paths::documents() + QStringLiteral("/42.sqlite")).isFile()
+               && !leaveReturnPhotoAndOpenFolder(root.path()).isEmpty();
+    }
+};
 } // namespace
 
 // A data file that is there but cannot be read stops the launch before any page is shown or any
@@ -130,8 +164,8 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
     kit::Keychain::replace(std::make_shared<kit::FileKeychain>(kit::FileKeychain::pathIn(root.path())));
     kit::test::ScopedService<ApplicationHooks> usageLog{std::make_shared<UsageLogHooks>()};
     kit::test::ScopedService<kit::Reporters> reporters{std::make_shared<kit::LocalLogReporters>()};
-    const QString user = kit::Paths::library() + QStringLiteral("/ZQAdminUsers/42");
-    const QString messages = user + QStringLiteral("/ZQUserMessageHistroyZQUserMessageHistroy");
+    const QString user = merchantFolder();
+    const QString messages = messageHistory();
     const struct {
         const char *name;
         QString path; // made unreadable
@@ -194,27 +228,7 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        // A merchant with his password in the keychain, settings, a database, messages in the
-        // archive and one more in its journal, and a usage log.
-        ASSERT_TRUE(QDir(root.path()).removeRecursively());
-        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
-        launch();
-        recordBuild();
-        signInMerchant(QStringLiteral("42"));
-        manager->userHistory()->updateUserInfo(QStringLiteral("pw-42"), QStringLiteral("userPassword"));
-        setServiceType(ZQUserServiceTypeRelax);
-        manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("a")));
-        launch();
-        manager->messageHistory()->addNewMessageWithModel(message(QStringLiteral("b")));
-        ASSERT_TRUE(QFileInfo::exists(messages + QStringLiteral(".journal")));
-        delegate.reset();
-        manager.reset();
-        ZQBidDBManager::replace(nullptr);
-        kit::test::drainEvents();
-        ASSERT_TRUE(QFileInfo(kit::Paths::documents() + QStringLiteral("/42.sqlite")).isFile());
-
-        ASSERT_FALSE(leaveReturnPhotoAndOpenFolder(root.path()).isEmpty());
-
+        ASSERT_TRUE(leaveMerchantWithEverything());
         if (row.how == Unreadable::Socket && row.path == user) {
             ASSERT_TRUE(QDir(user).removeRecursively());
             QFile blocking(user);
@@ -234,14 +248,48 @@ TEST_F(DataFiles, ALaunchThatStopsChangesNothingInTheDataFolder)
             << delegate->launchRefusal().toStdString();
         EXPECT_FALSE(delegate->launchRefusal().contains(QStringLiteral("more"))) << "one path: the outermost";
         EXPECT_FALSE(window()->isVisible());
-        const QStringList after = kit::test::treeFingerprint(root.path());
-        QStringList changed;
-        for (const QString &line : before)
-            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
-        for (const QString &line : after)
-            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+        const QStringList changed = kit::test::treeChanges(before, kit::test::treeFingerprint(root.path()));
         EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
         kit::test::makeReadable(row.path);
+    }
+}
+
+// A data file that opens but fails part-way through, as on a disk with a bad sector inside it,
+// stops the launch as any file that cannot be read does: before the launch changes anything (the
+// folder's mode, the pictures a return form left, the messages taken from their journal), with
+// the line that names it.
+TEST_F(DataFiles, AReadErrorPartWayThroughADataFileStopsTheLaunchBeforeItChangesAnything)
+{
+    const struct {
+        const char *name;
+        QString path;
+    } rows[] = {
+        {"the message history", messageHistory()},
+        {"the message journal", messageHistory() + QStringLiteral(".journal")},
+        {"the user settings", merchantFolder() + QStringLiteral("/ZQUserSetting/ZQUserSetting")},
+        {"the global settings", ZQBiddingGlobalSetting::settingFilePath()},
+        {"the database", kit::Paths::documents() + QStringLiteral("/42.sqlite")},
+    };
+    kit::Keychain::replace(std::make_shared<kit::FileKeychain>(kit::FileKeychain::pathIn(root.path())));
+    kit::test::ScopedService<ApplicationHooks> usageLog{std::make_shared<UsageLogHooks>()};
+    kit::test::ScopedService<kit::Reporters> reporters{std::make_shared<kit::LocalLogReporters>()};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(leaveMerchantWithEverything());
+        const QString &path = row.path;
+        const qint64 size = QFileInfo(path).size();
+        ASSERT_GT(size, 1) << path.toStdString();
+        const QStringList before = kit::test::treeFingerprint(root.path());
+        kit::UnreadableFiles::replace(std::make_shared<kit::UnreadableFiles>());
+        {
+            kit::test::FailingReads failing(path, size / 2);
+            launch();
+        }
+        EXPECT_EQ(delegate->launchRefusal(), DataFileNotices::line({path, kit::UnreadableFiles::Kind::CannotOpen,
+                                                                     QString::fromLocal8Bit(std::strerror(EIO))}));
+        EXPECT_FALSE(window()->isVisible());
+        const QStringList changed = kit::test::treeChanges(before, kit::test::treeFingerprint(root.path()));
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(u'\n').toStdString();
     }
 }
 

@@ -250,3 +250,28 @@ TEST_F(OwedMessages, ReadMarksAndAClearedListAreNamedWhenAQuitWouldLoseThem)
         EXPECT_TRUE(said.contains(row.line)) << said.toStdString();
     }
 }
+
+// A list cleared while new messages are owed already is told in the window all the same (the
+// deleted messages would come back at the next start, which the notice of the new ones does not
+// say), once, as each notice is; the quit question names both.
+TEST_F(OwedMessages, AClearedListIsToldThoughMessagesWereOwedAlready)
+{
+    receive(3);
+    dialogs->shown.clear();
+    kit::test::FullDisk full;
+    for (const QString orderId : {"O-1", "O-2"}) {
+        auto grabResult = kit::make<ZQMessageModel>();
+        grabResult->setMessageType(101);
+        grabResult->setContentDic({{"orderId", orderId}});
+        manager->messageHistory()->addNewMessageWithModel(grabResult);
+    }
+    manager->messageHistory()->removeMessageHistory(103);
+    manager->messageHistory()->removeMessageHistory(102);
+    QStringList told;
+    for (const auto &d : dialogs->shown) told << d.message;
+    EXPECT_EQ(told, (QStringList{DataFileNotices::kNotSavedText, DataFileNotices::kRemovalNotSavedText}));
+    EXPECT_FALSE(window()->close());
+    ASSERT_EQ(questions().size(), 1);
+    EXPECT_TRUE(questions()[0].message.contains(QStringLiteral("还有 2 条新消息、消息的删除和未读消息数尚未保存")))
+        << questions()[0].message.toStdString();
+}

@@ -83,13 +83,7 @@ protected:
     // path, "was …" and "now …".
     static QStringList changesSince(const QStringList &before, const QString &data)
     {
-        const QStringList after = folderPrint(data);
-        QStringList changed;
-        for (const QString &line : before)
-            if (!after.contains(line)) changed << QStringLiteral("was ") + line;
-        for (const QString &line : after)
-            if (!before.contains(line)) changed << QStringLiteral("now ") + line;
-        return changed;
+        return kit::test::treeChanges(before, folderPrint(data));
     }
     // The data folder's lines (kit::test::treeFingerprint), but for the single-instance lock, its
     // socket and the folder's own times and size, which they change.

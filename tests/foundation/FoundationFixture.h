@@ -150,13 +150,15 @@ protected:
         signIn(userId);
     }
     // Once space is back, a write that succeeds: at the retry's time on `time`, or else (`retry`
-    // false) a system notice filed for whoever is signed in.
+    // false) a system notice filed for whoever is signed in once as long has passed since the last
+    // try, before the retry has run (a busy program): a debt is not tried again sooner.
     void writeSucceeds(kit::test::ManualTime &time, bool retry)
     {
         if (retry) {
             time.advance(ZQBiddingMessageHistory::kRetrySeconds);
             return;
         }
+        time.clock->advance(ZQBiddingMessageHistory::kRetrySeconds);
         auto notice = kit::make<ZQMessageModel>();
         notice->setMessageType(103);
         notice->setContentDic({{"message", "a notice"}});

@@ -238,4 +238,16 @@ inline QStringList treeFingerprint(const QString &root)
     return lines;
 }
 
+// The lines of two tree fingerprints (treeFingerprint()) that differ, one per path, marked by
+// their side: "was …" and "now …". Empty as long as nothing changed.
+inline QStringList treeChanges(const QStringList &before, const QStringList &after)
+{
+    QStringList changed;
+    for (const QString &line : before)
+        if (!after.contains(line)) changed << QStringLiteral("was ") + line;
+    for (const QString &line : after)
+        if (!before.contains(line)) changed << QStringLiteral("now ") + line;
+    return changed;
+}
+
 } // namespace kit::test

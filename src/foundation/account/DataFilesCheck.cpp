@@ -6,7 +6,7 @@
 #include "foundation/storage/ZQBiddingGlobalSetting.h"
 #include "foundation/storage/ZQBiddingUserSetting.h"
 #include "kit/core/Archive.h"
-#include "kit/core/UnreadableFiles.h"
+#include "kit/core/Paths.h"
 #include "kit/security/Keychain.h"
 
 QList<DataFilesCheck::File> DataFilesCheck::files()
@@ -29,6 +29,6 @@ void DataFilesCheck::run()
 {
     for (const File &file : files()) {
         if (file.archive) kit::Archive::checkLoadable(file.path);
-        else kit::UnreadableFiles::checkReadable(file.path);
+        else kit::Paths::checkReadsWhole(file.path);
     }
 }

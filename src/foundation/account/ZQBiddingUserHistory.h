@@ -40,13 +40,14 @@ public:
 
     // Stores the records' changed secrets in the keychain, writes the archive (atomically) and
     // publishes the session. False when the archive could not be written: the history in memory
-    // is what counts for this run, and the save is owed (OwedSave): tried again every
-    // OwedSave::kRetrySeconds and, on a full disk, whenever another save succeeds, until the file
-    // holds it, so a sign-in made on a full disk opens at the next start once space is back. The
-    // first failure of a debt posts "userHistoryNotSaved" with the kit::Paths::WriteFailure as
-    // object. A file that names another current account than this history (a sign-out or a
-    // change of account that a full disk refused) is removed first, so that the next start never
-    // opens an account whose session has ended; it then reads as nobody signed in.
+    // is what counts for this run, and the save is owed (OwedSave): tried again
+    // OwedSave::kRetrySeconds after each try and, on a full disk, whenever another save succeeds
+    // that long after it, until the file holds it, so a sign-in made on a full disk opens at the
+    // next start once space is back. The first failure of a debt posts "userHistoryNotSaved"
+    // with the kit::Paths::WriteFailure as object. A file that names another current account
+    // than this history (a sign-out or a change of account that a full disk refused) is removed
+    // first, so that the next start never opens an account whose session has ended; it then
+    // reads as nobody signed in.
     bool saveUserHistory();
     // A record of the current account refreshes its "ppu" and "userLastLogin" and saves,
     // quietly; another valid record becomes current (the previous one is dropped, with its

@@ -100,7 +100,10 @@ void ZQBiddingMessageHistory::addNewMessageWithModel(const std::shared_ptr<ZQMes
     encodedArchive_.clear();
     // Owed until a file holds it, behind any message owed before.
     owed_.append({model->messageType(), model->contentDic()});
-    writeOwedMessages();
+    // Where it would go into the archive whole, whose last try failed less than a retry time
+    // ago, it waits for the retry: on a nearly full disk each try writes until the disk is full.
+    if (writesArchiveWhole() && !owedSave_.mayTryNow()) tellOwed(owedSave_.failure());
+    else writeOwedMessages();
 
     const auto &settings = counters_;
     const char *countChanged = nullptr;
@@ -230,7 +233,7 @@ bool ZQBiddingMessageHistory::writeOwedMessages()
     // Nothing of a history whose archive could not be read is written this run: it stays in
     // memory (the app has told of the file).
     if (storage->isUnreadable()) return false;
-    if (!removalOwed_ && journalOpen_ && !journalDamaged_) {
+    if (!writesArchiveWhole()) {
         while (!owed_.isEmpty() && journal_.append(owed_.first().type, owed_.first().content)) owed_.removeFirst();
         if (owed_.isEmpty()) {
             owedSave_.paid();
@@ -253,12 +256,16 @@ bool ZQBiddingMessageHistory::writeOwedMessages()
 bool ZQBiddingMessageHistory::owe(const kit::Paths::WriteFailure &failure)
 {
     owedSave_.owe(failure);
-    // Told once per kind of debt: new messages, a removal.
-    const bool removal = removalOwed_ && owed_.isEmpty();
-    bool &told = removal ? toldRemovalNotSaved_ : toldNotSaved_;
-    if (!std::exchange(told, true))
-        OVCommonTools::postNotificationName(removal ? QStringLiteral("messageRemovalNotSaved")
-                                                    : QStringLiteral("messageHistoryNotSaved"),
-                                            this, failure);
+    tellOwed(failure);
     return false;
+}
+
+void ZQBiddingMessageHistory::tellOwed(const kit::Paths::WriteFailure &failure)
+{
+    // Told once per kind of debt, whichever came first: each costs the merchant something else
+    // (new messages lost, deleted ones back).
+    if (removalOwed_ && !std::exchange(toldRemovalNotSaved_, true))
+        OVCommonTools::postNotificationName(QStringLiteral("messageRemovalNotSaved"), this, failure);
+    if (!owed_.isEmpty() && !std::exchange(toldNotSaved_, true))
+        OVCommonTools::postNotificationName(QStringLiteral("messageHistoryNotSaved"), this, failure);
 }

@@ -1,5 +1,7 @@
 #include "foundation/storage/OwedSave.h"
 
+#include "kit/core/Clock.h"
+
 #include <QList>
 
 #include <utility>
@@ -25,9 +27,15 @@ OwedSave::~OwedSave()
 void OwedSave::owe(const kit::Paths::WriteFailure &failure)
 {
     failure_ = failure;
-    if (std::exchange(owed_, true)) return;
-    owing().append(this);
+    lastTry_ = kit::Clock::shared()->monotonicSeconds();
+    // The retries keep kRetrySeconds from the last try, whoever made it.
     timer_.startRepeating(kRetrySeconds, [this] { retry_(); });
+    if (!std::exchange(owed_, true)) owing().append(this);
+}
+
+bool OwedSave::mayTryNow() const
+{
+    return !owed_ || kit::Clock::shared()->monotonicSeconds() - lastTry_ >= kRetrySeconds;
 }
 
 void OwedSave::paid()
@@ -48,6 +56,7 @@ void OwedSave::retryOthers(const OwedSave *except, bool roomOnly)
     g_retrying = true;
     // A retry may end an owner (and with it its debt): each is looked up again before it runs.
     for (OwedSave *save : QList(owing()))
-        if (save != except && owing().contains(save) && (!roomOnly || save->waitsForRoom())) save->retry_();
+        if (save != except && owing().contains(save) && (!roomOnly || (save->waitsForRoom() && save->mayTryNow())))
+            save->retry_();
     g_retrying = false;
 }

@@ -13,9 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 #include <cmath>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace kit::Archive {
 
@@ -232,6 +236,69 @@ void noteNotKeptAside(const QString &path)
 {
     UnreadableFiles::shared()->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QStringLiteral("damaged, and it could not be kept aside")});
 }
+
+// What tells a file's content from another's without reading it: it is the same file, not
+// written since (a write of ours puts a new file in its place).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    timespec changed{};
+
+    static std::optional<FileIdentity> of(const QString &path)
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+        return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    }
+    bool operator==(const FileIdentity &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// The bytes checkLoadable() read, kept for the load that follows it while the file stays as it
+// was: a start reads each archive once.
+class CheckedFiles {
+public:
+    void keep(const QString &path, const FileIdentity &identity, const QByteArray &bytes)
+    {
+        QMutexLocker lock(&mutex_);
+        files_.insert(QDir::cleanPath(path), {identity, bytes});
+    }
+    // The bytes kept for `path`, once; nullopt when none are, or the file has changed since.
+    std::optional<QByteArray> take(const QString &path)
+    {
+        std::optional<Kept> kept;
+        {
+            QMutexLocker lock(&mutex_);
+            if (files_.isEmpty()) return std::nullopt;
+            const auto it = files_.constFind(QDir::cleanPath(path));
+            if (it == files_.cend()) return std::nullopt;
+            kept = *it;
+            files_.erase(it);
+        }
+        if (FileIdentity::of(path) != kept->identity) return std::nullopt;
+        return kept->bytes;
+    }
+
+private:
+    struct Kept {
+        FileIdentity identity;
+        QByteArray bytes;
+    };
+    QMutex mutex_;
+    QHash<QString, Kept> files_;
+};
+
+CheckedFiles &checkedFiles()
+{
+    static CheckedFiles files;
+    return files;
+}
 } // namespace
 
 QByteArray encode(const QVariantMap &values)
@@ -255,7 +322,11 @@ std::optional<QVariantMap> decode(const QByteArray &data)
 
 Loaded load(const QString &path)
 {
-    const Paths::FileContent file = Paths::readFile(path);
+    Paths::FileContent file;
+    if (auto checked = checkedFiles().take(path); checked && !UnreadableFiles::shared()->contains(path))
+        file = {Paths::FileContent::Status::Read, std::move(*checked)};
+    else
+        file = Paths::readFile(path);
     if (file.status == Paths::FileContent::Status::Absent) return {};
     if (file.status == Paths::FileContent::Status::Unreadable) return {Status::Unreadable, {}};
     const QByteArray &data = file.bytes;
@@ -273,13 +344,18 @@ Loaded load(const QString &path)
 bool checkLoadable(const QString &path)
 {
     if (UnreadableFiles::shared()->contains(path) || !UnreadableFiles::checkReadable(path)) return false;
-    // Where a damaged file can be kept aside, load() does it: the file is decoded there, once.
-    if (Paths::mayKeepAside(path)) return true;
+    // Read whole, for an error part-way through; the bytes go to the load.
+    const std::optional<FileIdentity> before = FileIdentity::of(path);
     const Paths::FileContent file = Paths::readFile(path);
     if (file.status == Paths::FileContent::Status::Unreadable) return false;
-    if (file.status == Paths::FileContent::Status::Absent || decode(file.bytes)) return true;
-    noteNotKeptAside(path);
-    return false;
+    if (file.status == Paths::FileContent::Status::Absent) return true;
+    // Where a damaged file can be kept aside, load() does it: the file is decoded there, once.
+    if (!Paths::mayKeepAside(path) && !decode(file.bytes)) {
+        noteNotKeptAside(path);
+        return false;
+    }
+    if (before && FileIdentity::of(path) == before) checkedFiles().keep(path, *before, file.bytes);
+    return true;
 }
 
 QVariantMap read(const QString &path) { return load(path).values; }

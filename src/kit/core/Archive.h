@@ -33,10 +33,12 @@ struct Loaded {
 
 Loaded load(const QString &path);
 // Whether load(path) can take the file as it finds it, changing nothing: true when nothing is
-// there, when it can be read and may be kept aside should it not decode (Paths::mayKeepAside),
+// there, when it reads whole and may be kept aside should it not decode (Paths::mayKeepAside),
 // or, where it could not be kept aside, when it decodes; otherwise false, with the file noted in
-// kit::UnreadableFiles as load() notes it. Only a file that could not be kept aside is decoded
-// here (load() decodes the others, once). Nothing is renamed or written.
+// kit::UnreadableFiles as load() notes it (a read error part-way through it too). Only a file
+// that could not be kept aside is decoded here (load() decodes the others, once). Nothing is
+// renamed or written. The bytes read are kept for the next load(path), which takes them instead
+// of reading the file again as long as it has not changed: a check and a load read it once.
 bool checkLoadable(const QString &path);
 // load(path).values: for a reader that takes every other outcome for "nothing stored".
 QVariantMap read(const QString &path);

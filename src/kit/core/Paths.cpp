@@ -1,5 +1,6 @@
 #include "kit/core/Paths.h"
 
+#include "kit/core/FileReading.h"
 #include "kit/core/Integration.h"
 #include "kit/core/UnreadableFiles.h"
 
@@ -122,28 +123,36 @@ bool finish(int fd, const QByteArray &data, Flush flush)
     return flush == Flush::Lazily || ::fdatasync(fd) == 0;
 }
 
-// The bytes in an unnamed file of `dir`, given the staging name once complete. False (and
-// nothing left behind) when the file system or /proc does not allow it; `error` says why.
-bool writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush, int &error)
+enum class Unnamed { Written, NotHere, Failed };
+
+// The bytes in an unnamed file of `dir`, given the staging name once complete. NotHere (and
+// nothing left behind) when the file system or /proc does not allow it; Failed when the bytes
+// could not be written (a full disk, an I/O error), which a named file would fare no better
+// with. `error` says why.
+Unnamed writeUnnamed(const QByteArray &dir, const QByteArray &staging, const QByteArray &data, Flush flush, int &error)
 {
 #ifdef O_TMPFILE
     Fd file{::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)};
-    if (file.fd < 0 || ::fchmod(file.fd, 0600) != 0 || !finish(file.fd, data, flush)) {
+    if (file.fd < 0 || ::fchmod(file.fd, 0600) != 0) {
         error = errno;
-        return false;
+        return Unnamed::NotHere;
+    }
+    if (!finish(file.fd, data, flush)) {
+        error = errno;
+        return Unnamed::Failed;
     }
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
     ::unlink(staging.constData());
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, staging.constData(), AT_SYMLINK_FOLLOW) == 0) return Unnamed::Written;
     error = errno;
-    return false;
+    return Unnamed::NotHere;
 #else
     Q_UNUSED(dir);
     Q_UNUSED(staging);
     Q_UNUSED(data);
     Q_UNUSED(flush);
     error = EOPNOTSUPP;
-    return false;
+    return Unnamed::NotHere;
 #endif
 }
 
@@ -213,8 +222,9 @@ bool writePrivateFile(const QString &path, const QByteArray &data, Flush flush)
     const QByteArray staging = QFile::encodeName(stagingPath(path));
     QMutexLocker lock(&writeLock(path));
     int error = 0;
-    if (!writeUnnamed(QFile::encodeName(info.path()), staging, data, flush, error) &&
-        !writeNamed(staging, data, flush, error))
+    // Where the disk took no unnamed file's bytes, it takes no named one's either: tried once.
+    const Unnamed unnamed = writeUnnamed(QFile::encodeName(info.path()), staging, data, flush, error);
+    if (unnamed == Unnamed::Failed || (unnamed == Unnamed::NotHere && !writeNamed(staging, data, flush, error)))
         return failed(error, info.path());
     if (::rename(staging.constData(), target.constData()) != 0) {
         error = errno;
@@ -246,36 +256,49 @@ bool appendPrivateFile(const QString &path, const QByteArray &data, Flush flush)
     return failed(error, existed ? path : info.path());
 }
 
-FileContent readFile(const QString &path)
+namespace {
+// Reads the file at `path` to its end, into `bytes` when given (else keeping nothing); a file that
+// is there but cannot be read, or fails part-way, is noted in kit::UnreadableFiles.
+FileContent::Status readThrough(const QString &path, QByteArray *bytes)
 {
     using Status = FileContent::Status;
     auto unreadable = UnreadableFiles::shared();
-    if (unreadable->contains(path)) return {Status::Unreadable, {}};
+    if (unreadable->contains(path)) return Status::Unreadable;
     if (const auto problem = UnreadableFiles::inspect(path)) {
         unreadable->note(*problem);
-        return {Status::Unreadable, {}};
+        return Status::Unreadable;
     }
     Fd file{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
         const auto problem = UnreadableFiles::problemOpening(path, errno);
-        if (!problem) return {};
+        if (!problem) return Status::Absent;
         unreadable->note(*problem);
-        return {Status::Unreadable, {}};
+        return Status::Unreadable;
     }
-    QByteArray bytes;
+    const auto reading = FileReading::shared();
     std::array<char, 16384> chunk;
     for (;;) {
-        const ssize_t n = ::read(file.fd, chunk.data(), chunk.size());
+        const ssize_t n = reading->read(path, file.fd, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             unreadable->note({QDir::cleanPath(path), UnreadableFiles::Kind::CannotOpen, QString::fromLocal8Bit(std::strerror(errno))});
-            return {Status::Unreadable, {}};
+            if (bytes) bytes->clear();
+            return Status::Unreadable;
         }
-        if (n == 0) break;
-        bytes.append(chunk.data(), n);
+        if (n == 0) return Status::Read;
+        if (bytes) bytes->append(chunk.data(), n);
     }
-    return {Status::Read, bytes};
 }
+} // namespace
+
+FileContent readFile(const QString &path)
+{
+    FileContent content;
+    content.status = readThrough(path, &content.bytes);
+    return content;
+}
+
+bool checkReadsWhole(const QString &path) { return readThrough(path, nullptr) != FileContent::Status::Unreadable; }
 
 QString keepAside(const QString &path)
 {

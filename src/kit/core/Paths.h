@@ -83,6 +83,11 @@ struct FileContent {
     QByteArray bytes; // when Read
 };
 FileContent readFile(const QString &path);
+// Whether the file at `path` can be read to its end, keeping none of it: true when nothing is
+// there or all of it reads; else it is noted as readFile() notes it. A read error part-way
+// through a file that opens shows only to a reader that gets there, so a start reads every
+// data file through before it changes anything. Both read through kit::FileReading.
+bool checkReadsWhole(const QString &path);
 
 // Renames the file at `path` aside, for whoever looks into it, as PATH.corrupt, or
 // PATH.corrupt.2, PATH.corrupt.3 … when that name is taken: an earlier copy is never replaced.

@@ -354,8 +354,8 @@ TEST_F(MessageHistory, EveryDamagedJournalIsKeptAside)
 }
 
 // Messages owed when their merchant signs out stay his, whoever signs in next: counted, and
-// stored in his folder once space is back, at the retry or with the next write that succeeds
-// (another merchant's message); when he himself signs back in meanwhile, they are in his history
+// stored in his folder once space is back, at the retry or with the next write that succeeds a
+// retry time after the last try (another merchant's message); when he himself signs back in meanwhile, they are in his history
 // at once, counted on his badge. Nothing of his lands in another merchant's files.
 TEST_F(MessageHistory, OwedMessagesStayWithTheirMerchantWhoeverSignsIn)
 {
@@ -391,10 +391,13 @@ TEST_F(MessageHistory, OwedMessagesStayWithTheirMerchantWhoeverSignsIn)
             time.advance(ZQBiddingMessageHistory::kRetrySeconds);
             EXPECT_EQ(manager->owedMessageCount(), 3) << "no room yet";
             full.freeUp();
-            if (c.retry)
+            if (c.retry) {
                 time.advance(ZQBiddingMessageHistory::kRetrySeconds);
-            else
+            } else {
+                // As long after the last try, before the retry has run (a busy program).
+                time.clock->advance(ZQBiddingMessageHistory::kRetrySeconds);
                 manager->messageHistory()->addNewMessageWithModel(message(101, "for B"));
+            }
             EXPECT_EQ(manager->owedMessageCount(), 0);
         }
         // On the disk, each merchant's in his own folder.
@@ -457,7 +460,8 @@ TEST_F(MessageHistory, UnreadCountsAreOwedWithTheirMessages)
 }
 
 // A list cleared (or thinned to its newest entry) while the disk is full is owed like a message:
-// once space is back it is stored, at the retry or with the next message, which then goes into
+// once space is back it is stored, at the retry or with the next message a retry time after the
+// last try, which then goes into
 // the archive whole, not the journal (an archive from before the removal and a journal after it
 // would bring the removed messages back). The removed messages, from the archive and from its
 // journal, never come back; the merchant is told once.
@@ -489,8 +493,13 @@ TEST_F(MessageHistory, ARemovalTheDiskRefusedIsStoredOnceSpaceIsBack)
             time.advance(2 * ZQBiddingMessageHistory::kRetrySeconds);
             EXPECT_TRUE(manager->messageHistory()->owesRemoval());
             full.freeUp();
-            if (c.retry) time.advance(ZQBiddingMessageHistory::kRetrySeconds);
-            else manager->messageHistory()->addNewMessageWithModel(message(101, "after"));
+            if (c.retry) {
+                time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+            } else {
+                // As long after the last try, before the retry has run (a busy program).
+                time.clock->advance(ZQBiddingMessageHistory::kRetrySeconds);
+                manager->messageHistory()->addNewMessageWithModel(message(101, "after"));
+            }
             EXPECT_FALSE(manager->messageHistory()->owesRemoval());
         }
         EXPECT_EQ(log.names.count("messageRemovalNotSaved"), 1);
@@ -500,6 +509,51 @@ TEST_F(MessageHistory, ARemovalTheDiskRefusedIsStoredOnceSpaceIsBack)
             EXPECT_EQ(texts(manager->messageHistory()->getMessageHistory(101)), c.kept);
         }
     }
+}
+
+// A removal owed on a nearly full disk has the archive written whole, which fills the disk before
+// it fails: that is tried at most once every retry time, however many messages come meanwhile
+// (each of which saves its unread count, which succeeds). The messages wait in memory, told once,
+// and once space is back the retry stores them with the removal.
+TEST_F(MessageHistory, AnArchiveOwedOnANearlyFullDiskIsTriedAtMostOnceInItsRetryTime)
+{
+    kit::test::ManualTime time;
+    launchAfreshSignedIn("A");
+    const QString padding(200, u'x');
+    for (int i = 0; i < 100; ++i) manager->messageHistory()->addNewMessageWithModel(message(101, padding));
+    manager->messageHistory()->addNewMessageWithModel(message(102, "removed"));
+    launch(); // all in the archive
+    const QString archive = ZQBiddingMessageHistory::messageHistoryPath();
+    const qint64 size = QFileInfo(archive).size();
+    ASSERT_GT(size, 8192);
+    NotificationLog log;
+    {
+        kit::test::FullDisk nearlyFull(rlim_t(size / 2));
+        manager->messageHistory()->removeMessageHistory(102);
+        ASSERT_TRUE(manager->messageHistory()->owesRemoval());
+        EXPECT_EQ(nearlyFull.refusals(), 1);
+        constexpr int kMessages = 30;
+        for (int i = 0; i < kMessages; ++i) {
+            manager->messageHistory()->addNewMessageWithModel(message(103, QString::number(i)));
+            time.advance(ZQBiddingMessageHistory::kRetrySeconds * 0.99 / kMessages);
+        }
+        EXPECT_EQ(nearlyFull.refusals(), 1) << "tried again within the retry time";
+        EXPECT_EQ(manager->userSetting()->userNewMessageSystemCount(), kMessages);
+        time.advance(ZQBiddingMessageHistory::kRetrySeconds * 0.01);
+        EXPECT_EQ(nearlyFull.refusals(), 2) << "the retry";
+        EXPECT_EQ(manager->messageHistory()->owedMessageCount(), kMessages);
+        nearlyFull.freeUp();
+        time.advance(ZQBiddingMessageHistory::kRetrySeconds);
+        EXPECT_EQ(nearlyFull.refusals(), 2);
+        EXPECT_FALSE(manager->messageHistory()->owesRemoval());
+        EXPECT_EQ(manager->messageHistory()->owedMessageCount(), 0);
+    }
+    EXPECT_EQ(log.names.count("messageRemovalNotSaved"), 1);
+    EXPECT_EQ(log.names.count("messageHistoryNotSaved"), 1);
+    launch();
+    EXPECT_EQ(manager->messageHistory()->getMessageHistory(102), QVariantList());
+    EXPECT_EQ(manager->messageHistory()->getMessageHistory(103)->size(), 30);
+    EXPECT_EQ(manager->messageHistory()->getMessageHistory(101)->size(), 100);
 }
 
 // Messages owed to a merchant whose folder refuses writes (another user's, as a start under

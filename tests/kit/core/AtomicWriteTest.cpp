@@ -150,7 +150,8 @@ const struct {
 } // namespace
 
 // A write that fails says why, so that the program tells a full disk from a folder it may not
-// write to: a full disk, for both writes; a write that succeeds clears it.
+// write to: a full disk, for both writes; a write that succeeds clears it. A full disk is tried
+// once a write: a nearly full one fills up with each try.
 TEST(AtomicWrite, AFailedWriteSaysTheDiskIsFull)
 {
     test::TempRoot root;
@@ -165,6 +166,7 @@ TEST(AtomicWrite, AFailedWriteSaysTheDiskIsFull)
             EXPECT_FALSE(w.write(path, "more bytes"));
             EXPECT_EQ(Paths::lastWriteFailure().cause, Paths::WriteFailure::Cause::NoRoom);
             EXPECT_FALSE(Paths::lastWriteFailure().isRefusedByPlace());
+            EXPECT_EQ(full.refusals(), 1);
         }
         EXPECT_EQ(contentOf(path), "kept");
         ASSERT_TRUE(w.write(path, "kept"));
