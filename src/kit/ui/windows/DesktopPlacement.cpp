@@ -6,15 +6,18 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QWidget>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace kit {
 
 // The X11 side: Qt's own connection to the X server, the two atoms, and the property changes
-// that say the desktops moved (seen as they pass through Qt, never taken from it).
+// that say the desktops moved (seen as they pass through Qt, never taken from it). What it read
+// counts until such a change: the server is asked once per change, not at every look.
 class DesktopPlacement::Watch final : public QAbstractNativeEventFilter {
 public:
     static Watch *make(DesktopPlacement *owner)
@@ -37,23 +40,33 @@ public:
 
     ~Watch() override = default;
 
-    bool isOnShownDesktop(const QWidget *window) const
+    bool isOnShownDesktop(const QWidget *window)
     {
         if (!window || !window->testAttribute(Qt::WA_WState_Created)) return true;
-        const std::optional<uint32_t> shown = xcb::cardinal(x_, c_, root_, currentDesktop_);
-        const std::optional<uint32_t> there = xcb::cardinal(x_, c_, xcb_window_t(window->internalWinId()), windowDesktop_);
-        return !shown || !there || *there == *shown || *there == xcb::kAllDesktops;
+        if (!shown_) shown_ = xcb::cardinal(x_, c_, root_, currentDesktop_);
+        const auto id = xcb_window_t(window->internalWinId());
+        auto there = desktops_.find(id);
+        if (there == desktops_.end()) there = desktops_.insert(id, xcb::cardinal(x_, c_, id, windowDesktop_));
+        return !*shown_ || !*there || **there == **shown_ || **there == xcb::kAllDesktops;
     }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType != "xcb_generic_event_t") return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_DESTROY_NOTIFY)
+            desktops_.remove(static_cast<const xcb_destroy_notify_event_t *>(message)->window);
+        if (type != XCB_PROPERTY_NOTIFY) return false;
         const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
         // Only the root window's and the app's own windows' changes reach this connection.
-        if ((change->window == root_ && change->atom == currentDesktop_) || change->atom == windowDesktop_)
+        if (change->window == root_ && change->atom == currentDesktop_) {
+            shown_.reset();
             emit owner_->changed();
+        } else if (change->atom == windowDesktop_) {
+            desktops_.remove(change->window);
+            emit owner_->changed();
+        }
         return false;
     }
 
@@ -80,6 +93,8 @@ private:
     xcb_window_t root_ = XCB_WINDOW_NONE;
     xcb_atom_t currentDesktop_ = XCB_ATOM_NONE;
     xcb_atom_t windowDesktop_ = XCB_ATOM_NONE;
+    std::optional<std::optional<uint32_t>> shown_;          // the desktop shown, once read
+    QHash<xcb_window_t, std::optional<uint32_t>> desktops_; // each window's, once read
 };
 
 DesktopPlacement *DesktopPlacement::shared()

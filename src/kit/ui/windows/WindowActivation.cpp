@@ -1,6 +1,7 @@
 #include "kit/ui/windows/WindowActivation.h"
 
 #include "kit/core/Debug.h"
+#include "kit/ui/windows/WindowSystemTime.h"
 #include "kit/ui/windows/XcbLibrary.h"
 
 #include <QGuiApplication>
@@ -38,14 +39,19 @@ void tellWindowManager(const Xcb &x, xcb_connection_t *c, xcb_window_t root, xcb
 
 // Asks the window manager, as a desktop tool does, to show the desktop `window` is on and to
 // activate it there (window managers do not leave the current desktop for an activation). A
-// connection of its own, so that the one event it waits for (to learn the server's time) is
-// not taken from Qt's.
+// connection of its own to the display Qt's platform connected to, so that the one event it
+// waits for (to learn the server's time, for a moment at most) is not taken from Qt's.
 bool requestActivation(xcb_window_t window, QString *why)
 {
     const Xcb *x = xcb::functions(why);
     if (!x) return false;
+    const QByteArray display = xcb::qtDisplayName();
+    if (display.isEmpty()) {
+        *why = QStringLiteral("the display Qt's platform connected to cannot be named");
+        return false;
+    }
     int screenNumber = 0;
-    xcb_connection_t *c = x->xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t *c = x->xcb_connect(display.constData(), &screenNumber);
     const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> closer(c, x->xcb_disconnect);
     if (!c || x->xcb_connection_has_error(c)) {
         *why = QStringLiteral("no connection to the X server");
@@ -72,7 +78,8 @@ bool requestActivation(xcb_window_t window, QString *why)
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     x->xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    const xcb_timestamp_t time = serverTime(*x, c, probe, stamp).value_or(XCB_CURRENT_TIME);
+    const xcb_timestamp_t time =
+        serverTime(*x, c, probe, stamp, QDeadlineTimer(WindowSystemTime::kWaitMilliseconds)).value_or(XCB_CURRENT_TIME);
     x->xcb_destroy_window(c, probe);
 
     const std::optional<uint32_t> there = cardinal(*x, c, window, windowDesktop);

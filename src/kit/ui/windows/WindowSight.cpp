@@ -2,94 +2,68 @@
 
 #include "kit/ui/windows/DesktopPlacement.h"
 #include "kit/ui/windows/XcbLibrary.h"
+#include "kit/ui/windows/XcbWindowCover.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHash>
-#include <QSet>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 namespace kit {
 
-// The X11 side, on Qt's own connection: the visibility notifications of the app's windows (asked
-// for beside the events Qt asks for, and seen as they pass through Qt, never taken from it), and
-// whether a compositing manager runs.
+// The X11 side: what kit::XcbWindowCover says of the app's windows, on a connection of kit's own,
+// taken in before any input that came after it (seen as it passes through Qt's connection, never
+// taken from it).
 class WindowSight::Watch final : public QAbstractNativeEventFilter {
 public:
     static Watch *make(WindowSight *owner)
     {
-        xcb_connection_t *c = xcb::qtConnection();
-        const xcb::Functions *x = c ? xcb::functions(nullptr) : nullptr;
-        if (!c || !x) return nullptr;
-        return new Watch(owner, *x, c);
+        if (!xcb::qtConnection()) return nullptr;
+        std::unique_ptr<XcbWindowCover> cover = XcbWindowCover::make();
+        return cover ? new Watch(owner, std::move(cover)) : nullptr;
     }
 
-    // Asks the X server to tell `window` (a top-level of the app) when it is covered.
+    // Follows `window` (a top-level of the app): once per native window it gets.
     void follow(const QWidget *window)
     {
-        if (!window->testAttribute(Qt::WA_WState_Created)) return;
-        const auto id = xcb_window_t(window->internalWinId());
-        if (followed_.contains(id)) return;
-        followed_.insert(id);
-        const xcb_get_window_attributes_cookie_t cookie = x_.xcb_get_window_attributes(c_, id);
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-            x_.xcb_get_window_attributes_reply(c_, cookie, nullptr), &std::free);
-        if (!attributes || (attributes->your_event_mask & XCB_EVENT_MASK_VISIBILITY_CHANGE)) return;
-        const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
-        x_.xcb_change_window_attributes(c_, id, XCB_CW_EVENT_MASK, &mask);
-        x_.xcb_flush(c_);
+        if (window->testAttribute(Qt::WA_WState_Created)) cover_->follow(xcb_window_t(window->internalWinId()));
     }
 
     bool isCovered(const QWidget *window) const
     {
-        return window->testAttribute(Qt::WA_WState_Created) && covered_.value(xcb_window_t(window->internalWinId()));
+        return window->testAttribute(Qt::WA_WState_Created) && cover_->isCovered(xcb_window_t(window->internalWinId()));
     }
 
     // Whether a compositing manager draws the screen: then no window is ever covered for the X
     // server.
-    bool composited() const
-    {
-        if (compositor_ == XCB_ATOM_NONE) return false;
-        const xcb_get_selection_owner_cookie_t cookie = x_.xcb_get_selection_owner(c_, compositor_);
-        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-            x_.xcb_get_selection_owner_reply(c_, cookie, nullptr), &std::free);
-        return owner && owner->owner != XCB_WINDOW_NONE;
-    }
+    bool composited() const { return cover_->composited(); }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
         if (eventType != "xcb_generic_event_t") return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_VISIBILITY_NOTIFY) {
-            const auto *v = static_cast<const xcb_visibility_notify_event_t *>(message);
-            covered_.insert(v->window, v->state == XCB_VISIBILITY_FULLY_OBSCURED);
-            owner_->update();
-        } else if (type == XCB_DESTROY_NOTIFY) {
-            const auto *d = static_cast<const xcb_destroy_notify_event_t *>(message);
-            covered_.remove(d->window);
-            followed_.remove(d->window);
+        switch (static_cast<const xcb_generic_event_t *>(message)->response_type & 0x7f) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_GE_GENERIC: // XInput's, which Qt takes the pointer's input from
+            cover_->takeIn();
+            break;
+        default: break;
         }
         return false;
     }
 
 private:
-    Watch(WindowSight *owner, const xcb::Functions &x, xcb_connection_t *c) : owner_(owner), x_(x), c_(c)
+    Watch(WindowSight *owner, std::unique_ptr<XcbWindowCover> cover) : cover_(std::move(cover))
     {
-        compositor_ = xcb::atom(x, c, "_NET_WM_CM_S0");
+        QObject::connect(cover_.get(), &XcbWindowCover::changed, owner, [owner] { owner->update(); });
     }
 
-    WindowSight *owner_;
-    const xcb::Functions &x_;
-    xcb_connection_t *c_;
-    xcb_atom_t compositor_ = XCB_ATOM_NONE;
-    QSet<xcb_window_t> followed_;
-    QHash<xcb_window_t, bool> covered_; // as last told
+    std::unique_ptr<XcbWindowCover> cover_;
 };
 
 bool WindowSight::countsAsAppWindow(const QWidget *window)
