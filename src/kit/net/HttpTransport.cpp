@@ -452,9 +452,11 @@ bool HttpTransportPrivate::resendUnsent(const HttpCallPtr &call, int qtError)
 {
     HttpCall::State &s = *call->d;
     const HttpRequest &r = s.request;
-    // Qt tells nothing of a POST without a body leaving: it may have left.
-    const bool told = r.method != HttpRequest::Method::Post || s.redirects > 0 || r.multipart || !r.arguments.isEmpty();
-    if (qtError != QNetworkReply::RemoteHostClosedError || s.left || !told || s.resends >= kUnsentResends) return false;
+    // Qt does not say of every request that it left (not of a POST without a body, say): only a
+    // call that a repeat cannot harm is sent again, a GET or one that carries its request id.
+    const bool harmless = r.method == HttpRequest::Method::Get || s.redirects > 0 || r.changesState;
+    if (qtError != QNetworkReply::RemoteHostClosedError || s.left || !harmless || s.resends >= kUnsentResends)
+        return false;
     ++s.resends;
     debugLine(QStringLiteral("HTTP sent again, failed before it left: %1").arg(redactedText(r.url)));
     reopen(call, s.currentUrl);
