@@ -19,6 +19,7 @@
 #include "support/HttpTestServer.h"
 #include "support/ProcessEvents.h"
 #include "support/ScopedService.h"
+#include "support/TestAuthority.h"
 
 #include <QUrlQuery>
 
@@ -79,6 +80,21 @@ protected:
         EXPECT_TRUE(kit::test::waitFor([&] { return !page->tableViewSource()->isLoading(); }));
         kit::test::drainEvents();
     }
+    // The business server speaks TLS from here on, as the real one does, under a test authority
+    // that the transport trusts for it.
+    void speakTls()
+    {
+        authority.emplace();
+        server.close();
+        server.useTls(authority->issue());
+        ASSERT_TRUE(server.start());
+        ASSERT_TRUE(authority->writeCertificate(root.file(QStringLiteral("ca.pem"))));
+        auto settings = std::make_shared<ServerSettings>(ServerSettings::defaults());
+        settings->businessBase = server.url(QString());
+        settings->certificateAuthority = root.file(QStringLiteral("ca.pem"));
+        servers.emplace(settings);
+        ASSERT_FALSE(settings->trustCertificateAuthority());
+    }
     QList<kit::test::TestHttpRequest> requestsTo(const QByteArray &path) const
     {
         QList<kit::test::TestHttpRequest> found;
@@ -95,8 +111,9 @@ protected:
     kit::test::ScopedService<kit::HttpTransport> transport{std::make_shared<kit::HttpTransport>()};
     kit::test::HttpTestServer server;
     std::optional<kit::test::ScopedService<ServerSettings>> servers;
+    std::optional<kit::test::TestAuthority> authority; // made by speakTls()
 
-private:
+    // The server's answer to `r`: the list's rows, the grab's status, an empty success.
     kit::test::TestHttpResponse answer(const kit::test::TestHttpRequest &r)
     {
         QVariant data;

@@ -145,6 +145,9 @@ TEST_F(GrabMoney, EveryAnswerShowsItsOutcomeAndChargesAtMostOnce)
         }
         ASSERT_TRUE(until([&] { return outcome() || !dialogs->shown.isEmpty() || !popUpShows(); }));
         if (row.confirmWait > 0) {
+            // The calls the pushed bid started (its receipt, the list's refresh) are answered
+            // first: the jump of the clock is the outcome page's wait, and times none of them out.
+            idle();
             time.advance(row.confirmWait);
             settle();
         }

@@ -272,17 +272,18 @@ void HttpTestServer::onReadable(QTcpSocket *socket)
             held_.insert(request.index, socket);
             continue;
         }
-        if (response.hangUp) {
-            buffers_.remove(socket);
-            socket->disconnectFromHost();
-            return;
-        }
         answer(socket, response);
+        if (response.hangUp) return;
     }
 }
 
 void HttpTestServer::answer(QTcpSocket *socket, const TestHttpResponse &response)
 {
+    if (response.hangUp) {
+        buffers_.remove(socket);
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
     bool hasLength = false;
     for (const auto &[key, value] : response.headers) {

@@ -109,7 +109,7 @@ public:
     qint64 bytesStreamed() const { return streamed_; }        // body bytes of streamed answers so far
     int streamsCut() const { return streamsCut_; }            // streams whose client left before the end
 
-    // Answers a held request (false when its client has gone).
+    // Answers a held request, or hangs up on it (false when its client has gone).
     bool respond(int index, const TestHttpResponse &response);
     // Writes raw bytes on the connection of a held request (a status line and part of a body,
     // for example), leaving it open.

@@ -34,6 +34,10 @@ struct HttpCall::State {
     double totalSeconds = 0;
     QUrl currentUrl; // the address asked last (it moves with each followed redirect)
     int redirects = 0; // redirects followed so far
+    // Whether any of this hop's request has left (Qt said it was sent, or some of its body was);
+    // a call that Qt ends before that never reached the server.
+    bool left = false;
+    int resends = 0;     // times it was sent again after Qt failed it before it left
     QByteArray received; // the body so far
 
     double startedAt = 0;    // monotonic seconds of the start

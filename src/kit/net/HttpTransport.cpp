@@ -29,6 +29,9 @@ namespace {
 
 // Hops an anonymous call may follow.
 constexpr int kMaxRedirects = 5;
+// Times a call that Qt failed before it left is sent again: each such failure is another
+// connection's, and a host whose connections keep breaking fails the call in the end.
+constexpr int kUnsentResends = 2;
 // How far Qt reads ahead of the body taken so far.
 constexpr qint64 kReadWindow = 256 * 1024;
 
@@ -359,9 +362,11 @@ void HttpTransportPrivate::connectReply(const HttpCallPtr &call, QNetworkReply *
         // Recorded for the failure's detail; never ignored, so the handshake fails.
         for (const QSslError &e : errors) raw->d->tlsErrors << e.errorString();
     }));
+    QObject::connect(reply, &QNetworkReply::requestSent, ctx, whileRunning([raw] { raw->d->left = true; }));
     QObject::connect(reply, &QNetworkReply::uploadProgress, ctx, whileRunning([raw, post](qint64 sent, qint64 total) {
         HttpCall::State &c = *raw->d;
         c.noteActivity();
+        if (sent > 0) c.left = true;
         if (post && total > 0 && c.handlers.uploadProgress && c.guard.alive())
             c.handlers.uploadProgress(double(sent) / double(total));
     }));
@@ -438,16 +443,38 @@ bool HttpTransportPrivate::followRedirect(const HttpCallPtr &call)
         return true;
     }
 
-    // This hop's answer is done with: its reply, its connections and its body go.
     ++s.redirects;
-    QObject::disconnect(reply, nullptr, s.context.get(), nullptr);
-    reply->deleteLater();
+    reopen(call, target);
+    return true;
+}
+
+bool HttpTransportPrivate::resendUnsent(const HttpCallPtr &call, int qtError)
+{
+    HttpCall::State &s = *call->d;
+    const HttpRequest &r = s.request;
+    // Qt does not say of every request that it left (not of a POST without a body, say): only a
+    // call that a repeat cannot harm is sent again, a GET or one that carries its request id.
+    const bool harmless = r.method == HttpRequest::Method::Get || s.redirects > 0 || r.changesState;
+    if (qtError != QNetworkReply::RemoteHostClosedError || s.left || !harmless || s.resends >= kUnsentResends)
+        return false;
+    ++s.resends;
+    debugLine(QStringLiteral("HTTP sent again, failed before it left: %1").arg(redactedText(r.url)));
+    reopen(call, s.currentUrl);
+    return true;
+}
+
+void HttpTransportPrivate::reopen(const HttpCallPtr &call, const QUrl &url)
+{
+    // This reply is done with: its connections and its bytes go.
+    HttpCall::State &s = *call->d;
+    QObject::disconnect(s.reply, nullptr, s.context.get(), nullptr);
+    s.reply->deleteLater();
     s.reply = nullptr;
     s.context.release()->deleteLater(); // the slot running now belongs to it
     s.received.clear();
     s.tlsErrors.clear();
-    if (open(call, target)) s.noteActivity();
-    return true;
+    s.left = false;
+    if (open(call, url)) s.noteActivity();
 }
 
 QNetworkReply *HttpTransportPrivate::post(const HttpCallPtr &call, QNetworkRequest &request, Error *error)
@@ -546,6 +573,7 @@ void HttpTransportPrivate::onFinished(const HttpCallPtr &call)
     if (!s.running || !reply) return;
     if (refuseOversizedBody(call)) return; // the whole rest arrived at once
     if (followRedirect(call)) return;
+    if (resendUnsent(call, reply->error())) return;
     const HttpRequest &r = s.request;
 
     HttpResponse out;

@@ -34,7 +34,10 @@ class HttpTransportPrivate;
 // status, header fields and bytes in the response. Both time limits run on
 // kit::Scheduler::main(): the idle time-out starts again with every bit of upload or download
 // progress, the total limit does not. A body is never read whole before it is judged: one whose
-// announced length, or whose bytes so far, pass the call's limit fails at once.
+// announced length, or whose bytes so far, pass the call's limit fails at once. A lost
+// connection fails the call that was on it, and no other: Qt fails every call still waiting for
+// a connection to that host along with it, and those are sent again (a few times at most) where
+// a repeat cannot harm: a GET, or a call that changes state and so carries its request id.
 //
 // Where session fields go: see HttpRequest::carriesSession. In short, a call that carries the
 // user's session reaches only the address it names, never over plain http beyond loopback, and

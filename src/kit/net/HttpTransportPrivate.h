@@ -66,6 +66,13 @@ private:
     // For a 3xx answer of a call that follows redirects: goes on to where it points, or ends
     // the call when the rules forbid that hop. False when the answer is the call's own.
     bool followRedirect(const HttpCallPtr &call);
+    // Qt fails every call still waiting for a connection to a host with the error of one of
+    // that host's connections, though they never went out on it: such a call, ended as lost
+    // before any of it left, is sent again (a few times at most) when a repeat cannot harm.
+    // False when the failure is the call's own.
+    bool resendUnsent(const HttpCallPtr &call, int qtError);
+    // Lets go of the current reply (its connections, its bytes) and sends the request to `url`.
+    void reopen(const HttpCallPtr &call, const QUrl &url);
     void armWatchdog(double due);
     void onWatchdog();
     Error transportError(const HttpCallPtr &call, int qtError, const QString &detail);

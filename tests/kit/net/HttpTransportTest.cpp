@@ -971,3 +971,60 @@ TEST(HttpTransport, ATricklingServerMeetsTheTotalTimeLimit)
     ASSERT_TRUE(test::waitFor([&] { return calls == 3; }));
     EXPECT_EQ(answer.error.code, NetError::TimedOut);
 }
+
+// Qt hands the error of a host's connection that broke to every call still waiting for one of
+// its connections, though none of them went out on it: those are sent as if nothing happened.
+TEST(HttpTransport, CallsWaitingForAConnectionOutliveAnotherCallsLostOne)
+{
+    // Over TLS, as the app's servers speak: there Qt fails the waiting calls.
+    test::TestAuthority authority;
+    QTemporaryDir dir;
+    ASSERT_TRUE(authority.writeCertificate(dir.filePath("ca.pem")));
+    int lostSeen = 0;
+    HttpTestServer server([&](const TestHttpRequest &r) {
+        if (r.path == "/held") return TestHttpResponse::held();
+        // The first one waits for the test to hang up on it; Qt's own repeats are hung up on.
+        if (r.path == "/lost") return ++lostSeen == 1 ? TestHttpResponse::held() : TestHttpResponse::hungUp();
+        return TestHttpResponse::json("{}");
+    });
+    server.useTls(authority.issue());
+    ASSERT_TRUE(server.start());
+    HttpTransport transport;
+    ASSERT_FALSE(transport.setExtraCertificateAuthorities({dir.filePath("ca.pem")}, {"127.0.0.1"}));
+
+    // Five connections busy, the sixth (Qt's last for a host) with the call that will be lost.
+    std::vector<HttpCallPtr> held;
+    for (int i = 0; i < 5; ++i) held.push_back(transport.send(get(server.url("/held")), {}));
+    ASSERT_TRUE(test::waitFor([&] { return server.requestCount() == 5; }));
+    HttpRequest lost = get(server.url("/lost"));
+    lost.method = HttpRequest::Method::Post;
+    lost.arguments = {{"bidId", "6"}};
+    lost.changesState = true;
+    std::map<QString, HttpResponse> answers;
+    const auto keep = [&](const QString &name) {
+        return HttpHandlers{.finished = [&, name](const HttpResponse &a) { answers[name] = a; }};
+    };
+    transport.send(lost, keep("lost"));
+    ASSERT_TRUE(test::waitFor([&] { return lostSeen == 1; }));
+
+    // Waiting for a connection: a list's GET and a grab's POST.
+    transport.send(get(server.url("/list")), keep("list"));
+    HttpRequest grab = get(server.url("/grab"));
+    grab.method = HttpRequest::Method::Post;
+    grab.arguments = {{"bidId", "7"}};
+    grab.changesState = true;
+    transport.send(grab, keep("grab"));
+    test::drainEvents();
+    ASSERT_EQ(server.requestCount(), 6) << "nothing free for them";
+
+    ASSERT_TRUE(server.respond(server.requestCount() - 1, TestHttpResponse::hungUp()));
+    ASSERT_TRUE(test::waitFor([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers["lost"].error.code, NetError::ConnectionLost) << "the call that was on it";
+    EXPECT_TRUE(answers["list"].ok()) << answers["list"].error.code;
+    EXPECT_TRUE(answers["grab"].ok()) << answers["grab"].error.code;
+    QStringList sent;
+    for (const TestHttpRequest &r : server.requests()) sent << QString::fromLatin1(r.path);
+    EXPECT_EQ(sent.count("/list"), 1);
+    EXPECT_EQ(sent.count("/grab"), 1);
+    EXPECT_EQ(transport.runningCount(), 5);
+}
