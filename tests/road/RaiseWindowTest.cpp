@@ -90,8 +90,16 @@ protected:
         launch();
         ASSERT_TRUE(delegate->root());
         id = QString::number(window()->winId());
-        ASSERT_TRUE(kit::test::waitFor([&] { return !ask({QStringLiteral("get_desktop_for_window"), id}).isEmpty(); }, 30000))
-            << "openbox manages the window";
+        const auto managed = [&] { return !ask({QStringLiteral("get_desktop_for_window"), id}).isEmpty(); };
+        if (!kit::test::waitFor(managed, 5000)) {
+            // Now and then a manager just started leaves the window's first map request unanswered
+            // (the window stays unmapped and unframed, about one test in six when they run one
+            // after another): shown again, the window asks again.
+            std::printf("openbox did not manage the window within 5 s: it is shown again\n");
+            window()->hide();
+            window()->show();
+            ASSERT_TRUE(kit::test::waitFor(managed, 25000)) << "openbox manages the window";
+        }
     }
     void TearDown() override
     {
