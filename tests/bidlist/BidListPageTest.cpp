@@ -45,6 +45,16 @@ protected:
         if (GetParam().rest) return open<ZQBiddingRelaxStateViewController>();
         return open<ZQBiddingServiceStateViewController>();
     }
+    // The page with 15 rows, in its first page and a load more.
+    std::shared_ptr<BidListPage> openFifteenRows()
+    {
+        rows = mixedRows(15);
+        auto page = openPage();
+        waitForList(page.get());
+        page->refreshViewBeginLoadMore();
+        waitForList(page.get(), 2);
+        return page;
+    }
 };
 
 TEST_P(BidListPages, EveryAppearanceWarnsWithoutPermissionAndRefreshes)
@@ -262,11 +272,7 @@ TEST_P(BidListPages, BackFromFarDownKeepsThePlaceAndAFailureKeepsTheRows)
 TEST_P(BidListPages, TheWindowComingBackRefreshesTheListShownInPlaceAndTellsTheRowsInSight)
 {
     testhooks::BidsInSight inSight;
-    rows = mixedRows(15);
-    auto page = openPage();
-    waitForList(page.get());
-    page->refreshViewBeginLoadMore();
-    waitForList(page.get(), 2);
+    auto page = openFifteenRows();
     kit::TableView *table = page->tableView();
     ASSERT_EQ(table->numberOfRows(0), 15);
     EXPECT_TRUE(inSight.ids.contains("1"));
@@ -320,11 +326,7 @@ TEST_P(BidListPages, TheWindowComingBackRefreshesTheListShownInPlaceAndTellsTheR
 TEST_P(BidListPages, BackInSightOnlyRowsThatMovedHoldTheClick)
 {
     testhooks::BidsInSight inSight;
-    rows = mixedRows(15);
-    auto page = openPage();
-    waitForList(page.get());
-    page->refreshViewBeginLoadMore();
-    waitForList(page.get(), 2);
+    auto page = openFifteenRows();
     kit::TableView *table = page->tableView();
     ASSERT_EQ(table->numberOfRows(0), 15);
     struct Case {

@@ -311,6 +311,18 @@ protected:
     }
     // A click at the middle of the window, made now.
     void click() { kit::test::windowClick(control); }
+    // Clicks 0.1 s and 0.6 s after the window came back into sight: the first acts unless a card
+    // came while it was away, the second acts. `before`: the taps counted before.
+    void clickAfterTheReturn(int before, bool cardCame)
+    {
+        time.advance(0.1);
+        click();
+        EXPECT_EQ(taps, before + (cardCame ? 0 : 1)) << "0.1 s after it came back into sight";
+        time.advance(kit::InputFence::kUnaskedSettleSeconds);
+        click();
+        EXPECT_EQ(taps, before + (cardCame ? 1 : 2)) << "0.6 s after";
+        time.advance(1);
+    }
 
     kit::Button *control = nullptr;
     int taps = 0;
@@ -348,13 +360,7 @@ TEST_F(WindowInSight, CoveredByAnotherProgramsWindowItIsAwayAndUncoveredOnlyWhat
         time.advance(5);
         uncover();
         ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
-        time.advance(0.1);
-        click();
-        EXPECT_EQ(taps, before + (cardCame ? 0 : 1)) << "0.1 s after it came back into sight";
-        time.advance(kit::InputFence::kUnaskedSettleSeconds);
-        click();
-        EXPECT_EQ(taps, before + (cardCame ? 1 : 2)) << "0.6 s after";
-        time.advance(1);
+        clickAfterTheReturn(before, cardCame);
     }
 }
 
@@ -377,13 +383,7 @@ TEST_F(WindowInSight, BackFromAnotherDesktopOnlyWhatCameMeanwhileHoldsClicks)
         time.advance(5);
         ASSERT_TRUE(xdotool({QStringLiteral("set_desktop"), its}));
         ASSERT_TRUE(kit::test::waitFor([&] { return life->state() != kit::ApplicationState::Background; }));
-        time.advance(0.1);
-        click();
-        EXPECT_EQ(taps, before + (cardCame ? 0 : 1)) << "0.1 s after it came back into sight";
-        time.advance(kit::InputFence::kUnaskedSettleSeconds);
-        click();
-        EXPECT_EQ(taps, before + (cardCame ? 1 : 2)) << "0.6 s after";
-        time.advance(1);
+        clickAfterTheReturn(before, cardCame);
     }
 }
 
