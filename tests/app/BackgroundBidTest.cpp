@@ -318,7 +318,7 @@ TEST_F(BackgroundBid, ANotificationGoesOnceThePagesLoadedReachTheListsEnd)
 
 // A list whose length is a multiple of a page ends in an empty page, which is asked again from the
 // row before the last: the last row alone after it is the list's true end, so the bids told of
-// without a row are gone, and the footer says that all is loaded.
+// without a row are gone.
 TEST_F(BackgroundBid, AnEmptyLastPageConfirmedProvesTheBidsWithoutARowGone)
 {
     serveList();
@@ -332,9 +332,7 @@ TEST_F(BackgroundBid, AnEmptyLastPageConfirmedProvesTheBidsWithoutARowGone)
     EXPECT_EQ(listCallsAfter().mid(3), (QStringList{"F8", "F7"})) << "the empty page, then from the row before";
     EXPECT_EQ(listedIds().size(), 20);
     EXPECT_EQ(notifier->showingTags(), QStringList{"C1"});
-    EXPECT_FALSE(listPage()->tableViewSource()->canLoadMore());
-    ASSERT_NE(listPage()->refreshFooter(), nullptr);
-    EXPECT_EQ(listPage()->refreshFooter()->currentTitle(), "已经全部加载完毕");
+    EXPECT_TRUE(listPage()->tableViewSource()->canLoadMore()) << "20 rows, a multiple of a page";
 }
 
 // An empty page because the last row shown has left the list proves nothing by itself: asked

@@ -149,7 +149,7 @@ TEST_F(KeysetMode, PagesThroughEveryListedBidAfterTheLastRowShown)
 // The sandbox lists nothing after a row it no longer lists, so an empty page after a row may be
 // the list's end or not: it is asked again, once, from the row before the last one, as one load
 // more. After a last row that went, the rows that followed it come (a full page: the list goes
-// on); at the true end, the last row alone, and the list shows itself whole and offers no more.
+// on); at the true end, the last row alone, and the list shows itself whole.
 // (A sandbox of its own: the bids change.)
 class KeysetEnd : public BidListSandbox {};
 
@@ -189,7 +189,7 @@ TEST_F(KeysetEnd, AnEmptyPageIsAskedAgainFromTheRowBeforeTheLast)
         ASSERT_TRUE(top);
         EXPECT_EQ(top->rows, all);
         EXPECT_EQ(top->whole, s.whole);
-        EXPECT_EQ(source->canLoadMore(), !s.whole);
+        EXPECT_TRUE(source->canLoadMore()) << "a multiple of a page";
     }
 
     // A refresh bringing back the rows shown meets an empty page the same way: nine more go, so
@@ -208,7 +208,7 @@ TEST_F(KeysetEnd, AnEmptyPageIsAskedAgainFromTheRowBeforeTheLast)
     EXPECT_EQ(ids(), before.mid(0, 29) << before.at(39));
     ASSERT_TRUE(top);
     EXPECT_TRUE(top->whole);
-    EXPECT_FALSE(source->canLoadMore());
+    EXPECT_TRUE(source->canLoadMore()) << "a multiple of a page";
 }
 
 // Every kind of failure ends the call with the rows shown and their paging, so the next load

@@ -339,8 +339,5 @@ ZQBidServiceListTableViewSource::parseBidCellModelArray(const QVariantList &rows
 void ZQBidServiceListTableViewSource::updateLoadMore()
 {
     const qsizetype count = modelArray().size();
-    // A keyset list shown down to its proven end has nothing after it, also when its length is a
-    // multiple of a page.
-    const bool ended = shown_ && !shownFromDatabase_ && shown_->whole && !ZQBidServiceListDataSource::isIncremental();
-    setLoadMore(count > 0 && count % kPageSize == 0 && !ended);
+    setLoadMore(count > 0 && count % kPageSize == 0);
 }

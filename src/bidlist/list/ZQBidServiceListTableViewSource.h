@@ -29,13 +29,13 @@ class ZQBidServiceListDataSource;
 //   };
 //
 // Rows whose "displayType" is not "1" to "7" are dropped (rows and models stay index-aligned).
-// More can be loaded while the row count is a positive multiple of 10, unless a keyset list is
-// known to end there (below). An answer without a row list, and an answer of a load-more request
-// in incremental mode (sent before the switch went on), are rejected: they end as failures, so
-// the page ends its header and footer and keeps its rows. So does an incremental refresh whose
-// bids could not be stored, or a database page that could not be read (no database open, a busy
-// file): the failure is the database's, and the time stamp stays, so the next refresh asks for
-// those bids again.
+// More can be loaded while the row count is a positive multiple of 10 (also once a keyset list is
+// known to end there: a load more then asks again and finds nothing). An answer without a row
+// list, and an answer of a load-more request in incremental mode (sent before the switch went
+// on), are rejected: they end as failures, so the page ends its header and footer and keeps its
+// rows. So does an incremental refresh whose bids could not be stored, or a database page that
+// could not be read (no database open, a busy file): the failure is the database's, and the time
+// stamp stays, so the next refresh asks for those bids again.
 //
 // A refresh may be asked to bring back as many rows as the list shows (keepRowsAtNextRefresh,
 // when the page comes back to a list scrolled past its first page): in keyset mode the pages
@@ -55,8 +55,7 @@ class ZQBidServiceListDataSource;
 // answer, the rows the list does not hold yet join it: none at the true end (the last row comes
 // back alone), the rows that followed it where the last row went. Holding rows and fewer than a
 // page, it shows the list whole (the row before the last is listed still); empty, it proves
-// nothing, and a failure fails the call. A keyset list shown down to its proven end offers no
-// more to load, whatever its length. In incremental mode
+// nothing, and a failure fails the call. In incremental mode
 // they are the database's rows down to the pages shown, read afresh at each page, with the time
 // of the last sync that ended well: the database then holds every bid on offer that was offered
 // before that sync was asked for, since each sync asks from a time no later than when the server
@@ -92,8 +91,7 @@ public:
 
     // The rows of a known displayType, each with its model (setDic() given the row).
     ParsedRows parseBidCellModelArray(const QVariantList &rows) const;
-    // loadMore() := at least one row and a multiple of kPageSize rows, unless a keyset list is
-    // shown down to its proven end.
+    // loadMore() := at least one row and a multiple of kPageSize rows.
     void updateLoadMore();
 
     ZQBidServiceListDataSource *listDataSource() const;
