@@ -253,7 +253,7 @@ void Window::restack()
     raise();
     for (Window *w : windows()) // higher levels stay on top, in their own order
         if (w != this && w->over_ == over_ && w->level_ > level_ && w->isVisible()) w->raise();
-    over_->raiseStatusStrip();
+    if (auto *beneath = qobject_cast<Window *>(over_.data())) beneath->raiseStatusStrip();
 }
 
 void Window::setBackgroundColor(const QColor &color)

@@ -130,7 +130,9 @@ private:
     void takeKeyboard();
     bool keepsScreenBeneath() const;
 
-    QPointer<Window> over_;
+    // The window beneath an overlay: a plain widget pointer, since the overlay hears of it (hides,
+    // loses activation) while it is destroyed, when only its QWidget part is left.
+    QPointer<QWidget> over_;
     QPointer<QWidget> focusBefore_;
     QWidget *statusStrip_ = nullptr;
     PagePtr root_;
